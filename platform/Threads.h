@@ -1,0 +1,33 @@
+#pragma once
+// Thread starting and numbering. The main (GUI) thread is number 1; every
+// other thread gets the next number the first time it is started through
+// these helpers or asks for its number.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace zel {
+
+// Declares the calling thread the main thread (number 1).
+void registerMainThread();
+int64_t currentThreadNumber();
+// Names the calling thread; the OS name is cut to 15 bytes, the full name is kept here.
+void nameCurrentThread(const std::string& name);
+std::string currentThreadName();
+
+// A detached thread with the given stack size; returns once it exists.
+void startprocess(std::function<void()> entry, int64_t stackSize);
+// Concurrent background work that nobody waits for.
+void startbackgroundprocess(std::function<void()> entry);
+
+constexpr int64_t kProgramThreadStackSize = 1073741824;  // 1 GiB, reserved lazily
+
+} // namespace zel
+
+// Shared hexadecimal tables.
+namespace zel {
+extern const char HexDigits[16];
+extern const std::array<int, 256> HexValues;
+void initkvtools();
+} // namespace zel

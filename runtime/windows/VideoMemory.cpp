@@ -1,0 +1,118 @@
+#include "runtime/windows/VideoMemory.h"
+
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/Threads.h"
+#include "platform/Time.h"
+
+#include <cstring>
+
+uint8_t* Memory = nullptr;
+int64_t HighMemory = kTopOfMemory;
+std::atomic<bool> MemoryInitStarted{false};
+std::atomic<bool> MemoryReady{false};
+std::atomic<uint8_t> DefaultWindow{kNoWindow};
+std::array<t_Window, 8> WindowTable{};
+
+std::recursive_mutex& RuntimeLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+RuntimeGuard::RuntimeGuard() {
+    RuntimeLock().lock();
+    zel::noteRuntimeLockAcquired();
+}
+
+RuntimeGuard::~RuntimeGuard() {
+    zel::noteRuntimeLockReleased();
+    RuntimeLock().unlock();
+}
+
+RuntimeHooks& runtimeHooks() {
+    static RuntimeHooks hooks;
+    return hooks;
+}
+
+void t_InitMemory() {
+    if (MemoryInitStarted.exchange(true)) return;
+    zel::logLine("t_InitMemory: Start.");
+    if (zel::currentThreadNumber() == 2) zel::nameCurrentThread("Main Program");
+    {
+        RuntimeGuard guard;
+        HighMemory = kTopOfMemory;
+        if (!Memory) Memory = new uint8_t[kMemorySize];
+        std::memset(Memory, 0xFF, kMemorySize);
+        WindowTable.fill(t_Window{});
+    }
+    if (auto hook = runtimeHooks().prepareMenusAndPasteboard) hook();
+    MemoryReady.store(true);
+    zel::logLine("t_InitMemory: End.");
+}
+
+void t_WaitForRuntime() {
+    if (!MemoryInitStarted.load()) {
+        t_InitMemory();
+        return;
+    }
+    while (!MemoryReady.load()) zel::sleepNanoseconds(10'000'000);
+}
+
+void t_MoveMemory(int64_t source, int64_t destination, int64_t count) {
+    if (count <= 0) return;
+    // memmove copies overlapping ranges as a directional byte copy would.
+    RuntimeGuard guard;
+    std::memmove(Memory + destination, Memory + source, static_cast<size_t>(count));
+}
+
+void t_ClearWindowMemory(uint8_t n) {
+    if (n > 7) return;
+    RuntimeGuard guard;
+    t_Window& w = WindowTable[n];
+    if (w.Width > 0 && w.Height > 0) {
+        const int64_t pixels = w.Width * w.Height;
+        uint8_t* p = Memory + w.MemoryStart;
+        switch (w.BitDepth) {
+        case 1: std::memset(p, 0, pixels / 8); break;
+        case 4: std::memset(p, 0, pixels / 2); break;
+        case 8: std::memset(p, 0, pixels); break;
+        case 16: std::memset(p, 0, pixels * 2); break;
+        case 24: std::memset(p, 0, pixels * 3); break;
+        case 32:
+            for (int64_t i = 0; i < pixels; ++i) {
+                p[4 * i] = 0xFF;
+                p[4 * i + 1] = p[4 * i + 2] = p[4 * i + 3] = 0;
+            }
+            break;
+        default: break;
+        }
+    }
+    if (w.TextMemoryStart >= 0 && w.TextWidth > 0 && w.TextHeight > 0) {
+        const int64_t cells = w.TextWidth * w.TextHeight;
+        std::memset(Memory + w.TextMemoryStart, 32, cells);
+        std::memset(Memory + w.colourPlaneStart(), w.TextColor, cells);
+    }
+}
+
+zel::ViewRef t_ViewOf(uint8_t n) {
+    if (n > 7) return nullptr;
+    return zel::onMain([n] { return zel::platform().programView(n); });
+}
+
+zel::WindowRef t_PlatformWindowOf(uint8_t n) {
+    if (n > 12) return nullptr;
+    return zel::onMain([n]() -> zel::WindowRef {
+        zel::Platform& p = zel::platform();
+        if (n <= 7) return p.windowOfView(p.programView(n));
+        return p.auxWindow(n);
+    });
+}
+
+void t_ResetRuntimeForTests() {
+    RuntimeGuard guard;
+    MemoryInitStarted.store(false);
+    MemoryReady.store(false);
+    DefaultWindow.store(kNoWindow);
+    HighMemory = kTopOfMemory;
+    WindowTable.fill(t_Window{});
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The emulated memory, the window table and the runtime's start-up state.
+//
+// One recursive lock (RuntimeLock) guards the window table and Memory. Hold
+// it with RuntimeGuard; never wait for the main thread while holding it (the
+// main thread takes it to render), runOnMainAndWait refuses to.
+#include "runtime/windows/Window.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+inline constexpr int64_t kMemorySize = 0x100000F;  // 16 MiB + 15 bytes
+inline constexpr int64_t kTopOfMemory = 0xFFFFFF;
+inline constexpr int64_t kReservedLowMemory = 65536;
+inline constexpr uint32_t kBlockAlignMask = 0xFFFFF400;
+inline constexpr uint8_t kNoWindow = 0xFF;
+
+extern uint8_t* Memory;
+extern int64_t HighMemory;
+extern std::atomic<bool> MemoryInitStarted;
+extern std::atomic<bool> MemoryReady;
+extern std::atomic<uint8_t> DefaultWindow;
+extern std::array<t_Window, 8> WindowTable;
+
+std::recursive_mutex& RuntimeLock();
+
+class RuntimeGuard {
+public:
+    RuntimeGuard();
+    ~RuntimeGuard();
+    RuntimeGuard(const RuntimeGuard&) = delete;
+    RuntimeGuard& operator=(const RuntimeGuard&) = delete;
+};
+
+void t_InitMemory();
+// Starts the runtime on this thread, or waits until another thread has.
+void t_WaitForRuntime();
+void t_ClearWindowMemory(uint8_t n);
+void t_MoveMemory(int64_t source, int64_t destination, int64_t count);
+zel::ViewRef t_ViewOf(uint8_t n);
+zel::WindowRef t_PlatformWindowOf(uint8_t n);
+
+// Hooks filled in by later subsystems: the menu and pasteboard preparation
+// run inside t_InitMemory, the auto-update worker is started by the first
+// window initialisation.
+struct RuntimeHooks {
+    void (*prepareMenusAndPasteboard)() = nullptr;
+    void (*startAutoUpdate)() = nullptr;
+};
+RuntimeHooks& runtimeHooks();
+
+// Returns the runtime to "not started" (tests only).
+void t_ResetRuntimeForTests();

@@ -1,0 +1,68 @@
+#pragma once
+// The record of one program window. Field order is part of the design.
+#include "platform/Platform.h"
+#include "runtime/windows/Color.h"
+#include "runtime/windows/Font.h"
+
+#include <cstdint>
+#include <string>
+
+struct t_Window {
+    bool Initialized = false;
+    bool Visible = false;
+    bool IgnoreEvents = false;
+    bool AutoUpdate = false;
+    bool QuickUpdate = false;
+    bool ScrollLock = false;
+    bool VerticalBlank = true;
+    int64_t UpdateStarted = 0;
+    int64_t UpdateFinished = 0;
+    int64_t UpdateDuration = 0;
+    int64_t RefreshRate = 30;
+    zel::WindowRef Window = nullptr;
+    zel::ViewRef View = nullptr;
+    zel::Rect DrawingRect{};
+    int64_t TitleHeight = 0;
+    int64_t BorderWidth = 0;
+    int64_t BorderHeight = 0;
+    t_RGBColor RGBColorBorder{255, 0, 0, 0};
+    int64_t BitDepth = 0;
+    int64_t Width = 0;
+    int64_t Height = 0;
+    t_RGBColor RGBColor{255, 0, 0, 0};
+    int64_t DrawingMode = 0;
+    int64_t PositionX = 0;
+    int64_t PositionY = 0;
+    int64_t MemoryStart = -1;
+    int64_t MemoryEnd = -1;
+    t_Font Font = EmptyFont;
+    int64_t TextWidth = 0;
+    int64_t TextHeight = 0;
+    int64_t TextFirstColumn = 0;
+    int64_t TextLastColumn = 0;
+    int64_t TextFirstLine = 0;
+    int64_t TextLastLine = 0;
+    int64_t TextHpos = 0;
+    int64_t TextVpos = 0;
+    uint8_t TextColor = 0;
+    bool TextInverse = false;
+    int64_t TextDisplayMode = 0;
+    int64_t TextCursorLevel = 0;
+    int64_t TextRedirectOutput = 1;
+    std::string InputString;
+    bool InputFinished = false;
+    int64_t InputMode = 0;
+    int64_t InputHpos = 0;
+    int64_t InputVpos = 0;
+    int64_t InputCursorPos = 0;
+    int64_t InputMaxCharacters = 0;
+    int64_t LoResOffsetX = 0;
+    int64_t LoResOffsetY = 0;
+    int64_t LoResMode = 0;
+    int64_t TextMemoryStart = -1;
+    int64_t TextMemoryEnd = -1;
+
+    bool hasText() const { return TextMemoryStart >= 0; }
+    // Start of the colour plane, from the real text block length.
+    int64_t colourPlaneStart() const { return TextMemoryStart + (TextMemoryEnd - TextMemoryStart + 1) / 2; }
+};
