@@ -1,0 +1,97 @@
+#pragma once
+// The text runtime of the program windows: printing with the native control
+// codes, display modes, colours, the text cursor, glyph drawing and scrolling.
+//
+// Every operation takes the window number first. Refusals are log lines; no
+// operation returns a status. All of them may be called from any thread: they
+// take the runtime lock themselves (never call them while waiting for the main
+// thread).
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// A whole text colour byte (foreground index in the high nibble, background in
+// the low one). Its own type keeps t_Color (n, 9) from being ambiguous.
+struct t_ColorByte {
+    uint8_t Value;
+};
+
+// What t_ApplyDisplayMode makes of one character: the code to print (-1 print
+// nothing, -2 the window could not be used) and the inverse flag and colour
+// byte to restore after printing it.
+struct t_DisplayResult {
+    int64_t Code;
+    bool Inverse;
+    uint8_t Color;
+};
+
+// Native control codes understood by t_Print and t_PrintControl.
+enum : uint8_t {
+    kCtrlBell = 7,
+    kCtrlLeft = 8,
+    kCtrlDown = 10,
+    kCtrlClearEndOfWindow = 11,
+    kCtrlClearWindow = 12,
+    kCtrlReturn = 13,
+    kCtrlNormal = 14,
+    kCtrlInverse = 15,
+    kCtrlReverse = 17,
+    kCtrlColumnOne = 18,
+    kCtrlDisplayMode0 = 19,
+    kCtrlDisplayMode1 = 20,
+    kCtrlScrollDown = 22,
+    kCtrlScrollUp = 23,
+    kCtrlHome = 25,
+    kCtrlClearLine = 26,
+    kCtrlEscape = 27,
+    kCtrlRight = 28,
+    kCtrlClearEndOfLine = 29,
+    kCtrlUp = 30,
+    kCtrlDisplayMode2 = 31,
+};
+
+// --- Output ----------------------------------------------------------------
+// Prints the code points of a UTF-8 string (an invalid byte counts as a code
+// point above 255 and prints as "?").
+void t_Print(uint8_t n, std::string_view text);
+// Prints a byte-array text, one byte per character (a std::vector<uint8_t>
+// converts to it).
+void t_Print(uint8_t n, std::span<const uint8_t> text);
+void t_PrintChar(uint8_t n, uint32_t code);
+void t_PrintTab(uint8_t n, int64_t column, uint32_t code);
+void t_PrintControl(uint8_t n, uint32_t code);
+t_DisplayResult t_ApplyDisplayMode(uint8_t n, uint32_t code);
+
+// --- Cursor and clearing ---------------------------------------------------
+void t_Cr(uint8_t n);
+void t_CursorHome(uint8_t n);
+void t_CursorEnd(uint8_t n);
+void t_CursorUp(uint8_t n);
+void t_CursorDown(uint8_t n);
+void t_CursorLeft(uint8_t n);
+void t_CursorRight(uint8_t n);
+void t_Htab(uint8_t n, int64_t column);
+void t_Vtab(uint8_t n, int64_t line);
+void t_ClearEndOfLine(uint8_t n);
+void t_ClearEndOfWindow(uint8_t n);
+void t_CursorOn(uint8_t n);
+void t_CursorOff(uint8_t n);
+
+// --- Attributes ------------------------------------------------------------
+void t_Inverse(uint8_t n);
+void t_Normal(uint8_t n);
+void t_Reverse(uint8_t n);
+void t_Color(uint8_t n, int64_t foreground);
+void t_Color(uint8_t n, int64_t foreground, int64_t background);
+void t_Color(uint8_t n, t_ColorByte colour);
+uint8_t t_GetColor(uint8_t n);
+void t_ColorBorder(uint8_t n, int64_t index);
+void t_DisplayMode(uint8_t n, int64_t mode);
+void t_RedirectOutput(uint8_t n, int64_t mode);
+
+// --- Glyphs and scrolling --------------------------------------------------
+void t_PrintSymbol(uint8_t n, uint8_t code, uint8_t colour, int64_t column, int64_t line);
+void t_ScrollUp(uint8_t n);
+void t_ScrollDown(uint8_t n);
+void t_InvertRect(uint8_t n, int64_t firstColumn, int64_t firstLine, int64_t lastColumn, int64_t lastLine);
+void t_CursorDraw(uint8_t n);
