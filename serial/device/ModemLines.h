@@ -1,0 +1,23 @@
+#pragma once
+// Access to a device's modem-control lines. The system driver uses
+// TIOCMGET/TIOCMSET; tests install a scripted one to play a device with lines.
+#include <memory>
+
+// The line bits (the values of TIOCM_*).
+enum : int {
+    TamModemLineDTR = 0x002,
+    TamModemLineRTS = 0x004,
+    TamModemLineCTS = 0x020,
+    TamModemLineDCD = 0x040,
+    TamModemLineDSR = 0x100,
+};
+
+class TamModemLineDriver {
+public:
+    virtual ~TamModemLineDriver() = default;
+    // Both return 0 or the errno of the failure. Called from any thread.
+    virtual int getModemLines(int fd, int& bits) = 0;
+    virtual int setModemLines(int fd, int bits) = 0;
+};
+
+std::shared_ptr<TamModemLineDriver> TamSystemModemLineDriver();

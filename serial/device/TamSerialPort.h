@@ -1,0 +1,149 @@
+#pragma once
+// One serial device: opens it as a raw byte line with the chosen speed,
+// framing and flow control, moves bytes both ways, watches the modem lines
+// and reports every event to its delegate on the main thread. It also holds
+// the terminal settings of a connection, so that one port object is the whole
+// configuration of a connection.
+//
+// There is one live object per device path: asking again for the same path
+// yields the same object. Ports are shared (TamSerialPortPtr); an open port
+// keeps itself alive until it is closed.
+//
+// Threads: open, close, sendData and every setter run on the caller's thread
+// (any thread). Each open port has one reader thread that reads, polls the
+// modem lines every 10 ms and performs the second stage of closing.
+#include "serial/device/SerialDeviceRegistry.h"
+#include "serial/device/TamSerialPortDelegate.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+class TamModemLineDriver;
+
+enum TamSerialPortParity : unsigned {
+    TamSerialPortParityNone = 0,
+    TamSerialPortParityOdd = 1,
+    TamSerialPortParityEven = 2,
+};
+
+class TamSerialPort : public std::enable_shared_from_this<TamSerialPort> {
+    struct Token {};
+
+public:
+    // The port of a registry device; the live object for its call-out path if
+    // there is one.
+    static TamSerialPortPtr serialPortWithDevice(const TamSerialDeviceInfo& device);
+    // The port whose call-out or dial-in path is `path`: a registry device, a
+    // live port, or else any character device the path names (a
+    // pseudo-terminal, a device the registry does not list). Empty or
+    // nonexistent paths give nullptr.
+    static TamSerialPortPtr serialPortWithPath(const std::string& path);
+    // Every live port object.
+    static std::vector<TamSerialPortPtr> livePorts();
+
+    TamSerialPort(Token, const TamSerialDeviceInfo& device);
+    ~TamSerialPort();
+    TamSerialPort(const TamSerialPort&) = delete;
+    TamSerialPort& operator=(const TamSerialPort&) = delete;
+
+    // Identity; equality goes by path only.
+    const std::string& path() const;
+    const std::string& name() const;
+    std::string description() const { return name(); }
+    const TamSerialDeviceInfo& device() const;
+    bool operator==(const TamSerialPort& other) const { return path() == other.path(); }
+
+    // Descriptor of the open device; 0 when closed.
+    int fileDescriptor() const;
+    bool isOpen() const { return fileDescriptor() != 0; }
+
+    // Opens with exclusive access; failures go to the delegate. Nothing
+    // happens when already open. Asked while a close is still finishing, the
+    // open follows once the close is complete.
+    void open();
+    // Starts closing; the delegate hears serialPortWasClosed once the
+    // descriptor is closed. Always true.
+    bool close();
+    // Hands every byte to the driver, blocking while it does not accept them
+    // (flow control). False when not open, when a write failed or when the
+    // port closed meanwhile; true otherwise, also for empty data.
+    bool sendData(std::span<const uint8_t> data);
+    // Tells the delegate that the device is gone (and waits for it), then
+    // closes. Once per disappearance, however many paths notice it.
+    void cleanupAfterSystemRemoval();
+
+    // Waits until no close is in progress (not on the main thread: closing
+    // needs it). False on time-out.
+    bool waitUntilClosed(std::chrono::milliseconds timeout);
+
+    // The delegate, held strongly. Set and called on the main thread.
+    std::shared_ptr<TamSerialPortDelegate> delegate() const;
+    void setDelegate(std::shared_ptr<TamSerialPortDelegate> delegate);
+
+    // Line settings: a change takes effect at once on an open port.
+    uint32_t baudRate() const;  // 19200, or per device name
+    void setBaudRate(uint32_t rate);
+    bool allowsNonStandardBaudRates() const;  // false; Linux takes every rate (termios2)
+    void setAllowsNonStandardBaudRates(bool allows);
+    unsigned numberOfStopBits() const;  // 1
+    void setNumberOfStopBits(unsigned bits);
+    unsigned parity() const;  // TamSerialPortParity; 3 and above are stored as none
+    void setParity(unsigned parity);
+    bool shouldEchoReceivedData() const;  // false
+    void setShouldEchoReceivedData(bool echo);
+
+    // Flow control. Changing one on an open port closes it and opens it again
+    // with the new setting (asynchronously when asked on the main thread).
+    bool usesRTSCTSFlowControl() const;  // false, or per device name
+    void setUsesRTSCTSFlowControl(bool uses);
+    // Output side only: sendData writes while DSR is up.
+    bool usesDTRDSRFlowControl() const;  // false
+    void setUsesDTRDSRFlowControl(bool uses);
+    // sendData writes while DCD is up.
+    bool usesDCDOutputFlowControl() const;  // false
+    void setUsesDCDOutputFlowControl(bool uses);
+
+    // Modem lines. RTS and DTR are written at once on an open port; CTS, DSR
+    // and DCD are kept current by the modem-line poll (updated on the main thread).
+    bool RTS() const;
+    void setRTS(bool on);
+    bool DTR() const;
+    void setDTR(bool on);
+    bool CTS() const;
+    bool DSR() const;
+    bool DCD() const;
+
+    // Terminal settings: plain stored values for the connection controller.
+    bool shouldEchoKeyboardData() const;  // false
+    void setShouldEchoKeyboardData(bool on);
+    bool showCtrlCharacters() const;  // false
+    void setShowCtrlCharacters(bool on);
+    bool ignoreCRLF() const;  // true
+    void setIgnoreCRLF(bool on);
+    bool makeLFCR() const;  // false
+    void setMakeLFCR(bool on);
+    bool dumpPrinter() const;  // false
+    void setDumpPrinter(bool on);
+    std::string fontColor() const;  // "Grün"
+    void setFontColor(const std::string& color);
+    std::string backgroundColor() const;  // "Schwarz"
+    void setBackgroundColor(const std::string& color);
+    std::string terminalEmulation() const;  // "ZelTerminal"
+    void setTerminalEmulation(const std::string& emulation);
+
+    // The modem-line access of the next open (tests, unusual devices).
+    void setModemLineDriver(std::shared_ptr<TamModemLineDriver> driver);
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+struct TamSerialPortHash {
+    size_t operator()(const TamSerialPortPtr& port) const;
+};

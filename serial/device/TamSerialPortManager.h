@@ -1,0 +1,82 @@
+#pragma once
+// The list of serial ports present on the machine, kept current by hot-plug
+// events, announced through the process's notification centre.
+#include "serial/device/NotificationCenter.h"
+#include "serial/device/SerialDeviceRegistry.h"
+#include "serial/device/TamSerialPort.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// Posted with the manager as sender. The user info holds, under the key, a
+// std::vector<TamSerialPortPtr>: the ports added by the event (may be empty)
+// or the ports of the devices that went away.
+inline constexpr const char* TamSerialPortWasConnectedNotification = "TamSerialPortWasConnectedNotification";
+inline constexpr const char* TamSerialPortWasDisconnectedNotification =
+    "TamSerialPortWasDisconnectedNotification";
+inline constexpr const char* TamConnectedSerialPortsKey = "TamConnectedSerialPortsKey";
+inline constexpr const char* TamDisconnectedSerialPortsKey = "TamDisconnectedSerialPortsKey";
+
+// The port list under `key`; nullopt when the notification has no user info
+// or the key is missing.
+std::optional<std::vector<TamSerialPortPtr>> TamSerialPortsInNotification(const zel::Notification& notification,
+                                                                          std::string_view key);
+
+// One change of availablePorts: ports inserted at or removed from `indexes`
+// (ascending; for a removal, the indexes before the removal).
+struct TamAvailablePortsChange {
+    enum Kind { Insertion, Removal } kind;
+    std::vector<size_t> indexes;
+    std::vector<TamSerialPortPtr> ports;
+};
+
+class TamSerialPortManager : public std::enable_shared_from_this<TamSerialPortManager> {
+    struct Token {};
+
+public:
+    using PortsObserver = std::function<void(const TamAvailablePortsChange&)>;
+
+    // The one manager of the process, made on first use on the calling (main)
+    // thread from the installed registry; it registers the exit handler.
+    static std::shared_ptr<TamSerialPortManager> sharedSerialPortManager();
+    // A manager of its own over `registry` (tests); no exit handler.
+    static std::shared_ptr<TamSerialPortManager> createWithRegistry(std::shared_ptr<TamSerialDeviceRegistry> registry);
+
+    TamSerialPortManager(Token, std::shared_ptr<TamSerialDeviceRegistry> registry);
+    ~TamSerialPortManager();
+    TamSerialPortManager(const TamSerialPortManager&) = delete;
+    TamSerialPortManager& operator=(const TamSerialPortManager&) = delete;
+
+    // Ports present now: the registry's order, plugged ports appended.
+    std::vector<TamSerialPortPtr> availablePorts() const;
+    // Not used on this system: always empty.
+    std::vector<TamSerialPortPtr> portsToReopenAfterSleep() const { return {}; }
+
+    // Observers of availablePorts, called on the main thread after each change.
+    int addAvailablePortsObserver(PortsObserver observer);
+    void removeAvailablePortsObserver(int token);
+
+    // Reads the registry's waiting events (main thread; the hot-plug
+    // descriptor's watch calls it).
+    void handleRegistryEvents();
+    // What the exit handler does: every present port hears it was removed and
+    // starts closing, then the list is emptied.
+    void cleanupPortsForExit();
+
+private:
+    void start();
+    void devicesPublished(const std::vector<TamSerialDeviceInfo>& devices);
+    void devicesTerminated(const std::vector<TamSerialDeviceInfo>& devices);
+    void notifyObservers(const TamAvailablePortsChange& change);
+
+    std::shared_ptr<TamSerialDeviceRegistry> registry_;
+    int monitorFd_ = -1;
+    mutable std::mutex mutex_;
+    std::vector<TamSerialPortPtr> availablePorts_;
+    std::vector<std::pair<int, std::shared_ptr<PortsObserver>>> observers_;
+    int nextObserver_ = 1;
+};
