@@ -1,0 +1,133 @@
+// Cursor movement with its wrap and scroll rules, clearing, and the visible
+// cursor (one inverted cell).
+#include "runtime/text/TextCore.h"
+
+namespace zel::text {
+
+void cr(uint8_t n, t_Window& w) {
+    w.TextHpos = w.TextFirstColumn;
+    if (++w.TextVpos > w.TextLastLine) {
+        scrollUp(n, w);
+        --w.TextVpos;
+    }
+}
+
+void cursorHome(t_Window& w) {
+    w.TextHpos = w.TextFirstColumn;
+    w.TextVpos = w.TextFirstLine;
+}
+
+void cursorEnd(t_Window& w) {
+    w.TextHpos = w.TextLastColumn;
+    w.TextVpos = w.TextLastLine;
+}
+
+void cursorDown(uint8_t n, t_Window& w) {
+    if (++w.TextVpos > w.TextLastLine) {
+        scrollUp(n, w);
+        --w.TextVpos;
+    }
+}
+
+void cursorUp(uint8_t n, t_Window& w) {
+    if (--w.TextVpos < w.TextFirstLine) {
+        scrollDown(n, w);
+        ++w.TextVpos;
+    }
+}
+
+void cursorRight(uint8_t n, t_Window& w) {
+    if (++w.TextHpos > w.TextLastColumn) cr(n, w);
+}
+
+void cursorLeft(uint8_t n, t_Window& w) {
+    if (--w.TextHpos < w.TextFirstColumn) {
+        w.TextHpos = w.TextLastColumn;
+        cursorUp(n, w);
+    }
+}
+
+void htab(t_Window& w, int64_t column) {
+    if (column >= 1 && w.TextFirstColumn + column - 1 <= w.TextWidth) w.TextHpos = w.TextFirstColumn + column - 1;
+}
+
+void vtab(t_Window& w, int64_t line) {
+    if (line >= 1 && line <= w.TextHeight) w.TextVpos = line;
+}
+
+void clearEndOfLine(uint8_t n, t_Window& w) {
+    for (int64_t c = w.TextHpos; c <= w.TextLastColumn; ++c) printSymbol(n, w, 32, w.TextColor, c, w.TextVpos);
+}
+
+void clearEndOfWindow(uint8_t n, t_Window& w) {
+    const int64_t h = w.TextHpos, v = w.TextVpos;
+    clearEndOfLine(n, w);
+    for (int64_t l = v + 1; l <= w.TextLastLine; ++l) {
+        w.TextHpos = w.TextFirstColumn;
+        w.TextVpos = l;
+        clearEndOfLine(n, w);
+    }
+    w.TextHpos = h;
+    w.TextVpos = v;
+}
+
+void invertRect(uint8_t n, t_Window& w, int64_t c1, int64_t l1, int64_t c2, int64_t l2) {
+    if (!(0 < c1 && c1 <= c2 && c2 <= w.TextWidth && 0 < l1 && l1 <= l2 && l2 <= w.TextHeight)) return;
+    const bool inverse = w.TextInverse;
+    w.TextInverse = true;
+    for (int64_t l = l1; l <= l2; ++l)
+        for (int64_t c = c1; c <= c2; ++c) {
+            const int64_t index = (l - 1) * w.TextWidth + (c - 1);
+            printSymbol(n, w, Memory[w.TextMemoryStart + index], Memory[w.colourPlaneStart() + index], c, l);
+        }
+    w.TextInverse = inverse;
+}
+
+void cursorDraw(uint8_t n, t_Window& w) { invertRect(n, w, w.TextHpos, w.TextVpos, w.TextHpos, w.TextVpos); }
+
+} // namespace zel::text
+
+namespace {
+
+using namespace zel::text;
+
+// Runs `op` on window n under the lock when it passes the text checks.
+template <class Op>
+void withTextWindow(uint8_t n, const char* name, Op op) {
+    RuntimeGuard guard;
+    if (t_Window* w = textWindow(n, name)) op(*w);
+}
+
+} // namespace
+
+void t_Cr(uint8_t n) { withTextWindow(n, "t_Cr", [n](t_Window& w) { cr(n, w); }); }
+void t_CursorHome(uint8_t n) { withTextWindow(n, "t_CursorHome", [](t_Window& w) { cursorHome(w); }); }
+void t_CursorEnd(uint8_t n) { withTextWindow(n, "t_CursorEnd", [](t_Window& w) { cursorEnd(w); }); }
+void t_CursorUp(uint8_t n) { withTextWindow(n, "t_CursorUp", [n](t_Window& w) { cursorUp(n, w); }); }
+void t_CursorDown(uint8_t n) { withTextWindow(n, "t_CursorDown", [n](t_Window& w) { cursorDown(n, w); }); }
+void t_CursorLeft(uint8_t n) { withTextWindow(n, "t_CursorLeft", [n](t_Window& w) { cursorLeft(n, w); }); }
+void t_CursorRight(uint8_t n) { withTextWindow(n, "t_CursorRight", [n](t_Window& w) { cursorRight(n, w); }); }
+void t_Htab(uint8_t n, int64_t column) { withTextWindow(n, "t_Htab", [column](t_Window& w) { htab(w, column); }); }
+void t_Vtab(uint8_t n, int64_t line) { withTextWindow(n, "t_Vtab", [line](t_Window& w) { vtab(w, line); }); }
+void t_ClearEndOfLine(uint8_t n) { withTextWindow(n, "t_ClearEndOfLine", [n](t_Window& w) { clearEndOfLine(n, w); }); }
+void t_ClearEndOfWindow(uint8_t n) {
+    withTextWindow(n, "t_ClearEndOfWindow", [n](t_Window& w) { clearEndOfWindow(n, w); });
+}
+
+void t_CursorOn(uint8_t n) {
+    withTextWindow(n, "t_CursorOn", [n](t_Window& w) {
+        if (++w.TextCursorLevel == 1) cursorDraw(n, w);
+    });
+}
+
+void t_CursorOff(uint8_t n) {
+    withTextWindow(n, "t_CursorOff", [n](t_Window& w) {
+        if (--w.TextCursorLevel == 0) cursorDraw(n, w);
+    });
+}
+
+void t_InvertRect(uint8_t n, int64_t c1, int64_t l1, int64_t c2, int64_t l2) {
+    withTextWindow(n, "t_InvertRect", [&](t_Window& w) { invertRect(n, w, c1, l1, c2, l2); });
+}
+
+void t_CursorDraw(uint8_t n) { withTextWindow(n, "t_CursorDraw", [n](t_Window& w) { cursorDraw(n, w); }); }

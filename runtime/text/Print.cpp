@@ -1,0 +1,229 @@
+// Printing strings and characters at the cursor, and the native control codes.
+#include "runtime/text/TextCore.h"
+
+#include "events/PauseOnKey.h"
+#include "platform/Log.h"
+#include "runtime/windows/Geometry.h"
+
+#include <array>
+#include <string>
+
+namespace zel::text {
+namespace {
+
+constexpr int64_t kPauseKey = 19;  // control-S
+// Characters printed per hold of the runtime lock, so that a long string
+// without line ends does not keep the renderer waiting.
+constexpr int kCharactersPerHold = 1024;
+
+using ControlAction = void (*)(uint8_t, t_Window&);
+
+// What each native control code does; empty entries do nothing.
+constexpr std::array<ControlAction, 32> kControls = [] {
+    std::array<ControlAction, 32> a{};
+    a[7] = [](uint8_t, t_Window&) { t_SystemBeep(); };
+    a[8] = [](uint8_t n, t_Window& w) { cursorLeft(n, w); };
+    a[10] = [](uint8_t n, t_Window& w) { cursorDown(n, w); };
+    a[11] = [](uint8_t n, t_Window& w) { clearEndOfWindow(n, w); };
+    a[12] = [](uint8_t n, t_Window& w) {
+        cursorHome(w);
+        clearEndOfWindow(n, w);
+    };
+    a[13] = [](uint8_t n, t_Window& w) { cr(n, w); };
+    a[14] = [](uint8_t, t_Window& w) { w.TextInverse = false; };
+    a[15] = [](uint8_t, t_Window& w) { w.TextInverse = true; };
+    a[17] = [](uint8_t, t_Window& w) { w.TextInverse = !w.TextInverse; };
+    a[18] = [](uint8_t, t_Window& w) { htab(w, 1); };
+    a[19] = [](uint8_t, t_Window& w) { w.TextDisplayMode = 0; };
+    a[20] = [](uint8_t, t_Window& w) { w.TextDisplayMode = 1; };
+    a[22] = [](uint8_t n, t_Window& w) { scrollDown(n, w); };
+    a[23] = [](uint8_t n, t_Window& w) { scrollUp(n, w); };
+    a[25] = [](uint8_t, t_Window& w) { cursorHome(w); };
+    a[26] = [](uint8_t n, t_Window& w) {
+        htab(w, 1);
+        clearEndOfLine(n, w);
+    };
+    a[27] = [](uint8_t, t_Window& w) { w.TextDisplayMode = 99; };
+    a[28] = [](uint8_t n, t_Window& w) { cursorRight(n, w); };
+    a[29] = [](uint8_t n, t_Window& w) { clearEndOfLine(n, w); };
+    a[30] = [](uint8_t n, t_Window& w) { cursorUp(n, w); };
+    a[31] = [](uint8_t, t_Window& w) { w.TextDisplayMode = 2; };
+    return a;
+}();
+
+// One character of a string or byte text, as t_Print treats it.
+void printOne(uint8_t n, t_Window& w, uint32_t c, Deferred& later) {
+    t_DisplayResult r = applyDisplayMode(n, w, c, later);
+    if (r.Code >= 256) {
+        if (w.TextDisplayMode == 4) setForeground(w, 1);
+        r.Code = '?';
+    }
+    if (r.Code >= 0) {
+        printSymbol(n, w, static_cast<uint8_t>(r.Code), w.TextColor, w.TextHpos, w.TextVpos);
+        cursorRight(n, w);
+    }
+    w.TextInverse = r.Inverse;
+    w.TextColor = r.Color;
+}
+
+// The loop of both t_Print forms; next(c) yields the characters in order.
+template <class Next>
+void printCodes(uint8_t n, Next next) {
+    if (n > 7) {
+        logNotGraphic("t_Print");
+        return;
+    }
+    RuntimeLockHold hold;
+    t_Window& w = WindowTable[n];
+    if (!usable(w)) {
+        logNotInitialized("t_Print", n);
+        return;
+    }
+    if (!w.Font.present()) {
+        zel::logLine("t_Print: Window #" + std::to_string(n) + " has no text font.");
+        return;
+    }
+    Deferred later;
+    // Takes the lock back after a pause; the window may have changed meanwhile.
+    auto relock = [&] {
+        hold.lock();
+        if (usable(w) && w.Font.present()) return true;
+        logNotInitialized("t_Print", n);
+        return false;
+    };
+    int held = 0;
+    uint32_t c;
+    while (next(c)) {
+        if (c < 32 && w.TextDisplayMode <= 2) {
+            if (c == 13) {
+                hold.unlock();
+                t_PauseOnKey(kPauseKey, true);
+                held = 0;
+                if (!relock()) return;
+            }
+            printControl(n, w, c);
+        } else {
+            printOne(n, w, c, later);
+        }
+        if (later.pending() || ++held >= kCharactersPerHold) {
+            hold.unlock();
+            later.flush();
+            held = 0;
+            if (!relock()) return;
+        }
+    }
+    hold.unlock();
+    t_PauseOnKey(kPauseKey, true);
+}
+
+// Reads one code point of UTF-8; a malformed byte gives U+FFFD on its own.
+uint32_t decodeUtf8(std::string_view s, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+    const uint8_t b0 = byte(i);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    const int len = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : 0;
+    if (len == 0 || i + len > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    uint32_t cp = b0 & (0x7F >> len);
+    for (int k = 1; k < len; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = cp << 6 | (byte(i + k) & 0x3F);
+    }
+    static constexpr uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMinimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += len;
+    return cp;
+}
+
+} // namespace
+
+void performControl(uint8_t n, t_Window& w, uint32_t code) {
+    if (code < kControls.size() && kControls[code]) kControls[code](n, w);
+}
+
+void printControl(uint8_t n, t_Window& w, uint32_t code) {
+    if (w.TextRedirectOutput == 1)
+        performControl(n, w, code);
+    else if (w.TextRedirectOutput == 2)
+        writeToStdout(code);
+}
+
+void printChar(uint8_t n, t_Window& w, uint32_t code, Deferred& later) {
+    const t_DisplayResult r = applyDisplayMode(n, w, code, later);
+    if (r.Code >= 0 && r.Code < 256) {
+        printSymbol(n, w, static_cast<uint8_t>(r.Code), w.TextColor, w.TextHpos, w.TextVpos);
+        cursorRight(n, w);
+    }
+    w.TextInverse = r.Inverse;
+    w.TextColor = r.Color;
+}
+
+void printTab(uint8_t n, t_Window& w, int64_t column, uint32_t code, Deferred& later) {
+    for (int64_t k = column - w.TextHpos; k >= 1; --k) printChar(n, w, code, later);
+}
+
+} // namespace zel::text
+
+using namespace zel::text;
+
+void t_Print(uint8_t n, std::string_view text) {
+    size_t i = 0;
+    printCodes(n, [&](uint32_t& c) {
+        if (i >= text.size()) return false;
+        c = decodeUtf8(text, i);
+        return true;
+    });
+}
+
+void t_Print(uint8_t n, std::span<const uint8_t> text) {
+    size_t i = 0;
+    printCodes(n, [&](uint32_t& c) {
+        if (i >= text.size()) return false;
+        c = text[i++];
+        return true;
+    });
+}
+
+void t_PrintChar(uint8_t n, uint32_t code) {
+    Deferred later;
+    {
+        RuntimeGuard guard;
+        if (t_Window* w = textWindow(n, "t_PrintChar")) printChar(n, *w, code, later);
+    }
+    later.flush();
+}
+
+void t_PrintTab(uint8_t n, int64_t column, uint32_t code) {
+    Deferred later;
+    {
+        RuntimeGuard guard;
+        if (t_Window* w = textWindow(n, "t_PrintTab")) printTab(n, *w, column, code, later);
+    }
+    later.flush();
+}
+
+void t_PrintControl(uint8_t n, uint32_t code) {
+    if (n > 7) {
+        logNotGraphic("t_PrintControl");
+        return;
+    }
+    RuntimeGuard guard;
+    t_Window& w = WindowTable[n];
+    if (usable(w) && w.TextRedirectOutput == 1)
+        performControl(n, w, code);
+    else if (w.TextRedirectOutput == 2)
+        writeToStdout(code);
+    else if (w.TextRedirectOutput == 1)
+        logNotInitialized("t_PrintControl", n);
+}

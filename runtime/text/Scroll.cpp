@@ -1,0 +1,108 @@
+// Moving the text window by one line. A text window as wide as the screen is
+// moved with three block copies (colour plane, character plane, pixels); a
+// narrower one is re-printed cell by cell from text memory.
+#include "runtime/text/TextCore.h"
+
+namespace zel::text {
+namespace {
+
+enum class Direction { Up, Down };
+
+// The text window always lies inside the text screen; a record edited into
+// another shape must not make the block moves reach outside the window's blocks.
+bool insideScreen(const t_Window& w) {
+    return w.TextFirstColumn >= 1 && w.TextFirstColumn <= w.TextLastColumn && w.TextLastColumn <= w.TextWidth &&
+           w.TextFirstLine >= 1 && w.TextFirstLine <= w.TextLastLine && w.TextLastLine <= w.TextHeight;
+}
+
+// Whether the window can scroll; logs for an unusable window unless locked.
+bool canScroll(uint8_t n, const t_Window& w, const char* op) {
+    if (!usable(w)) {
+        if (!w.ScrollLock) logNotInitialized(op, n);
+        return false;
+    }
+    return !w.ScrollLock && insideScreen(w);
+}
+
+bool wholeWidth(const t_Window& w) { return w.TextFirstColumn == 1 && w.TextLastColumn == w.TextWidth; }
+
+uint8_t charAt(const t_Window& w, int64_t column, int64_t line) {
+    return Memory[w.TextMemoryStart + (line - 1) * w.TextWidth + (column - 1)];
+}
+uint8_t colourAt(const t_Window& w, int64_t column, int64_t line) {
+    return Memory[w.colourPlaneStart() + (line - 1) * w.TextWidth + (column - 1)];
+}
+
+// Re-prints line `from` at line `to` across the text window. The stored
+// colours are the displayed ones, so printing them plainly copies the look.
+void copyLine(uint8_t n, t_Window& w, int64_t from, int64_t to) {
+    for (int64_t c = w.TextFirstColumn; c <= w.TextLastColumn; ++c)
+        printSymbol(n, w, charAt(w, c, from), colourAt(w, c, from), c, to);
+}
+
+void blankLine(uint8_t n, t_Window& w, int64_t line) {
+    for (int64_t c = w.TextFirstColumn; c <= w.TextLastColumn; ++c) printSymbol(n, w, 32, w.TextColor, c, line);
+}
+
+void moveWholeWidth(const t_Window& w, Direction d) {
+    const int64_t fl = w.TextFirstLine, ll = w.TextLastLine, lc = w.TextLastColumn, W = w.TextWidth;
+    const int64_t gw = w.Font.Width, gh = w.Font.Height, width = w.Width, depth = w.BitDepth;
+    const int64_t M = w.MemoryStart, tms = w.TextMemoryStart, cps = w.colourPlaneStart();
+    const int64_t lineBytes = (width * gh * depth) / 8;
+    if (d == Direction::Up) {
+        const int64_t cells = (ll - fl) * W;
+        t_MoveMemory(cps + fl * W, cps + (fl - 1) * W, cells);
+        t_MoveMemory(tms + fl * W, tms + (fl - 1) * W, cells);
+        const int64_t from = M + (fl * gh * width * depth) / 8;
+        const int64_t lastByte = M + (((ll * gh - 1) * width + lc * gw) * depth) / 8 - 1;
+        t_MoveMemory(from, from - lineBytes, lastByte - from + 1);
+    } else {
+        const int64_t cells = (ll - 1) * W - (fl - 1) * W;
+        t_MoveMemory(cps + (fl - 1) * W, cps + fl * W, cells);
+        t_MoveMemory(tms + (fl - 1) * W, tms + fl * W, cells);
+        const int64_t from = M + ((fl - 1) * gh * width * depth) / 8;
+        const int64_t lastByte = M + ((((ll - 1) * gh - 1) * width + lc * gw) * depth) / 8 - 1;
+        t_MoveMemory(from, from + lineBytes, lastByte - from + 1);
+    }
+}
+
+void scroll(uint8_t n, t_Window& w, Direction d) {
+    if (!canScroll(n, w, d == Direction::Up ? "t_ScrollUp" : "t_ScrollDown")) return;
+    if (wholeWidth(w)) {
+        moveWholeWidth(w, d);
+    } else {
+        const bool inverse = w.TextInverse;
+        w.TextInverse = false;
+        if (d == Direction::Up)
+            for (int64_t l = w.TextFirstLine; l <= w.TextLastLine - 1; ++l) copyLine(n, w, l + 1, l);
+        else
+            for (int64_t l = w.TextLastLine; l >= w.TextFirstLine + 1; --l) copyLine(n, w, l - 1, l);
+        w.TextInverse = inverse;
+    }
+    blankLine(n, w, d == Direction::Up ? w.TextLastLine : w.TextFirstLine);
+}
+
+} // namespace
+
+void scrollUp(uint8_t n, t_Window& w) { scroll(n, w, Direction::Up); }
+void scrollDown(uint8_t n, t_Window& w) { scroll(n, w, Direction::Down); }
+
+} // namespace zel::text
+
+void t_ScrollUp(uint8_t n) {
+    if (n > 7) {
+        zel::text::logNotGraphic("t_ScrollUp");
+        return;
+    }
+    RuntimeGuard guard;
+    zel::text::scrollUp(n, WindowTable[n]);
+}
+
+void t_ScrollDown(uint8_t n) {
+    if (n > 7) {
+        zel::text::logNotGraphic("t_ScrollDown");
+        return;
+    }
+    RuntimeGuard guard;
+    zel::text::scrollDown(n, WindowTable[n]);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// Shared internals of the text runtime. The public operations check the
+// window and take the runtime lock once; everything here runs with that lock
+// already held and a window number of 0..7, so that one printed string costs
+// one lock and not one per cell.
+#include "runtime/text/Text.h"
+#include "runtime/windows/VideoMemory.h"
+
+#include <optional>
+#include <string_view>
+
+namespace zel::text {
+
+// The runtime lock, releasable for the stretches that may wait (pausing on a
+// key, handing the border colour to the main thread).
+class RuntimeLockHold {
+public:
+    RuntimeLockHold() { guard_.emplace(); }
+    void unlock() { guard_.reset(); }
+    void lock() { guard_.emplace(); }
+
+private:
+    std::optional<RuntimeGuard> guard_;
+};
+
+// Platform work collected under the lock and done after it is released.
+struct Deferred {
+    std::optional<t_RGBColor> border;
+    zel::WindowRef window = nullptr;
+    bool pending() const { return border.has_value(); }
+    // Sets the platform window's background; call without the lock.
+    void flush();
+};
+
+void logNotGraphic(std::string_view op);
+void logNotInitialized(std::string_view op, uint8_t n);
+
+// Ready runtime, initialised window with a text block.
+bool usable(const t_Window& w);
+// The record of window n when it passes the text (or record) checks; logs the
+// refusal as `op` and gives nullptr otherwise. Lock held.
+t_Window* textWindow(uint8_t n, std::string_view op);
+t_Window* recordWindow(uint8_t n, std::string_view op);
+
+// Writes the character of `code` (UTF-8) to the standard output.
+void writeToStdout(uint32_t code);
+
+// Glyphs and scrolling.
+void printSymbol(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line);
+void scrollUp(uint8_t n, t_Window& w);
+void scrollDown(uint8_t n, t_Window& w);
+void invertRect(uint8_t n, t_Window& w, int64_t c1, int64_t l1, int64_t c2, int64_t l2);
+void cursorDraw(uint8_t n, t_Window& w);
+
+// Cursor and clearing.
+void cr(uint8_t n, t_Window& w);
+void cursorHome(t_Window& w);
+void cursorEnd(t_Window& w);
+void cursorUp(uint8_t n, t_Window& w);
+void cursorDown(uint8_t n, t_Window& w);
+void cursorLeft(uint8_t n, t_Window& w);
+void cursorRight(uint8_t n, t_Window& w);
+void htab(t_Window& w, int64_t column);
+void vtab(t_Window& w, int64_t line);
+void clearEndOfLine(uint8_t n, t_Window& w);
+void clearEndOfWindow(uint8_t n, t_Window& w);
+
+// Output.
+t_DisplayResult applyDisplayMode(uint8_t n, t_Window& w, uint32_t code, Deferred& later);
+void printChar(uint8_t n, t_Window& w, uint32_t code, Deferred& later);
+void printTab(uint8_t n, t_Window& w, int64_t column, uint32_t code, Deferred& later);
+// The control table; the caller has checked the window and redirection 1.
+void performControl(uint8_t n, t_Window& w, uint32_t code);
+void printControl(uint8_t n, t_Window& w, uint32_t code);
+
+// Attributes.
+void setForeground(t_Window& w, int64_t foreground);
+void colorBorder(t_Window& w, int64_t index, Deferred& later);
+
+} // namespace zel::text
