@@ -1,0 +1,45 @@
+#pragma once
+// The terminal decoder: received characters become native control codes for
+// the text runtime, a spelled-out copy for the printer, answers to the line
+// and, in the native emulation, drawing in the graphics window.
+#include "serial/decoder/TerminalDecoderState.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The terminal settings of the port a chunk came from.
+struct TerminalSettings {
+    std::string terminalEmulation = "ZelTerminal";
+    bool showCtrlCharacters = false;
+    bool ignoreCRLF = true;
+    bool makeLFCR = false;
+    bool dumpPrinter = false;
+};
+
+// Where answers and the cursor switch of the native emulation go.
+class DecoderLink {
+public:
+    virtual ~DecoderLink() = default;
+    // Sends text to the line; called only while connected.
+    virtual void reply(const std::string& text) = 0;
+    virtual void setCursorDuringOutput(bool on) = 0;
+};
+
+struct DecoderContext {
+    TerminalSettings settings;
+    bool connected = false;
+    int64_t textColumns = 0;  // 0: the screen size is not known
+    int64_t textRows = 0;
+    int64_t fontColor = 12;
+    int64_t backgroundColor = 0;
+    DecoderLink* link = nullptr;
+};
+
+// Decodes one chunk (one character per byte, Latin-1). Native codes are
+// appended to data, the printer copy (UTF-8, when dumpPrinter is set) to printer.
+void DecodeChunk(const DecoderContext& context, std::string_view chunk, t_TerminalDecoderState& state,
+                 std::string& data, std::string& printer);
+
+// The six bytes that set text, background and border colour.
+void AppendColourCommands(std::string& data, int64_t fontColor, int64_t backgroundColor);

@@ -1,0 +1,66 @@
+#pragma once
+// The eight terminal emulations as translation tables: what each control
+// character and each character after ESC becomes in the native code set of
+// the text runtime.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+enum class DecodeOp : uint8_t {
+    Drop,            // nothing
+    Emit,            // byte a through the emitter
+    Pair,            // bytes a, b (the emitter is not involved)
+    LineFeed,        // 13 when makeLFCR is set, else 10, through the emitter
+    Escape,          // the next character is an escape command
+    StartAddress,    // the next two characters are row and column
+    ClearScreen,     // 19, 14, the terminal colour commands, 12
+    AnswerDate,      // send the date-and-time answer
+    AnswerIdentity,  // send the emulation's name
+    AnswerSize,      // send the text window's size
+    Arguments,       // collect a argument bytes for command b
+    CursorHidden,    // no cursor while received text is printed
+    CursorShown,     // cursor while received text is printed
+};
+
+struct DecodeAction {
+    DecodeOp op = DecodeOp::Drop;
+    uint8_t a = 0;
+    uint8_t b = 0;
+    bool keepEscape = false;  // the character after this one is again an escape command
+};
+
+struct Emulation {
+    std::array<DecodeAction, 32> control{};
+    std::array<DecodeAction, 256> escape{};
+    // A character that may come between the addressing lead-in and the row
+    // (ADM-3A's ESC "="); 0 when there is none.
+    uint8_t addressLeadIn = 0;
+    // The native emulation: no addressing state, commands with arguments.
+    bool native = false;
+};
+
+inline constexpr int kTerminalCount = 8;
+inline constexpr int kNativeEmulation = 7;
+
+// The names in the order of their emulation index.
+inline constexpr std::array<std::string_view, kTerminalCount> TerminalNames = {
+    "TTY ohne Esc",        "TTY",    "DEC VT52",      "Soroc IQ 120/140",
+    "Hazeltine 1500/1510", "ADM-3A", "TeleVideo 950", "ZelTerminal",
+};
+
+// The index of the first emulation with that name, -1 when there is none.
+int emulationIndex(std::string_view name);
+const Emulation& emulationAt(int index);
+
+// Native commands with arguments (the command numbers collected by Arguments).
+enum NativeCommand : uint8_t {
+    kDiscardArgument = 0,  // the argument is read and ignored
+    kCommandAddress = 1,
+    kCommandGraphicsWindow = 2,
+    kCommandDrawingColour = 3,
+    kCommandPlot = 4,
+    kCommandTextColour = 5,
+    kCommandBackgroundColour = 6,
+    kCommandBorderColour = 7,
+    kCommandLineTo = 8,
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The decoder's state between received chunks, so that a sequence may be
+// split across chunks.
+#include <atomic>
+#include <cstdint>
+
+struct t_TerminalDecoderState {
+    bool EscapePending = false;
+    bool AddressPending = false;
+    uint16_t AddressAccumulator = 0;
+    // ADM-3A: the "=" between ESC and the row has been read.
+    bool AddressLeadInSeen = false;
+    int64_t ArgumentsRemaining = 0;
+    uint64_t ArgumentValue = 0;
+    int64_t PendingCommand = 0;
+    // Also written by the keyboard echo on the program thread.
+    std::atomic<bool> LastWasCR{false};
+    bool PrinterLastWasCR = false;
+};
+
+// The one process-wide instance.
+extern t_TerminalDecoderState TerminalDecoderState;
