@@ -20,6 +20,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TamModemLineDriver;
@@ -72,6 +73,11 @@ public:
     // (flow control). False when not open, when a write failed or when the
     // port closed meanwhile; true otherwise, also for empty data.
     bool sendData(std::span<const uint8_t> data);
+    bool sendData(const std::vector<uint8_t>& data) { return sendData(std::span<const uint8_t>(data)); }
+    // Text as its bytes (UTF-8).
+    bool sendData(std::string_view text) {
+        return sendData(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    }
     // Tells the delegate that the device is gone (and waits for it), then
     // closes. Once per disappearance, however many paths notice it.
     void cleanupAfterSystemRemoval();
@@ -141,6 +147,10 @@ public:
     struct State;
 
 private:
+    friend class TamSerialPortManager;
+    // The registry announced the device (again): a later disappearance is news.
+    void deviceAppeared();
+
     std::unique_ptr<State> state_;
 };
 

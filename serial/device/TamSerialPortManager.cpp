@@ -1,0 +1,204 @@
+#include "serial/device/TamSerialPortManager.h"
+
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "serial/device/ProcessExit.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+// The shared manager lives until the process ends (the exit handler needs it).
+struct Shared {
+    std::mutex mutex;
+    std::shared_ptr<TamSerialPortManager> manager;
+};
+Shared& shared() {
+    static auto* s = new Shared;
+    return *s;
+}
+
+constexpr auto kExitCloseBudget = std::chrono::milliseconds(1000);
+
+void exitHandler() {
+    zel::serial::noteProcessExiting();
+    std::shared_ptr<TamSerialPortManager> manager;
+    {
+        std::lock_guard lock(shared().mutex);
+        manager = shared().manager;
+    }
+    if (manager) manager->cleanupPortsForExit();
+    // Ports opened by path are not in the list; they close as well, and every
+    // port gets a moment to put its line attributes back.
+    auto ports = TamSerialPort::livePorts();
+    for (const auto& port : ports) port->close();
+    auto deadline = std::chrono::steady_clock::now() + kExitCloseBudget;
+    for (const auto& port : ports) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !port->waitUntilClosed(left)) break;
+    }
+}
+
+bool containsPath(const std::vector<TamSerialPortPtr>& ports, const TamSerialPortPtr& port) {
+    return std::any_of(ports.begin(), ports.end(), [&](const auto& p) { return *p == *port; });
+}
+
+} // namespace
+
+std::optional<std::vector<TamSerialPortPtr>> TamSerialPortsInNotification(const zel::Notification& notification,
+                                                                          std::string_view key) {
+    if (!notification.userInfo) return std::nullopt;
+    auto it = notification.userInfo->find(std::string(key));
+    if (it == notification.userInfo->end()) return std::nullopt;
+    if (auto* ports = std::any_cast<std::vector<TamSerialPortPtr>>(&it->second)) return *ports;
+    return std::nullopt;
+}
+
+std::shared_ptr<TamSerialPortManager> TamSerialPortManager::sharedSerialPortManager() {
+    std::lock_guard lock(shared().mutex);
+    if (!shared().manager) {
+        shared().manager = createWithRegistry(TamInstalledSerialDeviceRegistry());
+        if (std::atexit(exitHandler) != 0)
+            zel::logLine("TamSerialPort was unable to register its termination handler for serial port cleanup: " +
+                         std::to_string(errno));
+    }
+    return shared().manager;
+}
+
+std::shared_ptr<TamSerialPortManager> TamSerialPortManager::createWithRegistry(
+    std::shared_ptr<TamSerialDeviceRegistry> registry) {
+    auto manager = std::make_shared<TamSerialPortManager>(Token{}, std::move(registry));
+    manager->start();
+    return manager;
+}
+
+TamSerialPortManager::TamSerialPortManager(Token, std::shared_ptr<TamSerialDeviceRegistry> registry)
+    : registry_(std::move(registry)) {}
+
+TamSerialPortManager::~TamSerialPortManager() {
+    if (monitorFd_ >= 0) zel::platform().unwatch(monitorFd_);
+}
+
+void TamSerialPortManager::start() {
+    if (!registry_) return;
+    // The monitor first, so that no device slips between listing and watching.
+    monitorFd_ = registry_->startMonitor();
+    std::vector<TamSerialPortPtr> ports;
+    for (const auto& device : registry_->serialDevices()) {
+        auto port = TamSerialPort::serialPortWithDevice(device);
+        if (port && !containsPath(ports, port)) ports.push_back(port);
+    }
+    {
+        std::lock_guard lock(mutex_);
+        availablePorts_ = std::move(ports);
+    }
+    if (monitorFd_ >= 0) {
+        std::weak_ptr<TamSerialPortManager> weak = shared_from_this();
+        zel::platform().watchReadable(monitorFd_, [weak] {
+            if (auto manager = weak.lock()) manager->handleRegistryEvents();
+        });
+    }
+}
+
+std::vector<TamSerialPortPtr> TamSerialPortManager::availablePorts() const {
+    std::lock_guard lock(mutex_);
+    return availablePorts_;
+}
+
+int TamSerialPortManager::addAvailablePortsObserver(PortsObserver observer) {
+    std::lock_guard lock(mutex_);
+    int token = nextObserver_++;
+    observers_.emplace_back(token, std::make_shared<PortsObserver>(std::move(observer)));
+    return token;
+}
+
+void TamSerialPortManager::removeAvailablePortsObserver(int token) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(observers_, [&](const auto& entry) { return entry.first == token; });
+}
+
+void TamSerialPortManager::notifyObservers(const TamAvailablePortsChange& change) {
+    std::vector<std::shared_ptr<PortsObserver>> observers;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& entry : observers_) observers.push_back(entry.second);
+    }
+    for (const auto& observer : observers) (*observer)(change);
+}
+
+void TamSerialPortManager::handleRegistryEvents() {
+    if (!registry_) return;
+    auto events = registry_->takeEvents();
+    // Consecutive events of one kind are one announcement.
+    for (size_t i = 0; i < events.size();) {
+        size_t j = i;
+        std::vector<TamSerialDeviceInfo> devices;
+        while (j < events.size() && events[j].kind == events[i].kind) devices.push_back(events[j++].device);
+        if (events[i].kind == TamSerialDeviceEventKind::Published) devicesPublished(devices);
+        else devicesTerminated(devices);
+        i = j;
+    }
+}
+
+void TamSerialPortManager::devicesPublished(const std::vector<TamSerialDeviceInfo>& devices) {
+    std::vector<TamSerialPortPtr> added;
+    TamAvailablePortsChange change{TamAvailablePortsChange::Insertion, {}, {}};
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& device : devices) {
+            auto port = TamSerialPort::serialPortWithDevice(device);
+            if (!port) continue;
+            port->deviceAppeared();
+            if (!containsPath(availablePorts_, port) && !containsPath(added, port)) added.push_back(port);
+        }
+        for (const auto& port : added) {
+            change.indexes.push_back(availablePorts_.size());
+            availablePorts_.push_back(port);
+        }
+        change.ports = added;
+    }
+    if (!added.empty()) notifyObservers(change);
+    zel::NotificationCenter::defaultCenter().post(
+        {TamSerialPortWasConnectedNotification, this,
+         std::map<std::string, std::any>{{TamConnectedSerialPortsKey, added}}});
+}
+
+void TamSerialPortManager::devicesTerminated(const std::vector<TamSerialDeviceInfo>& devices) {
+    std::vector<TamSerialPortPtr> gone;
+    for (const auto& device : devices) {
+        auto port = TamSerialPort::serialPortWithDevice(device);
+        if (port && !containsPath(gone, port)) gone.push_back(port);
+    }
+    for (const auto& port : gone) port->cleanupAfterSystemRemoval();
+    TamAvailablePortsChange change{TamAvailablePortsChange::Removal, {}, {}};
+    {
+        std::lock_guard lock(mutex_);
+        for (size_t i = 0; i < availablePorts_.size(); ++i) {
+            if (containsPath(gone, availablePorts_[i])) {
+                change.indexes.push_back(i);
+                change.ports.push_back(availablePorts_[i]);
+            }
+        }
+        std::erase_if(availablePorts_, [&](const auto& port) { return containsPath(gone, port); });
+    }
+    if (!change.indexes.empty()) notifyObservers(change);
+    zel::NotificationCenter::defaultCenter().post(
+        {TamSerialPortWasDisconnectedNotification, this,
+         std::map<std::string, std::any>{{TamDisconnectedSerialPortsKey, gone}}});
+}
+
+void TamSerialPortManager::cleanupPortsForExit() {
+    auto ports = availablePorts();
+    for (const auto& port : ports) port->cleanupAfterSystemRemoval();
+    TamAvailablePortsChange change{TamAvailablePortsChange::Removal, {}, {}};
+    {
+        std::lock_guard lock(mutex_);
+        for (size_t i = 0; i < availablePorts_.size(); ++i) change.indexes.push_back(i);
+        change.ports = std::exchange(availablePorts_, {});
+    }
+    if (!change.indexes.empty()) notifyObservers(change);
+}
