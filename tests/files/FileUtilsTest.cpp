@@ -55,7 +55,7 @@ TEST_F(FileUtilsTest, ReadsWholeFiles) {
 }
 
 TEST_F(FileUtilsTest, UnreadableFilesLogOneLine) {
-    for (const std::string p : {path("missing"), folder.string()}) {
+    for (const std::string& p : {path("missing"), folder.string()}) {
         log.clear();
         EXPECT_TRUE(getbinaryfromfile(p).empty());
         const auto lines = log.lines();

@@ -1,0 +1,29 @@
+// libFuzzer harness for the font parser: any bytes must give a font (with or
+// without data) and never crash, read out of bounds or exhaust memory.
+// The streaming expansion inside t_DecompressFont must also agree with the
+// two-step unpackcodes + lzwdecompress path.
+#include "platform/Log.h"
+#include "render/FontLoader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zel::LogCapture quiet(true);
+    const std::span<const uint8_t> bytes(data, size);
+
+    const t_Font font = t_ParseFont("fuzz.font", bytes);
+    if (!font.Data.empty() && (font.Width == 0 || font.Height == 0)) __builtin_trap();
+    if (font.Data.size() > kMaxFontDataBytes + size) __builtin_trap();
+
+    if (size > 0 && size <= 4096) {
+        t_Font compressed = EmptyFont;
+        compressed.Format = kFontFormatGreyCompressed;
+        compressed.Data.assign(bytes.begin(), bytes.end());
+        compressed.Data[0] = static_cast<uint8_t>(compressed.Data[0] % 26);  // keep the code list small
+        const auto codes = unpackcodes(std::span(compressed.Data).subspan(1), compressed.Data[0]);
+        if (t_DecompressFont(compressed).Data != lzwdecompress(codes)) __builtin_trap();
+    }
+    return 0;
+}
