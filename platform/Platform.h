@@ -87,7 +87,9 @@ public:
     // Sounds.
     virtual void beep() = 0;
 
-    // File panels; an empty result means cancelled.
+    // File panels; an empty result means cancelled. The result is the chosen
+    // location as a percent-encoded file URL (QUrl::toEncoded of
+    // QUrl::fromLocalFile); f_OpenPanel / f_SavePanel turn it into a path.
     virtual std::string openPanel(const std::string& title, const std::string& message,
                                   const std::string& fileTypes, bool chooseFiles,
                                   bool chooseDirectories) = 0;
