@@ -56,7 +56,7 @@ void vtab(t_Window& w, int64_t line) {
 }
 
 void clearEndOfLine(uint8_t n, t_Window& w) {
-    for (int64_t c = w.TextHpos; c <= w.TextLastColumn; ++c) printSymbol(n, w, 32, w.TextColor, c, w.TextVpos);
+    printSymbolRun(n, w, 32, w.TextColor, w.TextHpos, w.TextLastColumn, w.TextVpos);
 }
 
 void clearEndOfWindow(uint8_t n, t_Window& w) {

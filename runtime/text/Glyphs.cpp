@@ -5,6 +5,7 @@
 
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -97,7 +98,35 @@ void drawGlyph(const t_Window& w, uint8_t code, unsigned fg, unsigned bg, int64_
     }
 }
 
+// Whether a run of cells can be drawn as one drawn cell copied sideways: the
+// checks of printSymbol all pass for every cell, and the depth has whole
+// bytes per pixel with nothing in them to keep, so every cell gets the same bytes.
+bool copyableRun(const t_Window& w, uint8_t code, int64_t c1, int64_t c2, int64_t line) {
+    const t_Font& f = w.Font;
+    return w.TextRedirectOutput == 1 && usable(w) && f.present() && (w.BitDepth == 24 || w.BitDepth == 8) &&
+           c1 >= 1 && c1 < c2 && line >= 1 && c2 * f.Width <= w.Width && line * f.Height <= w.Height &&
+           f.Format == kFontFormatGrey && f.Start <= code && code <= f.End &&
+           (int64_t{code} + 1) * f.Width * f.Height <= static_cast<int64_t>(f.Data.size());
+}
+
 } // namespace
+
+void printSymbolRun(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t c1, int64_t c2, int64_t line) {
+    if (!copyableRun(w, code, c1, c2, line)) {
+        for (int64_t c = c1; c <= c2; ++c) printSymbol(n, w, code, colour, c, line);
+        return;
+    }
+    printSymbol(n, w, code, colour, c1, line);
+    const int64_t bytesPerPixel = w.BitDepth / 8;
+    const int64_t cellBytes = w.Font.Width * bytesPerPixel, runBytes = (c2 - c1 + 1) * cellBytes;
+    uint8_t* row = Memory + w.MemoryStart + ((line - 1) * w.Font.Height * w.Width + (c1 - 1) * w.Font.Width) * bytesPerPixel;
+    for (int64_t r = 0; r < w.Font.Height; ++r, row += w.Width * bytesPerPixel)
+        for (int64_t done = cellBytes; done < runBytes; done *= 2)
+            std::memcpy(row + done, row, static_cast<size_t>(std::min(done, runBytes - done)));
+    const int64_t index = (line - 1) * w.TextWidth + (c1 - 1);
+    std::memset(Memory + w.TextMemoryStart + index, code, static_cast<size_t>(c2 - c1 + 1));
+    std::memset(Memory + w.colourPlaneStart() + index, Memory[w.colourPlaneStart() + index], static_cast<size_t>(c2 - c1 + 1));
+}
 
 void printSymbol(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line) {
     if (w.TextRedirectOutput == 2) {

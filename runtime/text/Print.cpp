@@ -21,33 +21,33 @@ using ControlAction = void (*)(uint8_t, t_Window&);
 // What each native control code does; empty entries do nothing.
 constexpr std::array<ControlAction, 32> kControls = [] {
     std::array<ControlAction, 32> a{};
-    a[7] = [](uint8_t, t_Window&) { t_SystemBeep(); };
-    a[8] = [](uint8_t n, t_Window& w) { cursorLeft(n, w); };
-    a[10] = [](uint8_t n, t_Window& w) { cursorDown(n, w); };
-    a[11] = [](uint8_t n, t_Window& w) { clearEndOfWindow(n, w); };
-    a[12] = [](uint8_t n, t_Window& w) {
+    a[kCtrlBell] = [](uint8_t, t_Window&) { t_SystemBeep(); };
+    a[kCtrlLeft] = [](uint8_t n, t_Window& w) { cursorLeft(n, w); };
+    a[kCtrlDown] = [](uint8_t n, t_Window& w) { cursorDown(n, w); };
+    a[kCtrlClearEndOfWindow] = [](uint8_t n, t_Window& w) { clearEndOfWindow(n, w); };
+    a[kCtrlClearWindow] = [](uint8_t n, t_Window& w) {
         cursorHome(w);
         clearEndOfWindow(n, w);
     };
-    a[13] = [](uint8_t n, t_Window& w) { cr(n, w); };
-    a[14] = [](uint8_t, t_Window& w) { w.TextInverse = false; };
-    a[15] = [](uint8_t, t_Window& w) { w.TextInverse = true; };
-    a[17] = [](uint8_t, t_Window& w) { w.TextInverse = !w.TextInverse; };
-    a[18] = [](uint8_t, t_Window& w) { htab(w, 1); };
-    a[19] = [](uint8_t, t_Window& w) { w.TextDisplayMode = 0; };
-    a[20] = [](uint8_t, t_Window& w) { w.TextDisplayMode = 1; };
-    a[22] = [](uint8_t n, t_Window& w) { scrollDown(n, w); };
-    a[23] = [](uint8_t n, t_Window& w) { scrollUp(n, w); };
-    a[25] = [](uint8_t, t_Window& w) { cursorHome(w); };
-    a[26] = [](uint8_t n, t_Window& w) {
+    a[kCtrlReturn] = [](uint8_t n, t_Window& w) { cr(n, w); };
+    a[kCtrlNormal] = [](uint8_t, t_Window& w) { w.TextInverse = false; };
+    a[kCtrlInverse] = [](uint8_t, t_Window& w) { w.TextInverse = true; };
+    a[kCtrlReverse] = [](uint8_t, t_Window& w) { w.TextInverse = !w.TextInverse; };
+    a[kCtrlColumnOne] = [](uint8_t, t_Window& w) { htab(w, 1); };
+    a[kCtrlDisplayMode0] = [](uint8_t, t_Window& w) { w.TextDisplayMode = 0; };
+    a[kCtrlDisplayMode1] = [](uint8_t, t_Window& w) { w.TextDisplayMode = 1; };
+    a[kCtrlScrollDown] = [](uint8_t n, t_Window& w) { scrollDown(n, w); };
+    a[kCtrlScrollUp] = [](uint8_t n, t_Window& w) { scrollUp(n, w); };
+    a[kCtrlHome] = [](uint8_t, t_Window& w) { cursorHome(w); };
+    a[kCtrlClearLine] = [](uint8_t n, t_Window& w) {
         htab(w, 1);
         clearEndOfLine(n, w);
     };
-    a[27] = [](uint8_t, t_Window& w) { w.TextDisplayMode = 99; };
-    a[28] = [](uint8_t n, t_Window& w) { cursorRight(n, w); };
-    a[29] = [](uint8_t n, t_Window& w) { clearEndOfLine(n, w); };
-    a[30] = [](uint8_t n, t_Window& w) { cursorUp(n, w); };
-    a[31] = [](uint8_t, t_Window& w) { w.TextDisplayMode = 2; };
+    a[kCtrlEscape] = [](uint8_t, t_Window& w) { w.TextDisplayMode = 99; };
+    a[kCtrlRight] = [](uint8_t n, t_Window& w) { cursorRight(n, w); };
+    a[kCtrlClearEndOfLine] = [](uint8_t n, t_Window& w) { clearEndOfLine(n, w); };
+    a[kCtrlUp] = [](uint8_t n, t_Window& w) { cursorUp(n, w); };
+    a[kCtrlDisplayMode2] = [](uint8_t, t_Window& w) { w.TextDisplayMode = 2; };
     return a;
 }();
 
@@ -95,7 +95,7 @@ void printCodes(uint8_t n, Next next) {
     uint32_t c;
     while (next(c)) {
         if (c < 32 && w.TextDisplayMode <= 2) {
-            if (c == 13) {
+            if (c == kCtrlReturn) {
                 hold.unlock();
                 t_PauseOnKey(kPauseKey, true);
                 held = 0;

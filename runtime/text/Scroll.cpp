@@ -41,7 +41,7 @@ void copyLine(uint8_t n, t_Window& w, int64_t from, int64_t to) {
 }
 
 void blankLine(uint8_t n, t_Window& w, int64_t line) {
-    for (int64_t c = w.TextFirstColumn; c <= w.TextLastColumn; ++c) printSymbol(n, w, 32, w.TextColor, c, line);
+    printSymbolRun(n, w, 32, w.TextColor, w.TextFirstColumn, w.TextLastColumn, line);
 }
 
 void moveWholeWidth(const t_Window& w, Direction d) {

@@ -47,6 +47,9 @@ void writeToStdout(uint32_t code);
 
 // Glyphs and scrolling.
 void printSymbol(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line);
+// printSymbol at columns c1..c2 of one line, drawn once and copied where that
+// gives the same bytes.
+void printSymbolRun(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t c1, int64_t c2, int64_t line);
 void scrollUp(uint8_t n, t_Window& w);
 void scrollDown(uint8_t n, t_Window& w);
 void invertRect(uint8_t n, t_Window& w, int64_t c1, int64_t l1, int64_t c2, int64_t l2);

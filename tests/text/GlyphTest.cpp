@@ -179,6 +179,25 @@ TEST_F(GlyphTest, RefusalsForUnusableWindows) {
     EXPECT_TRUE(log.contains("t_CursorDraw: Window #2 not initialized."));
 }
 
+// Clearing draws a run of equal cells at once; it must leave exactly the bytes
+// that printing each blank would.
+TEST_F(GlyphTest, ClearingDrawsLikePrintingEachBlank) {
+    for (int depth : {1, 8, 24, 32}) {
+        SCOPED_TRACE(depth);
+        const auto picture = [] { return std::vector<uint8_t>(Memory + w0().TextMemoryStart, Memory + w0().MemoryEnd + 1); };
+        openWindow(depth);
+        t_Color(0, t_ColorByte{0x9A});
+        t_Inverse(0);
+        setCursor(3, 2);
+        t_ClearEndOfLine(0);
+        const auto cleared = picture();
+        openWindow(depth);
+        t_Normal(0);
+        for (int c = 3; c <= 80; ++c) t_PrintSymbol(0, 32, 0xA9, c, 2);  // the swapped colours, plainly
+        EXPECT_TRUE(picture() == cleared);
+    }
+}
+
 TEST_F(GlyphTest, InvertRectTwiceRestores) {
     t_Print(0, "Hello");
     const std::vector<uint8_t> before(Memory + w0().TextMemoryStart, Memory + w0().MemoryEnd + 1);

@@ -1,0 +1,123 @@
+// Text output beside its floors: one glyph against the least work of any
+// exact drawing (one table look-up per pixel), a scroll against one block
+// move of the text area, and printing lines against both.
+#include "platform/HeadlessPlatform.h"
+#include "platform/Log.h"
+#include "runtime/text/Text.h"
+#include "runtime/windows/InitWindow.h"
+#include "runtime/windows/VideoMemory.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kGlyphWidth = 16, kGlyphHeight = 32, kCellBytes = kGlyphWidth * kGlyphHeight;
+
+// 16 x 32 grey cells with ink of every coverage value.
+t_Font inkFont() {
+    t_Font font;
+    font.Format = kFontFormatGrey;
+    font.End = 255;
+    font.Width = kGlyphWidth;
+    font.Height = kGlyphHeight;
+    font.Data.resize(256 * kCellBytes);
+    for (size_t k = 0; k < font.Data.size(); ++k) font.Data[k] = static_cast<uint8_t>(k / kCellBytes * 3 + k % kCellBytes);
+    return font;
+}
+
+// Window 0 of the terminal: 80 x 25 cells at 24 bits. Set up afresh by each
+// benchmark, since other benchmarks of this binary use window 0 too.
+void openWindow0() {
+    static zel::HeadlessPlatform desktop;
+    static const t_Font font = inkFont();
+    zel::installPlatform(&desktop);
+    zel::LogCapture quiet(true);
+    t_InitWindow(0, 24, true, 1280, 800, 16, 16, font, true);
+}
+
+void BM_Floor_GlyphLookup_1536(benchmark::State& state) {
+    const t_Font font = inkFont();
+    const uint8_t* coverage = font.Data.data() + 'A' * kCellBytes;
+    uint8_t table[256 * 3];
+    for (int a = 0; a < 256; ++a) {
+        table[3 * a] = 0;
+        table[3 * a + 1] = static_cast<uint8_t>(a);
+        table[3 * a + 2] = static_cast<uint8_t>(255 - a);
+    }
+    std::vector<uint8_t> pixels(kCellBytes * 3);
+    for (auto _ : state) {
+        uint8_t* out = pixels.data();
+        for (int i = 0; i < kCellBytes; ++i, out += 3) {
+            const uint8_t* c = table + 3 * coverage[i];
+            out[0] = c[0];
+            out[1] = c[1];
+            out[2] = c[2];
+        }
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Floor_GlyphLookup_1536);
+
+void BM_PrintSymbol_Depth24(benchmark::State& state) {
+    openWindow0();
+    for (auto _ : state) {
+        t_PrintSymbol(0, 'A', 0xC0, 10, 10);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PrintSymbol_Depth24);
+
+// The pixels of text lines 2..25 moved up by one line: 24 x 122,880 bytes.
+constexpr size_t kLineBytes = 1280 * 32 * 3, kScrollBytes = 24 * kLineBytes;
+
+void BM_Floor_Memmove_2949120(benchmark::State& state) {
+    std::vector<uint8_t> picture(kScrollBytes + kLineBytes, 7);
+    for (auto _ : state) {
+        std::memmove(picture.data(), picture.data() + kLineBytes, kScrollBytes);
+        benchmark::DoNotOptimize(picture.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Floor_Memmove_2949120)->Unit(benchmark::kMicrosecond);
+
+void BM_ScrollUp_Window0(benchmark::State& state) {
+    openWindow0();
+    for (auto _ : state) {
+        t_ScrollUp(0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ScrollUp_Window0)->Unit(benchmark::kMicrosecond);
+
+// Lines that fill the 80 columns, each ended by a carriage return: 79
+// characters and the return, so that every line scrolls once (an 80th
+// character would already wrap and the return would scroll a second time).
+// Printed in batches of 1,000 bytes, as the main program takes them.
+void BM_Print_80ColumnLines(benchmark::State& state) {
+    openWindow0();
+    constexpr size_t kBatch = 1000;
+    std::vector<uint8_t> text;
+    for (int line = 0; text.size() < 4 * kBatch; ++line) {
+        for (int c = 0; c < 79; ++c) text.push_back(static_cast<uint8_t>(33 + (line * 7 + c) % 94));
+        text.push_back(13);
+    }
+    {
+        RuntimeGuard guard;
+        WindowTable[0].TextVpos = 25;  // scrolling from the first line on
+    }
+    size_t offset = 0;
+    for (auto _ : state) {
+        t_Print(0, std::span<const uint8_t>(text.data() + offset, kBatch));
+        offset = (offset + kBatch) % (4 * kBatch);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBatch));
+}
+BENCHMARK(BM_Print_80ColumnLines)->Unit(benchmark::kMicrosecond);
+
+} // namespace
