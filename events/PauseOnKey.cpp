@@ -1,4 +1,35 @@
 #include "events/PauseOnKey.h"
 
-// Placeholder until the event queues exist.
-void t_PauseOnKey(int64_t, bool) {}
+#include "events/InputEvents.h"
+#include "events/MenuEventCount.h"
+#include "platform/MainThread.h"
+#include "platform/Time.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+constexpr int64_t kPollNanoseconds = 10'000'000;
+}
+
+void t_PauseOnKey(int64_t value, bool wait) {
+    if (!KeyEventPending.load()) return;
+    // Test and clear in one critical section, so a key appended in between
+    // is neither judged nor dropped by mistake.
+    const bool paused = KeyEventQueue.withEvents([value](std::deque<t_Event>& events) {
+        if (events.empty() || events.back().Value != value) return false;
+        events.clear();
+        return true;
+    });
+    if (!paused || !wait) return;
+
+    if (zel::runtimeLocksHeld() > 0) {
+        // The main thread needs the lock to deliver the key that ends the wait.
+        std::fputs("t_PauseOnKey: called while holding a runtime lock\n", stderr);
+        std::abort();
+    }
+    const size_t menuEvents = t_MenuEventCount();
+    while (!KeyEventPending.load() && t_MenuEventCount() == menuEvents)
+        zel::sleepNanoseconds(kPollNanoseconds);
+    if (KeyEventPending.load()) t_NextKeyEvent();
+}

@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
 
-// Holds output while the newest queued key is `value` (control-S), until the
-// next key or a change in the number of queued menu events.
+// Holds output while the newest queued key is `value` (control-S): drops all
+// queued keys and, with `wait`, sleeps until the next key (which is taken
+// and discarded) or a change in the number of queued menu events.
+// Program thread only. Waiting needs the main thread to deliver keys, so it
+// must not be called while holding RuntimeGuard; it aborts if it would wait
+// with a runtime lock held.
 void t_PauseOnKey(int64_t value, bool wait);

@@ -1,0 +1,202 @@
+#include "events/InputEvents.h"
+
+#include "events/KeyTranslation.h"
+#include "platform/Log.h"
+#include "platform/Threads.h"
+#include "platform/Time.h"
+#include "runtime/windows/VideoMemory.h"
+
+// Each pending flag is defined before its queue, which refers to it.
+std::atomic<bool> KeyEventPending{false};
+std::atomic<bool> MouseEventPending{false};
+EventQueue<t_Event> KeyEventQueue{KeyEventPending};
+EventQueue<t_Event> MouseEventQueue{MouseEventPending};
+t_Event CurrentEvent;
+
+std::atomic<bool> KeyDown{false};
+std::atomic<bool> LeftButtonDown{false};
+std::atomic<bool> RightButtonDown{false};
+std::atomic<bool> CapsLockDown{false};
+std::atomic<bool> ShiftDown{false};
+std::atomic<bool> ControlDown{false};
+std::atomic<bool> OptionDown{false};
+std::atomic<bool> CommandDown{false};
+std::atomic<bool> FunctionDown{false};
+
+ProgramHandler ProgramMouseHandler;
+
+namespace {
+
+using namespace zel::modifier;
+
+// Fills the fields that keyboard and mouse events share.
+t_Event baseEvent(int64_t kind, uint8_t n, uint64_t m) {
+    t_Event e;
+    e.Kind = kind;
+    e.Mods = static_cast<int64_t>((m >> 16) & 0xFFFF);
+    e.Window = n;
+    e.Time = zel::absoluteMilliseconds();
+    e.CapsLockPressed = m & kCapsLock;
+    e.ShiftPressed = m & kShift;
+    e.ControlPressed = m & kControl;
+    e.OptionPressed = m & kOption;
+    e.CommandPressed = m & kCommand;
+    e.NumericPadPressed = m & kNumericPad;
+    e.HelpPressed = m & kHelp;
+    return e;
+}
+
+struct WindowAcceptance {
+    bool initialized = false;
+    bool ignoreEvents = false;
+};
+
+WindowAcceptance acceptance(uint8_t n) {
+    if (n > 7) return {};
+    RuntimeGuard guard;
+    return {WindowTable[n].Initialized, WindowTable[n].IgnoreEvents};
+}
+
+// Click position in the drawing area: -1 before it, -2 past it.
+int64_t clickCoordinate(int64_t d, int64_t extent) {
+    if (d < 0) return -1;
+    if (d >= extent) return -2;
+    return d;
+}
+
+} // namespace
+
+void viewFlagsChanged(uint64_t m) {
+    CapsLockDown.store(m & kCapsLock);
+    ShiftDown.store(m & kShift);
+    ControlDown.store(m & kControl);
+    OptionDown.store(m & kOption);
+    CommandDown.store(m & kCommand);
+    FunctionDown.store(m & kFunction);
+}
+
+void viewKeyDown(uint8_t n, const t_KeyInput& key) {
+    if (MemoryReady.load()) {
+        const WindowAcceptance a = acceptance(n);
+        if (!a.initialized)
+            zel::logLine("viewKeyDown: Graphic window (" + std::to_string(n) + ") not initialized.");
+        else if (!a.ignoreEvents)
+            t_KeyEventHandler(n, key);
+    }
+    KeyDown.store(true);
+}
+
+void viewKeyUp() { KeyDown.store(false); }
+
+void viewMouseDown(uint8_t n, const t_MouseInput& mouse, bool secondary) {
+    if (MemoryReady.load()) {
+        const WindowAcceptance a = acceptance(n);
+        if (!a.initialized)
+            zel::logLine("viewMouseDown: Graphic window (" + std::to_string(n) + ") not initialized.");
+        else if (!a.ignoreEvents)
+            t_MouseEventHandler(n, mouse, mouse.X, mouse.Y);
+    }
+    LeftButtonDown.store(!secondary);
+    RightButtonDown.store(secondary);
+}
+
+void viewMouseUp() {
+    LeftButtonDown.store(false);
+    RightButtonDown.store(false);
+}
+
+void t_KeyEventHandler(uint8_t n, const t_KeyInput& key) {
+    const auto k = static_cast<int64_t>(static_cast<uint16_t>(key.KeyCode));
+    const char32_t s = t_FirstCodePoint(key.Characters);
+    const uint64_t m = key.ModifierFlags;
+    t_Event e = baseEvent(kKeyboardEvent, n, m);
+    viewFlagsChanged(m);
+
+    const t_KeyTranslation t = t_TranslateKey(k, s, m);
+    if (t.Result == t_KeyTranslation::Outcome::Redirect) {
+        if (n <= 7) {
+            RuntimeGuard guard;
+            WindowTable[n].TextRedirectOutput = t.RedirectMode;
+        }
+        return;
+    }
+    if (t.Result == t_KeyTranslation::Outcome::NoEvent) return;
+
+    e.Index = k;
+    e.Description = key.Characters;
+    e.Value = t.Value;
+    e.FnPressed = m & kFunction;
+    e.CursorKeyPressed = t.CursorKey;
+    e.FunctionKeyPressed = t.FunctionKey;
+    KeyEventQueue.append(std::move(e));
+}
+
+void t_MouseEventHandler(uint8_t n, const t_MouseInput& mouse, double x, double y) {
+    const auto ix = static_cast<int64_t>(x);
+    const auto iy = static_cast<int64_t>(y);
+    const uint64_t m = mouse.ModifierFlags;
+    std::string description;
+    int64_t clickX = -3, clickY = -3;
+
+    if (n > 7) {
+        zel::logLine("t_MouseEventHandler: Unknown window, AbsX = " + std::to_string(ix) +
+                     ", AbsY = " + std::to_string(iy));
+    } else {
+        bool ready = MemoryReady.load();
+        int64_t borderWidth = 0, borderHeight = 0, width = 0, height = 0;
+        if (ready) {
+            RuntimeGuard guard;
+            const t_Window& w = WindowTable[n];
+            ready = w.Initialized;
+            borderWidth = w.BorderWidth;
+            borderHeight = w.BorderHeight;
+            width = w.Width;
+            height = w.Height;
+        }
+        if (!ready) {
+            zel::logLine("t_MouseEventHandler: Window #" + std::to_string(n) + " not initialized.");
+        } else {
+            clickX = clickCoordinate(ix - borderWidth, width);
+            clickY = clickCoordinate(height - iy + borderHeight, height);
+            t_Event e = baseEvent(kMouseEvent, n, m);
+            e.Index = mouse.PressedButtons;
+            e.WindowX = ix;
+            e.WindowY = iy;
+            e.ClickX = clickX;
+            e.ClickY = clickY;
+            e.FunctionKeyPressed = m & kFunction;
+            MouseEventQueue.append(std::move(e));
+            description = "Graphic #" + std::to_string(n);
+        }
+    }
+
+    zel::logLine("t_MouseEventHandler: " + description + " window, X = " + std::to_string(clickX) +
+                 ", Y = " + std::to_string(clickY));
+    // MouseEventPending was set by the append, under the queue's lock; a
+    // refused press leaves it following the queue.
+    zel::startbackgroundprocess(t_EventMouse);
+    zel::logLine("t_MouseEventHandler: Calling program mouse handler asynchronously.");
+}
+
+void t_EventMouse() {
+    if (zel::currentThreadNumber() >= 3) zel::nameCurrentThread("t_EventMouse");
+    ProgramMouseHandler();
+}
+
+int64_t t_NextKeyEvent() {
+    if (!KeyEventPending.load()) return -1;
+    std::optional<t_Event> e = KeyEventQueue.takeOldest();
+    if (!e) return -1;
+    CurrentEvent = std::move(*e);
+    return CurrentEvent.Value;
+}
+
+void t_ResetEventsForTests() {
+    KeyEventQueue.clear();
+    MouseEventQueue.clear();
+    CurrentEvent = t_Event{};
+    for (auto* flag : {&KeyDown, &LeftButtonDown, &RightButtonDown, &CapsLockDown, &ShiftDown,
+                       &ControlDown, &OptionDown, &CommandDown, &FunctionDown})
+        flag->store(false);
+    ProgramMouseHandler.set({});
+}

@@ -1,0 +1,22 @@
+#include "events/MenuEventCount.h"
+
+#include <mutex>
+
+namespace {
+std::mutex counterMutex;
+std::function<size_t()> counterFn;
+} // namespace
+
+void t_SetMenuEventCounter(std::function<size_t()> counter) {
+    std::lock_guard lock(counterMutex);
+    counterFn = std::move(counter);
+}
+
+size_t t_MenuEventCount() {
+    std::function<size_t()> fn;
+    {
+        std::lock_guard lock(counterMutex);
+        fn = counterFn;
+    }
+    return fn ? fn() : 0;
+}

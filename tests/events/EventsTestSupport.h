@@ -1,0 +1,27 @@
+#pragma once
+// A fresh runtime and empty event queues for every test.
+#include "events/InputEvents.h"
+#include "events/MenuEventCount.h"
+#include "support/RuntimeFixture.h"
+
+#include <optional>
+
+class EventsFixture : public RuntimeFixture {
+protected:
+    void SetUp() override {
+        RuntimeFixture::SetUp();
+        t_ResetEventsForTests();
+        t_SetMenuEventCounter({});
+    }
+    void TearDown() override {
+        t_ResetEventsForTests();
+        t_SetMenuEventCounter({});
+        RuntimeFixture::TearDown();
+    }
+
+    static std::optional<t_Event> newestKey() {
+        auto events = KeyEventQueue.snapshot();
+        if (events.empty()) return std::nullopt;
+        return events.back();
+    }
+};
