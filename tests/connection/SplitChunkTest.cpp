@@ -56,8 +56,10 @@ Outcome decode(int emulation, const TerminalSettings& settings, const std::vecto
 TEST(DecoderSplit, AnySplitPointGivesTheWholeChunksResult) {
     const std::string input = corpus();
     // Graphics commands are not part of this corpus.
+    const std::string graphics = "\x03\x07\x0c\x10";
     for (size_t i = 0; i + 1 < input.size(); ++i) {
-        if (input[i] == 27) ASSERT_TRUE(std::string("\x03\x07\x0c\x10").find(input[i + 1]) == std::string::npos);
+        const bool drawing = input[i] == 27 && graphics.find(input[i + 1]) != std::string::npos;
+        ASSERT_FALSE(drawing) << "at " << i;
     }
 
     std::vector<TerminalSettings> variants(3);

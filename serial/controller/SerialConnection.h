@@ -1,0 +1,42 @@
+#pragma once
+// The process-wide state of the connection: which port is open, the text
+// window's size, and the copies of the port's settings that the keyboard path
+// and the main program read.
+#include "serial/device/TamSerialPortDelegate.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+class t_SerialConnection {
+public:
+    std::atomic<int64_t> PortId{-1};  // >= 1 while a port is open (connected)
+    std::atomic<int64_t> TextColumns{0};
+    std::atomic<int64_t> TextRows{0};
+    std::atomic<bool> EchoKeyboard{false};
+    std::atomic<bool> DumpPrinter{false};
+    std::atomic<bool> IgnoreCRLF{false};
+    std::atomic<int64_t> FontColor{0};
+    std::atomic<int64_t> BackgroundColor{0};
+    std::atomic<bool> CursorDuringOutput{true};
+    std::atomic<bool> ResetInProgress{false};
+
+    bool connected() const { return PortId >= 1; }
+
+    // The port opened last (kept after it closes), its path and name (emptied
+    // at close). Written on the main thread, read by the program thread.
+    TamSerialPortPtr Port() const;
+    void setPort(TamSerialPortPtr port);
+    std::string PortPath() const;
+    std::string PortName() const;
+    void setPortPathAndName(std::string path, std::string name);
+
+private:
+    mutable std::mutex mutex_;
+    TamSerialPortPtr port_;
+    std::string portPath_;
+    std::string portName_;
+};
+
+extern t_SerialConnection SerialConnection;

@@ -1,0 +1,68 @@
+#include "serial/controller/SerialLine.h"
+
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "serial/controller/SerialConnection.h"
+#include "serial/controller/SerialReceiveBuffer.h"
+#include "serial/decoder/DecodeChunk.h"
+#include "serial/device/TamSerialPort.h"
+
+#include <span>
+#include <string>
+
+namespace {
+constexpr int64_t kMillisecond = 1'000'000;
+constexpr int kResetLength = 10;
+constexpr char kUnitSeparator = 31;
+constexpr int64_t kFlushQuietMs = 100;
+constexpr int64_t kFlushLongestMs = 1000;
+} // namespace
+
+void s_SerialSendString(std::string_view text) {
+    if (SerialConnection.connected()) {
+        if (TamSerialPortPtr port = SerialConnection.Port())
+            port->sendData(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    }
+    zel::logLine("s_SerialSendString: Called.");
+}
+
+void s_SerialApplyColors() {
+    std::string commands;
+    AppendColourCommands(commands, SerialConnection.FontColor, SerialConnection.BackgroundColor);
+    SerialReceiveBuffer.append(commands);
+}
+
+void s_SerialBufferFlush() {
+    t_SerialReceiveBuffer& buffer = SerialReceiveBuffer;
+    buffer.Enabled = false;
+    buffer.clear();
+    buffer.ReadLock = false;
+    buffer.CleanupLock = false;
+    const int64_t start = zel::absoluteMilliseconds();
+    do {
+        buffer.LastLength = 0;
+        zel::sleepNanoseconds(kFlushQuietMs * kMillisecond);
+    } while (buffer.LastLength >= 1 && zel::absoluteMilliseconds() - start < kFlushLongestMs);
+    buffer.clear();
+    buffer.Enabled = true;
+}
+
+void s_SerialPortReset() {
+    if (SerialConnection.connected()) {
+        SerialConnection.ResetInProgress = true;
+        s_SerialSendString(std::string(kResetLength, kUnitSeparator));
+        const TamSerialPortPtr port = SerialConnection.Port();
+        port->close();
+        zel::sleepNanoseconds(500 * kMillisecond);
+        if (SerialConnection.PortId < 0) {
+            zel::logLine("s_SerialPortReset: Port shut down.");
+            zel::sleepNanoseconds(1000 * kMillisecond);
+            port->open();
+        } else {
+            port->open();
+            s_SerialApplyColors();
+        }
+        SerialConnection.ResetInProgress = false;
+    }
+    zel::logLine("s_SerialPortReset: Called.");
+}

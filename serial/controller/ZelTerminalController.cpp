@@ -1,0 +1,275 @@
+#include "serial/controller/ZelTerminalController.h"
+
+#include "auxwindows/Printer.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "runtime/text/Text.h"
+#include "runtime/windows/Geometry.h"
+#include "runtime/windows/VideoMemory.h"
+#include "serial/controller/SerialConnection.h"
+#include "serial/controller/SerialLine.h"
+#include "serial/controller/SerialReceiveBuffer.h"
+#include "serial/decoder/Emulations.h"
+#include "serial/device/TamSerialPort.h"
+#include "serial/device/TamSerialPortManager.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <span>
+
+namespace {
+
+constexpr int64_t kDefaultFontColor = 12;
+constexpr int64_t kWhite = 15;
+constexpr auto kNotificationLifetime = std::chrono::milliseconds(3000);
+
+std::span<const uint8_t> utf8Bytes(const std::string& text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// A positive number for the open device: its device number.
+int64_t portIdentity(const TamSerialPort& port) {
+    struct stat info {};
+    const int fd = port.fileDescriptor();
+    if (fd > 0 && fstat(fd, &info) == 0 && info.st_rdev > 0) return static_cast<int64_t>(info.st_rdev);
+    return fd > 0 ? fd : 1;
+}
+
+std::string describe(const std::vector<TamSerialPortPtr>& ports) {
+    std::string text = "(";
+    for (size_t i = 0; i < ports.size(); ++i) {
+        if (i) text += ", ";
+        text += ports[i]->description();
+    }
+    return text + ")";
+}
+
+} // namespace
+
+std::shared_ptr<ZelTerminalController> ZelTerminalController::create(std::shared_ptr<TamSerialPortManager> manager,
+                                                                     ConnectionControls* controls) {
+    auto controller = std::make_shared<ZelTerminalController>(Token{}, std::move(manager), controls);
+    std::weak_ptr<ZelTerminalController> weak = controller;
+    zel::NotificationCenter& center = zel::NotificationCenter::defaultCenter();
+    controller->observers_.push_back(
+        center.addObserver(TamSerialPortWasConnectedNotification, nullptr, [weak](const zel::Notification& n) {
+            if (auto self = weak.lock()) self->serialPortsWereConnected(n);
+        }));
+    controller->observers_.push_back(
+        center.addObserver(TamSerialPortWasDisconnectedNotification, nullptr, [weak](const zel::Notification& n) {
+            if (auto self = weak.lock()) self->serialPortsWereDisconnected(n);
+        }));
+    return controller;
+}
+
+ZelTerminalController::ZelTerminalController(Token, std::shared_ptr<TamSerialPortManager> manager,
+                                             ConnectionControls* controls)
+    : manager_(std::move(manager)), controls_(controls) {}
+
+ZelTerminalController::~ZelTerminalController() {
+    for (zel::NotificationCenter::Token token : observers_) zel::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+std::vector<int64_t> ZelTerminalController::availableBaudRates() const {
+    return {AvailableBaudRates.begin(), AvailableBaudRates.end()};
+}
+
+std::vector<std::string> ZelTerminalController::availableTerminals() const {
+    return {TerminalNames.begin(), TerminalNames.end()};
+}
+
+std::vector<std::string> ZelTerminalController::availableFontColors() const {
+    return {AvailableFontColors.begin(), AvailableFontColors.end()};
+}
+
+std::vector<std::string> ZelTerminalController::availableBackgroundColors() const {
+    return {AvailableBackgroundColors.begin(), AvailableBackgroundColors.end()};
+}
+
+ConnectionControls& ZelTerminalController::controls() const {
+    if (!controls_) {
+        zel::logLine("ZelTerminalController: Connection window outlets are missing.");
+        std::abort();
+    }
+    return *controls_;
+}
+
+void ZelTerminalController::setButtonTitle(const std::string& title) { controls().setOpenCloseButtonTitle(title); }
+
+void ZelTerminalController::setSerialPort(TamSerialPortPtr port) {
+    if (serialPort_) {
+        serialPort_->close();
+        serialPort_->setDelegate(nullptr);
+    }
+    serialPort_ = std::move(port);
+    if (serialPort_) serialPort_->setDelegate(shared_from_this());
+    setButtonTitle("Verbinden");
+    zel::logLine("serialPort didSet: Called.");
+}
+
+void ZelTerminalController::openOrClosePort() {
+    if (serialPort_) {
+        if (!serialPort_->isOpen()) {
+            serialPort_->open();
+            controls().clearReceivedDataView();
+        } else {
+            serialPort_->close();
+        }
+    }
+    zel::logLine("openOrClosePort: Called.");
+}
+
+void ZelTerminalController::send() {
+    if (serialPort_) serialPort_->sendData(utf8Bytes(controls().sendFieldText()));
+    zel::logLine("send: Called.");
+}
+
+void ZelTerminalController::copySettings() {
+    SerialConnection.EchoKeyboard = serialPort_->shouldEchoKeyboardData();
+    SerialConnection.DumpPrinter = serialPort_->dumpPrinter();
+    SerialConnection.IgnoreCRLF = serialPort_->ignoreCRLF();
+    SerialConnection.FontColor = FontColorIndex();
+    SerialConnection.BackgroundColor = BackgroundColorIndex();
+}
+
+void ZelTerminalController::serialPreferencesUpdateHandler() {
+    if (serialPort_) copySettings();
+}
+
+void ZelTerminalController::serialColorPrefsUpdateHandler() {
+    if (!serialPort_) return;
+    copySettings();
+    s_SerialApplyColors();
+}
+
+int64_t ZelTerminalController::FontColorIndex() const {
+    if (!SerialConnection.connected() || !serialPort_) return kDefaultFontColor;
+    const std::string colour = serialPort_->fontColor();
+    for (size_t i = 0; i < AvailableFontColors.size(); ++i)
+        if (AvailableFontColors[i] == colour) return static_cast<int64_t>(i);
+    return kDefaultFontColor;
+}
+
+int64_t ZelTerminalController::BackgroundColorIndex() const {
+    if (!SerialConnection.connected() || !serialPort_) return 0;
+    return serialPort_->backgroundColor() == "Weiß" ? kWhite : 0;
+}
+
+void ZelTerminalController::serialPortWasOpened(const TamSerialPortPtr& port) {
+    setButtonTitle("Trennen");
+    SerialConnection.PortId = portIdentity(*port);
+    SerialConnection.setPortPathAndName(port->path(), port->name());
+    t_WindowTitle(0, "ZelTerminal • Verbunden mit „" + port->name() + "“ • " + std::to_string(port->baudRate()) +
+                         " Baud");
+    const uint8_t window = DefaultWindow;
+    SerialConnection.TextColumns = t_WindowPos(window, 6);
+    SerialConnection.TextRows = t_WindowPos(window, 7);
+    t_DisplayMode(window, 0);
+    t_Normal(window);
+    SerialConnection.CursorDuringOutput = true;
+    SerialConnection.EchoKeyboard = port->shouldEchoKeyboardData();
+    SerialConnection.DumpPrinter = port->dumpPrinter();
+    SerialConnection.IgnoreCRLF = port->ignoreCRLF();
+    SerialConnection.FontColor = FontColorIndex();
+    SerialConnection.BackgroundColor = BackgroundColorIndex();
+    s_SerialApplyColors();
+    SerialConnection.setPort(port);
+    zel::logLine("serialPortWasOpened: Called.");
+}
+
+void ZelTerminalController::serialPortWasClosed(const TamSerialPortPtr&) {
+    setButtonTitle("Verbinden");
+    SerialConnection.PortId = -1;
+    SerialConnection.setPortPathAndName("", "");
+    t_WindowTitle(0, "ZelTerminal");
+    zel::logLine("serialPortWasClosed: Called.");
+}
+
+void ZelTerminalController::serialPortWasRemovedFromSystem(const TamSerialPortPtr&) {
+    if (!SerialConnection.ResetInProgress) {
+        setSerialPort(nullptr);
+        setButtonTitle("Anschluss wählen");
+    } else {
+        setButtonTitle("Reset ausführen");
+    }
+    zel::logLine("serialPortWasRemovedFromSystem: Called.");
+}
+
+void ZelTerminalController::serialPortDidEncounterError(const TamSerialPortPtr& port, const TamSerialError& error) {
+    zel::logLine("SerialPort " + port->description() + " encountered an error: " + error.description());
+    zel::logLine("serialPort, didEncounterError: Called.");
+}
+
+void ZelTerminalController::serialPortDidReceiveData(const TamSerialPortPtr& port, const std::vector<uint8_t>& data) {
+    const std::string_view chunk(reinterpret_cast<const char*>(data.data()), data.size());
+    s_SerialReceiveChunk(chunk, [&](std::string_view text) { DecodeChunk(*port, text, *this); });
+}
+
+void ZelTerminalController::reply(const std::string& text) {
+    if (SerialConnection.connected() && serialPort_) serialPort_->sendData(utf8Bytes(text));
+}
+
+void ZelTerminalController::setCursorDuringOutput(bool on) { SerialConnection.CursorDuringOutput = on; }
+
+void ZelTerminalController::announce(const zel::Notification& notification, const char* key,
+                                     const std::string& handler, const std::string& title,
+                                     const std::string& before, const std::string& after,
+                                     const std::string& finished) {
+    if (!notification.userInfo) {
+        zel::logLine(handler + ": Called.");
+        return;
+    }
+    const auto ports = TamSerialPortsInNotification(notification, key);
+    if (!ports) {
+        zel::logLine(handler + ": The notification carries no port list.");
+        std::abort();
+    }
+    zel::logLine(handler + ": " + describe(*ports));
+    for (const TamSerialPortPtr& port : *ports) {
+        const uint32_t id = zel::platform().notify(title, before + port->name() + after);
+        if (id != 0) userNotificationCenterDidDeliverNotification(id);
+    }
+    zel::logLine(finished + ": Called.");
+}
+
+void ZelTerminalController::serialPortsWereConnected(const zel::Notification& notification) {
+    announce(notification, TamConnectedSerialPortsKey, "serialPortsWereConnected", "Serielles Gerät angeschlossen",
+             "Serielles Gerät ", " wurde an Ihren Computer angeschlossen.", "postUserNotificationForConnectedPorts");
+}
+
+void ZelTerminalController::serialPortsWereDisconnected(const zel::Notification& notification) {
+    announce(notification, TamDisconnectedSerialPortsKey, "serialPortsWereDisconnected", "Serielles Gerät entfernt",
+             "Serielles Gerät ", " wurde von Ihren Computer entfernt.", "postUserNotificationForDisconnectedPorts");
+}
+
+bool ZelTerminalController::userNotificationCenterShouldPresentNotification() {
+    zel::logLine("userNotificationCenter: Called.");
+    return true;
+}
+
+void ZelTerminalController::userNotificationCenterDidDeliverNotification(uint32_t notification) {
+    zel::runOnMainAfter(kNotificationLifetime, [notification] { zel::platform().removeNotification(notification); });
+    zel::logLine("userNotificationCenter: Called.");
+}
+
+void DecodeChunk(const TamSerialPort& port, std::string_view text, ZelTerminalController& controller) {
+    DecoderContext context;
+    context.settings.terminalEmulation = port.terminalEmulation();
+    context.settings.showCtrlCharacters = port.showCtrlCharacters();
+    context.settings.ignoreCRLF = port.ignoreCRLF();
+    context.settings.makeLFCR = port.makeLFCR();
+    context.settings.dumpPrinter = port.dumpPrinter();
+    context.connected = SerialConnection.connected();
+    context.textColumns = SerialConnection.TextColumns;
+    context.textRows = SerialConnection.TextRows;
+    context.fontColor = SerialConnection.FontColor;
+    context.backgroundColor = SerialConnection.BackgroundColor;
+    context.link = &controller;
+
+    std::string data, printer;
+    DecodeChunk(context, text, TerminalDecoderState, data, printer);
+    if (!data.empty()) SerialReceiveBuffer.append(data);
+    if (!printer.empty()) p_PrinterAppend(printer);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Ties one serial port to the terminal: the choices of the interface, the
+// selected port, the port's events, device announcements and sending.
+// Created once on the main thread; everything here runs there.
+#include "serial/controller/ConnectionControls.h"
+#include "serial/decoder/DecodeChunk.h"
+#include "serial/device/NotificationCenter.h"
+#include "serial/device/TamSerialPortDelegate.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TamSerialPortManager;
+
+inline constexpr std::array<int64_t, 18> AvailableBaudRates = {
+    300,    1200,   2400,   4800,   9600,    14400,   19200,   28800,   38400,
+    57600,  115200, 230400, 460800, 921600,  1843200, 3686400, 7372800, 14745600,
+};
+inline constexpr std::array<std::string_view, 16> AvailableFontColors = {
+    "Schwarz", "Rot",  "Dunkelblau", "Magenta", "Dunkelgrün", "Dunkelgrau", "Blau", "Hellblau",
+    "Braun",   "Orange", "Grau",     "Rosa",    "Grün",       "Gelb",       "Cyan", "Weiß",
+};
+inline constexpr std::array<std::string_view, 2> AvailableBackgroundColors = {"Schwarz", "Weiß"};
+
+class ZelTerminalController : public TamSerialPortDelegate,
+                              public DecoderLink,
+                              public std::enable_shared_from_this<ZelTerminalController> {
+    struct Token {};
+
+public:
+    // `controls` are the connection window's widgets (not owned; they must
+    // outlive the controller).
+    static std::shared_ptr<ZelTerminalController> create(std::shared_ptr<TamSerialPortManager> manager,
+                                                         ConnectionControls* controls);
+    ZelTerminalController(Token, std::shared_ptr<TamSerialPortManager> manager, ConnectionControls* controls);
+    ~ZelTerminalController() override;
+
+    // The lists the interface offers.
+    const std::shared_ptr<TamSerialPortManager>& serialPortManager() const { return manager_; }
+    std::vector<int64_t> availableBaudRates() const;
+    std::vector<std::string> availableTerminals() const;
+    std::vector<std::string> availableFontColors() const;
+    std::vector<std::string> availableBackgroundColors() const;
+
+    // The selected port; assigning closes the previous one.
+    const TamSerialPortPtr& serialPort() const { return serialPort_; }
+    void setSerialPort(TamSerialPortPtr port);
+
+    // Actions.
+    void openOrClosePort();
+    void send();
+    void serialPreferencesUpdateHandler();
+    void serialColorPrefsUpdateHandler();
+
+    // Device announcements.
+    void serialPortsWereConnected(const zel::Notification& notification);
+    void serialPortsWereDisconnected(const zel::Notification& notification);
+    // Desktop notifications: shown even while the application is in front,
+    // withdrawn three seconds after delivery.
+    bool userNotificationCenterShouldPresentNotification();
+    void userNotificationCenterDidDeliverNotification(uint32_t notification);
+
+    // The palette index of the selected port's colours (12 and 0 while not connected).
+    int64_t FontColorIndex() const;
+    int64_t BackgroundColorIndex() const;
+
+    // TamSerialPortDelegate.
+    void serialPortWasOpened(const TamSerialPortPtr& port) override;
+    void serialPortWasClosed(const TamSerialPortPtr& port) override;
+    void serialPortDidReceiveData(const TamSerialPortPtr& port, const std::vector<uint8_t>& data) override;
+    void serialPortWasRemovedFromSystem(const TamSerialPortPtr& port) override;
+    void serialPortDidEncounterError(const TamSerialPortPtr& port, const TamSerialError& error) override;
+
+    // DecoderLink: the reply path (to the selected port, while connected) and
+    // the native emulation's cursor switch.
+    void reply(const std::string& text) override;
+    void setCursorDuringOutput(bool on) override;
+
+private:
+    ConnectionControls& controls() const;
+    void setButtonTitle(const std::string& title);
+    void copySettings();
+    void announce(const zel::Notification& notification, const char* key, const std::string& handler,
+                  const std::string& title, const std::string& before, const std::string& after,
+                  const std::string& finished);
+
+    std::shared_ptr<TamSerialPortManager> manager_;
+    ConnectionControls* controls_;
+    TamSerialPortPtr serialPort_;
+    std::vector<zel::NotificationCenter::Token> observers_;
+};
+
+// Decodes a chunk received from `port` into the receive buffer (and the
+// printer), with the controller as the reply path.
+void DecodeChunk(const TamSerialPort& port, std::string_view text, ZelTerminalController& controller);

@@ -1,0 +1,66 @@
+// The connection against a pseudo-terminal whose far end plays the remote
+// machine: answers, the send action, the line reset and the buffer flush.
+#include "ConnectionFixture.h"
+
+#include "serial/controller/SerialConnection.h"
+#include "serial/controller/SerialLine.h"
+#include "serial/controller/SerialReceiveBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/ioctl.h>
+
+#include <thread>
+
+namespace {
+
+class PseudoTerminalTest : public ConnectionFixture {};
+
+TEST_F(PseudoTerminalTest, AnswersAndSendingReachTheFarEnd) {
+    RemoteEnd remote;
+    TamSerialPortPtr port = openRemote(remote);
+    EXPECT_EQ(controls.clears, 1);
+    port->setTerminalEmulation("TTY");
+
+    remote.write("\x1bz");
+    EXPECT_EQ(readRemote(remote, 7), "\t80x25\t");
+
+    controls.field = "grüß";
+    controller->send();
+    EXPECT_EQ(readRemote(remote, 6), "gr\xC3\xBC\xC3\x9F");
+
+    s_SerialSendString("ok");
+    EXPECT_EQ(readRemote(remote, 2), "ok");
+}
+
+TEST_F(PseudoTerminalTest, ResetSendsUnitSeparatorsAndReopens) {
+    RemoteEnd remote;
+    TamSerialPortPtr port = openRemote(remote);
+    runOnProgramThread(s_SerialPortReset);
+    EXPECT_EQ(readRemote(remote, 10), std::string(10, '\x1f'));
+    EXPECT_TRUE(log.contains("s_SerialPortReset: Port shut down."));
+    EXPECT_TRUE(log.contains("s_SerialPortReset: Called."));
+    EXPECT_TRUE(pumpUntil([&] { return SerialConnection.connected() && port->isOpen(); }));
+    EXPECT_FALSE(SerialConnection.ResetInProgress);
+    EXPECT_EQ(controller->serialPort(), port);
+}
+
+TEST_F(PseudoTerminalTest, FlushDiscardsWhatArrivesMeanwhile) {
+    RemoteEnd remote;
+    TamSerialPortPtr port = openRemote(remote);
+    SerialReceiveBuffer.append("pending");
+    // The port has read the far end's bytes; their chunk waits for the main thread.
+    remote.write("12345");
+    for (int waiting = 1; waiting > 0;) {
+        ASSERT_EQ(::ioctl(port->fileDescriptor(), FIONREAD, &waiting), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::thread program(s_SerialBufferFlush);
+    while (SerialReceiveBuffer.Enabled) std::this_thread::yield();
+    EXPECT_TRUE(pumpUntil([&] { return log.contains("serialPort, didReceiveData: 5 Bytes discarded"); }));
+    program.join();
+    EXPECT_EQ(SerialReceiveBuffer.size(), 0u);
+    EXPECT_TRUE(SerialReceiveBuffer.Enabled);
+}
+
+} // namespace
