@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -18,8 +19,11 @@ std::string text(const char* s) { return s ? s : ""; }
 
 bool isVirtual(const std::string& systemPath) { return systemPath.find("/devices/virtual/") != std::string::npos; }
 
-// Legacy ttyS ports exist whether a UART is there or not; only a known UART counts.
-bool hasKnownUart(const char* node) {
+// Legacy ttyS ports exist whether a UART is there or not; only a known UART
+// counts. The serial core shows the UART type in sysfs, which spares opening
+// the port (an open raises DTR); without it, TIOCGSERIAL tells.
+bool hasKnownUart(udev_device* dev, const char* node) {
+    if (const char* type = udev_device_get_sysattr_value(dev, "type")) return std::atoi(type) != PORT_UNKNOWN;
     int fd = ::open(node, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     serial_struct info{};
@@ -50,7 +54,7 @@ bool qualifies(udev_device* dev) {
     const char* node = udev_device_get_devnode(dev);
     if (!node || isVirtual(text(udev_device_get_syspath(dev)))) return false;
     if (!udev_device_get_parent(dev)) return false;
-    if (text(udev_device_get_sysname(dev)).starts_with("ttyS") && !hasKnownUart(node)) return false;
+    if (text(udev_device_get_sysname(dev)).starts_with("ttyS") && !hasKnownUart(dev, node)) return false;
     return true;
 }
 
