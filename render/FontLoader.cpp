@@ -7,6 +7,7 @@
 #include "runtime/windows/VideoMemory.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 using zel::logLine;
@@ -39,10 +40,12 @@ public:
                 appendEntry(k);
             } else {
                 // The code being defined: previous entry followed by its own first byte.
-                for (size_t i = 0; i <= previousLength_; ++i) {
-                    const uint8_t b = out_[previousStart_ + (i < previousLength_ ? i : 0)];
-                    out_.push_back(b);
-                }
+                // The previous entry ends where this one begins, so the copy never overlaps.
+                const size_t n = previousLength_;
+                if (entryStart + n + 1 > kMaxFontDataBytes) return false;
+                out_.resize(entryStart + n + 1);
+                std::memcpy(out_.data() + entryStart, out_.data() + previousStart_, n);
+                out_[entryStart + n] = out_[previousStart_];
             }
             if (nextFree_ <= maxStored_) {
                 prefix_.push_back(static_cast<int32_t>(previousCode_));
