@@ -102,6 +102,9 @@ TEST_F(MouseEventTest, EveryPressRunsTheProgramHandlerOnAWorker) {
         seen->threadName = zel::currentThreadName();
         seen->cv.notify_all();
     });
+    // Workers are named only from thread number 3 on (2 is the program thread):
+    // start one thread first so that this test does not depend on test order.
+    zel::startprocess([] {}, 64 * 1024);
     t_MouseEventHandler(9, {}, 0, 0);  // refused, but the handler still runs
     std::unique_lock lock(seen->m);
     seen->cv.wait(lock, [&] { return seen->runs >= 1; });
