@@ -21,7 +21,7 @@ struct f_CatItem {
     bool ExtHidden = false;
     double Created = zel::absoluteTime();  // the moment the record is made
     std::string CreatedStr;
-    double Modified = zel::absoluteTime();
+    double Modified = Created;  // the same moment
     std::string ModifiedStr;
     bool ReadOnly = false;
     bool Invisible = false;
