@@ -11,9 +11,10 @@ using zel::platform;
 
 bool isProgramWindow(uint8_t n) { return n <= 7; }
 
-struct FrameInfo {
-    zel::Rect frame;
-    zel::Rect screen;
+// The text-window fields that the geometry codes answer with.
+struct TextLimits {
+    int64_t TextFirstColumn = 0, TextLastColumn = 0, TextFirstLine = 0, TextLastLine = 0;
+    int64_t TextWidth = 0, TextHeight = 0;
 };
 
 } // namespace
@@ -39,7 +40,7 @@ int64_t t_WindowPos(uint8_t n, int64_t code) {
     const bool record = isProgramWindow(n) && ready;
     int64_t W = static_cast<int64_t>(frame.Width), H = static_cast<int64_t>(frame.Height);
     int64_t titleHeight = titleBar, borderW = 0, borderH = 0;
-    t_Window text;  // text fields of a program window, read under the lock
+    TextLimits text;
     if (record) {
         RuntimeGuard guard;
         const t_Window& r = WindowTable[n];
