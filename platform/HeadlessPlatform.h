@@ -16,7 +16,7 @@
 
 namespace zel {
 
-struct HeadlessWindow {
+struct HeadlessWindow : PlatformWindow {
     Rect frame{100, 100, 640, 480};
     std::string title;
     bool titled = true;
@@ -26,7 +26,7 @@ struct HeadlessWindow {
     int orderFrontCount = 0;
 };
 
-struct HeadlessView {
+struct HeadlessView : PlatformView {
     Rect frame;
     HeadlessWindow* window = nullptr;
     int needsDisplayCount = 0;

@@ -25,9 +25,21 @@ struct RGBA {
     bool operator==(const RGBA&) const = default;
 };
 
-// Opaque handles; nullptr means none.
-using WindowRef = void*;
-using ViewRef = void*;
+// Distinct handle types, so that a view can never be passed where a window
+// is meant. Each platform derives its own window and view classes from these
+// and casts back only inside its own code; nullptr means none.
+struct PlatformWindow {
+protected:
+    PlatformWindow() = default;
+    ~PlatformWindow() = default;
+};
+struct PlatformView {
+protected:
+    PlatformView() = default;
+    ~PlatformView() = default;
+};
+using WindowRef = PlatformWindow*;
+using ViewRef = PlatformView*;
 
 // Auxiliary window numbers.
 enum AuxWindow : int {
