@@ -199,11 +199,7 @@ t_Font t_ParseFont(const std::string& name, std::span<const uint8_t> bytes) {
     font.Width = bytes[12];
     font.Height = bytes[13];
     font.Reserved = bytes.size() < kFullHeader ? 0 : bigEndian(bytes, 14, 2);
-    if (font.Width == 0 || font.Height == 0) {
-        // Cells without pixels: nothing could ever be drawn from this font.
-        logLine("t_LoadFontResource: Invalid cell size");
-        return font;
-    }
+    // A cell size of 0 is loaded as it is: the window initialisation refuses such a font.
     font.Data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(headerSize), bytes.end());
     return t_DecompressFont(std::move(font));
 }

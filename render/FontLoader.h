@@ -15,19 +15,19 @@
 
 // Loads a font by file name from the resource folder. A font that fails to
 // load comes back with empty Data after a log line.
-t_Font t_LoadFontResource(const std::string& name);
+[[nodiscard]] t_Font t_LoadFontResource(const std::string& name);
 // The same from the file's bytes (name is only used in the log line).
-t_Font t_ParseFont(const std::string& name, std::span<const uint8_t> bytes);
+[[nodiscard]] t_Font t_ParseFont(const std::string& name, std::span<const uint8_t> bytes);
 
 // Expands Formats 100 and 102 to 0 and 2; other fonts are returned unchanged.
 // An invalid stream leaves Data empty.
-t_Font t_DecompressFont(t_Font font);
+[[nodiscard]] t_Font t_DecompressFont(t_Font font);
 
 // Cuts the bit stream into width-bit codes; a width of 0 yields none.
-std::vector<int64_t> unpackcodes(std::span<const uint8_t> bytes, int64_t width);
+[[nodiscard]] std::vector<int64_t> unpackcodes(std::span<const uint8_t> bytes, int64_t width);
 // Decodes LZW codes; an invalid stream (or one expanding beyond
 // kMaxFontDataBytes) gives an empty array.
-std::vector<uint8_t> lzwdecompress(std::span<const int64_t> codes);
+[[nodiscard]] std::vector<uint8_t> lzwdecompress(std::span<const int64_t> codes);
 
 // No font needs more than 256 cells of 255 x 255 bytes; expanded data is
 // refused well above that so that a hostile file cannot exhaust memory.

@@ -4,6 +4,7 @@
 #include "runtime/windows/VideoMemory.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -74,24 +75,73 @@ inline void plot(t_Window& w, int64_t x, int64_t y) {
     w.PositionY = y;
 }
 
+// Adds 0.5 and cuts toward zero, the rounding of the line's points. A value
+// that no picture could hold gives -1, which is dropped like any point outside.
+template <class Float>
+inline int64_t roundedPoint(Float v) {
+    v += Float(0.5);
+    return v > Float(-1) && v < Float(1e15) ? static_cast<int64_t>(v) : -1;
+}
+
+// Lines of up to this many steps are walked point by point as drawn by hand;
+// a longer one can only be one that reaches far outside the picture.
+constexpr int64_t kStepsWalked = int64_t{1} << 20;
+
+// The points 0..steps-1 of a line too long to walk: only the stretch that can
+// round into the picture is computed, each point straight from its index, so
+// the work is bounded by the picture's size however far the ends lie.
+void farLine(t_Window& w, int64_t x1, int64_t y1, __int128 dx, __int128 dy, __int128 steps) {
+    using Float = long double;
+    const Float n = static_cast<Float>(steps);
+    const Float sx = static_cast<Float>(dx) / n, sy = static_cast<Float>(dy) / n;
+    Float lo = 0, hi = n - 1;
+    // Keeps the indices k whose start + k * step rounds into 0..size-1, with a
+    // margin of two points for the rounding of the bounds themselves.
+    auto keep = [&](Float start, Float step, int64_t size) {
+        if (step == 0) {
+            if (!(start + Float(0.5) > -1 && start + Float(0.5) < Float(size))) hi = -1;
+            return;
+        }
+        Float a = (Float(-1.5) - start) / step, b = (Float(size) - Float(0.5) - start) / step;
+        if (a > b) std::swap(a, b);
+        lo = std::max(lo, std::floor(a) - 2);
+        hi = std::min(hi, std::ceil(b) + 2);
+    };
+    keep(static_cast<Float>(x1), sx, w.Width);
+    keep(static_cast<Float>(y1), sy, w.Height);
+    if (!(lo <= hi)) return;
+    // One of the two steps is a whole pixel, so the stretch is no longer than the picture.
+    const int64_t count = static_cast<int64_t>(std::min(hi - lo, Float(w.Width + w.Height + 8)));
+    for (int64_t i = 0; i <= count; ++i) {
+        const Float k = lo + Float(i);
+        plot(w, roundedPoint(x1 + k * sx), roundedPoint(y1 + k * sy));
+    }
+}
+
 // n interpolated points from (x1, y1), rounded by adding 0.5 and cutting
 // toward zero, then the exact end point: n + 1 points in all.
 void line(t_Window& w, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-    const int64_t dx = x2 - x1, dy = y2 - y1;
-    const int64_t steps = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+    const __int128 dx = __int128{x2} - x1, dy = __int128{y2} - y1;
+    const __int128 steps = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
     if (steps < 1) {
         plot(w, x2, y2);
         return;
     }
-    const double sx = static_cast<double>(dx) / static_cast<double>(steps);
-    const double sy = static_cast<double>(dy) / static_cast<double>(steps);
+    if (steps > kStepsWalked) {
+        farLine(w, x1, y1, dx, dy, steps);
+        plot(w, x2, y2);
+        return;
+    }
+    const int64_t n = static_cast<int64_t>(steps);
+    const double sx = static_cast<double>(dx) / static_cast<double>(n);
+    const double sy = static_cast<double>(dy) / static_cast<double>(n);
     double fx = static_cast<double>(x1), fy = static_cast<double>(y1);
-    for (int64_t i = 1; i < steps; ++i) {
-        plot(w, static_cast<int64_t>(fx + 0.5), static_cast<int64_t>(fy + 0.5));
+    for (int64_t i = 1; i < n; ++i) {
+        plot(w, roundedPoint(fx), roundedPoint(fy));
         fx += sx;
         fy += sy;
     }
-    plot(w, static_cast<int64_t>(fx + 0.5), static_cast<int64_t>(fy + 0.5));
+    plot(w, roundedPoint(fx), roundedPoint(fy));
     plot(w, x2, y2);
 }
 

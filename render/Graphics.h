@@ -8,4 +8,4 @@ void g_Plot(uint8_t n, int64_t x, int64_t y);
 void g_Line(uint8_t n, int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 void g_LineTo(uint8_t n, int64_t x, int64_t y);
 void g_ClearScreen(uint8_t n, int64_t colour, int64_t rows = -1);
-t_RGBColor g_Scrn(uint8_t n, int64_t x, int64_t y);
+[[nodiscard]] t_RGBColor g_Scrn(uint8_t n, int64_t x, int64_t y);

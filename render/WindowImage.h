@@ -46,4 +46,4 @@ using t_ImageRef = std::shared_ptr<t_Image>;
 // A fresh picture of window n, or nothing (runtime not ready, window not
 // initialised or not visible, unusable bit depth). Sets the window's
 // UpdateDuration and UpdateFinished.
-t_ImageRef t_WindowImage(uint8_t n);
+[[nodiscard]] t_ImageRef t_WindowImage(uint8_t n);

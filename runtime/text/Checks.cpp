@@ -19,6 +19,7 @@ void logNotInitialized(std::string_view op, uint8_t n) {
 bool usable(const t_Window& w) { return MemoryReady.load() && w.Initialized && w.TextMemoryStart >= 0; }
 
 t_Window* textWindow(uint8_t n, std::string_view op) {
+    expectRuntimeLock();
     if (n > 7) {
         logNotGraphic(op);
         return nullptr;
@@ -32,6 +33,7 @@ t_Window* textWindow(uint8_t n, std::string_view op) {
 }
 
 t_Window* recordWindow(uint8_t n, std::string_view op) {
+    expectRuntimeLock();
     if (n > 7) {
         logNotGraphic(op);
         return nullptr;

@@ -5,11 +5,13 @@
 namespace zel::text {
 
 void setForeground(t_Window& w, int64_t foreground) {
+    expectRuntimeLock();
     w.TextColor = static_cast<uint8_t>((static_cast<uint64_t>(foreground) << 4 & 0xFF) | (w.TextColor & 0x0F));
     w.RGBColor = t_PaletteColor(foreground & 15);
 }
 
 void colorBorder(t_Window& w, int64_t index, Deferred& later) {
+    expectRuntimeLock();
     w.RGBColorBorder = t_PaletteColor(index & 15);
     later.border = w.RGBColorBorder;
     later.window = w.Window;

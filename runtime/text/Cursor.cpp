@@ -5,6 +5,7 @@
 namespace zel::text {
 
 void cr(uint8_t n, t_Window& w) {
+    expectRuntimeLock();
     w.TextHpos = w.TextFirstColumn;
     if (++w.TextVpos > w.TextLastLine) {
         scrollUp(n, w);
@@ -13,16 +14,19 @@ void cr(uint8_t n, t_Window& w) {
 }
 
 void cursorHome(t_Window& w) {
+    expectRuntimeLock();
     w.TextHpos = w.TextFirstColumn;
     w.TextVpos = w.TextFirstLine;
 }
 
 void cursorEnd(t_Window& w) {
+    expectRuntimeLock();
     w.TextHpos = w.TextLastColumn;
     w.TextVpos = w.TextLastLine;
 }
 
 void cursorDown(uint8_t n, t_Window& w) {
+    expectRuntimeLock();
     if (++w.TextVpos > w.TextLastLine) {
         scrollUp(n, w);
         --w.TextVpos;
@@ -30,6 +34,7 @@ void cursorDown(uint8_t n, t_Window& w) {
 }
 
 void cursorUp(uint8_t n, t_Window& w) {
+    expectRuntimeLock();
     if (--w.TextVpos < w.TextFirstLine) {
         scrollDown(n, w);
         ++w.TextVpos;
@@ -37,10 +42,12 @@ void cursorUp(uint8_t n, t_Window& w) {
 }
 
 void cursorRight(uint8_t n, t_Window& w) {
+    expectRuntimeLock();
     if (++w.TextHpos > w.TextLastColumn) cr(n, w);
 }
 
 void cursorLeft(uint8_t n, t_Window& w) {
+    expectRuntimeLock();
     if (--w.TextHpos < w.TextFirstColumn) {
         w.TextHpos = w.TextLastColumn;
         cursorUp(n, w);
@@ -48,18 +55,23 @@ void cursorLeft(uint8_t n, t_Window& w) {
 }
 
 void htab(t_Window& w, int64_t column) {
-    if (column >= 1 && w.TextFirstColumn + column - 1 <= w.TextWidth) w.TextHpos = w.TextFirstColumn + column - 1;
+    expectRuntimeLock();
+    // Compared as a count of columns, so that no column can overflow the sum.
+    if (column >= 1 && column <= w.TextWidth - w.TextFirstColumn + 1) w.TextHpos = w.TextFirstColumn + column - 1;
 }
 
 void vtab(t_Window& w, int64_t line) {
+    expectRuntimeLock();
     if (line >= 1 && line <= w.TextHeight) w.TextVpos = line;
 }
 
 void clearEndOfLine(uint8_t n, t_Window& w) {
+    expectRuntimeLock();
     printSymbolRun(n, w, 32, w.TextColor, w.TextHpos, w.TextLastColumn, w.TextVpos);
 }
 
 void clearEndOfWindow(uint8_t n, t_Window& w) {
+    expectRuntimeLock();
     const int64_t h = w.TextHpos, v = w.TextVpos;
     clearEndOfLine(n, w);
     for (int64_t l = v + 1; l <= w.TextLastLine; ++l) {
@@ -72,6 +84,7 @@ void clearEndOfWindow(uint8_t n, t_Window& w) {
 }
 
 void invertRect(uint8_t n, t_Window& w, int64_t c1, int64_t l1, int64_t c2, int64_t l2) {
+    expectRuntimeLock();
     if (!(0 < c1 && c1 <= c2 && c2 <= w.TextWidth && 0 < l1 && l1 <= l2 && l2 <= w.TextHeight)) return;
     const bool inverse = w.TextInverse;
     w.TextInverse = true;

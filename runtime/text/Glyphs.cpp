@@ -12,6 +12,13 @@
 namespace zel::text {
 namespace {
 
+// Whether `count` cells of `size` pixels end within `limit` pixels; a product
+// beyond the integer range does not fit (huge coordinates must not wrap into range).
+inline bool cellsFit(int64_t count, int64_t size, int64_t limit) {
+    int64_t end;
+    return !__builtin_mul_overflow(count, size, &end) && end <= limit;
+}
+
 struct Cell {
     const uint8_t* coverage;  // gw x gh bytes, row by row
     int64_t gw, gh;
@@ -104,7 +111,7 @@ void drawGlyph(const t_Window& w, uint8_t code, unsigned fg, unsigned bg, int64_
 bool copyableRun(const t_Window& w, uint8_t code, int64_t c1, int64_t c2, int64_t line) {
     const t_Font& f = w.Font;
     return w.TextRedirectOutput == 1 && usable(w) && f.present() && (w.BitDepth == 24 || w.BitDepth == 8) &&
-           c1 >= 1 && c1 < c2 && line >= 1 && c2 * f.Width <= w.Width && line * f.Height <= w.Height &&
+           c1 >= 1 && c1 < c2 && line >= 1 && cellsFit(c2, f.Width, w.Width) && cellsFit(line, f.Height, w.Height) &&
            f.Format == kFontFormatGrey && f.Start <= code && code <= f.End &&
            (int64_t{code} + 1) * f.Width * f.Height <= static_cast<int64_t>(f.Data.size());
 }
@@ -112,6 +119,7 @@ bool copyableRun(const t_Window& w, uint8_t code, int64_t c1, int64_t c2, int64_
 } // namespace
 
 void printSymbolRun(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t c1, int64_t c2, int64_t line) {
+    expectRuntimeLock();
     if (!copyableRun(w, code, c1, c2, line)) {
         for (int64_t c = c1; c <= c2; ++c) printSymbol(n, w, code, colour, c, line);
         return;
@@ -129,6 +137,7 @@ void printSymbolRun(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_
 }
 
 void printSymbol(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line) {
+    expectRuntimeLock();
     if (w.TextRedirectOutput == 2) {
         writeToStdout(code);
         return;
@@ -139,7 +148,7 @@ void printSymbol(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t c
         return;
     }
     const t_Font& f = w.Font;
-    if (column < 1 || line < 1 || column * f.Width > w.Width || line * f.Height > w.Height) {
+    if (column < 1 || line < 1 || !cellsFit(column, f.Width, w.Width) || !cellsFit(line, f.Height, w.Height)) {
         zel::logLine("t_PrintSymbol: Window #" + std::to_string(n) + " illegal coordinates (x = " +
                      std::to_string(column) + ", y = " + std::to_string(line) + ").");
         return;

@@ -5,7 +5,9 @@
 #include "platform/Log.h"
 #include "runtime/windows/Geometry.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace zel::text {
@@ -146,13 +148,29 @@ uint32_t decodeUtf8(std::string_view s, size_t& i) {
     return cp;
 }
 
+// How many of `count` tab characters to print. The same character printed
+// over and over reaches a steady state: after at most one command character,
+// the run to the start of a line and two passes over the text window's lines,
+// every further line of it leaves window, cursor and record exactly as the line
+// before did. A count beyond that is cut to the same place in the cycle, so a
+// huge column cannot keep the runtime lock for hours.
+int64_t tabSteps(const t_Window& w, int64_t count) {
+    const int64_t period = std::max<int64_t>(1, w.TextLastColumn - w.TextFirstColumn + 1);
+    const int64_t width = std::max<int64_t>({1, w.TextWidth, period});
+    const int64_t settled = 2 + width + 2 * std::max<int64_t>(1, w.TextHeight) * period;
+    if (count <= settled + period) return count;
+    return settled + (count - settled) % period;
+}
+
 } // namespace
 
 void performControl(uint8_t n, t_Window& w, uint32_t code) {
+    expectRuntimeLock();
     if (code < kControls.size() && kControls[code]) kControls[code](n, w);
 }
 
 void printControl(uint8_t n, t_Window& w, uint32_t code) {
+    expectRuntimeLock();
     if (w.TextRedirectOutput == 1)
         performControl(n, w, code);
     else if (w.TextRedirectOutput == 2)
@@ -160,6 +178,7 @@ void printControl(uint8_t n, t_Window& w, uint32_t code) {
 }
 
 void printChar(uint8_t n, t_Window& w, uint32_t code, Deferred& later) {
+    expectRuntimeLock();
     const t_DisplayResult r = applyDisplayMode(n, w, code, later);
     if (r.Code >= 0 && r.Code < 256) {
         printSymbol(n, w, static_cast<uint8_t>(r.Code), w.TextColor, w.TextHpos, w.TextVpos);
@@ -170,7 +189,10 @@ void printChar(uint8_t n, t_Window& w, uint32_t code, Deferred& later) {
 }
 
 void printTab(uint8_t n, t_Window& w, int64_t column, uint32_t code, Deferred& later) {
-    for (int64_t k = column - w.TextHpos; k >= 1; --k) printChar(n, w, code, later);
+    expectRuntimeLock();
+    int64_t count;
+    if (__builtin_sub_overflow(column, w.TextHpos, &count)) count = column > 0 ? INT64_MAX : 0;
+    for (int64_t k = tabSteps(w, count); k >= 1; --k) printChar(n, w, code, later);
 }
 
 } // namespace zel::text

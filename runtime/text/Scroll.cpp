@@ -67,6 +67,7 @@ void moveWholeWidth(const t_Window& w, Direction d) {
 }
 
 void scroll(uint8_t n, t_Window& w, Direction d) {
+    expectRuntimeLock();
     if (!canScroll(n, w, d == Direction::Up ? "t_ScrollUp" : "t_ScrollDown")) return;
     if (wholeWidth(w)) {
         moveWholeWidth(w, d);

@@ -60,7 +60,7 @@ void t_Print(uint8_t n, std::span<const uint8_t> text);
 void t_PrintChar(uint8_t n, uint32_t code);
 void t_PrintTab(uint8_t n, int64_t column, uint32_t code);
 void t_PrintControl(uint8_t n, uint32_t code);
-t_DisplayResult t_ApplyDisplayMode(uint8_t n, uint32_t code);
+[[nodiscard]] t_DisplayResult t_ApplyDisplayMode(uint8_t n, uint32_t code);
 
 // --- Cursor and clearing ---------------------------------------------------
 void t_Cr(uint8_t n);
@@ -84,7 +84,7 @@ void t_Reverse(uint8_t n);
 void t_Color(uint8_t n, int64_t foreground);
 void t_Color(uint8_t n, int64_t foreground, int64_t background);
 void t_Color(uint8_t n, t_ColorByte colour);
-uint8_t t_GetColor(uint8_t n);
+[[nodiscard]] uint8_t t_GetColor(uint8_t n);
 void t_ColorBorder(uint8_t n, int64_t index);
 void t_DisplayMode(uint8_t n, int64_t mode);
 void t_RedirectOutput(uint8_t n, int64_t mode);

@@ -3,13 +3,19 @@
 // window and take the runtime lock once; everything here runs with that lock
 // already held and a window number of 0..7, so that one printed string costs
 // one lock and not one per cell.
+#include "platform/MainThread.h"
 #include "runtime/text/Text.h"
 #include "runtime/windows/VideoMemory.h"
 
+#include <cassert>
 #include <optional>
 #include <string_view>
 
 namespace zel::text {
+
+// Debug builds check that the caller holds the runtime lock, which every
+// function below relies on.
+inline void expectRuntimeLock() { assert(zel::runtimeLocksHeld() > 0 && "runtime lock not held"); }
 
 // The runtime lock, releasable for the stretches that may wait (pausing on a
 // key, handing the border colour to the main thread).

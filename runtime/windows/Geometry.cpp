@@ -2,20 +2,47 @@
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "runtime/windows/Saturate.h"
 #include "runtime/windows/VideoMemory.h"
+#include "runtime/windows/WindowSnapshot.h"
+
+#include <tuple>
 
 namespace {
 
 using zel::logLine;
 using zel::platform;
+using zel::satAdd;
+using zel::satMul;
+using zel::satSub;
 
 bool isProgramWindow(uint8_t n) { return n <= 7; }
 
-// The text-window fields that the geometry codes answer with.
-struct TextLimits {
-    int64_t TextFirstColumn = 0, TextLastColumn = 0, TextFirstLine = 0, TextLastLine = 0;
-    int64_t TextWidth = 0, TextHeight = 0;
-};
+// A program window's answer to codes 0..7 when its runtime is ready.
+int64_t textAnswer(const t_WindowSnapshot& r, int64_t code) {
+    switch (code) {
+    case kWindowPosTextFirstColumn: return r.TextFirstColumn;
+    case kWindowPosTextFirstLine: return r.TextFirstLine;
+    case kWindowPosTextLastColumn: return r.TextLastColumn;
+    case kWindowPosTextLastLine: return r.TextLastLine;
+    case kWindowPosTextColumns: return satAdd(satSub(r.TextLastColumn, r.TextFirstColumn), 1);
+    case kWindowPosTextLines: return satAdd(satSub(r.TextLastLine, r.TextFirstLine), 1);
+    case kWindowPosTextWidth: return r.TextWidth;
+    case kWindowPosTextHeight: return r.TextHeight;
+    default: return 0;
+    }
+}
+
+// An auxiliary window's answer to codes 0..7: its outer size.
+int64_t frameAnswer(int64_t W, int64_t H, int64_t code) {
+    switch (code) {
+    case kWindowPosTextLastColumn: return satSub(W, 1);
+    case kWindowPosTextLastLine: return satSub(H, 1);
+    case kWindowPosTextColumns: case kWindowPosTextWidth: return W;
+    case kWindowPosTextLines: case kWindowPosTextHeight: return H;
+    default: return 0;
+    }
+}
 
 } // namespace
 
@@ -36,67 +63,36 @@ int64_t t_WindowPos(uint8_t n, int64_t code) {
         return std::tuple{p.frame(w), p.screenFrame(w), p.titleBarHeight()};
     });
 
-    const bool ready = MemoryReady.load();
-    const bool record = isProgramWindow(n) && ready;
-    int64_t W = static_cast<int64_t>(frame.Width), H = static_cast<int64_t>(frame.Height);
+    const t_WindowSnapshot r = t_SnapshotWindow(n);
+    const bool record = r.Ready;  // a program window of a ready runtime
+    int64_t W = zel::toInt64(frame.Width), H = zel::toInt64(frame.Height);
     int64_t titleHeight = titleBar, borderW = 0, borderH = 0;
-    TextLimits text;
     if (record) {
-        RuntimeGuard guard;
-        const t_Window& r = WindowTable[n];
-        W = r.Width + 2 * r.BorderWidth;
-        H = r.Height + 2 * r.BorderHeight + r.TitleHeight;
+        W = satAdd(r.Width, satMul(2, r.BorderWidth));
+        H = satAdd(satAdd(r.Height, satMul(2, r.BorderHeight)), r.TitleHeight);
         titleHeight = r.TitleHeight;
         borderW = r.BorderWidth;
         borderH = r.BorderHeight;
-        text.TextFirstColumn = r.TextFirstColumn;
-        text.TextLastColumn = r.TextLastColumn;
-        text.TextFirstLine = r.TextFirstLine;
-        text.TextLastLine = r.TextLastLine;
-        text.TextWidth = r.TextWidth;
-        text.TextHeight = r.TextHeight;
     }
-    const int64_t originX = static_cast<int64_t>(frame.X);
-    const int64_t originY = static_cast<int64_t>(frame.Y);
-    const int64_t screenW = static_cast<int64_t>(screen.Width);
-    const int64_t screenH = static_cast<int64_t>(screen.Height);
-
-    if (code >= 0 && code <= 7) {
-        if (record) {
-            switch (code) {
-            case 0: return text.TextFirstColumn;
-            case 1: return text.TextFirstLine;
-            case 2: return text.TextLastColumn;
-            case 3: return text.TextLastLine;
-            case 4: return text.TextLastColumn - text.TextFirstColumn + 1;
-            case 5: return text.TextLastLine - text.TextFirstLine + 1;
-            case 6: return text.TextWidth;
-            case 7: return text.TextHeight;
-            }
-        }
+    if (code >= kWindowPosTextFirstColumn && code <= kWindowPosTextHeight) {
+        if (record) return textAnswer(r, code);
         if (isProgramWindow(n)) return 0;
-        switch (code) {
-        case 2: return W - 1;
-        case 3: return H - 1;
-        case 4: case 6: return W;
-        case 5: case 7: return H;
-        default: return 0;
-        }
+        return frameAnswer(W, H, code);
     }
     switch (code) {
-    case 8: return W - 2 * borderW;
-    case 9: return H - titleHeight - 2 * borderH;
-    case 10: return W;
-    case 11: return H - titleHeight;
-    case 12: return H;
-    case 13: return originX;
-    case 14: return screenH - originY - H;
-    case 15: return screenW;
-    case 16: return screenH;
-    case 17: return titleHeight;
-    case 18: return borderW;
-    case 19: return borderH;
-    case 20: return originY;
+    case kWindowPosPictureWidth: return satSub(W, satMul(2, borderW));
+    case kWindowPosPictureHeight: return satSub(satSub(H, titleHeight), satMul(2, borderH));
+    case kWindowPosFrameWidth: return W;
+    case kWindowPosContentHeight: return satSub(H, titleHeight);
+    case kWindowPosFrameHeight: return H;
+    case kWindowPosOriginX: return zel::toInt64(frame.X);
+    case kWindowPosTop: return satSub(satSub(zel::toInt64(screen.Height), zel::toInt64(frame.Y)), H);
+    case kWindowPosScreenWidth: return zel::toInt64(screen.Width);
+    case kWindowPosScreenHeight: return zel::toInt64(screen.Height);
+    case kWindowPosTitleHeight: return titleHeight;
+    case kWindowPosBorderWidth: return borderW;
+    case kWindowPosBorderHeight: return borderH;
+    case kWindowPosOriginY: return zel::toInt64(frame.Y);
     default: return 0;
     }
 }
@@ -107,40 +103,34 @@ void t_WindowSize(uint8_t n, int64_t x, int64_t y, int64_t width, int64_t height
         logLine("t_WindowSize: Window does not exist.");
         return;
     }
-    if (x == -1) x = t_WindowPos(n, 13);
-    if (y == -1) y = t_WindowPos(n, 20);
-    if (width == -1) width = t_WindowPos(n, 8);
-    if (height == -1) height = t_WindowPos(n, 9);
+    if (x == -1) x = t_WindowPos(n, kWindowPosOriginX);
+    if (y == -1) y = t_WindowPos(n, kWindowPosOriginY);
+    if (width == -1) width = t_WindowPos(n, kWindowPosPictureWidth);
+    if (height == -1) height = t_WindowPos(n, kWindowPosPictureHeight);
+    // Frames are points in floating point: the sums below cannot overflow, and
+    // for every size a screen can show they are exact.
+    const double fx = double(x), fy = double(y), fw = double(width), fh = double(height);
 
     if (isProgramWindow(n)) {
-        int64_t borderW = 0, borderH = 0, titleHeight = 0;
-        zel::ViewRef view = nullptr;
-        bool initialised = false;
-        if (MemoryReady.load()) {
-            RuntimeGuard guard;
-            const t_Window& r = WindowTable[n];
-            initialised = r.Initialized;
-            borderW = r.BorderWidth;
-            borderH = r.BorderHeight;
-            titleHeight = r.TitleHeight;
-            view = r.View;
-        }
-        if (!initialised) {
+        const t_WindowSnapshot r = t_SnapshotWindow(n);
+        if (!r.usable()) {
             logLine("t_WindowSize: Window #" + std::to_string(n) + " not initialized.");
             return;
         }
+        const double borderW = double(r.BorderWidth), borderH = double(r.BorderHeight);
+        const double titleHeight = double(r.TitleHeight);
+        const zel::ViewRef view = r.View;
         zel::onMain([=] {
             zel::Platform& p = platform();
-            p.setFrame(w, zel::Rect{double(x), double(y), double(width + 2 * borderW),
-                                    double(height + 2 * borderH + titleHeight)});
-            if (view) p.setViewFrame(view, zel::Rect{double(borderW), double(borderH), double(width), double(height)});
+            p.setFrame(w, zel::Rect{fx, fy, fw + 2 * borderW, fh + 2 * borderH + titleHeight});
+            if (view) p.setViewFrame(view, zel::Rect{borderW, borderH, fw, fh});
         });
         return;
     }
     zel::onMain([=] {
         zel::Platform& p = platform();
         if (n <= 10 && p.isVisible(w)) p.orderFront(w);
-        p.setFrame(w, zel::Rect{double(x), double(y), double(width), double(height + p.titleBarHeight())});
+        p.setFrame(w, zel::Rect{fx, fy, fw, fh + double(p.titleBarHeight())});
     });
 }
 

@@ -86,6 +86,9 @@ void deleteBlocks(uint8_t n, const std::string& P) {
         o.MemoryEnd += size;
     }
     HighMemory += size;
+    // The space is another window's now; nothing may reach it through this record.
+    w.MemoryStart = w.MemoryEnd = -1;
+    w.TextMemoryStart = w.TextMemoryEnd = -1;
 }
 
 } // namespace
@@ -106,6 +109,14 @@ void t_InitWindow(uint8_t n, int64_t bitDepth, bool autoUpdate, int64_t width, i
     if (auto start = runtimeHooks().startAutoUpdate; start && !autoUpdateStarted.exchange(true)) start();
 
     int64_t g = 0, columns = -1, lines = -1, textBytes = 0;
+    auto refuseGraphic = [&](int64_t avail) {
+        const std::string X = bitDepth == 1   ? " pixel x 1 bit needs "
+                              : bitDepth == 4 ? " pixel x 4 bit needs "
+                                              : " pixel x " + std::to_string(bitDepth) + " bit needs ";
+        logLine(P + " has not enough graphic-video-memory (" + std::to_string(avail / 1024) + "K available).");
+        logLine("t_InitWindow: Displaying " + std::to_string(width) + " x " + std::to_string(height) + X +
+                t_Kilobytes(g) + "K video-memory.");
+    };
     auto refuseText = [&](int64_t avail) {
         logLine(P + " has not enough text-video-memory (" + std::to_string(avail / 1024) + "K available).");
         logLine("t_InitWindow: Displaying " + std::to_string(width) + " x " + std::to_string(height) +
@@ -138,12 +149,26 @@ void t_InitWindow(uint8_t n, int64_t bitDepth, bool autoUpdate, int64_t width, i
         }
         g = pictureBytes(bitDepth, width, height);
         if (g > avail) {
-            const std::string X = bitDepth == 1   ? " pixel x 1 bit needs "
-                                  : bitDepth == 4 ? " pixel x 4 bit needs "
-                                                  : " pixel x " + std::to_string(bitDepth) + " bit needs ";
-            logLine(P + " has not enough graphic-video-memory (" + std::to_string(avail / 1024) + "K available).");
-            logLine("t_InitWindow: Displaying " + std::to_string(width) + " x " + std::to_string(height) + X +
-                    t_Kilobytes(g) + "K video-memory.");
+            refuseGraphic(avail);
+            return;
+        }
+    }
+
+    // Platform work happens without the lock.
+    if (!titleVisible) {
+        t_WindowTitleVisible(n, false);
+        logLine(P + " title will be invisible.");
+    }
+    if (borderWidth < 0) borderWidth = t_WindowPos(n, kWindowPosScreenWidth) - width;
+    if (borderHeight < 0) borderHeight = t_WindowPos(n, kWindowPosScreenHeight) - height;
+    const int64_t titleBar = TitleBarHeight();
+
+    {
+        RuntimeGuard guard;
+        // Another initialisation may have allocated while the lock was free.
+        const int64_t avail = HighMemory - kReservedLowMemory;
+        if (g > avail) {
+            refuseGraphic(avail);
             return;
         }
         if (font.present()) {
@@ -154,33 +179,11 @@ void t_InitWindow(uint8_t n, int64_t bitDepth, bool autoUpdate, int64_t width, i
             columns = width / font.Width;
             lines = height / font.Height;
             textBytes = columns * lines * 2;
-            if (textBytes > avail) {
+            // The text block goes below the picture block; it must not start below address 0.
+            if (textBytes > avail || (textBytes > 0 && blockStart(blockStart(HighMemory, g) - 1, textBytes) < 0)) {
                 refuseText(avail);
                 return;
             }
-        }
-    }
-
-    // Platform work happens without the lock.
-    if (!titleVisible) {
-        t_WindowTitleVisible(n, false);
-        logLine(P + " title will be invisible.");
-    }
-    if (borderWidth < 0) borderWidth = t_WindowPos(n, 15) - width;
-    if (borderHeight < 0) borderHeight = t_WindowPos(n, 16) - height;
-    const int64_t titleBar = TitleBarHeight();
-
-    {
-        RuntimeGuard guard;
-        // Another initialisation may have allocated while the lock was free.
-        const int64_t avail = HighMemory - kReservedLowMemory;
-        if (g > avail) {
-            logLine(P + " has not enough graphic-video-memory (" + std::to_string(avail / 1024) + "K available).");
-            return;
-        }
-        if (textBytes > 0 && blockStart(blockStart(HighMemory, g) - 1, textBytes) < 0) {
-            refuseText(avail);
-            return;
         }
         t_Window& w = WindowTable[n];
         w.UpdateStarted = 0;

@@ -51,17 +51,24 @@ void t_InitMemory() {
 }
 
 void t_WaitForRuntime() {
-    if (!MemoryInitStarted.load()) {
-        t_InitMemory();
-        return;
-    }
+    // Two threads may both find the runtime not started; the one whose
+    // t_InitMemory returns at once must still wait for the other's to finish.
+    if (!MemoryInitStarted.load()) t_InitMemory();
     while (!MemoryReady.load()) zel::sleepNanoseconds(10'000'000);
 }
 
 void t_MoveMemory(int64_t source, int64_t destination, int64_t count) {
     if (count <= 0) return;
-    // memmove copies overlapping ranges as a directional byte copy would.
     RuntimeGuard guard;
+    // Both ranges must lie inside Memory; written so that nothing can overflow.
+    const bool inside = Memory && source >= 0 && destination >= 0 && count <= kMemorySize &&
+                        source <= kMemorySize - count && destination <= kMemorySize - count;
+    if (!inside) {
+        zel::logLine("t_MoveMemory: Illegal range (source = " + std::to_string(source) + ", destination = " +
+                     std::to_string(destination) + ", count = " + std::to_string(count) + ").");
+        return;
+    }
+    // memmove copies overlapping ranges as a directional byte copy would.
     std::memmove(Memory + destination, Memory + source, static_cast<size_t>(count));
 }
 
@@ -69,6 +76,8 @@ void t_ClearWindowMemory(uint8_t n) {
     if (n > 7) return;
     RuntimeGuard guard;
     t_Window& w = WindowTable[n];
+    // The addresses of a window that is not initialised may be another's.
+    if (!MemoryReady.load() || !w.Initialized) return;
     if (w.Width > 0 && w.Height > 0) {
         const int64_t pixels = w.Width * w.Height;
         uint8_t* p = Memory + w.MemoryStart;

@@ -37,10 +37,14 @@ public:
 void t_InitMemory();
 // Starts the runtime on this thread, or waits until another thread has.
 void t_WaitForRuntime();
+// Blanks the picture and text screen of an initialised window; does nothing
+// for any other window number or state.
 void t_ClearWindowMemory(uint8_t n);
+// Copies count bytes inside Memory; a range reaching outside it is refused
+// with a log line.
 void t_MoveMemory(int64_t source, int64_t destination, int64_t count);
-zel::ViewRef t_ViewOf(uint8_t n);
-zel::WindowRef t_PlatformWindowOf(uint8_t n);
+[[nodiscard]] zel::ViewRef t_ViewOf(uint8_t n);
+[[nodiscard]] zel::WindowRef t_PlatformWindowOf(uint8_t n);
 
 // Hooks filled in by later subsystems: the menu and pasteboard preparation
 // run inside t_InitMemory, the auto-update worker is started by the first

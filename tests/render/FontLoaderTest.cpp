@@ -97,8 +97,6 @@ TEST_F(FontLoaderTest, RefusedFilesGiveOneLogLineAndNoData) {
         {"too short for the cell size", Bytes{0} + text("kvfn") + Bytes{2, 0, 0, 0, 0, 0, 0, 8}, couldNotLoad, 16,
          kvfn},
         {"nothing after the header", header(2), couldNotLoad, 16, kvfn},
-        {"zero width", header(2, 0, 16) + Bytes{1}, "t_LoadFontResource: Invalid cell size", 16, kvfn},
-        {"zero height", header(2, 8, 0) + Bytes{1}, "t_LoadFontResource: Invalid cell size", 16, kvfn},
     };
     for (int i = 1; i <= 4; ++i) {
         Bytes file = header(2) + Bytes{1, 2};
@@ -125,6 +123,17 @@ struct ExpansionCase {
     int expectedFormat;
     Bytes expectedData;
 };
+
+TEST_F(FontLoaderTest, AZeroCellSizeIsLoadedForTheWindowToRefuse) {
+    for (const auto& [width, height] : {std::pair{0, 16}, std::pair{8, 0}}) {
+        log.clear();
+        const t_Font font = parse(header(2, width, height) + Bytes{1, 2});
+        EXPECT_EQ(font.Width, width);
+        EXPECT_EQ(font.Height, height);
+        EXPECT_EQ(font.Data, (Bytes{1, 2}));
+        EXPECT_TRUE(log.lines().empty());
+    }
+}
 
 TEST_F(FontLoaderTest, CompressedDataIsExpanded) {
     const std::vector<ExpansionCase> cases = {
@@ -247,9 +256,8 @@ TEST_F(FontFileTest, FontFormOpensAWindowOfColumnsTimesRowsCells) {
 
 TEST_F(FontFileTest, FontFormOpensNothingWithoutAFont) {
     write("Empty.font", {});
-    write("Flat.font", header(2, 8, 0) + Bytes(64, 1));
     write("Broken.font", header(102) + packed({97, 300}, 9));
-    for (const std::string name : {"Missing.font", "Empty.font", "Flat.font", "Broken.font"}) {
+    for (const std::string name : {"Missing.font", "Empty.font", "Broken.font"}) {
         SCOPED_TRACE(name);
         log.clear();
         t_InitWindow(3, 8, 80, 25, 16, name);
@@ -258,6 +266,15 @@ TEST_F(FontFileTest, FontFormOpensNothingWithoutAFont) {
         EXPECT_FALSE(WindowTable[3].Initialized);
     }
     EXPECT_TRUE(MemoryReady.load());  // the runtime was started all the same
+}
+
+TEST_F(FontFileTest, AFontWithoutCellSizeIsRefusedByTheWindowNotReportedMissing) {
+    write("Flat.font", header(2, 8, 0) + Bytes(64, 1));
+    t_InitWindow(3, 8, 80, 25, 16, "Flat.font");
+    EXPECT_FALSE(log.contains("t_InitWindow: Font 'Flat.font' not found."));
+    EXPECT_TRUE(log.contains("t_InitWindow: GraphicWindow #3 font has no cell size."));
+    EXPECT_FALSE(WindowTable[3].Initialized);
+    EXPECT_EQ(HighMemory, kTopOfMemory);
 }
 
 } // namespace
