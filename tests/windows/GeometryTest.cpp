@@ -12,10 +12,14 @@ TEST_F(GeometryTest, StartupWindowCodes) {
     const zel::Rect frame = desktop->programWindow(0).frame;
     struct Case { int64_t code, expected; };
     const Case cases[] = {
-        {0, 1}, {1, 1}, {2, 80}, {3, 25}, {4, 80}, {5, 25}, {6, 80}, {7, 25},
-        {8, 1280}, {9, 800}, {10, 1312}, {11, 832}, {12, 832 + title},
-        {13, int64_t(frame.X)}, {14, 1080 - int64_t(frame.Y) - (832 + title)},
-        {15, 1920}, {16, 1080}, {17, title}, {18, 16}, {19, 16}, {20, int64_t(frame.Y)},
+        {kWindowPosTextFirstColumn, 1}, {kWindowPosTextFirstLine, 1}, {kWindowPosTextLastColumn, 80},
+        {kWindowPosTextLastLine, 25}, {kWindowPosTextColumns, 80}, {kWindowPosTextLines, 25},
+        {kWindowPosTextWidth, 80}, {kWindowPosTextHeight, 25},
+        {kWindowPosPictureWidth, 1280}, {kWindowPosPictureHeight, 800}, {kWindowPosFrameWidth, 1312},
+        {kWindowPosContentHeight, 832}, {kWindowPosFrameHeight, 832 + title},
+        {kWindowPosOriginX, int64_t(frame.X)}, {kWindowPosTop, 1080 - int64_t(frame.Y) - (832 + title)},
+        {kWindowPosScreenWidth, 1920}, {kWindowPosScreenHeight, 1080}, {kWindowPosTitleHeight, title},
+        {kWindowPosBorderWidth, 16}, {kWindowPosBorderHeight, 16}, {kWindowPosOriginY, int64_t(frame.Y)},
         {21, 0}, {-1, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(t_WindowPos(0, c.code), c.expected) << "code " << c.code;
@@ -27,13 +31,14 @@ TEST_F(GeometryTest, StartupWindowCodes) {
 
 TEST_F(GeometryTest, AuxiliaryWindowAndNotReadyCodes) {
     desktop->aux(8).frame = zel::Rect{10, 20, 300, 200};
-    EXPECT_EQ(t_WindowPos(8, 2), 299);
-    EXPECT_EQ(t_WindowPos(8, 9), 200 - desktop->titleBarHeight());
-    EXPECT_EQ(t_WindowPos(8, 0), 0);
+    EXPECT_EQ(t_WindowPos(8, kWindowPosTextLastColumn), 299);
+    EXPECT_EQ(t_WindowPos(8, kWindowPosPictureHeight), 200 - desktop->titleBarHeight());
+    EXPECT_EQ(t_WindowPos(8, kWindowPosTextFirstColumn), 0);
     // Before the runtime is ready a program window answers from its frame.
-    for (int code = 0; code <= 7; ++code) EXPECT_EQ(t_WindowPos(3, code), 0);
-    EXPECT_EQ(t_WindowPos(3, 17), desktop->titleBarHeight());
-    EXPECT_EQ(t_WindowPos(3, 10), int64_t(desktop->programWindow(3).frame.Width));
+    for (int code = kWindowPosTextFirstColumn; code <= kWindowPosTextHeight; ++code)
+        EXPECT_EQ(t_WindowPos(3, code), 0);
+    EXPECT_EQ(t_WindowPos(3, kWindowPosTitleHeight), desktop->titleBarHeight());
+    EXPECT_EQ(t_WindowPos(3, kWindowPosFrameWidth), int64_t(desktop->programWindow(3).frame.Width));
 }
 
 TEST_F(GeometryTest, MissingWindowsLogTheirLine) {
@@ -41,7 +46,7 @@ TEST_F(GeometryTest, MissingWindowsLogTheirLine) {
     options.programViews[5] = false;
     options.auxWindows[4] = false;
     start(options);
-    EXPECT_EQ(t_WindowPos(5, 10), 0);
+    EXPECT_EQ(t_WindowPos(5, kWindowPosFrameWidth), 0);
     t_WindowSize(5, 0, 0, 10, 10);
     t_WindowCenter(12);
     t_WindowTitle(13, "x");

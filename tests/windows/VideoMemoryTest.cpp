@@ -3,6 +3,8 @@
 #include "support/RuntimeFixture.h"
 
 #include <cstring>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -136,6 +138,111 @@ TEST_F(VideoMemoryTest, TextBlockThatWouldStartBelowZeroIsRefused) {
     for (const auto& line : log.lines())
         refused |= line.rfind("t_InitWindow: GraphicWindow #1 has not enough text-video-memory", 0) == 0;
     EXPECT_TRUE(refused);
+}
+
+// Index of the first log line that starts with `prefix`, or -1.
+int64_t lineStarting(const std::vector<std::string>& lines, const std::string& prefix) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind(prefix, 0) == 0) return static_cast<int64_t>(i);
+    return -1;
+}
+
+TEST_F(VideoMemoryTest, TextRefusalComesAfterTheInvisibleTitle) {
+    // The picture (2 MB at one bit) fits; its text (one cell per pixel, 32 MB) does not.
+    t_InitWindow(1, 1, false, 4096, 4096, 0, 0, testFont(1, 1), false);
+    EXPECT_FALSE(WindowTable[1].Initialized);
+    EXPECT_FALSE(desktop->programWindow(1).titled);
+    const auto lines = log.lines();
+    const int64_t title = lineStarting(lines, "t_InitWindow: GraphicWindow #1 title will be invisible.");
+    const int64_t refusal = lineStarting(lines, "t_InitWindow: GraphicWindow #1 has not enough text-video-memory");
+    ASSERT_GE(title, 0);
+    ASSERT_GE(refusal, 0);
+    EXPECT_LT(title, refusal);
+    EXPECT_TRUE(log.contains("t_InitWindow: Displaying 4096 x 4096 characters needs 32768.00K text-video-memory."));
+}
+
+// A desktop on which hiding a title bar lets another window take the memory
+// first, as another thread could while t_InitWindow waits for the main thread.
+class CrowdingDesktop : public zel::HeadlessPlatform {
+public:
+    std::function<void()> whileTitling;
+    void setTitled(zel::WindowRef w, bool titled) override {
+        HeadlessPlatform::setTitled(w, titled);
+        if (auto f = std::exchange(whileTitling, nullptr)) f();
+    }
+};
+
+TEST_F(VideoMemoryTest, RecheckAfterThePlatformWorkLogsBothRefusalLines) {
+    auto crowding = std::make_unique<CrowdingDesktop>();
+    crowding->whileTitling = [] { t_InitWindow(3, 32, false, 2000, 1600, 0, 0, EmptyFont, true); };
+    zel::installPlatform(crowding.get());
+    t_InitWindow(2, 32, false, 1000, 1000, 0, 0, EmptyFont, false);
+    EXPECT_TRUE(WindowTable[3].Initialized);
+    EXPECT_FALSE(WindowTable[2].Initialized);
+    const std::string available = std::to_string((HighMemory - kReservedLowMemory) / 1024);
+    EXPECT_TRUE(log.contains("t_InitWindow: GraphicWindow #2 has not enough graphic-video-memory (" + available +
+                             "K available)."));
+    EXPECT_TRUE(log.contains("t_InitWindow: Displaying 1000 x 1000 pixel x 32 bit needs 3906.25K video-memory."));
+    zel::installPlatform(desktop.get());
+}
+
+TEST_F(VideoMemoryTest, FailedReinitialisationLeavesTheWindowUninitialised) {
+    openStartupWindows();
+    t_InitWindow(0, 2, true, 1280, 800, 16, 16, testFont(16, 32), true);  // deletes the blocks, then refuses
+    ASSERT_TRUE(log.contains("t_InitWindow: GraphicWindow #0 unsupported 2 bit depth."));
+    EXPECT_FALSE(WindowTable[0].Initialized);
+    // Window 1 moved up into the space window 0 had; clearing window 0 must not reach it.
+    const t_Window& w1 = WindowTable[1];
+    ASSERT_EQ(w1.MemoryStart, 0xFE0400);
+    std::memset(Memory + w1.MemoryStart, 0x5A, static_cast<size_t>(w1.MemoryEnd - w1.MemoryStart + 1));
+    t_ClearWindowMemory(0);
+    for (int64_t a = w1.MemoryStart; a <= w1.MemoryEnd; a += 1021) ASSERT_EQ(Memory[a], 0x5A) << a;
+    EXPECT_EQ(Memory[w1.MemoryEnd], 0x5A);
+    // A later initialisation takes fresh blocks below window 1.
+    t_InitWindow(0, 24, true, 1280, 800, 16, 16, testFont(16, 32), true);
+    EXPECT_TRUE(WindowTable[0].Initialized);
+    EXPECT_LT(WindowTable[0].MemoryEnd, w1.MemoryStart);
+    EXPECT_EQ(Memory[w1.MemoryStart], 0x5A);
+}
+
+TEST_F(VideoMemoryTest, ClearingAWindowThatIsNotInitialisedDoesNothing) {
+    WindowTable[4].Width = 64;  // a record with stale fields but no blocks
+    WindowTable[4].Height = 64;
+    WindowTable[4].BitDepth = 8;
+    WindowTable[4].MemoryStart = 0x100000;
+    Memory[0x100000] = 0x77;
+    t_ClearWindowMemory(4);
+    EXPECT_EQ(Memory[0x100000], 0x77);
+}
+
+TEST_F(VideoMemoryTest, MoveMemoryRefusesRangesOutsideMemory) {
+    t_WaitForRuntime();
+    Memory[0] = 1;
+    Memory[kMemorySize - 1] = 2;
+    struct Case { int64_t source, destination, count; };
+    const Case refused[] = {
+        {-1, 0, 1}, {0, -1, 1}, {kMemorySize, 0, 1}, {0, kMemorySize, 1}, {kMemorySize - 1, 0, 2},
+        {0, kMemorySize - 1, 2}, {0, 1, kMemorySize}, {INT64_MAX, 0, 1}, {0, INT64_MIN, 1},
+        {1, 0, INT64_MAX}, {INT64_MAX - 1, INT64_MAX - 2, INT64_MAX},
+    };
+    for (const Case& c : refused) {
+        log.clear();
+        t_MoveMemory(c.source, c.destination, c.count);
+        EXPECT_TRUE(log.contains("t_MoveMemory: Illegal range (source = " + std::to_string(c.source) +
+                                 ", destination = " + std::to_string(c.destination) + ", count = " +
+                                 std::to_string(c.count) + ")."))
+            << c.source << " " << c.destination << " " << c.count;
+    }
+    EXPECT_EQ(Memory[0], 1);
+    EXPECT_EQ(Memory[kMemorySize - 1], 2);
+    // The last byte and a whole-memory copy onto itself are inside.
+    log.clear();
+    t_MoveMemory(kMemorySize - 1, 0, 1);
+    t_MoveMemory(0, 0, kMemorySize);
+    t_MoveMemory(5, 6, 0);
+    t_MoveMemory(5, 6, INT64_MIN);
+    EXPECT_EQ(Memory[0], 2);
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(VideoMemoryTest, MissingViewKeepsBlocksAndLogsEnd) {
