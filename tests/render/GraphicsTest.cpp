@@ -2,7 +2,9 @@
 #include "runtime/windows/InitWindow.h"
 #include "support/RuntimeFixture.h"
 
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -77,6 +79,68 @@ TEST_F(GraphicsTest, LinePoints) {
         g_Line(2, c.x1, c.y1, c.x2, c.y2);
         EXPECT_EQ(log.count("g_Plot: Illegal bit depth (7)."), c.plotsInside);
         EXPECT_EQ(log.lines().size(), c.plotsInside);
+    }
+}
+
+// The points of the line as drawn step by step (n interpolated points, then
+// the end point) that fall into a 32 x 32 picture, and the last of them.
+std::pair<std::set<Point>, Point> walkedLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    const int64_t dx = x2 - x1, dy = y2 - y1, n = std::max(std::abs(dx), std::abs(dy));
+    std::set<Point> points;
+    Point last{-1, -1};
+    auto plot = [&](int64_t x, int64_t y) {
+        if (x < 0 || y < 0 || x >= 32 || y >= 32) return;
+        points.insert({x, y});
+        last = {x, y};
+    };
+    double fx = double(x1), fy = double(y1);
+    for (int64_t i = 1; i <= n; ++i, fx += double(dx) / double(n), fy += double(dy) / double(n))
+        plot(static_cast<int64_t>(fx + 0.5), static_cast<int64_t>(fy + 0.5));
+    plot(x2, y2);
+    return {points, last};
+}
+
+TEST_F(GraphicsTest, FarLinesDrawOnlyTheirPartInsideThePicture) {
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min(), kMax = std::numeric_limits<int64_t>::max();
+    auto row = [](int64_t from, int64_t y) {
+        std::set<Point> p;
+        for (int64_t x = from; x < 32; ++x) p.insert({x, y});
+        return p;
+    };
+    std::set<Point> diagonal, antiDiagonal;
+    for (int64_t i = 0; i < 32; ++i) diagonal.insert({i, i});
+    for (int64_t k = 0; k <= 10; ++k) antiDiagonal.insert({10 - k, 10 + k});
+    antiDiagonal.insert({0, 21});  // x = -1 rounds to 0
+    std::set<Point> column;
+    for (int64_t y = 0; y < 32; ++y) column.insert({3, y});
+    // Lines just long enough not to be walked, with steps that add up exactly,
+    // compared with walking them.
+    const int64_t far = int64_t{1} << 21;
+    const auto [steepPoints, steepEnd] = walkedLine(-3067, -far / 2, 3077, far / 2);
+    const auto [flatPoints, flatEnd] = walkedLine(-far, 5, 10, 5);
+    ASSERT_FALSE(steepPoints.empty());
+
+    const LineCase cases[] = {
+        {kMin, 7, kMax, 7, row(0, 7), 0, {31, 7}},
+        {3, kMin, 3, kMax, column, 0, {3, 31}},
+        {kMin, kMin, kMax, kMax, diagonal, 0, {31, 31}},
+        {kMax, kMax, kMin, kMin, diagonal, 0, {0, 0}},
+        {10, 10, kMax, 10, row(10, 10), 0, {31, 10}},
+        {10, 10, kMin, kMax, antiDiagonal, 0, {0, 21}},
+        {kMin, 1000, kMax, 1000, {}, 0, {9, 9}},  // passes below the picture
+        {kMin, kMax, kMax, kMin, {{0, 0}}, 0, {0, 0}},  // touches it at (-1, 0) and (0, -1)
+        {-3067, -far / 2, 3077, far / 2, steepPoints, 0, steepEnd},
+        {-far, 5, 10, 5, flatPoints, 0, flatEnd},
+    };
+    open(8);
+    setColour(0xF0, t_PaletteColor(15));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2);
+        g_ClearScreen(2, 0);
+        setPosition(9, 9);
+        g_Line(2, c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(drawn(), c.points);
+        EXPECT_EQ(position(), c.end);
     }
 }
 

@@ -115,7 +115,10 @@ TEST_F(GlyphTest, KnownPixels) {
 TEST_F(GlyphTest, IllegalCoordinatesStoreNothing) {
     const struct {
         int64_t column, line;
-    } cases[] = {{81, 1}, {1, 26}, {0, 1}, {1, 0}};
+    } cases[] = {{81, 1}, {1, 26}, {0, 1}, {1, 0},
+                 // Cell positions whose pixel offset wraps back into the picture.
+                 {(int64_t{1} << 60) + 1, 1}, {1, (int64_t{1} << 59) + 1}, {INT64_MAX, INT64_MAX},
+                 {INT64_MIN, 1}, {1, INT64_MIN}};
     for (auto [column, line] : cases) {
         log.clear();
         const std::vector<uint8_t> before(Memory + w0().TextMemoryStart, Memory + w0().MemoryEnd + 1);

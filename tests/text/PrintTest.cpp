@@ -236,6 +236,7 @@ TEST_F(PrintTest, HtabAndVtabIgnoreOutOfRange) {
     const Case cases[] = {
         {true, 0, {5, 3}},  {true, 81, {5, 3}}, {true, 1, {1, 3}},  {true, 80, {80, 3}},
         {false, 0, {5, 3}}, {false, 26, {5, 3}}, {false, 1, {5, 1}}, {false, 25, {5, 25}},
+        {true, INT64_MAX, {5, 3}}, {true, INT64_MIN, {5, 3}}, {false, INT64_MAX, {5, 3}}, {false, INT64_MIN, {5, 3}},
     };
     for (const Case& c : cases) {
         setCursor(5, 3);
