@@ -206,6 +206,7 @@ TEST_F(VideoMemoryTest, FailedReinitialisationLeavesTheWindowUninitialised) {
 }
 
 TEST_F(VideoMemoryTest, ClearingAWindowThatIsNotInitialisedDoesNothing) {
+    t_WaitForRuntime();
     WindowTable[4].Width = 64;  // a record with stale fields but no blocks
     WindowTable[4].Height = 64;
     WindowTable[4].BitDepth = 8;
