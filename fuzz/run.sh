@@ -29,16 +29,15 @@ if [[ ! $target =~ ^[A-Za-z0-9_]+_fuzz$ || ! -f fuzz/$target.cpp ]]; then
   exit 2
 fi
 
-if [[ ! -f $build/CMakeCache.txt ]]; then
-  launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  # The whole runtime is instrumented, so that the fuzzer follows its branches
-  # and the sanitizers check its memory, not only the harness.
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
-    -DZEL_SANITIZE=address,undefined,fuzzer-no-link \
-    -DZEL_BUILD_APP=OFF -DZEL_BUILD_BENCH=OFF -DZEL_BUILD_TESTS=OFF
-fi
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+# The whole runtime is instrumented, so that the fuzzer follows its branches
+# and the sanitizers check its memory, not only the harness. Configured every
+# time, so that an older build-fuzz gets these settings too.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
+  -DZEL_SANITIZE=address,undefined,fuzzer-no-link \
+  -DZEL_BUILD_APP=OFF -DZEL_BUILD_BENCH=OFF -DZEL_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target "$target"
 
 found=$build/corpus/$target
