@@ -82,7 +82,7 @@ TEST_F(ConsoleTest, BatchesReachTheViewAtMostTenTimesASecond) {
     desktop->pumpUntil([&] { return desktop->textOf(10).find("letzte\n") != std::string::npos; });
     ASSERT_GE(view->appends.size(), 2u);
     for (size_t i = 1; i < view->appends.size(); ++i)
-        EXPECT_GE(view->appends[i] - view->appends[i - 1], std::chrono::milliseconds(99)) << i;
+        EXPECT_GE(view->appends[i] - view->appends[i - 1], std::chrono::milliseconds(kConsoleBatchGapMs)) << i;
     const std::string shown = desktop->textOf(10);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), static_cast<long>(ConsoleLines().size()));
 }
