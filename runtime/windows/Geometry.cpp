@@ -4,6 +4,7 @@
 #include "platform/MainThread.h"
 #include "runtime/windows/Saturate.h"
 #include "runtime/windows/VideoMemory.h"
+#include "runtime/windows/WindowChanges.h"
 #include "runtime/windows/WindowSnapshot.h"
 
 #include <tuple>
@@ -221,5 +222,6 @@ void t_WindowVisible(uint8_t n, bool visible) {
         RuntimeGuard guard;
         WindowTable[n].Visible = visible;
         if (!visible) WindowTable[n].UpdateDuration = 0;
+        t_MarkWindowChanged(n);
     }
 }
