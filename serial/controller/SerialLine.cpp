@@ -48,10 +48,12 @@ void s_SerialBufferFlush() {
 }
 
 void s_SerialPortReset() {
-    if (SerialConnection.connected()) {
+    // The opened callback sets PortId before Port, so a reset that comes in
+    // between finds no port to reset.
+    const TamSerialPortPtr port = SerialConnection.Port();
+    if (SerialConnection.connected() && port) {
         SerialConnection.ResetInProgress = true;
         s_SerialSendString(std::string(kResetLength, kUnitSeparator));
-        const TamSerialPortPtr port = SerialConnection.Port();
         port->close();
         zel::sleepNanoseconds(500 * kMillisecond);
         if (SerialConnection.PortId < 0) {

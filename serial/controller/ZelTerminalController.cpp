@@ -15,8 +15,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <span>
 
 namespace {
@@ -24,6 +26,9 @@ namespace {
 constexpr int64_t kDefaultFontColor = 12;
 constexpr int64_t kWhite = 15;
 constexpr auto kNotificationLifetime = std::chrono::milliseconds(3000);
+// The screen height of the terminals the foreign emulations stand for.
+constexpr int64_t kVintageScreenLines = 24;
+constexpr int64_t kWholeScreen = std::numeric_limits<int64_t>::max();
 
 std::span<const uint8_t> utf8Bytes(const std::string& text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
@@ -35,6 +40,33 @@ int64_t portIdentity(const TamSerialPort& port) {
     const int fd = port.fileDescriptor();
     if (fd > 0 && fstat(fd, &info) == 0 && info.st_rdev > 0) return static_cast<int64_t>(info.st_rdev);
     return fd > 0 ? fd : 1;
+}
+
+// Lets window n's text window end at line `wanted` (clipped to its text
+// screen). Lines that leave the text window are blanked, so that they stay
+// blank, and the cursor moves up into it when it stood below. Gives the last
+// line now in use, 0 when the window has no text screen.
+int64_t setTextLastLine(uint8_t n, int64_t wanted) {
+    RuntimeGuard guard;
+    if (!MemoryReady || n >= WindowTable.size()) return 0;
+    t_Window& w = WindowTable[n];
+    if (!w.Initialized || !w.hasText() || w.TextFirstLine < 1 || w.TextFirstLine > w.TextHeight) return 0;
+    const int64_t last = std::clamp(wanted, w.TextFirstLine, w.TextHeight);
+    if (last == w.TextLastLine) return last;
+    // The cursor is an inverted cell: take it off while it may move.
+    const bool cursorShown = w.TextCursorLevel >= 1;
+    if (cursorShown) t_CursorDraw(n);
+    const int64_t column = w.TextHpos, line = w.TextVpos;
+    for (int64_t l = last + 1; l <= w.TextLastLine; ++l) {
+        w.TextHpos = w.TextFirstColumn;
+        w.TextVpos = l;
+        t_ClearEndOfLine(n);
+    }
+    w.TextLastLine = last;
+    w.TextHpos = column;
+    w.TextVpos = std::min(line, last);
+    if (cursorShown) t_CursorDraw(n);
+    return last;
 }
 
 std::string describe(const std::vector<TamSerialPortPtr>& ports) {
@@ -102,6 +134,9 @@ void ZelTerminalController::setSerialPort(TamSerialPortPtr port) {
     if (serialPort_) {
         serialPort_->close();
         serialPort_->setDelegate(nullptr);
+        // Its closed event can no longer reach this controller, so the
+        // connection ends here.
+        if (connectedPort_ == serialPort_) serialPortWasClosed(serialPort_);
     }
     serialPort_ = std::move(port);
     if (serialPort_) serialPort_->setDelegate(shared_from_this());
@@ -126,21 +161,44 @@ void ZelTerminalController::send() {
     zel::logLine("send: Called.");
 }
 
-void ZelTerminalController::copySettings() {
-    SerialConnection.EchoKeyboard = serialPort_->shouldEchoKeyboardData();
-    SerialConnection.DumpPrinter = serialPort_->dumpPrinter();
-    SerialConnection.IgnoreCRLF = serialPort_->ignoreCRLF();
+void ZelTerminalController::copySettings(const TamTerminalSettings& settings) {
+    SerialConnection.EchoKeyboard = settings.shouldEchoKeyboardData;
+    SerialConnection.DumpPrinter = settings.dumpPrinter;
+    SerialConnection.IgnoreCRLF = settings.ignoreCRLF;
     SerialConnection.FontColor = FontColorIndex();
     SerialConnection.BackgroundColor = BackgroundColorIndex();
 }
 
+void ZelTerminalController::fitScreenLines(bool twentyFourLines) {
+    if (twentyFourLines) {
+        const uint8_t window = DefaultWindow;
+        const int64_t last = setTextLastLine(window, kVintageScreenLines);
+        if (last < 1) return;
+        if (limitedWindow_ != window) restoreScreenLines();
+        limitedWindow_ = window;
+        SerialConnection.TextRows = last;
+    } else {
+        restoreScreenLines();
+    }
+}
+
+void ZelTerminalController::restoreScreenLines() {
+    if (limitedWindow_ == kNoWindow) return;
+    const int64_t last = setTextLastLine(limitedWindow_, kWholeScreen);
+    if (last >= 1) SerialConnection.TextRows = last;
+    limitedWindow_ = kNoWindow;
+}
+
 void ZelTerminalController::serialPreferencesUpdateHandler() {
-    if (serialPort_) copySettings();
+    if (!serialPort_) return;
+    const TamTerminalSettings settings = serialPort_->terminalSettings();
+    copySettings(settings);
+    if (connectedPort_ == serialPort_) fitScreenLines(settings.twentyFourLines);
 }
 
 void ZelTerminalController::serialColorPrefsUpdateHandler() {
     if (!serialPort_) return;
-    copySettings();
+    copySettings(serialPort_->terminalSettings());
     s_SerialApplyColors();
 }
 
@@ -158,6 +216,8 @@ int64_t ZelTerminalController::BackgroundColorIndex() const {
 }
 
 void ZelTerminalController::serialPortWasOpened(const TamSerialPortPtr& port) {
+    const TamTerminalSettings settings = port->terminalSettings();
+    connectedPort_ = port;
     setButtonTitle("Trennen");
     SerialConnection.PortId = portIdentity(*port);
     SerialConnection.setPortPathAndName(port->path(), port->name());
@@ -166,20 +226,22 @@ void ZelTerminalController::serialPortWasOpened(const TamSerialPortPtr& port) {
     const uint8_t window = DefaultWindow;
     SerialConnection.TextColumns = t_WindowPos(window, 6);
     SerialConnection.TextRows = t_WindowPos(window, 7);
+    fitScreenLines(settings.twentyFourLines);
     t_DisplayMode(window, 0);
     t_Normal(window);
     SerialConnection.CursorDuringOutput = true;
-    SerialConnection.EchoKeyboard = port->shouldEchoKeyboardData();
-    SerialConnection.DumpPrinter = port->dumpPrinter();
-    SerialConnection.IgnoreCRLF = port->ignoreCRLF();
-    SerialConnection.FontColor = FontColorIndex();
-    SerialConnection.BackgroundColor = BackgroundColorIndex();
+    copySettings(settings);
     s_SerialApplyColors();
     SerialConnection.setPort(port);
     zel::logLine("serialPortWasOpened: Called.");
 }
 
-void ZelTerminalController::serialPortWasClosed(const TamSerialPortPtr&) {
+void ZelTerminalController::serialPortWasClosed(const TamSerialPortPtr& port) {
+    // Only the connection this controller opened ends here, and only once:
+    // a port let go of while open was ended when it was let go of.
+    if (port != connectedPort_) return;
+    connectedPort_ = nullptr;
+    restoreScreenLines();
     setButtonTitle("Verbinden");
     SerialConnection.PortId = -1;
     SerialConnection.setPortPathAndName("", "");
@@ -254,20 +316,27 @@ void ZelTerminalController::userNotificationCenterDidDeliverNotification(uint32_
     zel::logLine("userNotificationCenter: Called.");
 }
 
-void DecodeChunk(const TamSerialPort& port, std::string_view text, ZelTerminalController& controller) {
+DecoderContext DecoderContextFor(const TamSerialPort& port, ZelTerminalController& controller) {
+    const TamTerminalSettings settings = port.terminalSettings();
     DecoderContext context;
-    context.settings.terminalEmulation = port.terminalEmulation();
-    context.settings.showCtrlCharacters = port.showCtrlCharacters();
-    context.settings.ignoreCRLF = port.ignoreCRLF();
-    context.settings.makeLFCR = port.makeLFCR();
-    context.settings.dumpPrinter = port.dumpPrinter();
+    context.settings.terminalEmulation = settings.terminalEmulation;
+    context.settings.showCtrlCharacters = settings.showCtrlCharacters;
+    context.settings.ignoreCRLF = settings.ignoreCRLF;
+    context.settings.makeLFCR = settings.makeLFCR;
+    context.settings.dumpPrinter = settings.dumpPrinter;
+    context.settings.crMovesToColumnOne = settings.crMovesToColumnOne;
+    context.settings.twentyFourLines = settings.twentyFourLines;
     context.connected = SerialConnection.connected();
     context.textColumns = SerialConnection.TextColumns;
     context.textRows = SerialConnection.TextRows;
     context.fontColor = SerialConnection.FontColor;
     context.backgroundColor = SerialConnection.BackgroundColor;
     context.link = &controller;
+    return context;
+}
 
+void DecodeChunk(const TamSerialPort& port, std::string_view text, ZelTerminalController& controller) {
+    const DecoderContext context = DecoderContextFor(port, controller);
     std::string data, printer;
     DecodeChunk(context, text, TerminalDecoderState, data, printer);
     if (!data.empty()) SerialReceiveBuffer.append(data);

@@ -15,6 +15,7 @@
 #include <vector>
 
 class TamSerialPortManager;
+struct TamTerminalSettings;
 
 inline constexpr std::array<int64_t, 18> AvailableBaudRates = {
     300,    1200,   2400,   4800,   9600,    14400,   19200,   28800,   38400,
@@ -83,7 +84,11 @@ public:
 private:
     ConnectionControls& controls() const;
     void setButtonTitle(const std::string& title);
-    void copySettings();
+    void copySettings(const TamTerminalSettings& settings);
+    // While a port with twentyFourLines is open, the default window's text
+    // window is lines 1 to 24; otherwise the whole screen.
+    void fitScreenLines(bool twentyFourLines);
+    void restoreScreenLines();
     void announce(const zel::Notification& notification, const char* key, const std::string& handler,
                   const std::string& title, const std::string& before, const std::string& after,
                   const std::string& finished);
@@ -91,9 +96,16 @@ private:
     std::shared_ptr<TamSerialPortManager> manager_;
     ConnectionControls* controls_;
     TamSerialPortPtr serialPort_;
+    // The port whose opened event began the connection and whose closed
+    // event has not ended it yet.
+    TamSerialPortPtr connectedPort_;
+    // The window whose text window was cut to 24 lines (255: none).
+    uint8_t limitedWindow_ = 255;
     std::vector<zel::NotificationCenter::Token> observers_;
 };
 
+// What the decoder needs of the port's settings and the connection.
+DecoderContext DecoderContextFor(const TamSerialPort& port, ZelTerminalController& controller);
 // Decodes a chunk received from `port` into the receive buffer (and the
 // printer), with the controller as the reply path.
 void DecodeChunk(const TamSerialPort& port, std::string_view text, ZelTerminalController& controller);

@@ -15,6 +15,8 @@ struct TerminalSettings {
     bool ignoreCRLF = true;
     bool makeLFCR = false;
     bool dumpPrinter = false;
+    bool crMovesToColumnOne = false;
+    bool twentyFourLines = false;
 };
 
 // Where answers and the cursor switch of the native emulation go.

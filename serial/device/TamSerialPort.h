@@ -31,6 +31,21 @@ enum TamSerialPortParity : unsigned {
     TamSerialPortParityEven = 2,
 };
 
+// The terminal settings of a connection, as one record. They have no effect
+// on the port itself; the connection controller and the decoder read them.
+struct TamTerminalSettings {
+    bool shouldEchoKeyboardData = false;  // typed characters are also shown locally
+    bool showCtrlCharacters = false;      // received control characters are shown by name
+    bool ignoreCRLF = true;               // a line feed right after a carriage return is dropped
+    bool makeLFCR = false;                // a received line feed counts as a carriage return
+    bool dumpPrinter = false;             // received text is copied to the printer
+    bool crMovesToColumnOne = false;      // a carriage return only goes to column 1
+    bool twentyFourLines = false;         // the terminal window uses 24 lines while open
+    std::string fontColor = "Grün";
+    std::string backgroundColor = "Schwarz";
+    std::string terminalEmulation = "ZelTerminal";
+};
+
 class TamSerialPort : public std::enable_shared_from_this<TamSerialPort> {
     struct Token {};
 
@@ -43,6 +58,8 @@ public:
     // pseudo-terminal, a device the registry does not list). Empty or
     // nonexistent paths give nullptr.
     static TamSerialPortPtr serialPortWithPath(const std::string& path);
+    // The live object for a call-out path, if there is one (makes none).
+    static TamSerialPortPtr livePortWithPath(const std::string& path);
     // Every live port object.
     static std::vector<TamSerialPortPtr> livePorts();
 
@@ -67,7 +84,8 @@ public:
     // open follows once the close is complete.
     void open();
     // Starts closing; the delegate hears serialPortWasClosed once the
-    // descriptor is closed. Always true.
+    // descriptor is closed. Cancels a reopen that is still pending (after a
+    // flow-control change or an open asked while closing). Always true.
     bool close();
     // Hands every byte to the driver, blocking while it does not accept them
     // (flow control). False when not open, when a write failed or when the
@@ -123,7 +141,10 @@ public:
     bool DSR() const;
     bool DCD() const;
 
-    // Terminal settings: plain stored values for the connection controller.
+    // Terminal settings: plain stored values for the connection controller,
+    // one at a time or all at once (read together under one lock).
+    TamTerminalSettings terminalSettings() const;
+    void setTerminalSettings(const TamTerminalSettings& settings);
     bool shouldEchoKeyboardData() const;  // false
     void setShouldEchoKeyboardData(bool on);
     bool showCtrlCharacters() const;  // false
@@ -140,6 +161,10 @@ public:
     void setBackgroundColor(const std::string& color);
     std::string terminalEmulation() const;  // "ZelTerminal"
     void setTerminalEmulation(const std::string& emulation);
+    bool crMovesToColumnOne() const;  // false
+    void setCrMovesToColumnOne(bool on);
+    bool twentyFourLines() const;  // false
+    void setTwentyFourLines(bool on);
 
     // The modem-line access of the next open (tests, unusual devices).
     void setModemLineDriver(std::shared_ptr<TamModemLineDriver> driver);

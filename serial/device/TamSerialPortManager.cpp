@@ -168,15 +168,23 @@ void TamSerialPortManager::devicesPublished(const std::vector<TamSerialDeviceInf
 }
 
 void TamSerialPortManager::devicesTerminated(const std::vector<TamSerialDeviceInfo>& devices) {
+    // Only live ports can be affected; a device never made into a port needs
+    // no object now.
     std::vector<TamSerialPortPtr> gone;
     for (const auto& device : devices) {
-        auto port = TamSerialPort::serialPortWithDevice(device);
+        auto port = TamSerialPort::livePortWithPath(device.calloutDevice);
         if (port && !containsPath(gone, port)) gone.push_back(port);
     }
+    // A port opened by its path cleans up as well, but only the listed ones
+    // are news: a tty that was never offered (a legacy port without a UART)
+    // is not announced when it goes.
     for (const auto& port : gone) port->cleanupAfterSystemRemoval();
     TamAvailablePortsChange change{TamAvailablePortsChange::Removal, {}, {}};
+    std::vector<TamSerialPortPtr> announced;
     {
         std::lock_guard lock(mutex_);
+        for (const auto& port : gone)
+            if (containsPath(availablePorts_, port)) announced.push_back(port);
         for (size_t i = 0; i < availablePorts_.size(); ++i) {
             if (containsPath(gone, availablePorts_[i])) {
                 change.indexes.push_back(i);
@@ -185,10 +193,11 @@ void TamSerialPortManager::devicesTerminated(const std::vector<TamSerialDeviceIn
         }
         std::erase_if(availablePorts_, [&](const auto& port) { return containsPath(gone, port); });
     }
-    if (!change.indexes.empty()) notifyObservers(change);
+    if (announced.empty()) return;
+    notifyObservers(change);
     zel::NotificationCenter::defaultCenter().post(
         {TamSerialPortWasDisconnectedNotification, this,
-         std::map<std::string, std::any>{{TamDisconnectedSerialPortsKey, gone}}});
+         std::map<std::string, std::any>{{TamDisconnectedSerialPortsKey, announced}}});
 }
 
 void TamSerialPortManager::cleanupPortsForExit() {

@@ -3,6 +3,9 @@
 #include "ConnectionFixture.h"
 
 #include "auxwindows/Printer.h"
+#include "render/ScreenText.h"
+#include "runtime/text/Text.h"
+#include "runtime/windows/Geometry.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialLine.h"
 #include "serial/controller/SerialReceiveBuffer.h"
@@ -183,6 +186,93 @@ TEST_F(ControllerTest, ReceivedChunks) {
     EXPECT_TRUE(log.contains("serialPort, didReceiveData: 5 Bytes discarded"));
     EXPECT_EQ(SerialReceiveBuffer.LastLength, 5);
     EXPECT_EQ(buffered(), std::string("ab\r") + char(25));
+}
+
+TEST_F(ControllerTest, AResetBetweenPortIdAndPortOnlyLogs) {
+    // The opened callback has set PortId but not yet Port.
+    SerialConnection.PortId = 5;
+    log.clear();
+    s_SerialPortReset();
+    EXPECT_FALSE(SerialConnection.ResetInProgress);
+    EXPECT_TRUE(log.contains("s_SerialPortReset: Called."));
+    EXPECT_FALSE(log.contains("s_SerialPortReset: Port shut down."));
+}
+
+TEST_F(ControllerTest, DevicesNeverListedGoWithoutANotification) {
+    registry->pullOut("/dev/ttyS5");
+    desktop->fireReadable(registry->monitorDescriptor());
+    EXPECT_TRUE(desktop->notifications().empty());
+    EXPECT_FALSE(log.contains("serialPortsWereDisconnected: ()"));
+}
+
+TEST_F(ControllerTest, TheDecoderContextCarriesEveryTerminalSetting) {
+    TamSerialPortPtr port = listedPort("/dev/ttyUSB7", "usbserial-A1");
+    controller->setSerialPort(port);
+    TamTerminalSettings settings;
+    settings.terminalEmulation = "ADM-3A";
+    settings.showCtrlCharacters = true;
+    settings.ignoreCRLF = false;
+    settings.makeLFCR = true;
+    settings.dumpPrinter = true;
+    settings.crMovesToColumnOne = true;
+    settings.twentyFourLines = true;
+    port->setTerminalSettings(settings);
+    const DecoderContext context = DecoderContextFor(*port, *controller);
+    EXPECT_EQ(context.settings.terminalEmulation, "ADM-3A");
+    EXPECT_TRUE(context.settings.showCtrlCharacters);
+    EXPECT_FALSE(context.settings.ignoreCRLF);
+    EXPECT_TRUE(context.settings.makeLFCR);
+    EXPECT_TRUE(context.settings.dumpPrinter);
+    EXPECT_TRUE(context.settings.crMovesToColumnOne);
+    EXPECT_TRUE(context.settings.twentyFourLines);
+    EXPECT_EQ(context.link, controller.get());
+}
+
+TEST_F(ControllerTest, TwentyFourLinesWhileAPortWithTheSettingIsOpen) {
+    TamSerialPortPtr port = listedPort("/dev/ttyUSB7", "usbserial-A1");
+    controller->setSerialPort(port);
+    port->setTwentyFourLines(true);
+    // Something on the bottom line and the cursor there.
+    t_Vtab(0, 25);
+    t_Print(0, std::string_view("bottom"));
+    auto rows = [&] { return DecoderContextFor(*port, *controller).textRows; };
+    auto lastLine = [] { return t_WindowPos(0, 3); };
+    auto line25 = [] { return t_GetScreen(0, "").substr(24 * 80, 80); };
+
+    controller->serialPortWasOpened(port);
+    EXPECT_EQ(rows(), 24);
+    EXPECT_EQ(SerialConnection.TextRows, 24);
+    EXPECT_EQ(lastLine(), 24);
+    EXPECT_EQ(t_WindowPos(0, 5), 24);
+    EXPECT_EQ(line25(), std::string(80, ' '));
+    // Line feeds scroll lines 1 to 24; line 25 stays blank.
+    for (int i = 0; i < 30; ++i) t_Print(0, std::string_view("line\r"));
+    EXPECT_EQ(line25(), std::string(80, ' '));
+    EXPECT_EQ(t_GetScreen(0, "").substr(22 * 80, 4), "line");
+
+    // Closing gives the whole screen back.
+    controller->serialPortWasClosed(port);
+    EXPECT_EQ(lastLine(), 25);
+    EXPECT_EQ(SerialConnection.TextRows, 25);
+
+    // Clearing the setting while open does as well, and setting it again cuts again.
+    controller->serialPortWasOpened(port);
+    EXPECT_EQ(rows(), 24);
+    port->setTwentyFourLines(false);
+    controller->serialPreferencesUpdateHandler();
+    EXPECT_EQ(lastLine(), 25);
+    EXPECT_EQ(rows(), 25);
+    port->setTwentyFourLines(true);
+    controller->serialPreferencesUpdateHandler();
+    EXPECT_EQ(lastLine(), 24);
+    EXPECT_EQ(rows(), 24);
+
+    // Without the setting nothing changes at open.
+    controller->serialPortWasClosed(port);
+    port->setTwentyFourLines(false);
+    controller->serialPortWasOpened(port);
+    EXPECT_EQ(lastLine(), 25);
+    EXPECT_EQ(rows(), 25);
 }
 
 TEST_F(ControllerTest, LineFunctionsWhileNotConnected) {

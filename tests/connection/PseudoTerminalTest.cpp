@@ -10,6 +10,7 @@
 
 #include <sys/ioctl.h>
 
+#include <memory>
 #include <thread>
 
 namespace {
@@ -31,6 +32,68 @@ TEST_F(PseudoTerminalTest, AnswersAndSendingReachTheFarEnd) {
 
     s_SerialSendString("ok");
     EXPECT_EQ(readRemote(remote, 2), "ok");
+}
+
+TEST_F(PseudoTerminalTest, TheSizeAnswerCountsTwentyFourLinesWhenSet) {
+    RemoteEnd remote;
+    TamSerialPortPtr port = TamSerialPort::serialPortWithPath(remote.path());
+    ASSERT_TRUE(port);
+    port->setTwentyFourLines(true);
+    port->setTerminalEmulation("TTY");
+    controller->setSerialPort(port);
+    controller->openOrClosePort();
+    ASSERT_TRUE(pumpUntil([] { return SerialConnection.connected(); }));
+    remote.write("\x1bz");
+    EXPECT_EQ(readRemote(remote, 7), "\t80x24\t");
+}
+
+TEST_F(PseudoTerminalTest, LettingGoOfAnOpenPortEndsTheConnectionOnce) {
+    enum class LetGo { SelectAnother, SelectNone, ReselectWhileClosing, Unplug };
+    struct Case {
+        const char* name;
+        LetGo how;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"another port selected", LetGo::SelectAnother, "Verbinden"},
+        {"no port selected", LetGo::SelectNone, "Verbinden"},
+        {"the same port selected again while it closes", LetGo::ReselectWhileClosing, "Verbinden"},
+        {"the far end goes away", LetGo::Unplug, "Anschluss wählen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto remote = std::make_unique<RemoteEnd>();
+        TamSerialPortPtr port = openRemote(*remote);
+        ASSERT_EQ(SerialConnection.PortName(), port->name());
+        log.clear();
+        switch (c.how) {
+        case LetGo::SelectAnother:
+            controller->setSerialPort(listedPort("/dev/ttyUSB7", "usbserial-A1"));
+            break;
+        case LetGo::SelectNone:
+            controller->setSerialPort(nullptr);
+            break;
+        case LetGo::ReselectWhileClosing:
+            controller->setSerialPort(nullptr);
+            controller->setSerialPort(port);
+            break;
+        case LetGo::Unplug:
+            remote.reset();
+            ASSERT_TRUE(pumpUntil([&] { return log.contains("serialPortWasRemovedFromSystem: Called."); }));
+            break;
+        }
+        ASSERT_TRUE(pumpUntil([&] { return !port->isOpen() && port->waitUntilClosed(std::chrono::milliseconds(0)); }));
+        const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        pumpUntil([&] { return std::chrono::steady_clock::now() > settle; });
+
+        EXPECT_EQ(SerialConnection.PortId, -1);
+        EXPECT_EQ(SerialConnection.PortName(), "");
+        EXPECT_EQ(SerialConnection.PortPath(), "");
+        EXPECT_EQ(desktop->programWindow(0).title, "ZelTerminal");
+        EXPECT_EQ(controls.titles.back(), c.button);
+        EXPECT_EQ(log.count("serialPortWasClosed: Called."), 1u);
+        controller->setSerialPort(nullptr);
+    }
 }
 
 TEST_F(PseudoTerminalTest, ResetSendsUnitSeparatorsAndReopens) {

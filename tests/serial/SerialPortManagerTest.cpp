@@ -139,6 +139,29 @@ TEST_F(SerialPortManagerTest, PulledDevicesAreCleanedUpRemovedAndAnnounced) {
     EXPECT_EQ(delegate->count("removed"), 3);
 }
 
+TEST_F(SerialPortManagerTest, DevicesNeverListedAreNotAnnouncedWhenTheyGo) {
+    registry->addPresentDevice(TamFakeSerialDeviceRegistry::device("/dev/usbmodemA", "usbmodemA"));
+    start();
+    auto listed = manager->availablePorts();
+
+    // A legacy port without a UART: the registry reports its removal, but it
+    // was never offered.
+    registry->pullOut("/dev/ttyS5");
+    deliverEvents();
+    EXPECT_TRUE(notifications.empty());
+    EXPECT_TRUE(changes.empty());
+
+    // Gone together with a listed one, only the listed one is announced.
+    registry->pullOut("/dev/ttyS6");
+    registry->pullOut("/dev/usbmodemA");
+    deliverEvents();
+    ASSERT_EQ(notifications.size(), 1u);
+    auto gone = TamSerialPortsInNotification(notifications[0], TamDisconnectedSerialPortsKey);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(*gone, listed);
+    EXPECT_TRUE(manager->availablePorts().empty());
+}
+
 TEST_F(SerialPortManagerTest, TheExitHandlerRemovesEveryPort) {
     PtyPair pty;
     registry->addPresentDevice(TamFakeSerialDeviceRegistry::device(pty.path(), "usbmodemX"));

@@ -1,5 +1,6 @@
 #include "SerialFixture.h"
 
+#include "platform/MainThread.h"
 #include "serial/device/Termios2.h"
 
 #include <fcntl.h>
@@ -293,6 +294,82 @@ TEST_F(SerialPortTest, OpenAskedWhileClosingFollowsTheClose) {
     EXPECT_EQ(delegate->count("closed"), 1);
     EXPECT_TRUE(port->isOpen());
     closeAndWait(port);
+}
+
+// Runs a hook on the main thread whenever the port reports its close.
+class ClosingHookDelegate : public RecordingDelegate {
+public:
+    std::function<void()> onClosed;
+    void serialPortWasClosed(const TamSerialPortPtr& port) override {
+        RecordingDelegate::serialPortWasClosed(port);
+        if (onClosed) onClosed();
+    }
+};
+
+TEST_F(SerialPortTest, ACloseCancelsAPendingReopenAtEveryStage) {
+    enum class Asked { OnMain, OffMain };
+    enum class CloseAt { WhileClosing, AfterTheCloseBeforeTheReopen };
+    struct Case {
+        const char* name;
+        Asked asked;
+        CloseAt closeAt;
+    };
+    const Case cases[] = {
+        {"main thread, closed while closing", Asked::OnMain, CloseAt::WhileClosing},
+        {"main thread, closed while the reopen is queued", Asked::OnMain, CloseAt::AfterTheCloseBeforeTheReopen},
+        {"other thread, closed before it reopens", Asked::OffMain, CloseAt::AfterTheCloseBeforeTheReopen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyPair pty;
+        auto port = TamSerialPort::serialPortWithPath(pty.path());
+        auto hooked = std::make_shared<ClosingHookDelegate>();
+        port->setDelegate(hooked);
+        port->open();
+        ASSERT_TRUE(pumpUntil([&] { return hooked->count("opened") == 1; }));
+
+        std::atomic<bool> closedAgain{false};
+        if (c.closeAt == CloseAt::AfterTheCloseBeforeTheReopen) {
+            // Queued from the closed callback, so it runs on the main thread
+            // after the close is complete and ahead of a reopen queued then.
+            hooked->onClosed = [&] {
+                zel::runOnMain([&] {
+                    EXPECT_TRUE(port->waitUntilClosed(std::chrono::seconds(5)));
+                    port->close();
+                    closedAgain = true;
+                });
+            };
+        }
+        std::atomic<bool> changed{false};
+        std::thread other;
+        if (c.asked == Asked::OnMain) {
+            port->setUsesRTSCTSFlowControl(true);
+            changed = true;
+        } else {
+            other = std::thread([&] {
+                port->setUsesRTSCTSFlowControl(true);
+                changed = true;
+            });
+        }
+        if (c.closeAt == CloseAt::WhileClosing) {
+            port->close();
+            closedAgain = true;
+        }
+        ASSERT_TRUE(pumpUntil([&] { return changed.load() && closedAgain.load(); }));
+        if (other.joinable()) other.join();
+        ASSERT_TRUE(pumpUntil([&] { return port->waitUntilClosed(std::chrono::milliseconds(0)); }));
+        pumpFor(std::chrono::milliseconds(50));
+
+        EXPECT_FALSE(port->isOpen());
+        EXPECT_TRUE(port->usesRTSCTSFlowControl());
+        // Nobody holds the device: another program may open it.
+        int fd = ::open(pty.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        ::close(fd);
+        hooked->onClosed = nullptr;
+        port->setDelegate(nullptr);
+    }
 }
 
 TEST_F(SerialPortTest, APortWithoutDelegateWorks) {

@@ -1,0 +1,11 @@
+#include "serial/device/ProcessExit.h"
+
+#include <atomic>
+
+namespace zel::serial {
+namespace {
+std::atomic<bool> exiting{false};
+}
+void noteProcessExiting() { exiting.store(true); }
+bool processExiting() { return exiting.load(); }
+} // namespace zel::serial

@@ -1,0 +1,262 @@
+// Opening and closing a port: the exclusive open, the two-stage close, the
+// close-and-reopen of a flow-control change, and removal. Every step of the
+// lifecycle moves the one TamPortLifecycle state under the lifecycle lock.
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "serial/device/ModemLines.h"
+#include "serial/device/ProcessExit.h"
+#include "serial/device/TamSerialPortState.h"
+
+#include <fcntl.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <utility>
+
+namespace zel::serial {
+
+void deliverOnMain(std::function<void()> fn, bool wait) {
+    if (zel::isMainThread()) {
+        fn();
+    } else if (processExiting()) {
+        return;
+    } else if (wait) {
+        zel::runOnMainAndWait(fn);
+    } else {
+        zel::runOnMain(std::move(fn));
+    }
+}
+
+} // namespace zel::serial
+
+namespace {
+
+using Lifecycle = TamPortLifecycle;
+
+// Closing must go on when the line attributes cannot be put back (the
+// device may be gone), but the failure is worth a line in the log.
+void logCloseStep(const std::string& path, const char* step, int err) {
+    if (err)
+        zel::logLine("TamSerialPort close: " + std::string(step) + " of " + path + " failed: " + std::strerror(err) +
+                     " (" + std::to_string(err) + ")");
+}
+
+} // namespace
+
+void TamSerialPort::State::report(const TamSerialPortPtr& port, int code, bool wait, const std::string& text) {
+    TamSerialError error = TamSerialError::posix(code, device.calloutDevice);
+    if (!text.empty()) error.localizedDescription = text;
+    zel::serial::deliverOnMain(
+        [port, error] {
+            if (auto d = port->delegate()) d->serialPortDidEncounterError(port, error);
+        },
+        wait);
+}
+
+void TamSerialPort::open() { state_->openPort(State::OpenRequest::Asked); }
+
+void TamSerialPort::State::openPort(OpenRequest request) {
+    auto port = self();
+    std::vector<std::pair<int, std::string>> errors;
+    bool onMain = zel::isMainThread();
+    {
+        std::lock_guard life(lifecycleMutex);
+        switch (lifecycle.load()) {
+        case Lifecycle::Closing:
+            if (request == OpenRequest::Asked) setLifecycleLocked(Lifecycle::ClosingThenReopen);
+            return;
+        case Lifecycle::Open:
+        case Lifecycle::ClosingThenReopen:
+        case Lifecycle::ClosingForCaller:
+            return;
+        case Lifecycle::Closed:
+            // A reopen that was cancelled meanwhile does nothing.
+            if (request == OpenRequest::Reopen) return;
+            break;
+        case Lifecycle::ReopenPending:
+            break;
+        }
+        if (fd.load() != 0) return;
+        if (reader.joinable()) {
+            if (reader.get_id() == std::this_thread::get_id()) reader.detach();
+            else reader.join();  // past its last wait for the main thread
+        }
+
+        int descriptor = ::open(device.calloutDevice.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor == 0) {
+            // 0 means closed here; keep the device on another number.
+            int moved = ::fcntl(0, F_DUPFD_CLOEXEC, 1);
+            ::close(0);
+            descriptor = moved;
+        }
+        int err = descriptor < 0 ? errno : 0;
+        std::string text;
+        // flock holds against every other opener, root included (root
+        // passes TIOCEXCL); TIOCEXCL keeps out those who do not flock.
+        if (!err && ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            err = errno == EWOULDBLOCK ? EBUSY : errno;
+            if (err == EBUSY) text = "Device or resource busy: the port is already open in another program";
+        }
+        if (!err) ::ioctl(descriptor, TIOCEXCL);
+        zel::serial::SavedAttributes original;
+        if (!err) err = zel::serial::readAttributes(descriptor, original);
+        int cancel = -1;
+        if (!err && (cancel = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) < 0) err = errno;
+        if (err) {
+            if (descriptor >= 0) ::close(descriptor);
+            errors.emplace_back(err, text);
+            setLifecycleLocked(Lifecycle::Closed);
+        } else {
+            std::unique_lock io(ioMutex);
+            originalPortAttributes = original;
+            cancelFd = cancel;
+            activeModemDriver = modemDriver ? modemDriver : TamSystemModemLineDriver();
+            noModemLines.store(false);
+            modemLinesErrorReported.store(false);
+            gatingUnsupportedReported.store(false);
+            removalHandled.store(false);
+            fd.store(descriptor);
+            setLifecycleLocked(Lifecycle::Open);
+            if (int e = zel::serial::applyLineSettings(descriptor, lineSettings())) errors.emplace_back(e, "");
+            int e = writeModemLines(descriptor);
+            if (zel::serial::meansNoModemLines(e)) {
+                for (int m : noteNoModemLines(e)) errors.emplace_back(m, "");
+            } else if (e) {
+                errors.emplace_back(e, "");
+            }
+        }
+        if (fd.load() != 0) {
+            // Off the main thread the errors are queued, and must go ahead of
+            // the opened callback; on it they are delivered at once below.
+            if (!onMain) {
+                for (auto& [code, message] : errors) report(port, code, false, message);
+                errors.clear();
+            }
+            zel::runOnMain([port] {
+                if (auto d = port->delegate()) d->serialPortWasOpened(port);
+            });
+            reader = std::thread([port] { port->state_->readerMain(port); });
+        }
+    }
+    for (auto& [code, message] : errors) report(port, code, false, message);
+}
+
+bool TamSerialPort::close() {
+    State& s = *state_;
+    std::lock_guard life(s.lifecycleMutex);
+    switch (s.lifecycle.load()) {
+    case Lifecycle::Open:
+        s.beginCloseLocked(Lifecycle::Closing);
+        break;
+    case Lifecycle::ClosingThenReopen:
+    case Lifecycle::ClosingForCaller:
+        s.setLifecycleLocked(Lifecycle::Closing);
+        break;
+    case Lifecycle::ReopenPending:
+        s.setLifecycleLocked(Lifecycle::Closed);
+        break;
+    case Lifecycle::Closed:
+    case Lifecycle::Closing:
+        break;
+    }
+    return true;
+}
+
+bool TamSerialPort::waitUntilClosed(std::chrono::milliseconds timeout) {
+    State& s = *state_;
+    std::unique_lock life(s.lifecycleMutex);
+    return s.lifecycleChanged.wait_for(life, timeout, [&] { return !s.closeInProgress(); });
+}
+
+void TamSerialPort::State::beginCloseLocked(Lifecycle next) {
+    if (fd.load() == 0 || lifecycle.load() != Lifecycle::Open) return;
+    setLifecycleLocked(next);
+    uint64_t one = 1;
+    (void)!::write(cancelFd, &one, sizeof one);
+}
+
+void TamSerialPort::State::changeFlowControl(std::atomic<bool>& setting, bool value) {
+    if (setting.load() == value) return;
+    std::unique_lock life(lifecycleMutex);
+    if (lifecycle.load() != Lifecycle::Open) {
+        // Closed, or closing: a pending reopen picks the value up.
+        setting.store(value);
+        return;
+    }
+    if (zel::isMainThread()) {
+        // The second stage of the close needs this thread, so it cannot
+        // wait here: the reopen follows when the close is complete.
+        setting.store(value);
+        beginCloseLocked(Lifecycle::ClosingThenReopen);
+        return;
+    }
+    beginCloseLocked(Lifecycle::ClosingForCaller);
+    lifecycleChanged.wait(life, [&] { return !closeInProgress(); });
+    setting.store(value);
+    life.unlock();
+    // Nothing happens when a close cancelled the reopen meanwhile.
+    openPort(OpenRequest::Reopen);
+}
+
+void TamSerialPort::State::secondStageOfClose(const TamSerialPortPtr& port, int descriptor) {
+    int closeError = 0;
+    {
+        // Waits for senders and setters to let go; they see the port is
+        // closing and do not come back.
+        std::unique_lock io(ioMutex);
+        // Without flow control the drain below cannot hang on a held line.
+        logCloseStep(device.calloutDevice, "clearing flow control", zel::serial::clearFlowControl(descriptor));
+        logCloseStep(device.calloutDevice, "restoring the line attributes",
+                     zel::serial::restoreAttributes(descriptor, originalPortAttributes, true));
+        ::ioctl(descriptor, TIOCNXCL);
+        if (::close(descriptor) != 0) closeError = errno;
+    }
+    {
+        std::lock_guard life(lifecycleMutex);
+        // Linux releases the descriptor even when close reports an error.
+        fd.store(0);
+        ::close(cancelFd);
+        cancelFd = -1;
+    }
+    if (closeError) report(port, closeError, false);
+    zel::serial::deliverOnMain(
+        [port] {
+            if (auto d = port->delegate()) d->serialPortWasClosed(port);
+        },
+        true);
+    bool queueReopen = false;
+    {
+        std::lock_guard life(lifecycleMutex);
+        const bool exiting = zel::serial::processExiting();
+        switch (lifecycle.load()) {
+        case Lifecycle::ClosingThenReopen:
+            queueReopen = !exiting;
+            setLifecycleLocked(exiting ? Lifecycle::Closed : Lifecycle::ReopenPending);
+            break;
+        case Lifecycle::ClosingForCaller:
+            setLifecycleLocked(exiting ? Lifecycle::Closed : Lifecycle::ReopenPending);
+            break;
+        default:
+            setLifecycleLocked(Lifecycle::Closed);
+            break;
+        }
+    }
+    if (queueReopen) zel::runOnMain([port] { port->state_->openPort(OpenRequest::Reopen); });
+}
+
+void TamSerialPort::cleanupAfterSystemRemoval() {
+    State& s = *state_;
+    if (s.removalHandled.exchange(true)) return;
+    auto port = shared_from_this();
+    zel::serial::deliverOnMain(
+        [port] {
+            if (auto d = port->delegate()) d->serialPortWasRemovedFromSystem(port);
+        },
+        true);
+    close();
+}
+
+void TamSerialPort::deviceAppeared() { state_->removalHandled.store(false); }

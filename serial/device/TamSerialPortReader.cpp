@@ -1,0 +1,114 @@
+// The reader thread of an open port: reads what arrives, polls the modem
+// lines every 10 ms, notices a device that went away, and performs the
+// second stage of closing once a close is asked.
+#include "platform/Threads.h"
+#include "serial/device/ModemLines.h"
+#include "serial/device/TamSerialPortState.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr size_t kReadChunk = 1024;
+constexpr auto kModemPollInterval = std::chrono::milliseconds(10);
+} // namespace
+
+void TamSerialPort::State::readerMain(const TamSerialPortPtr& port) {
+    zel::nameCurrentThread("TamSerialPort reader " + device.ttyDevice);
+    const int descriptor = fd.load();
+    const int cancel = cancelFd;
+    bool reading = true;
+    bool polling = !noModemLines.load();
+    bool seenCTS = cts.load(), seenDSR = dsr.load(), seenDCD = dcd.load();
+    int lastPollError = 0;
+    auto nextPoll = Clock::now();
+    std::vector<uint8_t> buffer(kReadChunk);
+
+    for (;;) {
+        int timeout = -1;
+        if (polling) {
+            auto wait = std::chrono::ceil<std::chrono::milliseconds>(nextPoll - Clock::now()).count();
+            timeout = static_cast<int>(std::max<decltype(wait)>(0, wait));
+        }
+        pollfd fds[2] = {{cancel, POLLIN, 0}, {reading ? descriptor : -1, POLLIN, 0}};
+        int r = ::poll(fds, 2, timeout);
+        if (r < 0 && errno != EINTR) std::this_thread::sleep_for(kModemPollInterval);
+        if (!isUsable() || (fds[0].revents & POLLIN)) break;
+        if (reading && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
+            reading = readChunk(port, descriptor, buffer);
+        if (polling && Clock::now() >= nextPoll) {
+            polling = pollModemLines(port, descriptor, seenCTS, seenDSR, seenDCD, lastPollError);
+            nextPoll += kModemPollInterval;
+            if (nextPoll < Clock::now()) nextPoll = Clock::now() + kModemPollInterval;
+        }
+    }
+    secondStageOfClose(port, descriptor);
+}
+
+// False when reading must stop.
+bool TamSerialPort::State::readChunk(const TamSerialPortPtr& port, int descriptor, std::vector<uint8_t>& buffer) {
+    ssize_t n = ::read(descriptor, buffer.data(), buffer.size());
+    if (n > 0) {
+        std::vector<uint8_t> chunk(buffer.begin(), buffer.begin() + n);
+        zel::serial::deliverOnMain(
+            [port, chunk = std::move(chunk)] {
+                if (auto d = port->delegate()) d->serialPortDidReceiveData(port, chunk);
+            },
+            false);
+        return true;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return true;
+    int err = n == 0 ? ENXIO : errno;
+    if (n == 0 || zel::serial::meansDeviceGone(err)) {
+        deviceGone(port, err);
+    } else {
+        // Unexpected: reported once; the port stays open for sending.
+        report(port, err, false);
+    }
+    return false;
+}
+
+// False when polling must stop.
+bool TamSerialPort::State::pollModemLines(const TamSerialPortPtr& port, int descriptor, bool& seenCTS, bool& seenDSR,
+                                          bool& seenDCD, int& lastError) {
+    int bits = 0;
+    if (int err = activeModemDriver->getModemLines(descriptor, bits)) {
+        if (zel::serial::meansNoModemLines(err)) {
+            for (int e : noteNoModemLines(err)) report(port, e, false);
+            return false;
+        }
+        if (zel::serial::meansDeviceGone(err)) {
+            deviceGone(port, err);
+            return false;
+        }
+        // Other failures are reported once each time they start.
+        if (err != lastError) report(port, err, false);
+        lastError = err;
+        return true;
+    }
+    lastError = 0;
+    bool c = bits & TamModemLineCTS, d = bits & TamModemLineDSR, k = bits & TamModemLineDCD;
+    if (c != seenCTS || d != seenDSR || k != seenDCD) {
+        seenCTS = c;
+        seenDSR = d;
+        seenDCD = k;
+        zel::serial::deliverOnMain(
+            [port, c, d, k] {
+                State& s = *port->state_;
+                s.cts.store(c);
+                s.dsr.store(d);
+                s.dcd.store(k);
+            },
+            false);
+    }
+    return true;
+}
+
+void TamSerialPort::State::deviceGone(const TamSerialPortPtr& port, int err) {
+    if (removalHandled.load()) return;
+    report(port, err, true);
+    port->cleanupAfterSystemRemoval();
+}

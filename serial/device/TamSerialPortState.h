@@ -1,0 +1,134 @@
+#pragma once
+// The inside of a TamSerialPort, shared by the files that each do one job of
+// the port: identity (TamSerialPortIdentity.cpp), open and close
+// (TamSerialPortLifecycle.cpp), the reader thread with the modem-line poll
+// (TamSerialPortReader.cpp), the gated writer (TamSerialPortWriter.cpp) and
+// the property accessors (TamSerialPortProperties.cpp).
+#include "serial/device/TamSerialPort.h"
+#include "serial/device/Termios2.h"
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Where a port is between open and closed. Written only under the lifecycle
+// lock; read without it by the threads that must stop once a close begins.
+enum class TamPortLifecycle {
+    Closed,             // no descriptor
+    Open,               // descriptor set, reader running
+    Closing,            // close asked; the reader closes the descriptor
+    ClosingThenReopen,  // as Closing; the main thread opens again afterwards
+    ClosingForCaller,   // as Closing; the thread that asked waits and opens again
+    ReopenPending,      // closed; a reopen is on its way, a close cancels it
+};
+
+namespace zel::serial {
+
+// The device is gone: it answers these, or end of file on a read (a hang-up).
+inline bool meansDeviceGone(int err) { return err == EIO || err == ENXIO || err == ENODEV; }
+// The device has no modem lines (a pseudo-terminal).
+inline bool meansNoModemLines(int err) { return err == ENOTTY || err == EINVAL; }
+
+// Runs fn on the main thread: at once when already there, else waiting or
+// queued. During process exit nobody waits for the main thread any more.
+void deliverOnMain(std::function<void()> fn, bool wait);
+
+} // namespace zel::serial
+
+struct TamSerialPort::State {
+    explicit State(TamSerialPort* port, const TamSerialDeviceInfo& info) : owner(port), device(info) {}
+
+    TamSerialPort* owner;
+    const TamSerialDeviceInfo device;
+
+    // Line settings.
+    std::atomic<uint32_t> baudRate{19200};
+    std::atomic<bool> allowsNonStandardBaudRates{false};
+    std::atomic<unsigned> numberOfStopBits{1};
+    std::atomic<unsigned> parity{TamSerialPortParityNone};
+    std::atomic<bool> shouldEchoReceivedData{false};
+    std::atomic<bool> rtsCts{false}, dtrDsr{false}, dcdOutput{false};
+    std::atomic<bool> rts{false}, dtr{false}, cts{false}, dsr{false}, dcd{false};
+
+    // Terminal settings, read and written as one record.
+    mutable std::mutex terminalMutex;
+    TamTerminalSettings terminal;
+
+    mutable std::mutex delegateMutex;
+    std::shared_ptr<TamSerialPortDelegate> delegate;
+
+    // Open and close. lifecycleMutex guards the bookkeeping; ioMutex is held
+    // shared by everyone who uses the descriptor besides the reader thread,
+    // and exclusively while the descriptor is set up or closed.
+    std::mutex lifecycleMutex;
+    std::condition_variable lifecycleChanged;
+    std::atomic<TamPortLifecycle> lifecycle{TamPortLifecycle::Closed};
+    std::shared_mutex ioMutex;
+    std::atomic<int> fd{0};
+    int cancelFd = -1;  // eventfd, readable once closing was asked
+    std::thread reader;
+    zel::serial::SavedAttributes originalPortAttributes;
+    std::shared_ptr<TamModemLineDriver> modemDriver;        // for the next open
+    std::shared_ptr<TamModemLineDriver> activeModemDriver;  // of the open port
+
+    // Per open: reported once each.
+    std::atomic<bool> noModemLines{false};
+    std::atomic<bool> modemLinesErrorReported{false};
+    std::atomic<bool> gatingUnsupportedReported{false};
+    // Per disappearance of the device.
+    std::atomic<bool> removalHandled{false};
+
+    TamSerialPortPtr self() { return owner->shared_from_this(); }
+    bool isUsable() const { return lifecycle.load() == TamPortLifecycle::Open; }
+    bool closeInProgress() const {
+        const TamPortLifecycle s = lifecycle.load();
+        return s == TamPortLifecycle::Closing || s == TamPortLifecycle::ClosingThenReopen ||
+               s == TamPortLifecycle::ClosingForCaller;
+    }
+    // Lifecycle lock held.
+    void setLifecycleLocked(TamPortLifecycle next) {
+        lifecycle.store(next);
+        lifecycleChanged.notify_all();
+    }
+
+    void report(const TamSerialPortPtr& port, int code, bool wait, const std::string& text = {});
+    bool gatingWanted() const { return dtrDsr.load() || dcdOutput.load(); }
+    // The errors to report when the device turns out to have no modem lines:
+    // that error once, and ENOTSUP once when a gated flow control is on.
+    std::vector<int> noteNoModemLines(int err);
+    zel::serial::LineSettings lineSettings() const;
+    int writeModemLines(int descriptor);
+
+    // Open and close (TamSerialPortLifecycle.cpp).
+    enum class OpenRequest { Asked, Reopen };
+    void openPort(OpenRequest request);
+    // Starts closing an open port; `next` is one of the closing states.
+    void beginCloseLocked(TamPortLifecycle next);
+    void changeFlowControl(std::atomic<bool>& setting, bool value);
+    void secondStageOfClose(const TamSerialPortPtr& port, int descriptor);
+
+    // Settings on an open port (TamSerialPortProperties.cpp).
+    void applyIfOpen();
+    void writeModemLinesIfOpen();
+
+    // Sending (TamSerialPortWriter.cpp).
+    // Shared use of the descriptor, unless a close has begun: a closing port
+    // may hold the exclusive lock for as long as its output drains, and
+    // nobody should wait for that.
+    bool lockForUse(std::shared_lock<std::shared_mutex>& lock);
+    int waitForOutputLines(const TamSerialPortPtr& port, int descriptor);
+    bool waitWritable(int descriptor);
+
+    // The reader thread (TamSerialPortReader.cpp).
+    void readerMain(const TamSerialPortPtr& port);
+    bool readChunk(const TamSerialPortPtr& port, int descriptor, std::vector<uint8_t>& buffer);
+    bool pollModemLines(const TamSerialPortPtr& port, int descriptor, bool& seenCTS, bool& seenDSR, bool& seenDCD,
+                        int& lastError);
+    void deviceGone(const TamSerialPortPtr& port, int err);
+};
