@@ -51,6 +51,11 @@ std::string corpusOf(int emulation) {
 struct NoReplies : DecoderLink {
     void reply(const std::string&) override {}
     void setCursorDuringOutput(bool) override {}
+    void openGraphicsWindow(int64_t, int64_t) override {}
+    void clearGraphicsWindow() override {}
+    void setDrawingColour(int64_t) override {}
+    void plot(int64_t, int64_t) override {}
+    void lineTo(int64_t, int64_t) override {}
 };
 
 void BM_DecodeChunk(benchmark::State& state) {

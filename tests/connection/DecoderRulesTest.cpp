@@ -39,7 +39,7 @@ TEST(DecoderLineEnds, CarriageReturnAndLineFeed) {
         run.context.settings.ignoreCRLF = c.ignoreCRLF;
         run.context.settings.makeLFCR = c.makeLFCR;
         for (const std::string& chunk : c.chunks) run.feed(chunk);
-        EXPECT_EQ(run.data, c.expected) << c.name;
+        EXPECT_EQ(native(run.data), native(c.expected)) << c.name;
     }
 }
 
@@ -47,7 +47,7 @@ TEST(DecoderLineEnds, LineFeedRuleInEscapeCommands) {
     DecodeRun run(2);
     run.context.settings.makeLFCR = true;
     run.feed(ESC + "B");
-    EXPECT_EQ(run.data, CR);
+    EXPECT_EQ(native(run.data), native(CR));
     EXPECT_TRUE(run.state.LastWasCR);
 }
 
@@ -69,7 +69,7 @@ TEST(DecoderControlCharacters, ShownInsteadOfExecuted) {
         run.context.settings.showCtrlCharacters = true;
         run.context.settings.ignoreCRLF = c.ignoreCRLF;
         run.feed(c.input);
-        EXPECT_EQ(run.data, c.expected);
+        EXPECT_EQ(native(run.data), native(c.expected));
         EXPECT_FALSE(run.state.EscapePending);
     }
 }
@@ -78,7 +78,7 @@ TEST(DecoderCharacters, BytesAbove127PassAsLatin1) {
     DecodeRun run(7);
     run.context.settings.dumpPrinter = true;
     run.feed("caf\xE9" + CR);
-    EXPECT_EQ(run.data, "caf\xE9" + CR);
+    EXPECT_EQ(native(run.data), native("caf\xE9" + CR));
     EXPECT_EQ(run.printer, "caf\xC3\xA9" + CR);
 }
 
@@ -113,7 +113,7 @@ TEST(DecoderAddressing, RowThenColumn) {
         DecodeRun run(c.emulation);
         run.context.settings.makeLFCR = true;
         run.feed(c.input);
-        EXPECT_EQ(run.data, c.expected) << c.name;
+        EXPECT_EQ(native(run.data), native(c.expected)) << c.name;
         EXPECT_FALSE(run.state.AddressPending) << c.name;
     }
 }
@@ -123,13 +123,13 @@ TEST(DecoderAddressing, UnknownScreenSizeLimitsNothing) {
     run.context.textRows = 0;
     run.context.textColumns = 0;
     run.feed(ESC + "Y" + bytes({31 + 30, 31 + 90}));
-    EXPECT_EQ(run.data, moveTo(30, 90));
+    EXPECT_EQ(native(run.data), native(moveTo(30, 90)));
 }
 
 TEST(DecoderTeleVideo, AttributeCharacterIsNotShown) {
     DecodeRun run(6);
     run.feed(ESC + "G4ab" + ESC + "G" + CR + "c");
-    EXPECT_EQ(run.data, "abc");
+    EXPECT_EQ(native(run.data), native("abc"));
 }
 
 TEST(DecoderAnswers, SentOnlyWhileConnected) {
