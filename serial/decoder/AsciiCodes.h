@@ -9,3 +9,6 @@ enum : uint8_t {
     kDLE = 16, kDC1 = 17, kDC2 = 18, kDC3 = 19, kDC4 = 20, kNAK = 21, kSYN = 22, kETB = 23,
     kCAN = 24, kEM = 25, kSUB = 26, kESC = 27, kFS = 28, kGS = 29, kRS = 30, kUS = 31,
 };
+
+// Codes from here on are printable characters.
+inline constexpr uint8_t kFirstPrintable = 32;

@@ -19,13 +19,13 @@ constexpr int64_t kGraphicsWhite = 15;
 
 // Index of the first byte at or after `from` that is below 32.
 size_t nextControl(const uint8_t* bytes, size_t from, size_t size) {
-    while (from < size && bytes[from] >= 32) ++from;
+    while (from < size && bytes[from] >= kFirstPrintable) ++from;
     return from;
 }
 
 // The same, stopping at a command lead-in as well.
 size_t nextControlOr(const uint8_t* bytes, size_t from, size_t size, uint8_t leadIn) {
-    while (from < size && bytes[from] >= 32 && bytes[from] != leadIn) ++from;
+    while (from < size && bytes[from] >= kFirstPrintable && bytes[from] != leadIn) ++from;
     return from;
 }
 
@@ -122,13 +122,13 @@ private:
             lastWasCR_ = false;
             return;
         }
-        if (v >= 32 && !state_.EscapePending && state_.ArgumentsRemaining < 1) {
+        if (v >= kFirstPrintable && !state_.EscapePending && state_.ArgumentsRemaining < 1) {
             if (v == leadIn_) state_.LeadInStage = LeadIn::Read;
             else emit(v);
             return;
         }
-        if (v < 32 && settings_.showCtrlCharacters) {
-            const char shown[] = {static_cast<char>(kCtrlInverse), static_cast<char>(v + 64),
+        if (v < kFirstPrintable && settings_.showCtrlCharacters) {
+            const char shown[] = {static_cast<char>(kCtrlInverse), static_cast<char>('@' + v),
                                   static_cast<char>(kCtrlNormal), static_cast<char>(kCtrlReturn)};
             data_.append(shown, v == kCR ? 4 : 3);
             lastWasCR_ = v == kCR;
@@ -144,7 +144,7 @@ private:
         switch (state_.LeadInStage) {
         case LeadIn::Read: {
             state_.LeadInStage = LeadIn::None;
-            if (v < 32 && !settings_.showCtrlCharacters && emulation_) {
+            if (v < kFirstPrintable && !settings_.showCtrlCharacters && emulation_) {
                 const DecodeAction& action = emulation_->afterLeadIn[v];
                 if (action.op != DecodeOp::Drop) {
                     perform(action);
@@ -179,7 +179,7 @@ private:
         } else if (state_.EscapePending) {
             state_.EscapePending = false;
             perform(e.escape[v]);
-        } else if (v < 32) {
+        } else if (v < kFirstPrintable) {
             perform(e.control[v]);
         }
     }
@@ -258,7 +258,7 @@ private:
 
     // One character of cursor addressing (row first, then column).
     void address(uint8_t v) {
-        if (v < 32) {
+        if (v < kFirstPrintable) {
             state_.AddressPending = false;
             return;
         }

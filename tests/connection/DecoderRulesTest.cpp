@@ -58,11 +58,11 @@ TEST(DecoderControlCharacters, ShownInsteadOfExecuted) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {ESC + "[", false, bytes({15, 91, 14}) + "["},
-        {bytes({1}) + "A", false, bytes({15, 'A', 14}) + "A"},
-        {CR + LF, false, bytes({15, 'M', 14, 13, 15, 'J', 14})},
+        {ESC + "[", false, bytes({kCtrlInverse, '[', kCtrlNormal}) + "["},
+        {bytes({1}) + "A", false, bytes({kCtrlInverse, 'A', kCtrlNormal}) + "A"},
+        {CR + LF, false, bytes({kCtrlInverse, 'M', kCtrlNormal, kCtrlReturn, kCtrlInverse, 'J', kCtrlNormal})},
         // The shown CR counts as a CR for the LF after it.
-        {CR + LF, true, bytes({15, 'M', 14, 13})},
+        {CR + LF, true, bytes({kCtrlInverse, 'M', kCtrlNormal, kCtrlReturn})},
     };
     for (const Case& c : cases) {
         DecodeRun run(2);
@@ -89,7 +89,9 @@ struct AddressCase {
     std::string expected;
 };
 
-std::string moveTo(int row, int column) { return bytes({25}) + repeat(row - 1, 10) + repeat(column - 1, 28); }
+std::string moveTo(int row, int column) {
+    return bytes({kCtrlHome}) + repeat(row - 1, kCtrlDown) + repeat(column - 1, kCtrlRight);
+}
 
 TEST(DecoderAddressing, RowThenColumn) {
     const std::vector<AddressCase> cases = {

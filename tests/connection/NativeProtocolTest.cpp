@@ -27,21 +27,22 @@ TEST(NativeProtocol, TextCommands) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"text colour", ESC + "f2", bytes({27, 66})},
-        {"background colour", ESC + "bO", bytes({27, 95})},
-        {"border colour", ESC + "c?", bytes({27, 125})},
-        {"tab of 20 columns", ESC + bytes({9}), bytes({27, 'j'})},
-        {"up keeps the escape state", ESC + "IIx", bytes({30, 30})},
-        {"left and right keep it", ESC + "JKJy", bytes({8, 28, 8})},
-        {"line feed keeps it", ESC + "MMz", bytes({10, 10})},
-        {"escape state ends with a plain command", ESC + "IHx", bytes({30, 25}) + "x"},
+        {"text colour", ESC + "f2", bytes({kCtrlEscape, kEscTextColour + 2})},
+        {"background colour", ESC + "bO", bytes({kCtrlEscape, kEscBackground + 15})},
+        {"border colour", ESC + "c?", bytes({kCtrlEscape, kEscBorder + 15})},
+        {"tab of 20 columns", ESC + bytes({9}), bytes({kCtrlEscape, kEscTab20})},
+        {"up keeps the escape state", ESC + "IIx", bytes({kCtrlUp, kCtrlUp})},
+        {"left and right keep it", ESC + "JKJy", bytes({kCtrlLeft, kCtrlRight, kCtrlLeft})},
+        {"line feed keeps it", ESC + "MMz", bytes({kCtrlDown, kCtrlDown})},
+        {"escape state ends with a plain command", ESC + "IHx", bytes({kCtrlUp, kCtrlHome}) + "x"},
         {"ESC ESC drops the second", ESC + ESC + "A", "A"},
-        {"address !!", ESC + "=!!", bytes({25, 10, 28})},
-        {"address two blanks", ESC + "=  ", bytes({25})},
+        {"address !!", ESC + "=!!", bytes({kCtrlHome, kCtrlDown, kCtrlRight})},
+        {"address two blanks", ESC + "=  ", bytes({kCtrlHome})},
         {"address with a byte below 32", ESC + "=" + bytes({31}) + "!a", "a"},
-        {"address beyond the screen", ESC + "=" + bytes({31 + 40, 31 + 90}), bytes({25}) + repeat(23, 10) + repeat(79, 28)},
-        {"control codes are argument bytes", ESC + "f" + CR + "a", bytes({27, 64 + 13}) + "a"},
-        {"clear with the terminal colours", ESC + "*", bytes({19, 14, 27, 64 + 12, 27, 80, 27, 110, 12})},
+        {"address beyond the screen", ESC + "=" + bytes({31 + 40, 31 + 90}), bytes({kCtrlHome}) + repeat(23, kCtrlDown) + repeat(79, kCtrlRight)},
+        {"control codes are argument bytes", ESC + "f" + CR + "a", bytes({kCtrlEscape, kEscTextColour + 13}) + "a"},
+        {"clear with the terminal colours", ESC + "*", bytes({kCtrlDisplayMode0, kCtrlNormal, kCtrlEscape, kEscTextColour + 12, kCtrlEscape, kEscBackground,
+                kCtrlEscape, kEscBorder, kCtrlClearWindow})},
     };
     for (const Case& c : cases) {
         DecodeRun run(kNativeEmulation);
@@ -61,7 +62,7 @@ TEST(NativeProtocol, ShownControlCharactersAreNoArguments) {
     run.feed(ESC + "f");
     run.context.settings.showCtrlCharacters = true;
     run.feed(bytes({1}) + "2");
-    EXPECT_EQ(native(run.data), native(bytes({15, 'A', 14, 27, 66})));
+    EXPECT_EQ(native(run.data), native(bytes({kCtrlInverse, 'A', kCtrlNormal, kCtrlEscape, kEscTextColour + 2})));
 }
 
 TEST(NativeProtocol, DecodeTwelveBitPairs) {
