@@ -186,7 +186,7 @@ private:
 
     void emit(uint8_t byte) {
         data_ += static_cast<char>(byte);
-        lastWasCR_ = byte == kCR;
+        lastWasCR_ = byte == kCtrlReturn;
         state_.EscapePending = false;
     }
 
