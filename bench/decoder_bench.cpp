@@ -25,9 +25,9 @@ std::vector<std::string> sequencesOf(int emulation) {
     case 1: return {"\r\n", "\b", "\x02", esc("*"), esc("z")};
     case 2: return {"\r\n", esc("Y%*"), esc("H"), esc("J"), esc("K"), esc("A"), esc("I"), "\b"};
     case 3: return {"\r\n", esc("=%*"), esc("T"), esc("Y"), esc("("), esc(")"), "\x1e", "\x0b"};
-    case 4: return {"\r\n", "\x1e%*", "\x1d", "\x0b", "\x0e", "\x0f", "\x1f"};
+    case 4: return {"\r\n", "\x1e%*", "\x1d", "\x0b", "\x0e", "\x0f", "\x1f", "~\x11\x65\x6a", "~\x0f", "~\x12", "\x10"};
     case 5: return {"\r\n", esc("%*"), esc("=%*"), "\x1a", "\x1e", "\x0b", "\x0c"};
-    case 6: return {"\r\n", esc("=%*"), esc("T"), esc("y"), esc("G4"), "\t", "\x16", "\x1e"};
+    case 6: return {"\r\n", esc("=%*"), esc("T"), esc("y"), esc("G4"), "\t", "\x16", "\x1e", esc("j")};
     default: return {"\r\n", esc("=%*"), esc("f2"), esc("bO"), esc("E"), esc("III"), "\t", "\x14", esc("<"), esc(">")};
     }
 }
@@ -51,6 +51,11 @@ std::string corpusOf(int emulation) {
 struct NoReplies : DecoderLink {
     void reply(const std::string&) override {}
     void setCursorDuringOutput(bool) override {}
+    void openGraphicsWindow(int64_t, int64_t) override {}
+    void clearGraphicsWindow() override {}
+    void setDrawingColour(int64_t) override {}
+    void plot(int64_t, int64_t) override {}
+    void lineTo(int64_t, int64_t) override {}
 };
 
 void BM_DecodeChunk(benchmark::State& state) {

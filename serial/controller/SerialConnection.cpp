@@ -1,5 +1,14 @@
 #include "serial/controller/SerialConnection.h"
 
+#include "render/Graphics.h"
+#include "runtime/text/Text.h"
+#include "runtime/windows/Geometry.h"
+#include "runtime/windows/InitWindow.h"
+
+namespace {
+constexpr uint8_t kGraphicsWindow = 1;
+} // namespace
+
 t_SerialConnection SerialConnection;
 
 TamSerialPortPtr t_SerialConnection::Port() const {
@@ -27,3 +36,19 @@ void t_SerialConnection::setPortPathAndName(std::string path, std::string name) 
     portPath_ = std::move(path);
     portName_ = std::move(name);
 }
+
+void SerialConnectionLink::setCursorDuringOutput(bool on) { SerialConnection.CursorDuringOutput = on; }
+
+void SerialConnectionLink::openGraphicsWindow(int64_t width, int64_t height) {
+    t_InitWindow(kGraphicsWindow, 4, true, width, height, 0, 0, EmptyFont, true);
+    t_WindowTitle(kGraphicsWindow, "ZelTerminal Grafikfenster");
+    t_WindowFront(kGraphicsWindow);
+}
+
+void SerialConnectionLink::clearGraphicsWindow() { g_ClearScreen(kGraphicsWindow, 0, -1); }
+
+void SerialConnectionLink::setDrawingColour(int64_t colour) { t_Color(kGraphicsWindow, colour); }
+
+void SerialConnectionLink::plot(int64_t x, int64_t y) { g_Plot(kGraphicsWindow, x, y); }
+
+void SerialConnectionLink::lineTo(int64_t x, int64_t y) { g_LineTo(kGraphicsWindow, x, y); }

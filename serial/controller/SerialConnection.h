@@ -2,6 +2,7 @@
 // The process-wide state of the connection: which port is open, the text
 // window's size, and the copies of the port's settings that the keyboard path
 // and the main program read.
+#include "serial/decoder/DecodeChunk.h"
 #include "serial/device/TamSerialPortDelegate.h"
 
 #include <atomic>
@@ -40,3 +41,16 @@ private:
 };
 
 extern t_SerialConnection SerialConnection;
+
+// The decoder's link on the connection's side: the cursor switch goes to
+// SerialConnection, the graphics commands draw into the graphics window
+// (window 1) at once. Replies are left to whoever holds the port.
+class SerialConnectionLink : public DecoderLink {
+public:
+    void setCursorDuringOutput(bool on) override;
+    void openGraphicsWindow(int64_t width, int64_t height) override;
+    void clearGraphicsWindow() override;
+    void setDrawingColour(int64_t colour) override;
+    void plot(int64_t x, int64_t y) override;
+    void lineTo(int64_t x, int64_t y) override;
+};

@@ -3,6 +3,7 @@
 // selected port, the port's events, device announcements and sending.
 // Created once on the main thread; everything here runs there.
 #include "serial/controller/ConnectionControls.h"
+#include "serial/controller/SerialConnection.h"
 #include "serial/decoder/DecodeChunk.h"
 #include "serial/device/NotificationCenter.h"
 #include "serial/device/TamSerialPortDelegate.h"
@@ -28,7 +29,7 @@ inline constexpr std::array<std::string_view, 16> AvailableFontColors = {
 inline constexpr std::array<std::string_view, 2> AvailableBackgroundColors = {"Schwarz", "Weiß"};
 
 class ZelTerminalController : public TamSerialPortDelegate,
-                              public DecoderLink,
+                              public SerialConnectionLink,
                               public std::enable_shared_from_this<ZelTerminalController> {
     struct Token {};
 

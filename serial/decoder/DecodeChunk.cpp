@@ -1,6 +1,8 @@
 #include "serial/decoder/DecodeChunk.h"
 
+#include "runtime/text/NativeCodes.h"
 #include "serial/decoder/Answers.h"
+#include "serial/decoder/AsciiCodes.h"
 #include "serial/decoder/Emulations.h"
 #include "serial/decoder/NativeProtocol.h"
 
@@ -13,13 +15,25 @@ t_TerminalDecoderState TerminalDecoderState;
 
 namespace {
 
-constexpr uint8_t kLF = 10, kCR = 13, kESC = 27;
+using LeadIn = t_TerminalDecoderState::LeadIn;
+
+constexpr int64_t kGraphicsWhite = 15;
 
 // Index of the first byte at or after `from` that is below 32.
 size_t nextControl(const uint8_t* bytes, size_t from, size_t size) {
-    while (from < size && bytes[from] >= 32) ++from;
+    while (from < size && bytes[from] >= kFirstPrintable) ++from;
     return from;
 }
+
+// The same, stopping at a command lead-in as well.
+size_t nextControlOr(const uint8_t* bytes, size_t from, size_t size, uint8_t leadIn) {
+    while (from < size && bytes[from] >= kFirstPrintable && bytes[from] != leadIn) ++from;
+    return from;
+}
+
+// A Hazeltine address value: bit 7 cleared, modulo 96, so that the plain
+// number and the number + 96 mean the same.
+int64_t leadInAddressValue(uint8_t v) { return (v & 0x7F) % 96; }
 
 void appendPrinterCopy(std::string_view chunk, bool ignoreCRLF, bool& lastWasCR, std::string& printer) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(chunk.data());
@@ -60,18 +74,33 @@ public:
           lastWasCR_(state.LastWasCR.load(std::memory_order_relaxed)) {
         const int index = emulationIndex(settings_.terminalEmulation);
         emulation_ = index >= 0 ? &emulationAt(index) : nullptr;
+        leadIn_ = emulation_ ? emulation_->commandLeadIn : 0;
+        // With CR to column 1 nothing moved down at the CR, so every LF counts.
+        dropLFAfterCR_ = settings_.ignoreCRLF && !settings_.crMovesToColumnOne;
     }
 
     ~ChunkDecoder() { state_.LastWasCR.store(lastWasCR_, std::memory_order_relaxed); }
 
     void run(std::string_view chunk) {
+        if (leadIn_ != 0) runWith<true>(chunk);
+        else runWith<false>(chunk);
+    }
+
+private:
+    // A sequence is under way: the next character is no plain printable one.
+    bool busy() const {
+        return state_.EscapePending || state_.ArgumentsRemaining >= 1 || state_.LeadInStage != LeadIn::None;
+    }
+
+    template <bool kWithLeadIn>
+    void runWith(std::string_view chunk) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(chunk.data());
         const size_t size = chunk.size();
         size_t i = 0;
         while (i < size) {
-            if (!state_.EscapePending && state_.ArgumentsRemaining < 1) {
+            if (!busy()) {
                 // Printable characters go straight through the emitter.
-                const size_t end = nextControl(bytes, i, size);
+                const size_t end = kWithLeadIn ? nextControlOr(bytes, i, size, leadIn_) : nextControl(bytes, i, size);
                 if (end > i) {
                     data_.append(chunk.data() + i, end - i);
                     lastWasCR_ = false;
@@ -83,23 +112,56 @@ public:
         }
     }
 
-private:
     void character(uint8_t v) {
-        if (v == kLF && lastWasCR_ && settings_.ignoreCRLF) {
+        if (state_.LeadInStage != LeadIn::None && leadIn(v)) return;
+        if (v == kLF && lastWasCR_ && dropLFAfterCR_) {
             lastWasCR_ = false;
             return;
         }
-        if (v >= 32 && !state_.EscapePending && state_.ArgumentsRemaining < 1) {
-            emit(v);
+        if (v >= kFirstPrintable && !state_.EscapePending && state_.ArgumentsRemaining < 1) {
+            if (v == leadIn_) state_.LeadInStage = LeadIn::Read;
+            else emit(v);
             return;
         }
-        if (v < 32 && settings_.showCtrlCharacters) {
-            const char shown[] = {15, static_cast<char>(v + 64), 14, static_cast<char>(kCR)};
+        if (v < kFirstPrintable && settings_.showCtrlCharacters) {
+            const char shown[] = {static_cast<char>(kCtrlInverse), static_cast<char>('@' + v),
+                                  static_cast<char>(kCtrlNormal), static_cast<char>(kCtrlReturn)};
             data_.append(shown, v == kCR ? 4 : 3);
             lastWasCR_ = v == kCR;
             return;
         }
         if (emulation_) emulation(v);
+    }
+
+    // The character after a command lead-in, or an address character of its
+    // cursor addressing; false when v is to be handled as usual (after the
+    // lead-in has been printed).
+    bool leadIn(uint8_t v) {
+        switch (state_.LeadInStage) {
+        case LeadIn::Read: {
+            state_.LeadInStage = LeadIn::None;
+            if (v < kFirstPrintable && !settings_.showCtrlCharacters && emulation_) {
+                const DecodeAction& action = emulation_->afterLeadIn[v];
+                if (action.op != DecodeOp::Drop) {
+                    perform(action);
+                    return true;
+                }
+            }
+            emit(kHazeltineLeadIn);
+            return false;
+        }
+        case LeadIn::Column:
+            state_.LeadInColumn = v;
+            state_.LeadInStage = LeadIn::Row;
+            return true;
+        case LeadIn::Row:
+            state_.LeadInStage = LeadIn::None;
+            moveCursor(leadInAddressValue(v) + 1, leadInAddressValue(state_.LeadInColumn) + 1);
+            return true;
+        case LeadIn::None:
+            break;
+        }
+        return false;
     }
 
     void emulation(uint8_t v) {
@@ -113,14 +175,14 @@ private:
         } else if (state_.EscapePending) {
             state_.EscapePending = false;
             perform(e.escape[v]);
-        } else if (v < 32) {
+        } else if (v < kFirstPrintable) {
             perform(e.control[v]);
         }
     }
 
     void emit(uint8_t byte) {
         data_ += static_cast<char>(byte);
-        lastWasCR_ = byte == kCR;
+        lastWasCR_ = byte == kCtrlReturn;
         state_.EscapePending = false;
     }
 
@@ -136,7 +198,10 @@ private:
             data_ += static_cast<char>(action.b);
             break;
         case DecodeOp::LineFeed:
-            emit(settings_.makeLFCR ? kCR : kLF);
+            emit(settings_.makeLFCR ? kCtrlReturn : kCtrlDown);
+            break;
+        case DecodeOp::CarriageReturn:
+            emit(settings_.crMovesToColumnOne ? kCtrlColumnOne : kCtrlReturn);
             break;
         case DecodeOp::Escape:
             state_.EscapePending = true;
@@ -149,11 +214,16 @@ private:
             state_.EscapePending = true;
             state_.AddressLeadInSeen = false;
             break;
+        case DecodeOp::LeadInAddress:
+            state_.LeadInStage = LeadIn::Column;
+            break;
+        case DecodeOp::Swallow:
+            break;
         case DecodeOp::ClearScreen:
-            data_ += static_cast<char>(19);
-            data_ += static_cast<char>(14);
+            data_ += static_cast<char>(kCtrlDisplayMode0);
+            data_ += static_cast<char>(kCtrlNormal);
             AppendColourCommands(data_, context_.fontColor, context_.backgroundColor);
-            data_ += static_cast<char>(12);
+            data_ += static_cast<char>(kCtrlClearWindow);
             break;
         case DecodeOp::AnswerDate:
             answer([] { return DateTimeAnswer(std::time(nullptr)); });
@@ -184,7 +254,7 @@ private:
 
     // One character of cursor addressing (row first, then column).
     void address(uint8_t v) {
-        if (v < 32) {
+        if (v < kFirstPrintable) {
             state_.AddressPending = false;
             return;
         }
@@ -208,9 +278,9 @@ private:
     void moveCursor(int64_t row, int64_t column) {
         if (context_.textRows >= 1) row = std::min(row, context_.textRows);
         if (context_.textColumns >= 1) column = std::min(column, context_.textColumns);
-        data_ += static_cast<char>(25);
-        data_.append(static_cast<size_t>(row - 1), static_cast<char>(kLF));
-        data_.append(static_cast<size_t>(column - 1), static_cast<char>(28));
+        data_ += static_cast<char>(kCtrlHome);
+        data_.append(static_cast<size_t>(row - 1), static_cast<char>(kCtrlDown));
+        data_.append(static_cast<size_t>(column - 1), static_cast<char>(kCtrlRight));
     }
 
     void argument(uint8_t v) {
@@ -232,38 +302,46 @@ private:
             break;
         }
         case kCommandGraphicsWindow: {
+            // The coordinates are decoded (and a bad one logged) even without a link.
             auto [width, height] = s_SerialDecode2x12bit(static_cast<uint32_t>(value));
-            NativeGraphicsWindow(width, height);
+            if (!link()) break;
+            if (width != 0 && height != 0) link()->openGraphicsWindow(width, height);
+            else link()->clearGraphicsWindow();
+            link()->setDrawingColour(kGraphicsWhite);
             break;
         }
         case kCommandDrawingColour:
-            NativeDrawingColour(last);
+            if (link()) link()->setDrawingColour(last % 16);
             break;
         case kCommandPlot: {
             auto [x, y] = s_SerialDecode2x12bit(static_cast<uint32_t>(value));
-            NativePlot(x, y);
+            if (link()) link()->plot(x, y);
             break;
         }
         case kCommandLineTo: {
             auto [x, y] = s_SerialDecode2x12bit(static_cast<uint32_t>(value));
-            NativeLineTo(x, y);
+            if (link()) link()->lineTo(x, y);
             break;
         }
         case kCommandTextColour:
-            data_ += static_cast<char>(kESC);
-            data_ += static_cast<char>(64 + last % 16);
+            escapeCommand(kEscTextColour + last % 16);
             break;
         case kCommandBackgroundColour:
-            data_ += static_cast<char>(kESC);
-            data_ += static_cast<char>(80 + last % 16);
+            escapeCommand(kEscBackground + last % 16);
             break;
         case kCommandBorderColour:
-            data_ += static_cast<char>(kESC);
-            data_ += static_cast<char>(110 + last % 16);
+            escapeCommand(kEscBorder + last % 16);
             break;
         default:  // a discarded argument
             break;
         }
+    }
+
+    DecoderLink* link() const { return context_.link; }
+
+    void escapeCommand(int command) {
+        data_ += static_cast<char>(kCtrlEscape);
+        data_ += static_cast<char>(command);
     }
 
     const DecoderContext& context_;
@@ -271,15 +349,17 @@ private:
     t_TerminalDecoderState& state_;
     std::string& data_;
     const Emulation* emulation_ = nullptr;
+    uint8_t leadIn_ = 0;
+    bool dropLFAfterCR_ = false;
     bool lastWasCR_;
 };
 
 } // namespace
 
 void AppendColourCommands(std::string& data, int64_t fontColor, int64_t backgroundColor) {
-    const char commands[] = {kESC, static_cast<char>(64 + fontColor),       kESC,
-                             static_cast<char>(80 + backgroundColor), kESC,
-                             static_cast<char>(110 + backgroundColor)};
+    const char commands[] = {static_cast<char>(kCtrlEscape), static_cast<char>(kEscTextColour + fontColor),
+                             static_cast<char>(kCtrlEscape), static_cast<char>(kEscBackground + backgroundColor),
+                             static_cast<char>(kCtrlEscape), static_cast<char>(kEscBorder + backgroundColor)};
     data.append(commands, sizeof commands);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The terminal decoder: received characters become native control codes for
 // the text runtime, a spelled-out copy for the printer, answers to the line
-// and, in the native emulation, drawing in the graphics window.
+// and, in the native emulation, drawing commands for the graphics window. It
+// depends on nothing but its tables and the link to its caller.
 #include "serial/decoder/TerminalDecoderState.h"
 
 #include <cstdint>
@@ -19,13 +20,23 @@ struct TerminalSettings {
     bool twentyFourLines = false;
 };
 
-// Where answers and the cursor switch of the native emulation go.
+// Where the decoder's effects outside the receive buffer go: answers, the
+// cursor switch and the graphics commands of the native emulation, in the
+// order in which their characters arrive.
 class DecoderLink {
 public:
     virtual ~DecoderLink() = default;
     // Sends text to the line; called only while connected.
     virtual void reply(const std::string& text) = 0;
     virtual void setCursorDuringOutput(bool on) = 0;
+    // The graphics window: created (or created again) with a size, cleared,
+    // its drawing colour (a palette index 0..15), a point, a line from the
+    // current point.
+    virtual void openGraphicsWindow(int64_t width, int64_t height) = 0;
+    virtual void clearGraphicsWindow() = 0;
+    virtual void setDrawingColour(int64_t colour) = 0;
+    virtual void plot(int64_t x, int64_t y) = 0;
+    virtual void lineTo(int64_t x, int64_t y) = 0;
 };
 
 struct DecoderContext {

@@ -1,5 +1,8 @@
 #include "serial/decoder/Emulations.h"
 
+#include "runtime/text/NativeCodes.h"
+#include "serial/decoder/AsciiCodes.h"
+
 #include <initializer_list>
 
 namespace {
@@ -10,8 +13,8 @@ struct Entry {
 };
 
 constexpr DecodeAction emit(uint8_t byte) { return {DecodeOp::Emit, byte}; }
-constexpr DecodeAction pair(uint8_t first, uint8_t second) { return {DecodeOp::Pair, first, second}; }
-constexpr DecodeAction same(uint8_t byte) { return emit(byte); }
+// A native escape command: kCtrlEscape and its command character.
+constexpr DecodeAction escape(uint8_t command) { return {DecodeOp::Pair, kCtrlEscape, command}; }
 constexpr DecodeAction keep(DecodeAction action) {
     action.keepEscape = true;
     return action;
@@ -20,8 +23,11 @@ constexpr DecodeAction arguments(uint8_t count, uint8_t command) {
     return {DecodeOp::Arguments, count, command};
 }
 constexpr DecodeAction kLineFeed{DecodeOp::LineFeed};
+constexpr DecodeAction kReturn{DecodeOp::CarriageReturn};
 constexpr DecodeAction kEscape{DecodeOp::Escape};
 constexpr DecodeAction kAddress{DecodeOp::StartAddress};
+constexpr DecodeAction kColumnRowAddress{DecodeOp::LeadInAddress};
+constexpr DecodeAction kSwallow{DecodeOp::Swallow};
 constexpr DecodeAction kClear{DecodeOp::ClearScreen};
 constexpr DecodeAction kDate{DecodeOp::AnswerDate};
 constexpr DecodeAction kIdentity{DecodeOp::AnswerIdentity};
@@ -29,7 +35,7 @@ constexpr DecodeAction kSize{DecodeOp::AnswerSize};
 
 // The four escape commands most emulations share.
 constexpr std::initializer_list<Entry> kCommonFour = {
-    {26, kDate}, {'*', kClear}, {'Z', kIdentity}, {'z', kSize}};
+    {kSUB, kDate}, {'*', kClear}, {'Z', kIdentity}, {'z', kSize}};
 constexpr std::initializer_list<Entry> kNone = {};
 
 struct Layout {
@@ -37,6 +43,8 @@ struct Layout {
     std::initializer_list<Entry> escape;
     std::initializer_list<Entry> commonEscape = kNone;
     uint8_t addressLeadIn = 0;
+    uint8_t commandLeadIn = 0;
+    std::initializer_list<Entry> afterLeadIn = kNone;
     bool native = false;
 };
 
@@ -45,94 +53,110 @@ constexpr Emulation build(const Layout& layout) {
     for (const Entry& entry : layout.control) e.control[entry.code] = entry.action;
     for (const Entry& entry : layout.commonEscape) e.escape[entry.code] = entry.action;
     for (const Entry& entry : layout.escape) e.escape[entry.code] = entry.action;
+    for (const Entry& entry : layout.afterLeadIn) e.afterLeadIn[entry.code] = entry.action;
     e.addressLeadIn = layout.addressLeadIn;
+    e.commandLeadIn = layout.commandLeadIn;
     e.native = layout.native;
     return e;
 }
 
 constexpr std::array<Emulation, kTerminalCount> kEmulations = {
     // 0 "TTY ohne Esc": ESC is dropped.
-    build({.control = {{7, same(7)}, {8, same(8)}, {10, kLineFeed}, {12, same(12)}, {13, same(13)}},
+    build({.control = {{kBEL, emit(kCtrlBell)}, {kBS, emit(kCtrlLeft)}, {kLF, kLineFeed},
+                       {kFF, emit(kCtrlClearWindow)}, {kCR, kReturn}},
            .escape = kNone}),
     // 1 "TTY"
-    build({.control = {{2, emit(12)}, {7, same(7)}, {8, same(8)}, {10, kLineFeed}, {12, same(12)},
-                       {13, same(13)}, {27, kEscape}},
+    build({.control = {{kSTX, emit(kCtrlClearWindow)}, {kBEL, emit(kCtrlBell)}, {kBS, emit(kCtrlLeft)},
+                       {kLF, kLineFeed}, {kFF, emit(kCtrlClearWindow)}, {kCR, kReturn}, {kESC, kEscape}},
            .escape = kNone,
            .commonEscape = kCommonFour}),
     // 2 "DEC VT52"; ESC "I" is the reverse line feed (up, scrolling down at the top).
-    build({.control = {{7, same(7)}, {8, same(8)}, {10, kLineFeed}, {12, same(12)}, {13, same(13)},
-                       {27, kEscape}},
-           .escape = {{'A', emit(30)}, {'B', kLineFeed}, {'C', emit(28)}, {'D', emit(8)},
-                      {'H', emit(25)}, {'I', emit(30)}, {'J', emit(11)}, {'K', emit(29)},
-                      {'Y', kAddress}},
+    build({.control = {{kBEL, emit(kCtrlBell)}, {kBS, emit(kCtrlLeft)}, {kLF, kLineFeed},
+                       {kFF, emit(kCtrlClearWindow)}, {kCR, kReturn}, {kESC, kEscape}},
+           .escape = {{'A', emit(kCtrlUp)}, {'B', kLineFeed}, {'C', emit(kCtrlRight)}, {'D', emit(kCtrlLeft)},
+                      {'H', emit(kCtrlHome)}, {'I', emit(kCtrlUp)}, {'J', emit(kCtrlClearEndOfWindow)},
+                      {'K', emit(kCtrlClearEndOfLine)}, {'Y', kAddress}},
            .commonEscape = kCommonFour}),
     // 3 "Soroc IQ 120/140"
-    build({.control = {{7, same(7)}, {8, same(8)}, {10, kLineFeed}, {11, emit(30)}, {12, emit(28)},
-                       {13, same(13)}, {27, kEscape}, {30, emit(25)}},
-           .escape = {{'(', emit(15)}, {')', emit(14)}, {'=', kAddress}, {'T', emit(29)},
-                      {'Y', emit(11)}},
+    build({.control = {{kBEL, emit(kCtrlBell)}, {kBS, emit(kCtrlLeft)}, {kLF, kLineFeed}, {kVT, emit(kCtrlUp)},
+                       {kFF, emit(kCtrlRight)}, {kCR, kReturn}, {kESC, kEscape}, {kRS, emit(kCtrlHome)}},
+           .escape = {{'(', emit(kCtrlInverse)}, {')', emit(kCtrlNormal)}, {'=', kAddress},
+                      {'T', emit(kCtrlClearEndOfLine)}, {'Y', emit(kCtrlClearEndOfWindow)}},
            .commonEscape = kCommonFour}),
-    // 4 "Hazeltine 1500/1510": addressing starts with code 30.
-    build({.control = {{7, same(7)}, {8, same(8)}, {10, kLineFeed}, {11, same(11)}, {12, same(12)},
-                       {13, same(13)}, {14, same(14)}, {15, same(15)}, {25, same(25)},
-                       {28, same(28)}, {29, same(29)}, {27, kEscape}, {30, kAddress},
-                       {31, emit(30)}},
+    // 4 "Hazeltine 1500/1510": addressing starts with RS; the real terminal's
+    // commands come after the lead-in "~", and DLE moves right.
+    build({.control = {{kBEL, emit(kCtrlBell)}, {kBS, emit(kCtrlLeft)}, {kLF, kLineFeed},
+                       {kVT, emit(kCtrlClearEndOfWindow)}, {kFF, emit(kCtrlClearWindow)}, {kCR, kReturn},
+                       {kSO, emit(kCtrlNormal)}, {kSI, emit(kCtrlInverse)}, {kDLE, emit(kCtrlRight)},
+                       {kEM, emit(kCtrlHome)}, {kFS, emit(kCtrlRight)}, {kGS, emit(kCtrlClearEndOfLine)},
+                       {kESC, kEscape}, {kRS, kAddress}, {kUS, emit(kCtrlUp)}},
            .escape = kNone,
-           .commonEscape = kCommonFour}),
+           .commonEscape = kCommonFour,
+           .commandLeadIn = kHazeltineLeadIn,
+           .afterLeadIn = {{kDC1, kColumnRowAddress}, {kDC2, emit(kCtrlHome)}, {kFS, emit(kCtrlClearWindow)},
+                           {kSI, emit(kCtrlClearEndOfLine)}, {kCAN, emit(kCtrlClearEndOfWindow)},
+                           {kVT, emit(kCtrlDown)}, {kFF, emit(kCtrlUp)}, {kUS, emit(kCtrlInverse)},
+                           {kEM, emit(kCtrlNormal)},
+                           // Delete and insert line: the text runtime has no line insertion.
+                           {kDC3, kSwallow}, {kSUB, kSwallow}}}),
     // 5 "ADM-3A": ESC itself starts addressing, optionally followed by "=".
-    build({.control = {{7, same(7)}, {8, same(8)}, {10, kLineFeed}, {11, emit(30)}, {12, emit(28)},
-                       {13, same(13)}, {26, emit(12)}, {27, kAddress}, {30, emit(25)}},
+    build({.control = {{kBEL, emit(kCtrlBell)}, {kBS, emit(kCtrlLeft)}, {kLF, kLineFeed}, {kVT, emit(kCtrlUp)},
+                       {kFF, emit(kCtrlRight)}, {kCR, kReturn}, {kSUB, emit(kCtrlClearWindow)},
+                       {kESC, kAddress}, {kRS, emit(kCtrlHome)}},
            .escape = kNone,
            .addressLeadIn = '='}),
-    // 6 "TeleVideo 950"; code 30 homes, "t" and "y" are the lower-case forms of
-    // "T" and "Y", ESC "G" carries one video attribute character that is not shown.
-    build({.control = {{1, emit(25)}, {7, same(7)}, {8, same(8)}, {9, pair(27, 'i')},
-                       {10, kLineFeed}, {11, emit(30)}, {12, emit(28)}, {13, same(13)},
-                       {22, kLineFeed}, {26, emit(12)}, {27, kEscape}, {30, emit(25)},
-                       {31, emit(18)}},
-           .escape = {{'(', emit(14)}, {')', emit(15)}, {'=', kAddress}, {'T', emit(29)},
-                      {'Y', emit(11)}, {'t', emit(29)}, {'y', emit(11)},
-                      {'G', arguments(1, kDiscardArgument)}},
+    // 6 "TeleVideo 950"; RS homes, "t" and "y" are the lower-case forms of
+    // "T" and "Y", ESC "G" carries one video attribute character that is not
+    // shown, ESC "j" is the reverse line feed.
+    build({.control = {{kSOH, emit(kCtrlHome)}, {kBEL, emit(kCtrlBell)}, {kBS, emit(kCtrlLeft)},
+                       {kHT, escape(kEscTab10)}, {kLF, kLineFeed}, {kVT, emit(kCtrlUp)}, {kFF, emit(kCtrlRight)},
+                       {kCR, kReturn}, {kSYN, kLineFeed}, {kSUB, emit(kCtrlClearWindow)}, {kESC, kEscape},
+                       {kRS, emit(kCtrlHome)}, {kUS, emit(kCtrlColumnOne)}},
+           .escape = {{'(', emit(kCtrlNormal)}, {')', emit(kCtrlInverse)}, {'=', kAddress},
+                      {'T', emit(kCtrlClearEndOfLine)}, {'Y', emit(kCtrlClearEndOfWindow)},
+                      {'t', emit(kCtrlClearEndOfLine)}, {'y', emit(kCtrlClearEndOfWindow)},
+                      {'j', emit(kCtrlUp)}, {'G', arguments(1, kDiscardArgument)}},
            .commonEscape = kCommonFour}),
     // 7 "ZelTerminal"
-    build({.control = {{1, emit(18)}, {2, emit(25)}, {3, emit(23)}, {5, pair(27, 'e')},
-                       {6, pair(27, 'f')}, {7, same(7)}, {8, same(8)}, {9, pair(27, 'i')},
-                       {10, kLineFeed}, {11, emit(30)}, {12, same(12)}, {13, same(13)},
-                       {14, same(14)}, {15, same(15)}, {18, emit(22)}, {20, pair(27, 'k')},
-                       {21, emit(28)}, {27, kEscape}},
-           .escape = {{3, arguments(1, kCommandDrawingColour)},
-                      {7, arguments(4, kCommandGraphicsWindow)},
-                      {9, pair(27, 'j')},
-                      {12, arguments(4, kCommandLineTo)},
-                      {16, arguments(4, kCommandPlot)},
-                      {26, kDate},
+    build({.control = {{kSOH, emit(kCtrlColumnOne)}, {kSTX, emit(kCtrlHome)}, {kETX, emit(kCtrlScrollUp)},
+                       {kENQ, escape(kEscCursorEnd)}, {kACK, escape(kEscLastColumn)}, {kBEL, emit(kCtrlBell)},
+                       {kBS, emit(kCtrlLeft)}, {kHT, escape(kEscTab10)}, {kLF, kLineFeed}, {kVT, emit(kCtrlUp)},
+                       {kFF, emit(kCtrlClearWindow)}, {kCR, kReturn}, {kSO, emit(kCtrlNormal)},
+                       {kSI, emit(kCtrlInverse)}, {kDC2, emit(kCtrlScrollDown)}, {kDC4, escape(kEscTab40)},
+                       {kNAK, emit(kCtrlRight)}, {kESC, kEscape}},
+           .escape = {{kETX, arguments(1, kCommandDrawingColour)},
+                      {kBEL, arguments(4, kCommandGraphicsWindow)},
+                      {kHT, escape(kEscTab20)},
+                      {kFF, arguments(4, kCommandLineTo)},
+                      {kDLE, arguments(4, kCommandPlot)},
+                      {kSUB, kDate},
                       {'*', kClear},
                       {'<', {DecodeOp::CursorHidden}},
                       {'=', arguments(2, kCommandAddress)},
                       {'>', {DecodeOp::CursorShown}},
-                      {'@', emit(12)},
-                      {'A', emit(30)},
+                      {'@', emit(kCtrlClearWindow)},
+                      {'A', emit(kCtrlUp)},
                       {'B', kLineFeed},
-                      {'C', emit(28)},
-                      {'D', emit(8)},
-                      {'E', emit(29)},
-                      {'F', emit(11)},
-                      {'G', emit(18)},
-                      {'H', emit(25)},
-                      {'I', keep(emit(30))},
-                      {'J', keep(emit(8))},
-                      {'K', keep(emit(28))},
-                      {'L', emit(26)},
+                      {'C', emit(kCtrlRight)},
+                      {'D', emit(kCtrlLeft)},
+                      {'E', emit(kCtrlClearEndOfLine)},
+                      {'F', emit(kCtrlClearEndOfWindow)},
+                      {'G', emit(kCtrlColumnOne)},
+                      {'H', emit(kCtrlHome)},
+                      {'I', keep(emit(kCtrlUp))},
+                      {'J', keep(emit(kCtrlLeft))},
+                      {'K', keep(emit(kCtrlRight))},
+                      {'L', emit(kCtrlClearLine)},
                       {'M', keep(kLineFeed)},
-                      {'N', emit(14)},
-                      {'O', emit(15)},
+                      {'N', emit(kCtrlNormal)},
+                      {'O', emit(kCtrlInverse)},
                       {'Z', kIdentity},
                       {'b', arguments(1, kCommandBackgroundColour)},
                       {'c', arguments(1, kCommandBorderColour)},
                       {'f', arguments(1, kCommandTextColour)},
-                      {'g', emit(31)},
-                      {'n', emit(19)},
-                      {'s', emit(20)},
+                      {'g', emit(kCtrlDisplayMode2)},
+                      {'n', emit(kCtrlDisplayMode0)},
+                      {'s', emit(kCtrlDisplayMode1)},
                       {'z', kSize}},
            .native = true}),
 };

@@ -10,10 +10,13 @@ enum class DecodeOp : uint8_t {
     Drop,            // nothing
     Emit,            // byte a through the emitter
     Pair,            // bytes a, b (the emitter is not involved)
-    LineFeed,        // 13 when makeLFCR is set, else 10, through the emitter
+    LineFeed,        // kCtrlReturn when makeLFCR is set, else kCtrlDown, through the emitter
+    CarriageReturn,  // kCtrlColumnOne when crMovesToColumnOne is set, else kCtrlReturn, through the emitter
     Escape,          // the next character is an escape command
     StartAddress,    // the next two characters are row and column
-    ClearScreen,     // 19, 14, the terminal colour commands, 12
+    LeadInAddress,   // the next two characters are column and row, any code (Hazeltine "~" DC1)
+    Swallow,         // nothing, but the character counts as known (after a command lead-in)
+    ClearScreen,     // display mode 0, normal, the terminal colour commands, clear
     AnswerDate,      // send the date-and-time answer
     AnswerIdentity,  // send the emulation's name
     AnswerSize,      // send the text window's size
@@ -35,11 +38,18 @@ struct Emulation {
     // A character that may come between the addressing lead-in and the row
     // (ADM-3A's ESC "="); 0 when there is none.
     uint8_t addressLeadIn = 0;
+    // A printable character that introduces a command made of the control
+    // character after it (Hazeltine's "~"); 0 when there is none. A control
+    // character not listed in afterLeadIn ends the lead-in, which is printed.
+    uint8_t commandLeadIn = 0;
+    std::array<DecodeAction, 32> afterLeadIn{};
     // The native emulation: no addressing state, commands with arguments.
     bool native = false;
 };
 
 inline constexpr int kTerminalCount = 8;
+// The Hazeltine's command lead-in.
+inline constexpr uint8_t kHazeltineLeadIn = '~';
 inline constexpr int kNativeEmulation = 7;
 
 // The names in the order of their emulation index.

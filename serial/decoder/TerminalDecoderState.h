@@ -10,6 +10,11 @@ struct t_TerminalDecoderState {
     uint16_t AddressAccumulator = 0;
     // ADM-3A: the "=" between ESC and the row has been read.
     bool AddressLeadInSeen = false;
+    // Hazeltine: the command lead-in "~" has been read, or the column and row
+    // of its cursor addressing are still to come.
+    enum class LeadIn : uint8_t { None, Read, Column, Row };
+    LeadIn LeadInStage = LeadIn::None;
+    uint8_t LeadInColumn = 0;
     int64_t ArgumentsRemaining = 0;
     uint64_t ArgumentValue = 0;
     int64_t PendingCommand = 0;

@@ -1,8 +1,9 @@
 #pragma once
-// Feeding chunks to the decoder without a port: answers and the cursor switch
-// are recorded.
+// Feeding chunks to the decoder without a port: answers, the cursor switch
+// and the graphics commands are recorded.
 #include "serial/decoder/DecodeChunk.h"
 #include "serial/decoder/Emulations.h"
+#include "NativeNames.h"
 
 #include <initializer_list>
 #include <string>
@@ -24,8 +25,20 @@ inline const std::string LF = bytes({10});
 struct RecordingLink : DecoderLink {
     std::vector<std::string> replies;
     std::vector<bool> cursorSwitches;
+    // "open 640x400", "clear", "colour 15", "plot 3,4", "line 5,6".
+    std::vector<std::string> graphics;
     void reply(const std::string& text) override { replies.push_back(text); }
     void setCursorDuringOutput(bool on) override { cursorSwitches.push_back(on); }
+    void openGraphicsWindow(int64_t width, int64_t height) override {
+        graphics.push_back("open " + std::to_string(width) + "x" + std::to_string(height));
+    }
+    void clearGraphicsWindow() override { graphics.push_back("clear"); }
+    void setDrawingColour(int64_t colour) override { graphics.push_back("colour " + std::to_string(colour)); }
+    void plot(int64_t x, int64_t y) override { graphics.push_back("plot " + point(x, y)); }
+    void lineTo(int64_t x, int64_t y) override { graphics.push_back("line " + point(x, y)); }
+
+private:
+    static std::string point(int64_t x, int64_t y) { return std::to_string(x) + "," + std::to_string(y); }
 };
 
 struct DecodeRun {

@@ -39,7 +39,7 @@ TEST(DecoderLineEnds, CarriageReturnAndLineFeed) {
         run.context.settings.ignoreCRLF = c.ignoreCRLF;
         run.context.settings.makeLFCR = c.makeLFCR;
         for (const std::string& chunk : c.chunks) run.feed(chunk);
-        EXPECT_EQ(run.data, c.expected) << c.name;
+        EXPECT_EQ(native(run.data), native(c.expected)) << c.name;
     }
 }
 
@@ -47,7 +47,7 @@ TEST(DecoderLineEnds, LineFeedRuleInEscapeCommands) {
     DecodeRun run(2);
     run.context.settings.makeLFCR = true;
     run.feed(ESC + "B");
-    EXPECT_EQ(run.data, CR);
+    EXPECT_EQ(native(run.data), native(CR));
     EXPECT_TRUE(run.state.LastWasCR);
 }
 
@@ -58,18 +58,18 @@ TEST(DecoderControlCharacters, ShownInsteadOfExecuted) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {ESC + "[", false, bytes({15, 91, 14}) + "["},
-        {bytes({1}) + "A", false, bytes({15, 'A', 14}) + "A"},
-        {CR + LF, false, bytes({15, 'M', 14, 13, 15, 'J', 14})},
+        {ESC + "[", false, bytes({kCtrlInverse, '[', kCtrlNormal}) + "["},
+        {bytes({1}) + "A", false, bytes({kCtrlInverse, 'A', kCtrlNormal}) + "A"},
+        {CR + LF, false, bytes({kCtrlInverse, 'M', kCtrlNormal, kCtrlReturn, kCtrlInverse, 'J', kCtrlNormal})},
         // The shown CR counts as a CR for the LF after it.
-        {CR + LF, true, bytes({15, 'M', 14, 13})},
+        {CR + LF, true, bytes({kCtrlInverse, 'M', kCtrlNormal, kCtrlReturn})},
     };
     for (const Case& c : cases) {
         DecodeRun run(2);
         run.context.settings.showCtrlCharacters = true;
         run.context.settings.ignoreCRLF = c.ignoreCRLF;
         run.feed(c.input);
-        EXPECT_EQ(run.data, c.expected);
+        EXPECT_EQ(native(run.data), native(c.expected));
         EXPECT_FALSE(run.state.EscapePending);
     }
 }
@@ -78,7 +78,7 @@ TEST(DecoderCharacters, BytesAbove127PassAsLatin1) {
     DecodeRun run(7);
     run.context.settings.dumpPrinter = true;
     run.feed("caf\xE9" + CR);
-    EXPECT_EQ(run.data, "caf\xE9" + CR);
+    EXPECT_EQ(native(run.data), native("caf\xE9" + CR));
     EXPECT_EQ(run.printer, "caf\xC3\xA9" + CR);
 }
 
@@ -89,7 +89,9 @@ struct AddressCase {
     std::string expected;
 };
 
-std::string moveTo(int row, int column) { return bytes({25}) + repeat(row - 1, 10) + repeat(column - 1, 28); }
+std::string moveTo(int row, int column) {
+    return bytes({kCtrlHome}) + repeat(row - 1, kCtrlDown) + repeat(column - 1, kCtrlRight);
+}
 
 TEST(DecoderAddressing, RowThenColumn) {
     const std::vector<AddressCase> cases = {
@@ -113,7 +115,7 @@ TEST(DecoderAddressing, RowThenColumn) {
         DecodeRun run(c.emulation);
         run.context.settings.makeLFCR = true;
         run.feed(c.input);
-        EXPECT_EQ(run.data, c.expected) << c.name;
+        EXPECT_EQ(native(run.data), native(c.expected)) << c.name;
         EXPECT_FALSE(run.state.AddressPending) << c.name;
     }
 }
@@ -123,13 +125,13 @@ TEST(DecoderAddressing, UnknownScreenSizeLimitsNothing) {
     run.context.textRows = 0;
     run.context.textColumns = 0;
     run.feed(ESC + "Y" + bytes({31 + 30, 31 + 90}));
-    EXPECT_EQ(run.data, moveTo(30, 90));
+    EXPECT_EQ(native(run.data), native(moveTo(30, 90)));
 }
 
 TEST(DecoderTeleVideo, AttributeCharacterIsNotShown) {
     DecodeRun run(6);
     run.feed(ESC + "G4ab" + ESC + "G" + CR + "c");
-    EXPECT_EQ(run.data, "abc");
+    EXPECT_EQ(native(run.data), native("abc"));
 }
 
 TEST(DecoderAnswers, SentOnlyWhileConnected) {

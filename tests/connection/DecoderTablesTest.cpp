@@ -2,8 +2,11 @@
 // against the emulation tables as the terminals define them.
 #include "DecoderHarness.h"
 
+#include "serial/decoder/AsciiCodes.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -18,35 +21,51 @@ struct ControlTable {
     std::vector<int> starters;              // escape or addressing: "x" is taken by the sequence
 };
 
+std::string code(int native) { return bytes({native}); }
+std::string escapeCommand(int command) { return bytes({kCtrlEscape, command}); }
+
 const std::vector<ControlTable>& controlTables() {
     static const std::vector<ControlTable> tables = {
-        {0, {{7, bytes({7})}, {8, bytes({8})}, {10, LF}, {12, bytes({12})}, {13, CR}}, {}},
-        {1, {{2, bytes({12})}, {7, bytes({7})}, {8, bytes({8})}, {10, LF}, {12, bytes({12})}, {13, CR}}, {27}},
-        {2, {{7, bytes({7})}, {8, bytes({8})}, {10, LF}, {12, bytes({12})}, {13, CR}}, {27}},
+        {0,
+         {{kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kLF, code(kCtrlDown)}, {kFF, code(kCtrlClearWindow)},
+          {kCR, code(kCtrlReturn)}},
+         {}},
+        {1,
+         {{kSTX, code(kCtrlClearWindow)}, {kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kLF, code(kCtrlDown)},
+          {kFF, code(kCtrlClearWindow)}, {kCR, code(kCtrlReturn)}},
+         {kESC}},
+        {2,
+         {{kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kLF, code(kCtrlDown)}, {kFF, code(kCtrlClearWindow)},
+          {kCR, code(kCtrlReturn)}},
+         {kESC}},
         {3,
-         {{7, bytes({7})}, {8, bytes({8})}, {10, LF}, {11, bytes({30})}, {12, bytes({28})}, {13, CR},
-          {30, bytes({25})}},
-         {27}},
+         {{kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kLF, code(kCtrlDown)}, {kVT, code(kCtrlUp)},
+          {kFF, code(kCtrlRight)}, {kCR, code(kCtrlReturn)}, {kRS, code(kCtrlHome)}},
+         {kESC}},
         {4,
-         {{7, bytes({7})}, {8, bytes({8})}, {10, LF}, {11, bytes({11})}, {12, bytes({12})}, {13, CR},
-          {14, bytes({14})}, {15, bytes({15})}, {25, bytes({25})}, {28, bytes({28})}, {29, bytes({29})},
-          {31, bytes({30})}},
-         {27, 30}},
+         {{kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kLF, code(kCtrlDown)}, {kVT, code(kCtrlClearEndOfWindow)},
+          {kFF, code(kCtrlClearWindow)}, {kCR, code(kCtrlReturn)}, {kSO, code(kCtrlNormal)}, {kSI, code(kCtrlInverse)},
+          {kDLE, code(kCtrlRight)}, {kEM, code(kCtrlHome)}, {kFS, code(kCtrlRight)},
+          {kGS, code(kCtrlClearEndOfLine)}, {kUS, code(kCtrlUp)}},
+         {kESC, kRS}},
         {5,
-         {{7, bytes({7})}, {8, bytes({8})}, {10, LF}, {11, bytes({30})}, {12, bytes({28})}, {13, CR},
-          {26, bytes({12})}, {30, bytes({25})}},
-         {27}},
+         {{kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kLF, code(kCtrlDown)}, {kVT, code(kCtrlUp)},
+          {kFF, code(kCtrlRight)}, {kCR, code(kCtrlReturn)}, {kSUB, code(kCtrlClearWindow)}, {kRS, code(kCtrlHome)}},
+         {kESC}},
         {6,
-         {{1, bytes({25})}, {7, bytes({7})}, {8, bytes({8})}, {9, bytes({27, 'i'})}, {10, LF},
-          {11, bytes({30})}, {12, bytes({28})}, {13, CR}, {22, LF}, {26, bytes({12})}, {30, bytes({25})},
-          {31, bytes({18})}},
-         {27}},
+         {{kSOH, code(kCtrlHome)}, {kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kHT, escapeCommand(kEscTab10)},
+          {kLF, code(kCtrlDown)}, {kVT, code(kCtrlUp)}, {kFF, code(kCtrlRight)}, {kCR, code(kCtrlReturn)},
+          {kSYN, code(kCtrlDown)}, {kSUB, code(kCtrlClearWindow)}, {kRS, code(kCtrlHome)},
+          {kUS, code(kCtrlColumnOne)}},
+         {kESC}},
         {7,
-         {{1, bytes({18})}, {2, bytes({25})}, {3, bytes({23})}, {5, bytes({27, 'e'})}, {6, bytes({27, 'f'})},
-          {7, bytes({7})}, {8, bytes({8})}, {9, bytes({27, 'i'})}, {10, LF}, {11, bytes({30})},
-          {12, bytes({12})}, {13, CR}, {14, bytes({14})}, {15, bytes({15})}, {18, bytes({22})},
-          {20, bytes({27, 'k'})}, {21, bytes({28})}},
-         {27}},
+         {{kSOH, code(kCtrlColumnOne)}, {kSTX, code(kCtrlHome)}, {kETX, code(kCtrlScrollUp)},
+          {kENQ, escapeCommand(kEscCursorEnd)}, {kACK, escapeCommand(kEscLastColumn)}, {kBEL, code(kCtrlBell)},
+          {kBS, code(kCtrlLeft)}, {kHT, escapeCommand(kEscTab10)}, {kLF, code(kCtrlDown)}, {kVT, code(kCtrlUp)},
+          {kFF, code(kCtrlClearWindow)}, {kCR, code(kCtrlReturn)}, {kSO, code(kCtrlNormal)},
+          {kSI, code(kCtrlInverse)}, {kDC2, code(kCtrlScrollDown)}, {kDC4, escapeCommand(kEscTab40)},
+          {kNAK, code(kCtrlRight)}},
+         {kESC}},
     };
     return tables;
 }
@@ -59,7 +78,7 @@ TEST(DecoderTables, ControlCharacters) {
             std::string expected = "x";
             if (auto it = table.translated.find(code); it != table.translated.end()) expected = it->second + "x";
             else if (std::find(table.starters.begin(), table.starters.end(), code) != table.starters.end()) expected = "";
-            EXPECT_EQ(run.data, expected) << "emulation " << table.emulation << ", code " << code;
+            EXPECT_EQ(native(run.data), native(expected)) << "emulation " << table.emulation << ", code " << code;
         }
     }
 }
@@ -73,8 +92,10 @@ struct EscapeTable {
 
 std::map<int, std::string> commonFour() {
     // Font colour 12 on background 0 (the fixture's connection colours).
-    return {{26, "x"},
-            {'*', bytes({19, 14, 27, 64 + 12, 27, 80, 27, 110, 12}) + "x"},
+    return {{kSUB, "x"},
+            {'*', bytes({kCtrlDisplayMode0, kCtrlNormal, kCtrlEscape, kEscTextColour + 12, kCtrlEscape,
+                         kEscBackground, kCtrlEscape, kEscBorder, kCtrlClearWindow}) +
+                      "x"},
             {'Z', "x"},
             {'z', "x"}};
 }
@@ -87,73 +108,80 @@ std::map<int, std::string> with(std::map<int, std::string> base, const std::map<
 const std::vector<EscapeTable>& escapeTables() {
     static const std::vector<EscapeTable> tables = {
         {1, commonFour()},
-        {2, with(commonFour(), {{'A', bytes({30}) + "x"},
-                                {'B', LF + "x"},
-                                {'C', bytes({28}) + "x"},
-                                {'D', bytes({8}) + "x"},
-                                {'H', bytes({25}) + "x"},
-                                {'I', bytes({30}) + "x"},
-                                {'J', bytes({11}) + "x"},
-                                {'K', bytes({29}) + "x"},
+        {2, with(commonFour(), {{'A', code(kCtrlUp) + "x"},
+                                {'B', code(kCtrlDown) + "x"},
+                                {'C', code(kCtrlRight) + "x"},
+                                {'D', code(kCtrlLeft) + "x"},
+                                {'H', code(kCtrlHome) + "x"},
+                                {'I', code(kCtrlUp) + "x"},
+                                {'J', code(kCtrlClearEndOfWindow) + "x"},
+                                {'K', code(kCtrlClearEndOfLine) + "x"},
                                 {'Y', ""}})},
-        {3, with(commonFour(), {{'(', bytes({15}) + "x"},
-                                {')', bytes({14}) + "x"},
+        {3, with(commonFour(), {{'(', code(kCtrlInverse) + "x"},
+                                {')', code(kCtrlNormal) + "x"},
                                 {'=', ""},
-                                {'T', bytes({29}) + "x"},
-                                {'Y', bytes({11}) + "x"}})},
+                                {'T', code(kCtrlClearEndOfLine) + "x"},
+                                {'Y', code(kCtrlClearEndOfWindow) + "x"}})},
         {4, commonFour()},
-        {6, with(commonFour(), {{'(', bytes({14}) + "x"},
-                                {')', bytes({15}) + "x"},
+        {6, with(commonFour(), {{'(', code(kCtrlNormal) + "x"},
+                                {')', code(kCtrlInverse) + "x"},
                                 {'=', ""},
-                                {'T', bytes({29}) + "x"},
-                                {'Y', bytes({11}) + "x"},
-                                {'t', bytes({29}) + "x"},
-                                {'y', bytes({11}) + "x"},
+                                {'T', code(kCtrlClearEndOfLine) + "x"},
+                                {'Y', code(kCtrlClearEndOfWindow) + "x"},
+                                {'t', code(kCtrlClearEndOfLine) + "x"},
+                                {'y', code(kCtrlClearEndOfWindow) + "x"},
+                                {'j', code(kCtrlUp) + "x"},
                                 {'G', ""}})},
-        {7, with(commonFour(), {{9, bytes({27, 'j'}) + "x"},
+        {7, with(commonFour(), {{kETX, ""},  // "x" is the drawing colour
+                                {kBEL, ""},  // the graphics commands wait for three more arguments
+                                {kHT, escapeCommand(kEscTab20) + "x"},
+                                {kFF, ""},
+                                {kDLE, ""},
                                 {'<', "x"},
                                 {'=', ""},
                                 {'>', "x"},
-                                {'@', bytes({12}) + "x"},
-                                {'A', bytes({30}) + "x"},
-                                {'B', LF + "x"},
-                                {'C', bytes({28}) + "x"},
-                                {'D', bytes({8}) + "x"},
-                                {'E', bytes({29}) + "x"},
-                                {'F', bytes({11}) + "x"},
-                                {'G', bytes({18}) + "x"},
-                                {'H', bytes({25}) + "x"},
-                                {'I', bytes({30})},  // the escape state stays: "x" is a dropped command
-                                {'J', bytes({8})},
-                                {'K', bytes({28})},
-                                {'L', bytes({26}) + "x"},
-                                {'M', LF},
-                                {'N', bytes({14}) + "x"},
-                                {'O', bytes({15}) + "x"},
-                                {'b', bytes({27, 80 + 'x' % 16})},  // "x" is the colour argument
-                                {'c', bytes({27, 110 + 'x' % 16})},
-                                {'f', bytes({27, 64 + 'x' % 16})},
-                                {'g', bytes({31}) + "x"},
-                                {'n', bytes({19}) + "x"},
-                                {'s', bytes({20}) + "x"}})},
+                                {'@', code(kCtrlClearWindow) + "x"},
+                                {'A', code(kCtrlUp) + "x"},
+                                {'B', code(kCtrlDown) + "x"},
+                                {'C', code(kCtrlRight) + "x"},
+                                {'D', code(kCtrlLeft) + "x"},
+                                {'E', code(kCtrlClearEndOfLine) + "x"},
+                                {'F', code(kCtrlClearEndOfWindow) + "x"},
+                                {'G', code(kCtrlColumnOne) + "x"},
+                                {'H', code(kCtrlHome) + "x"},
+                                {'I', code(kCtrlUp)},  // the escape state stays: "x" is a dropped command
+                                {'J', code(kCtrlLeft)},
+                                {'K', code(kCtrlRight)},
+                                {'L', code(kCtrlClearLine) + "x"},
+                                {'M', code(kCtrlDown)},
+                                {'N', code(kCtrlNormal) + "x"},
+                                {'O', code(kCtrlInverse) + "x"},
+                                {'b', escapeCommand(kEscBackground + 'x' % 16)},  // "x" is the colour argument
+                                {'c', escapeCommand(kEscBorder + 'x' % 16)},
+                                {'f', escapeCommand(kEscTextColour + 'x' % 16)},
+                                {'g', code(kCtrlDisplayMode2) + "x"},
+                                {'n', code(kCtrlDisplayMode0) + "x"},
+                                {'s', code(kCtrlDisplayMode1) + "x"}})},
     };
     return tables;
 }
 
-// Graphics commands draw into window 1; they are tested with a runtime.
-bool drawsGraphics(int emulation, int code) {
-    return emulation == kNativeEmulation && (code == 3 || code == 7 || code == 12 || code == 16);
+// The graphics calls of ESC, a character and "x"; none for the others.
+std::vector<std::string> graphicsOf(int emulation, int code) {
+    if (emulation == kNativeEmulation && code == kETX) return {"colour " + std::to_string('x' % 16)};
+    return {};
 }
 
 TEST(DecoderTables, EscapeCommands) {
     for (const EscapeTable& table : escapeTables()) {
         for (int code = 0; code < 256; ++code) {
-            if (drawsGraphics(table.emulation, code)) continue;
             DecodeRun run(table.emulation);
             run.feed(ESC + bytes({code}) + "x");
             auto it = table.results.find(code);
             const std::string expected = it != table.results.end() ? it->second : "x";
-            EXPECT_EQ(run.data, expected) << "emulation " << table.emulation << ", ESC " << code;
+            EXPECT_EQ(native(run.data), native(expected)) << "emulation " << table.emulation << ", ESC " << code;
+            EXPECT_EQ(run.link.graphics, graphicsOf(table.emulation, code))
+                << "emulation " << table.emulation << ", ESC " << code;
         }
     }
 }
@@ -161,14 +189,14 @@ TEST(DecoderTables, EscapeCommands) {
 TEST(DecoderTables, WithoutEscapeTheCharacterAfterEscIsPrinted) {
     DecodeRun run(0);
     run.feed(ESC + "A" + bytes({9}) + "B");
-    EXPECT_EQ(run.data, "AB");
+    EXPECT_EQ(native(run.data), native("AB"));
 }
 
 TEST(DecoderTables, UnknownEmulationDropsWhatNeedsOne) {
     DecodeRun run(1);
     run.context.settings.terminalEmulation = "VT100";
     run.feed("a" + CR + ESC + "Zb");
-    EXPECT_EQ(run.data, "aZb");
+    EXPECT_EQ(native(run.data), native("aZb"));
     EXPECT_TRUE(run.link.replies.empty());
 }
 

@@ -4,6 +4,7 @@
 
 #include "render/Graphics.h"
 #include "runtime/windows/Color.h"
+#include "serial/controller/SerialConnection.h"
 #include "serial/decoder/NativeProtocol.h"
 #include "support/RuntimeFixture.h"
 
@@ -26,26 +27,27 @@ TEST(NativeProtocol, TextCommands) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"text colour", ESC + "f2", bytes({27, 66})},
-        {"background colour", ESC + "bO", bytes({27, 95})},
-        {"border colour", ESC + "c?", bytes({27, 125})},
-        {"tab of 20 columns", ESC + bytes({9}), bytes({27, 'j'})},
-        {"up keeps the escape state", ESC + "IIx", bytes({30, 30})},
-        {"left and right keep it", ESC + "JKJy", bytes({8, 28, 8})},
-        {"line feed keeps it", ESC + "MMz", bytes({10, 10})},
-        {"escape state ends with a plain command", ESC + "IHx", bytes({30, 25}) + "x"},
+        {"text colour", ESC + "f2", bytes({kCtrlEscape, kEscTextColour + 2})},
+        {"background colour", ESC + "bO", bytes({kCtrlEscape, kEscBackground + 15})},
+        {"border colour", ESC + "c?", bytes({kCtrlEscape, kEscBorder + 15})},
+        {"tab of 20 columns", ESC + bytes({9}), bytes({kCtrlEscape, kEscTab20})},
+        {"up keeps the escape state", ESC + "IIx", bytes({kCtrlUp, kCtrlUp})},
+        {"left and right keep it", ESC + "JKJy", bytes({kCtrlLeft, kCtrlRight, kCtrlLeft})},
+        {"line feed keeps it", ESC + "MMz", bytes({kCtrlDown, kCtrlDown})},
+        {"escape state ends with a plain command", ESC + "IHx", bytes({kCtrlUp, kCtrlHome}) + "x"},
         {"ESC ESC drops the second", ESC + ESC + "A", "A"},
-        {"address !!", ESC + "=!!", bytes({25, 10, 28})},
-        {"address two blanks", ESC + "=  ", bytes({25})},
+        {"address !!", ESC + "=!!", bytes({kCtrlHome, kCtrlDown, kCtrlRight})},
+        {"address two blanks", ESC + "=  ", bytes({kCtrlHome})},
         {"address with a byte below 32", ESC + "=" + bytes({31}) + "!a", "a"},
-        {"address beyond the screen", ESC + "=" + bytes({31 + 40, 31 + 90}), bytes({25}) + repeat(23, 10) + repeat(79, 28)},
-        {"control codes are argument bytes", ESC + "f" + CR + "a", bytes({27, 64 + 13}) + "a"},
-        {"clear with the terminal colours", ESC + "*", bytes({19, 14, 27, 64 + 12, 27, 80, 27, 110, 12})},
+        {"address beyond the screen", ESC + "=" + bytes({31 + 40, 31 + 90}), bytes({kCtrlHome}) + repeat(23, kCtrlDown) + repeat(79, kCtrlRight)},
+        {"control codes are argument bytes", ESC + "f" + CR + "a", bytes({kCtrlEscape, kEscTextColour + 13}) + "a"},
+        {"clear with the terminal colours", ESC + "*", bytes({kCtrlDisplayMode0, kCtrlNormal, kCtrlEscape, kEscTextColour + 12, kCtrlEscape, kEscBackground,
+                kCtrlEscape, kEscBorder, kCtrlClearWindow})},
     };
     for (const Case& c : cases) {
         DecodeRun run(kNativeEmulation);
         run.feed(c.input);
-        EXPECT_EQ(run.data, c.expected) << c.name;
+        EXPECT_EQ(native(run.data), native(c.expected)) << c.name;
     }
 }
 
@@ -60,7 +62,7 @@ TEST(NativeProtocol, ShownControlCharactersAreNoArguments) {
     run.feed(ESC + "f");
     run.context.settings.showCtrlCharacters = true;
     run.feed(bytes({1}) + "2");
-    EXPECT_EQ(run.data, bytes({15, 'A', 14, 27, 66}));
+    EXPECT_EQ(native(run.data), native(bytes({kCtrlInverse, 'A', kCtrlNormal, kCtrlEscape, kEscTextColour + 2})));
 }
 
 TEST(NativeProtocol, DecodeTwelveBitPairs) {
@@ -81,12 +83,45 @@ TEST(NativeProtocol, DecodeTwelveBitPairs) {
     EXPECT_TRUE(log.contains("s_SerialDecode2x12bit: Bit sequence is not valid."));
 }
 
+TEST(NativeProtocol, GraphicsCommandsAreLinkCalls) {
+    zel::LogCapture log;
+    struct Case {
+        const char* name;
+        std::vector<std::string> chunks;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"window of a size", {ESC + bytes({7}) + "0< 5"}, {"open 1344x1808", "colour 15"}},
+        {"a size of 0 clears", {ESC + bytes({7}) + coordinates(0, 300)}, {"clear", "colour 15"}},
+        {"a byte below 32 clears", {ESC + bytes({7}) + bytes({0, 40, 40, 40})}, {"clear", "colour 15"}},
+        {"drawing colour modulo 16", {ESC + bytes({3}) + "4" + ESC + bytes({3}) + "T"}, {"colour 4", "colour 4"}},
+        {"plot", {ESC + bytes({16}) + coordinates(100, 50)}, {"plot 100,50"}},
+        {"line split across chunks", {ESC + bytes({12}) + coordinates(120, 7).substr(0, 2), coordinates(120, 7).substr(2)}, {"line 120,7"}},
+        {"in order of arrival",
+         {ESC + bytes({3}) + "1" + ESC + bytes({16}) + coordinates(1, 2) + ESC + bytes({12}) + coordinates(3, 4)},
+         {"colour 1", "plot 1,2", "line 3,4"}},
+        {"incomplete: nothing yet", {ESC + bytes({16}) + "!!!"}, {}},
+    };
+    for (const Case& c : cases) {
+        DecodeRun run(kNativeEmulation);
+        for (const std::string& chunk : c.chunks) run.feed(chunk);
+        EXPECT_EQ(run.link.graphics, c.calls) << c.name;
+        EXPECT_TRUE(run.data.empty()) << c.name;
+    }
+}
+
+// Graphics drawn for real, through the connection's link.
 class NativeGraphicsTest : public RuntimeFixture {
 protected:
+    struct DrawingLink : SerialConnectionLink {
+        void reply(const std::string&) override {}
+    };
     void SetUp() override {
         RuntimeFixture::SetUp();
         openStartupWindows();
+        run.context.link = &drawing;
     }
+    DrawingLink drawing;
     DecodeRun run{kNativeEmulation};
 };
 

@@ -1,7 +1,9 @@
 // A sequence split across two chunks decodes as if it had come in one: for
-// every emulation and every split point, the same native codes, printer copy
-// and answers.
+// every emulation, setting and split point, the same native codes, printer
+// copy, answers, graphics calls and state.
 #include "DecoderHarness.h"
+
+#include "platform/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +26,17 @@ std::string corpus() {
     all += bytes({30}) + "%*" + bytes({31, 14, 15}) + "h";
     // ADM-3A
     all += ESC + "%*" + ESC + "=%*" + ESC + "==!" + "a";
+    // Hazeltine's lead-in, its addressing with control characters, DLE
+    all += "~" + bytes({17, 5 + 96, 10}) + "~" + bytes({28}) + "~a~~" + bytes({18}) + "~" + bytes({19, 16}) + "~" + CR +
+           LF + "~" + bytes({17, 13, 10}) + "h";
     // TeleVideo
-    all += ESC + "G4" + ESC + "t" + ESC + "y" + bytes({9, 22, 30, 31}) + "v";
+    all += ESC + "G4" + ESC + "t" + ESC + "y" + ESC + "j" + bytes({9, 22, 30, 31}) + "v";
     // Native
     all += ESC + "f2" + ESC + "bO" + ESC + "c?" + ESC + "=!!" + ESC + "IIx" + ESC + ESC + "A" + ESC + "<" + ESC +
-           ">" + bytes({9, 20, 5, 6}) + ESC + bytes({9}) + ESC + "MMq" + "end" + CR + LF;
+           ">" + bytes({9, 20, 5, 6}) + ESC + bytes({9}) + ESC + "MMq";
+    // Native graphics
+    all += ESC + bytes({7}) + "0< 5" + ESC + bytes({3}) + "4" + ESC + bytes({16}) + "!!!!" + ESC + bytes({12}) + "0000" +
+           ESC + bytes({7}) + bytes({0}) + "   " + "end" + CR + LF;
     return all;
 }
 
@@ -36,7 +44,9 @@ struct Outcome {
     std::string data;
     std::string printer;
     std::vector<std::string> replies;
+    std::vector<std::string> graphics;
     bool escapePending, addressPending, lastWasCR;
+    t_TerminalDecoderState::LeadIn leadIn;
     int64_t argumentsRemaining;
 };
 
@@ -49,37 +59,47 @@ Outcome decode(int emulation, const TerminalSettings& settings, const std::vecto
     // The clock may tick between two runs.
     static const std::regex date("\t[0-9.]{10}\t[0-9:]{8}\t");
     for (std::string& reply : run.link.replies) reply = std::regex_replace(reply, date, "<date>");
-    return {run.data, run.printer, run.link.replies, run.state.EscapePending, run.state.AddressPending,
-            run.state.LastWasCR.load(), run.state.ArgumentsRemaining};
+    return {run.data,
+            run.printer,
+            run.link.replies,
+            run.link.graphics,
+            run.state.EscapePending,
+            run.state.AddressPending,
+            run.state.LastWasCR.load(),
+            run.state.LeadInStage,
+            run.state.ArgumentsRemaining};
 }
 
 TEST(DecoderSplit, AnySplitPointGivesTheWholeChunksResult) {
+    zel::LogCapture quiet(true);  // the invalid graphics size is logged
     const std::string input = corpus();
-    // Graphics commands are not part of this corpus.
-    const std::string graphics = "\x03\x07\x0c\x10";
-    for (size_t i = 0; i + 1 < input.size(); ++i) {
-        const bool drawing = input[i] == 27 && graphics.find(input[i + 1]) != std::string::npos;
-        ASSERT_FALSE(drawing) << "at " << i;
-    }
 
-    std::vector<TerminalSettings> variants(3);
+    std::vector<TerminalSettings> variants(4);
     variants[0].dumpPrinter = true;
     variants[1].dumpPrinter = true;
     variants[1].makeLFCR = true;
     variants[2].ignoreCRLF = false;
     variants[2].showCtrlCharacters = true;
     variants[2].dumpPrinter = true;
+    variants[3].crMovesToColumnOne = true;
+    variants[3].makeLFCR = true;
+    variants[3].dumpPrinter = true;
 
     for (int emulation = 0; emulation < kTerminalCount; ++emulation) {
         for (const TerminalSettings& settings : variants) {
             const Outcome whole = decode(emulation, settings, {input});
             ASSERT_FALSE(whole.data.empty());
+            if (emulation == kNativeEmulation && !settings.showCtrlCharacters) {
+                ASSERT_EQ(whole.graphics.size(), 7u);
+            }
             for (size_t at = 1; at < input.size(); ++at) {
                 const std::string_view all(input);
                 const Outcome split = decode(emulation, settings, {all.substr(0, at), all.substr(at)});
-                ASSERT_EQ(split.data, whole.data) << "emulation " << emulation << ", split at " << at;
+                ASSERT_EQ(native(split.data), native(whole.data)) << "emulation " << emulation << ", split at " << at;
                 ASSERT_EQ(split.printer, whole.printer) << "emulation " << emulation << ", split at " << at;
                 ASSERT_EQ(split.replies, whole.replies) << "emulation " << emulation << ", split at " << at;
+                ASSERT_EQ(split.graphics, whole.graphics) << "emulation " << emulation << ", split at " << at;
+                ASSERT_EQ(split.leadIn, whole.leadIn);
                 ASSERT_EQ(split.escapePending, whole.escapePending);
                 ASSERT_EQ(split.addressPending, whole.addressPending);
                 ASSERT_EQ(split.lastWasCR, whole.lastWasCR);

@@ -1,0 +1,93 @@
+// libFuzzer harness for the terminal decoder: any received bytes, under any
+// emulation and settings, decode without a crash, and decoding them whole or
+// in small chunks gives the same result: native codes, printer copy,
+// answers, link calls and the state left for the next chunk.
+#include "DecoderFuzzInput.h"
+
+#include "platform/Log.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every call on the link, in order. The date answer is kept as a marker, as
+// the clock may tick between the two runs.
+struct RecordingLink : DecoderLink {
+    std::vector<std::string> calls;
+    void reply(const std::string& text) override {
+        const bool date = text.size() == 21 && text[0] == '\t' && text[3] == '.' && text[14] == ':';
+        calls.push_back(date ? "date" : "reply " + text);
+    }
+    void setCursorDuringOutput(bool on) override { calls.push_back(on ? "cursor on" : "cursor off"); }
+    void openGraphicsWindow(int64_t width, int64_t height) override {
+        calls.push_back("open " + std::to_string(width) + "x" + std::to_string(height));
+    }
+    void clearGraphicsWindow() override { calls.emplace_back("clear"); }
+    void setDrawingColour(int64_t colour) override {
+        if (colour < 0 || colour > 15) __builtin_trap();
+        calls.push_back("colour " + std::to_string(colour));
+    }
+    void plot(int64_t x, int64_t y) override { calls.push_back("plot " + std::to_string(x) + "," + std::to_string(y)); }
+    void lineTo(int64_t x, int64_t y) override {
+        calls.push_back("line " + std::to_string(x) + "," + std::to_string(y));
+    }
+};
+
+struct Result {
+    std::string data, printer;
+    std::vector<std::string> calls;
+    bool escapePending, addressPending, leadInSeen, lastWasCR, printerLastWasCR;
+    uint16_t accumulator;
+    t_TerminalDecoderState::LeadIn leadIn;
+    uint8_t leadInColumn;
+    int64_t argumentsRemaining, pendingCommand;
+    uint64_t argumentValue;
+    bool operator==(const Result&) const = default;
+};
+
+template <class Feed>
+Result decode(DecoderContext context, Feed feed) {
+    RecordingLink link;
+    context.link = &link;
+    t_TerminalDecoderState state;
+    Result r;
+    feed([&](std::string_view chunk) { DecodeChunk(context, chunk, state, r.data, r.printer); });
+    r.calls = link.calls;
+    r.escapePending = state.EscapePending;
+    r.addressPending = state.AddressPending;
+    r.leadInSeen = state.AddressLeadInSeen;
+    r.lastWasCR = state.LastWasCR.load();
+    r.printerLastWasCR = state.PrinterLastWasCR;
+    r.accumulator = state.AddressAccumulator;
+    r.leadIn = state.LeadInStage;
+    r.leadInColumn = state.LeadInColumn;
+    r.argumentsRemaining = state.ArgumentsRemaining;
+    r.pendingCommand = state.PendingCommand;
+    r.argumentValue = state.ArgumentValue;
+    return r;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::DecoderInput input;
+    if (!fuzz::readDecoderInput(data, size, input)) return 0;
+    zel::LogCapture quiet(true);
+
+    const Result whole = decode(input.context, [&](auto decodeChunk) { decodeChunk(input.text); });
+    const Result chunked = decode(input.context, [&](auto decodeChunk) {
+        fuzz::ChunkSizes sizes(input.seed);
+        for (size_t at = 0; at < input.text.size();) {
+            const size_t n = sizes.next();
+            decodeChunk(input.text.substr(at, n));
+            at += n;
+        }
+    });
+    if (!(whole == chunked)) __builtin_trap();
+    // Addressing is the longest translation: three characters, at most 447 bytes.
+    if (whole.data.size() > 160 * input.text.size()) __builtin_trap();
+    return 0;
+}
