@@ -1,10 +1,15 @@
 #include "app/AppDelegate.h"
 
 #include "auxwindows/Printer.h"
+#include "auxwindows/Console.h"
 #include "events/CloseBox.h"
+#include "events/MenuBar.h"
+#include "events/MenuEvents.h"
+#include "events/MenuStartup.h"
 #include "platform/Log.h"
 #include "platform/Threads.h"
 #include "platform/qt/Interface.h"
+#include "platform/qt/MenuBar.h"
 #include "platform/qt/QtPlatform.h"
 
 #include <QLineEdit>
@@ -42,6 +47,7 @@ AppDelegate::AppDelegate(std::function<void()> program, QObject* parent)
 }
 
 AppDelegate::~AppDelegate() {
+    c_RemoveConsoleLog();
     p_InstallRulerView(nullptr);
     printerRuler.reset();
     zel::qt::DesktopWindow::setDelegate(nullptr);
@@ -59,6 +65,10 @@ void AppDelegate::loadInterface() {
     platform_ = std::make_unique<zel::qt::QtPlatform>(this);
     zel::installPlatform(platform_.get());
     zel::qt::DesktopWindow::setDelegate(this);
+    platform_->setMenuChosen([this](QAction* item) { MenuHandler(item); });
+    platform_->setMenuBar(t_ApplicationMenuBar());
+    t_InstallDesktopHooks();
+    c_InstallConsoleLog();
     printerRuler = std::make_unique<PrinterRuler>(VirtualPrinterRuler);
     p_InstallRulerView(printerRuler.get());
     if (SystemConsoleRuler) SystemConsoleRuler->setText(QString::fromStdString(p_RulerText(160)));
@@ -86,7 +96,7 @@ void AppDelegate::windowShouldClose(zel::qt::DesktopWindow* window) {
 
 void AppDelegate::windowDidResize(zel::qt::DesktopWindow* window) { layoutAfterResize(window); }
 
-void AppDelegate::MenuHandler(QAction*) {}
+void AppDelegate::MenuHandler(QAction* sender) { t_MenuEventHandler(zel::qt::selectionOf(sender)); }
 
 AppDelegate& sharedAppDelegate() {
     if (!theDelegate) fatal("sharedAppDelegate: no application delegate");

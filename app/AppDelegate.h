@@ -3,6 +3,7 @@
 // sequence, starts the program thread, and answers the windows' close boxes
 // and resizing.
 #include "platform/Platform.h"
+#include "platform/WindowNumber.h"
 #include "platform/qt/DesktopWindow.h"
 #include "platform/qt/Outlets.h"
 
@@ -58,9 +59,6 @@ private:
 
 // The application delegate; a missing one is a fatal error.
 AppDelegate& sharedAppDelegate();
-
-// The window number of a platform window: 0..12, 255 for any other.
-uint8_t t_WindowNumberOf(zel::WindowRef window);
 
 // The title-bar height: frame height of the pasteboard window minus the
 // height of its scroll view and its margins.

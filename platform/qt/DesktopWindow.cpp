@@ -46,6 +46,8 @@ void DesktopWindow::placeChild(QWidget* child, const Rect& rect) {
 
 void DesktopWindow::setMenuBar(QMenuBar* bar) {
     if (menuBar_ == bar) return;
+    // The menu bar sits above the content, which keeps its size.
+    const int oldBar = menuBarHeight();
     delete menuBar_;
     menuBar_ = bar;
     if (bar) {
@@ -53,6 +55,7 @@ void DesktopWindow::setMenuBar(QMenuBar* bar) {
         bar->setNativeMenuBar(false);
         bar->setVisible(titled_);
     }
+    if (const int grow = menuBarHeight() - oldBar; grow != 0) resize(width(), height() + grow);
     layoutChrome();
 }
 

@@ -1,7 +1,6 @@
 #include "platform/qt/Interface.h"
 
 #include "platform/Platform.h"
-#include "platform/qt/MenuBar.h"
 #include "platform/qt/Outlets.h"
 #include "platform/qt/TextWindow.h"
 #include "render/views/ProgramView.h"
@@ -30,8 +29,7 @@ template <class View>
 View* addProgramWindow(Interface& ui, int n) {
     auto window = std::make_unique<DesktopWindow>(QStringLiteral("Fenster %1").arg(n));
     window->setFitsToScreen(true);
-    window->setMenuBar(makeMenuBar());
-    window->resize(kProgramWindowFrame.width, kProgramWindowFrame.height + window->menuBarHeight());
+    window->resize(kProgramWindowFrame.width, kProgramWindowFrame.height);
     auto* view = new View(window->content());
     window->placeChild(view, Rect{0, 0, double(kProgramWindowFrame.width), double(kProgramWindowFrame.height)});
     ui.windows.push_back(std::move(window));
@@ -40,9 +38,8 @@ View* addProgramWindow(Interface& ui, int n) {
 
 TextWindow* addTextWindow(Interface& ui, const QString& title, bool withRuler, InitialFrame frame, int number) {
     auto window = std::make_unique<TextWindow>(title, withRuler);
-    window->setMenuBar(makeMenuBar());
     const int chrome = window->chromeHeight();
-    window->resize(frame.width, frame.height + window->menuBarHeight());
+    window->resize(frame.width, frame.height);
     layoutTextWindow(window.get(), number, frame.width, frame.height + chrome, chrome);
     TextWindow* raw = window.get();
     ui.windows.push_back(std::move(window));
@@ -51,8 +48,7 @@ TextWindow* addTextWindow(Interface& ui, const QString& title, bool withRuler, I
 
 DesktopWindow* addPlainWindow(Interface& ui, const QString& title, InitialFrame frame) {
     auto window = std::make_unique<DesktopWindow>(title);
-    window->setMenuBar(makeMenuBar());
-    window->resize(frame.width, frame.height + window->menuBarHeight());
+    window->resize(frame.width, frame.height);
     DesktopWindow* raw = window.get();
     ui.windows.push_back(std::move(window));
     return raw;

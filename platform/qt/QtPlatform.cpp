@@ -5,6 +5,7 @@
 #include "platform/qt/DesktopWindow.h"
 #include "platform/qt/Frame.h"
 #include "platform/qt/MainThreadCheck.h"
+#include "platform/qt/MenuBar.h"
 #include "platform/qt/Notifier.h"
 #include "platform/qt/Outlets.h"
 #include "platform/qt/TextWindow.h"
@@ -374,6 +375,57 @@ std::string QtPlatform::resourceFolder() {
 
 std::string QtPlatform::desktopFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+}
+
+std::vector<DesktopWindow*> QtPlatform::windows() const {
+    std::vector<DesktopWindow*> all;
+    auto* self = const_cast<QtPlatform*>(this);
+    for (int n = 0; n < 8; ++n) {
+        if (WindowRef w = self->windowOfView(self->programView(n))) all.push_back(desktopWindow(w));
+    }
+    for (int n = kPasteboardWindow; n <= kMainWindow; ++n) {
+        if (WindowRef w = self->auxWindow(n)) all.push_back(desktopWindow(w));
+    }
+    return all;
+}
+
+void QtPlatform::showMenuBar() {
+    for (DesktopWindow* window : windows()) window->setMenuBar(makeMenuBar(menuModel_, menuChosen_));
+}
+
+void QtPlatform::setMenuBar(const MenuBar& bar) {
+    ZEL_ASSERT_MAIN_THREAD();
+    menuModel_ = bar;
+    showMenuBar();
+}
+
+MenuBar QtPlatform::menuBar() {
+    ZEL_ASSERT_MAIN_THREAD();
+    return menuModel_;
+}
+
+void QtPlatform::removeMenuItem(size_t menu, size_t item) {
+    ZEL_ASSERT_MAIN_THREAD();
+    if (menu >= menuModel_.Menus.size()) return;
+    auto& items = menuModel_.Menus[menu].Items;
+    if (item >= items.size()) return;
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(item));
+    showMenuBar();
+}
+
+WindowRef QtPlatform::mainWindow() {
+    ZEL_ASSERT_MAIN_THREAD();
+    auto* active = qobject_cast<DesktopWindow*>(QApplication::activeWindow());
+    return active;
+}
+
+void QtPlatform::setTextLineLimit(int n, int64_t maxLines) {
+    ZEL_ASSERT_MAIN_THREAD();
+    QPlainTextEdit* view = textView(n);
+    if (!view) return;
+    // Every line ends in a line break, which opens one more (empty) block.
+    const int64_t blocks = maxLines <= 0 ? 0 : std::min<int64_t>(maxLines + 1, INT32_MAX);
+    view->setMaximumBlockCount(static_cast<int>(blocks));
 }
 
 } // namespace zel::qt

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <vector>
 
+class QAction;
 class QPlainTextEdit;
 class QSocketNotifier;
 
@@ -22,6 +24,8 @@ public:
     ~QtPlatform() override;
 
     void setTitleBarHeight(int64_t height) { titleBarHeight_.store(height); }
+    // Where ordinary menu items go when chosen.
+    void setMenuChosen(std::function<void(QAction*)> chosen) { menuChosen_ = std::move(chosen); }
 
     bool isMainThread() const override;
     void postToMain(std::function<void()> fn) override;
@@ -65,14 +69,26 @@ public:
     std::string bundlePath() override;
     std::string resourceFolder() override;
     std::string desktopFolder() override;
+    void setMenuBar(const MenuBar& bar) override;
+    MenuBar menuBar() override;
+    void removeMenuItem(size_t menu, size_t item) override;
+    WindowRef mainWindow() override;
+    void setTextLineLimit(int n, int64_t maxLines) override;
+
+    // Every top-level window of the interface.
+    std::vector<DesktopWindow*> windows() const;
 
 private:
+    void showMenuBar();
+
     QPlainTextEdit* textView(int n) const;
 
     const Outlets* outlets_;
     std::atomic<int64_t> titleBarHeight_{0};
     std::map<int, std::unique_ptr<QSocketNotifier>> watches_;
     std::unique_ptr<Notifier> notifier_;
+    MenuBar menuModel_;
+    std::function<void(QAction*)> menuChosen_;
 };
 
 // The window a platform handle stands for (nullptr for none).
