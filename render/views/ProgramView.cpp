@@ -7,6 +7,7 @@
 
 ProgramView::ProgramView(uint8_t window, QWidget* parent) : QWidget(parent), window_(window) {
     setFocusPolicy(Qt::StrongFocus);
+    if (parent) parent->installEventFilter(this);
 }
 
 bool ProgramView::wantsUpdateLayer() const {

@@ -34,11 +34,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    // Presses in the window's border around the view belong to the view too.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Window 0's VerticalBlank is false while its picture is being built and shown.
     void setVerticalBlank(bool value);
-    t_MouseInput mouseInput(const QMouseEvent* event) const;
+    // inContent: the press in the window's content area, Qt coordinates.
+    t_MouseInput mouseInput(const QMouseEvent* event, QPointF inContent) const;
+    void mouseDown(const QMouseEvent* event, QPointF inContent);
 
     uint8_t window_;
 };

@@ -2,6 +2,7 @@
 // window's own points, measured from the bottom left of its content.
 #include "events/InputEvents.h"
 #include "platform/qt/DesktopWindow.h"
+#include "render/views/KeyMap.h"
 #include "render/views/ProgramView.h"
 
 #include <QMouseEvent>
@@ -18,35 +19,47 @@ int64_t buttonSet(Qt::MouseButtons buttons) {
 }
 } // namespace
 
-t_MouseInput ProgramView::mouseInput(const QMouseEvent* event) const {
+t_MouseInput ProgramView::mouseInput(const QMouseEvent* event, QPointF inContent) const {
     t_MouseInput input;
     input.PressedButtons = buttonSet(event->buttons());
-    input.ModifierFlags = 0;
-    if (event->modifiers() & Qt::ShiftModifier) input.ModifierFlags |= uint64_t{1} << 17;
-    if (event->modifiers() & Qt::ControlModifier) input.ModifierFlags |= uint64_t{1} << 18;
-    if (event->modifiers() & Qt::AltModifier) input.ModifierFlags |= uint64_t{1} << 19;
-    if (event->modifiers() & Qt::MetaModifier) input.ModifierFlags |= uint64_t{1} << 20;
+    input.ModifierFlags = modifierFlags(event->modifiers(), 0);
     auto* window = qobject_cast<zel::qt::DesktopWindow*>(this->window());
-    if (!window) {
-        input.X = event->position().x();
-        input.Y = height() - event->position().y();
-        return input;
-    }
+    const int contentHeight = window ? window->content()->height() : height();
     // A window scaled down to fit the screen reports points of its unscaled size.
-    const QPointF inContent = mapTo(window->content(), event->position());
-    const double scale = window->scale() > 0 ? window->scale() : 1.0;
+    const double scale = (window && window->scale() > 0) ? window->scale() : 1.0;
     input.X = inContent.x() / scale;
-    input.Y = (window->content()->height() - inContent.y()) / scale;
+    input.Y = (contentHeight - inContent.y()) / scale;
     return input;
 }
 
+void ProgramView::mouseDown(const QMouseEvent* event, QPointF inContent) {
+    if (event->button() == Qt::LeftButton) viewMouseDown(windowNumber(), mouseInput(event, inContent), false);
+    else if (event->button() == Qt::RightButton) viewMouseDown(windowNumber(), mouseInput(event, inContent), true);
+}
+
 void ProgramView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) viewMouseDown(windowNumber(), mouseInput(event), false);
-    else if (event->button() == Qt::RightButton) viewMouseDown(windowNumber(), mouseInput(event), true);
-    else QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    mouseDown(event, mapToParent(event->position()));
 }
 
 void ProgramView::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) viewMouseUp();
+}
+
+bool ProgramView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != parentWidget()) return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        mouseDown(mouse, mouse->position());
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        viewMouseUp();
+        return true;
+    }
+    return false;
 }
