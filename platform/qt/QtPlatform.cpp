@@ -140,7 +140,11 @@ void QtPlatform::setFrame(WindowRef w, const Rect& requested) {
         if (frame.X + frame.Width > available.x() + available.width()) frame.X = available.x() + available.width() - frame.Width;
         if (frame.X < available.x()) frame.X = available.x();
     }
-    const QRect outer = outerFrameToQt(frame, primaryScreenHeight());
+    QRect outer = outerFrameToQt(frame, primaryScreenHeight());
+    // Like a desktop that keeps title bars reachable: a window whose top
+    // would leave the screen moves down onto it.
+    const QRect available = screenOf(window)->availableGeometry();
+    if (outer.top() < available.top()) outer.moveTop(available.top());
     const int decoration = window->decorationHeight();
     window->move(outer.topLeft());
     window->resize(outer.width(), std::max(0, outer.height() - decoration));
@@ -362,7 +366,11 @@ void QtPlatform::unwatch(int fd) {
 
 int64_t QtPlatform::titleBarHeight() { return titleBarHeight_.load(); }
 
-std::string QtPlatform::bundlePath() { return QCoreApplication::applicationDirPath().toStdString(); }
+// The application has no bundle folder on Linux: its folder stands in, with
+// the application's name last, so that titles read "ZelTerminal".
+std::string QtPlatform::bundlePath() {
+    return (QCoreApplication::applicationDirPath() + QStringLiteral("/ZelTerminal")).toStdString();
+}
 
 std::string QtPlatform::resourceFolder() {
     if (const char* env = std::getenv("ZELTERMINAL_RESOURCES"); env && *env) return env;
