@@ -43,3 +43,8 @@ void ProgramView::drawRect(QPainter& painter, const QRect& dirty) {
     }
     setVerticalBlank(true);
 }
+
+QImage t_WindowPicture(uint8_t n) {
+    if (n > 7 || !t_ViewOf(n)) return {};
+    return wrapPicture(t_WindowImage(n));
+}

@@ -15,3 +15,7 @@ QImage wrapPicture(const t_ImageRef& picture);
 // stays crisp, smoothed when shown smaller than it is. The painter's device
 // pixel ratio decides: on a high-density screen the picture meets device pixels.
 void paintPicture(QPainter& painter, const QImage& picture, const QRectF& target);
+
+// Window n's picture as a Qt image of its own pixel size; null when the
+// window has no view, n is above 7 or there is no picture.
+QImage t_WindowPicture(uint8_t n);

@@ -3,6 +3,7 @@
 
 #include "events/InputEvents.h"
 #include "render/views/KeyMap.h"
+#include "render/views/ViewPainting.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"
 
@@ -57,6 +58,16 @@ TEST_F(ViewTest, ThePictureReachesTheViewAtScaleOneAndTwo) {
         }
     }
     EXPECT_TRUE(WindowTable[0].VerticalBlank);  // false only while the picture is built
+}
+
+TEST_F(ViewTest, WindowPictureHasThePicturesOwnSize) {
+    writePattern();
+    t_WindowSize(0, -1, -1, kWidth * 2, kHeight * 2);  // the view's size does not matter
+    const QImage picture = t_WindowPicture(0);
+    ASSERT_EQ(picture.size(), QSize(kWidth, kHeight));
+    EXPECT_EQ(picture.pixel(17, 23), patternAt(17, 23));
+    EXPECT_TRUE(t_WindowPicture(8).isNull());
+    EXPECT_TRUE(t_WindowPicture(1).isNull());  // not initialised
 }
 
 TEST_F(ViewTest, BothDrawingPathsShowThePicture) {

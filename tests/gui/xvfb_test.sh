@@ -26,16 +26,23 @@ fail() { echo "FAIL: $*"; echo "--- program log"; cat "$work/log"; exit 1; }
 for _ in $(seq 100); do grep -q "t_InitWindow: GraphicWindow #1 End." "$work/log" && break; sleep 0.1; done
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZelTerminal$' | head -1) || fail "window 0 not found"
 xdotool windowfocus --sync "$window"
-sleep 0.5
 
-xdotool key --window "$window" ctrl+shift+c
-sleep 0.5
-text=$(xclip -o -selection clipboard) || fail "no text on the clipboard"
+# The line is printed by the program thread: copy until it is there.
+text=""
+for _ in $(seq 50); do
+    xdotool key --window "$window" ctrl+shift+c
+    sleep 0.2
+    text=$(xclip -o -selection clipboard 2> /dev/null || true)
+    [[ "$text" == *"ZelTerminal"*"bereit."* ]] && break
+done
 [[ "$text" == *"ZelTerminal"*"bereit."* ]] || fail "clipboard text: '$text'"
 echo "copied text: $text"
 
 xdotool key --window "$window" ctrl+shift+b
-sleep 0.5
+for _ in $(seq 50); do
+    sleep 0.2
+    xclip -o -selection clipboard -t TARGETS 2> /dev/null | grep -q image/png && break
+done
 xclip -o -selection clipboard -t image/png > "$work/picture.png" || fail "no picture on the clipboard"
 size=$(identify -format '%wx%h' "$work/picture.png")
 [ "$size" = "1280x800" ] || fail "picture size $size"
