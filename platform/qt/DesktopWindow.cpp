@@ -35,7 +35,7 @@ int DesktopWindow::menuBarHeight() const {
     return (menuBar_ && titled_) ? menuBar_->sizeHint().height() : 0;
 }
 
-int DesktopWindow::chromeHeight() const { return decorationHeight() + menuBarHeight(); }
+int DesktopWindow::chromeHeight() const { return menuBarHeight(); }
 
 int DesktopWindow::contentHeight() const { return height() - menuBarHeight(); }
 

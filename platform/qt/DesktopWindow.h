@@ -38,8 +38,10 @@ public:
     bool titled() const { return titled_; }
     void setTitled(bool titled);
 
-    // Height above the content: the window manager's title bar and the menu bar.
+    // Height above the content inside the window: the menu bar, which is what
+    // the runtime counts as the title bar.
     int chromeHeight() const;
+    // The window manager's title bar outside the window (0 without one).
     int decorationHeight() const;
     int menuBarHeight() const;
 

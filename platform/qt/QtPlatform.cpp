@@ -109,13 +109,14 @@ WindowRef QtPlatform::auxWindow(int n) {
     }
 }
 
+// A frame is the window's own area: the menu bar (standing for the title bar)
+// and the content. The window manager's decoration lies outside it: its size
+// is known only once a window is shown and differs between window managers.
 Rect QtPlatform::frame(WindowRef w) {
     ZEL_ASSERT_MAIN_THREAD();
     DesktopWindow* window = desktopWindow(w);
     if (!window) return {};
-    const int decoration = window->decorationHeight();
-    const QRect outer(window->frameGeometry().topLeft(), QSize(window->width(), window->height() + decoration));
-    return outerFrameFromQt(outer, primaryScreenHeight());
+    return outerFrameFromQt(window->geometry(), primaryScreenHeight());
 }
 
 void QtPlatform::setFrame(WindowRef w, const Rect& requested) {
@@ -129,7 +130,8 @@ void QtPlatform::setFrame(WindowRef w, const Rect& requested) {
         const QRect available = screenOf(window)->availableGeometry();
         const double contentW = std::max(1.0, frame.Width);
         const double contentH = std::max(1.0, frame.Height - chrome);
-        const double scale = std::min({1.0, available.width() / contentW, (available.height() - chrome) / contentH});
+        const double room = available.height() - chrome - window->decorationHeight();
+        const double scale = std::min({1.0, available.width() / contentW, room / contentH});
         window->setScale(scale > 0 ? scale : 1.0);
         frame.Width = contentW * window->scale();
         const double top = frame.Y + frame.Height;
@@ -140,14 +142,13 @@ void QtPlatform::setFrame(WindowRef w, const Rect& requested) {
         if (frame.X + frame.Width > available.x() + available.width()) frame.X = available.x() + available.width() - frame.Width;
         if (frame.X < available.x()) frame.X = available.x();
     }
-    QRect outer = outerFrameToQt(frame, primaryScreenHeight());
+    QRect area = outerFrameToQt(frame, primaryScreenHeight());
     // Like a desktop that keeps title bars reachable: a window whose top
     // would leave the screen moves down onto it.
     const QRect available = screenOf(window)->availableGeometry();
-    if (outer.top() < available.top()) outer.moveTop(available.top());
-    const int decoration = window->decorationHeight();
-    window->move(outer.topLeft());
-    window->resize(outer.width(), std::max(0, outer.height() - decoration));
+    const int top = available.top() + window->decorationHeight();
+    if (area.top() < top) area.moveTop(top);
+    window->setGeometry(area);
     window->update();
 }
 

@@ -111,7 +111,7 @@ TEST_F(DesktopTest, TextWindowsKeepTheirMarginsAfterAResize) {
             EXPECT_EQ(size.width() - scroll.right() - 1, c.margin);
             EXPECT_EQ(contentHeight - scroll.bottom() - 1, c.margin);
             EXPECT_EQ(scroll.top(), c.top);
-            EXPECT_EQ(window->content()->height() + titleBar - window->decorationHeight(), window->height());
+            EXPECT_EQ(window->content()->height() + titleBar, window->height());
             if (c.ruler) {
                 EXPECT_EQ(c.ruler->width(), scroll.width() - 8);
                 EXPECT_EQ(c.ruler->height(), 19);
