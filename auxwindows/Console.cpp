@@ -2,7 +2,6 @@
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
-#include "platform/Time.h"
 #include "runtime/windows/Geometry.h"
 
 #include <algorithm>
@@ -19,7 +18,8 @@ struct ConsoleState {
     std::string batch;               // text not yet in the view
     size_t batchLines = 0;
     bool flushScheduled = false;
-    int64_t lastFlushMs = INT64_MIN / 2;
+    // When the last batch reached the view; the next one follows a full gap later.
+    std::chrono::steady_clock::time_point lastFlush{};
 };
 
 ConsoleState& state() {
@@ -27,11 +27,24 @@ ConsoleState& state() {
     return s;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The wait before the next batch; the caller holds the state's lock.
+std::chrono::milliseconds batchDelay(const ConsoleState& s) {
+    const auto due = s.lastFlush + std::chrono::milliseconds(kConsoleBatchGapMs);
+    const auto now = Clock::now();
+    if (due <= now) return std::chrono::milliseconds(0);
+    return std::min(std::chrono::ceil<std::chrono::milliseconds>(due - now),
+                    std::chrono::milliseconds(kConsoleBatchGapMs));
+}
+
+void scheduleFlush(std::chrono::milliseconds delay) { zel::runOnMainAfter(delay, c_FlushConsole); }
+
 } // namespace
 
 void c_ConsoleAppend(std::string_view line) {
     ConsoleState& s = state();
-    int64_t delayMs = 0;
+    std::chrono::milliseconds delay{};
     {
         std::lock_guard lock(s.mutex);
         s.lines.emplace_back(line);
@@ -44,10 +57,9 @@ void c_ConsoleAppend(std::string_view line) {
         }
         if (s.flushScheduled) return;
         s.flushScheduled = true;
-        delayMs = std::clamp<int64_t>(s.lastFlushMs + kConsoleBatchGapMs - zel::absoluteMilliseconds(), 0,
-                                      kConsoleBatchGapMs);
+        delay = batchDelay(s);
     }
-    zel::runOnMainAfter(std::chrono::milliseconds(delayMs), c_FlushConsole);
+    scheduleFlush(delay);
 }
 
 void c_FlushConsole() {
@@ -55,14 +67,20 @@ void c_FlushConsole() {
     std::string text;
     {
         std::lock_guard lock(s.mutex);
-        s.flushScheduled = false;
-        s.lastFlushMs = zel::absoluteMilliseconds();
         text.swap(s.batch);
         s.batchLines = 0;
     }
-    if (text.empty()) return;
     zel::Platform& p = zel::platform();
-    if (p.hasTextView(kConsole)) p.appendText(kConsole, text);
+    if (!text.empty() && p.hasTextView(kConsole)) p.appendText(kConsole, text);
+    // Lines that arrived meanwhile found a batch scheduled: they need the next one.
+    bool more;
+    {
+        std::lock_guard lock(s.mutex);
+        s.lastFlush = Clock::now();
+        more = !s.batch.empty();
+        s.flushScheduled = more;
+    }
+    if (more) scheduleFlush(std::chrono::milliseconds(kConsoleBatchGapMs));
 }
 
 std::deque<std::string> ConsoleLines() {
@@ -109,5 +127,5 @@ void c_ResetConsoleForTests() {
     s.batch.clear();
     s.batchLines = 0;
     s.flushScheduled = false;
-    s.lastFlushMs = INT64_MIN / 2;
+    s.lastFlush = {};
 }

@@ -53,7 +53,9 @@ bool t_AutoUpdatePacer::pass(const std::function<int64_t()>& nowMs) {
         }
         const int64_t interval = 1000 / p.RefreshRate;
         // A clock set back makes the window due at once instead of never.
-        if (now >= p.UpdateStarted && now - p.UpdateStarted < interval) {
+        // Unsigned: the difference of any two times, without overflow.
+        if (now >= p.UpdateStarted &&
+            static_cast<uint64_t>(now) - static_cast<uint64_t>(p.UpdateStarted) < static_cast<uint64_t>(interval)) {
             waitFor(p.UpdateStarted + interval);
             continue;
         }

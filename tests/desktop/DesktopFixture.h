@@ -1,41 +1,80 @@
 #pragma once
-// The application with its real interface on Qt's offscreen platform. Each
-// test gets a fresh delegate and runtime; the program thread runs the
-// entry the test gives it.
-#include "app/AppDelegate.h"
-#include "platform/Log.h"
-#include "platform/qt/DesktopWindow.h"
-#include "platform/qt/QtPlatform.h"
-#include "render/views/ProgramView.h"
+// A fresh runtime, menu state, console and menu bar on the headless desktop
+// for every test; the test's thread is the main thread.
+#include "auxwindows/Console.h"
+#include "events/MenuBar.h"
+#include "events/MenuEventCount.h"
+#include "events/MenuEvents.h"
+#include "support/RuntimeFixture.h"
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <atomic>
 #include <chrono>
-#include <functional>
-#include <memory>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 
-class DesktopTest : public ::testing::Test {
+class DesktopFixture : public RuntimeFixture {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void SetUp() override {
+        RuntimeFixture::SetUp();
+        resetDesktopState();
+        desktop->setMenuBar(t_ApplicationMenuBar());
+    }
+    void TearDown() override {
+        resetDesktopState();
+        RuntimeFixture::TearDown();
+    }
+    static void resetDesktopState() {
+        t_ResetMenusForTests();
+        c_RemoveConsoleLog();
+        c_ResetConsoleForTests();
+        t_SetMenuEventCounter({});
+    }
 
-    // Runs the launch sequence with this program entry and waits until the
-    // entry has returned (the event loop turns meanwhile).
-    void launch(std::function<void()> program = {});
-    // Launches with window 0 open: depth 24, width x height, borders 4.
-    void launchWithWindow0(int width = 64, int height = 48);
-    // Turns the event loop until pred holds; false after the timeout.
-    static bool pumpUntil(const std::function<bool()>& pred,
-                          std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    static void pump(std::chrono::milliseconds duration);
+    // The item with a tag in the application's menu bar, as the desktop reports a choice of it.
+    zel::MenuSelection selectionOf(int64_t tag) {
+        for (const zel::Menu& menu : desktop->menuBar().Menus)
+            for (const zel::MenuItem& item : menu.Items)
+                if (item.Tag == tag && !item.Title.empty()) return {true, menu.Title, item};
+        ADD_FAILURE() << "no item with tag " << tag;
+        return {};
+    }
+    // Chooses the item and runs the main-thread work it queued (the beep).
+    void choose(int64_t tag) { chooseSelection(selectionOf(tag)); }
+    void chooseSelection(const zel::MenuSelection& s) {
+        t_MenuEventHandler(s);
+        desktop->processEvents();
+    }
+    void makeFront(int n) {
+        zel::WindowRef w = n <= 7 ? desktop->windowOfView(desktop->programView(n)) : desktop->auxWindow(n);
+        desktop->orderFront(w);
+        desktop->makeKey(w);
+    }
+    std::optional<t_MenuEvent> newestMenuEvent() const {
+        auto events = MenuEventQueue.snapshot();
+        if (events.empty()) return std::nullopt;
+        return events.back();
+    }
+};
 
-    zel::qt::DesktopWindow* windowOf(int n);
-    ProgramView* view(int n);
+// Counts runs of a program hook on any thread and waits for them.
+class RunCounter {
+public:
+    void operator()() {
+        std::lock_guard lock(mutex_);
+        ++runs_;
+        cv_.notify_all();
+    }
+    bool waitFor(int runs, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        std::unique_lock lock(mutex_);
+        return cv_.wait_for(lock, limit, [&] { return runs_ >= runs; });
+    }
+    int runs() {
+        std::lock_guard lock(mutex_);
+        return runs_;
+    }
 
-    zel::LogCapture log{true};
-    std::unique_ptr<AppDelegate> delegate;
-    std::function<void()> program_;
-    std::shared_ptr<std::atomic<bool>> programDone_ = std::make_shared<std::atomic<bool>>(false);
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    int runs_ = 0;
 };

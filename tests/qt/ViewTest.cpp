@@ -1,5 +1,5 @@
 // The program views: pictures, keys and mouse presses.
-#include "DesktopFixture.h"
+#include "QtFixture.h"
 
 #include "events/InputEvents.h"
 #include "render/views/KeyMap.h"

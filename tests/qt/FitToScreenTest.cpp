@@ -1,5 +1,5 @@
 // A program window larger than the screen opens scaled down to fit it.
-#include "DesktopFixture.h"
+#include "QtFixture.h"
 
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"

@@ -1,5 +1,5 @@
 // The pasteboard, printer and console windows and the menu bar on Qt.
-#include "DesktopFixture.h"
+#include "QtFixture.h"
 
 #include "auxwindows/Printer.h"
 #include "runtime/windows/Geometry.h"

@@ -1,4 +1,4 @@
-#include "DesktopFixture.h"
+#include "QtFixture.h"
 
 #include "auxwindows/Console.h"
 #include "events/InputEvents.h"

@@ -1,5 +1,5 @@
 // Launch, window numbers, close boxes, layouts and the program thread start.
-#include "DesktopFixture.h"
+#include "QtFixture.h"
 
 #include "platform/Threads.h"
 #include "platform/WindowNumber.h"
