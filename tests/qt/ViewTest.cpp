@@ -49,12 +49,14 @@ TEST_F(ViewTest, ThePictureReachesTheViewAtScaleOneAndTwo) {
         SCOPED_TRACE(scale);
         t_WindowSize(0, -1, -1, kWidth * scale, kHeight * scale);
         ASSERT_EQ(view(0)->size(), QSize(kWidth * scale, kHeight * scale));
+        // On a high-density screen the picture meets device pixels.
         const QImage shot = view(0)->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(shot.size(), QSize(kWidth * scale, kHeight * scale));
+        const int pixels = scale * qRound(shot.devicePixelRatio());
+        ASSERT_EQ(shot.size(), QSize(kWidth * pixels, kHeight * pixels));
         for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {kWidth - 1, kHeight - 1}, {17, 23}, {40, 3}}) {
-            for (int dy = 0; dy < scale; ++dy)
-                for (int dx = 0; dx < scale; ++dx)
-                    EXPECT_EQ(shot.pixel(x * scale + dx, y * scale + dy), patternAt(x, y)) << x << "," << y;
+            for (int dy = 0; dy < pixels; ++dy)
+                for (int dx = 0; dx < pixels; ++dx)
+                    EXPECT_EQ(shot.pixel(x * pixels + dx, y * pixels + dy), patternAt(x, y)) << x << "," << y;
         }
     }
     EXPECT_TRUE(WindowTable[0].VerticalBlank);  // false only while the picture is built
