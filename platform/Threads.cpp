@@ -51,11 +51,17 @@ void nameCurrentThread(const std::string& name) {
 std::string currentThreadName() { return threadName; }
 
 namespace {
-// The start-request slot: one request at a time, taken over by the new thread
-// before it runs its entry.
-std::atomic<bool> startPending{false};
-std::function<void()> pendingEntry;
-int64_t pendingStackSize = 0;
+// The start-request slot: one request at a time. It is never destroyed, so
+// that a late starter cannot meet its destruction at process exit.
+struct StartSlot {
+    std::atomic<bool> pending{false};
+    std::function<void()> entry;
+    int64_t stackSize = 0;
+};
+StartSlot& startSlot() {
+    static auto* slot = new StartSlot;
+    return *slot;
+}
 
 void createThread(std::function<void()> entry, int64_t stackSize) {
     auto* request = new StartRequest{std::move(entry), nextNumber.fetch_add(1)};
@@ -79,24 +85,25 @@ void createThread(std::function<void()> entry, int64_t stackSize) {
 } // namespace
 
 void startprocess(std::function<void()> entry, int64_t stackSize) {
+    StartSlot& slot = startSlot();
     bool expected = false;
-    while (!startPending.compare_exchange_weak(expected, true)) {
+    while (!slot.pending.compare_exchange_weak(expected, true)) {
         expected = false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    pendingEntry = std::move(entry);
-    pendingStackSize = stackSize;
+    slot.entry = std::move(entry);
+    slot.stackSize = stackSize;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    runOnMainAndWait([] {
-        // The new thread empties the slot and only then lets the next request in.
+    runOnMainAndWait([&slot] {
+        // The entry leaves the slot here; the new thread lets the next request
+        // in once it runs.
         createThread(
-            [] {
-                std::function<void()> mine = std::move(pendingEntry);
-                pendingEntry = nullptr;
-                startPending.store(false);
+            [&slot, mine = std::move(slot.entry)] {
+                slot.pending.store(false);
                 mine();
             },
-            pendingStackSize);
+            slot.stackSize);
+        slot.entry = nullptr;
     });
 }
 
