@@ -16,6 +16,7 @@ std::atomic<bool> AutoUpdateRunning{false};
 namespace {
 
 std::atomic<bool> processAlive{false};
+std::array<std::atomic<uint64_t>, 8> requestedCounts{};
 
 // While window 0's view builds an image its request waits; the view does not
 // signal the end, so look again this soon.
@@ -77,6 +78,7 @@ bool t_AutoUpdatePacer::pass(const std::function<int64_t()>& nowMs) {
         }
         requested_[n] = count;
         zel::onMain([view] { zel::platform().setNeedsDisplay(view); });
+        requestedCounts[n].store(count);
         redrawn = true;
     }
     return redrawn;
@@ -121,3 +123,5 @@ void t_StopAutoUpdate() {
 }
 
 bool t_AutoUpdateProcessAlive() { return processAlive.load(); }
+
+uint64_t t_AutoUpdateRequestedCount(uint8_t n) { return n > 7 ? 0 : requestedCounts[n].load(); }

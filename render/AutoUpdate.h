@@ -19,6 +19,8 @@ void t_StartAutoUpdate();
 // does; tests do, and wait with t_AutoUpdateProcessAlive.
 void t_StopAutoUpdate();
 bool t_AutoUpdateProcessAlive();
+// The change count of window n that the last finished redraw request covered.
+uint64_t t_AutoUpdateRequestedCount(uint8_t n);
 
 // The pacing of one process, apart from its thread, so that it can run on any
 // clock. Used by one thread at a time.

@@ -251,18 +251,25 @@ TEST_F(AutoUpdateProcessTest, PacesABusyWindowAndLeavesQuietOnesAlone) {
     desktop->pumpUntil([&] { return stamps[0].size() >= 1 && stamps[1].size() >= 1; });
     const size_t quietRequests = stamps[1].size();
 
+    // Keep window 0 busy until it was asked for five more times.
+    const size_t first = stamps[0].size();
     int64_t x = 0;
-    pumpFor(std::chrono::milliseconds(400), [&] { g_Plot(0, x++ % 100, 3); });
-    EXPECT_GE(stamps[0].size(), 3u);
+    while (stamps[0].size() < first + 5) {
+        g_Plot(0, x++ % 100, 3);
+        desktop->processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     for (size_t i = 1; i < stamps[0].size(); ++i) EXPECT_GE(stamps[0][i] - stamps[0][i - 1], kInterval) << i;
     EXPECT_EQ(stamps[1].size(), quietRequests);
     EXPECT_TRUE(stamps[2].empty());
 
-    // Quiet: no more requests. A change is then asked for soon.
-    pumpFor(std::chrono::milliseconds(100));
+    // Once the last write was asked for, a quiet window is asked no more.
+    const uint64_t last = t_WindowChangeCount(0);
+    desktop->pumpUntil([&] { return t_AutoUpdateRequestedCount(0) == last; });
     const size_t settled = stamps[0].size();
     pumpFor(std::chrono::milliseconds(150));
     EXPECT_EQ(stamps[0].size(), settled);
+    // A change is then asked for again.
     g_Plot(0, 7, 7);
     desktop->pumpUntil([&] { return stamps[0].size() > settled; });
 

@@ -2,6 +2,7 @@
 // A fresh runtime, menu state, console and menu bar on the headless desktop
 // for every test; the test's thread is the main thread.
 #include "auxwindows/Console.h"
+#include "auxwindows/Printer.h"
 #include "events/MenuBar.h"
 #include "events/MenuEventCount.h"
 #include "events/MenuEvents.h"
@@ -28,6 +29,7 @@ protected:
         c_RemoveConsoleLog();
         c_ResetConsoleForTests();
         t_SetMenuEventCounter({});
+        p_ClearPrinter();
     }
 
     // The item with a tag in the application's menu bar, as the desktop reports a choice of it.
