@@ -1,6 +1,7 @@
 #include "platform/Threads.h"
 
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 
 #include <pthread.h>
 
@@ -10,6 +11,9 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <algorithm>
+#include <chrono>
+#include <climits>
 
 namespace zel {
 namespace {
@@ -46,12 +50,29 @@ void nameCurrentThread(const std::string& name) {
 
 std::string currentThreadName() { return threadName; }
 
-void startprocess(std::function<void()> entry, int64_t stackSize) {
+namespace {
+// The start-request slot: one request at a time. It is never destroyed, so
+// that a late starter cannot meet its destruction at process exit.
+struct StartSlot {
+    std::atomic<bool> pending{false};
+    std::function<void()> entry;
+    int64_t stackSize = 0;
+};
+StartSlot& startSlot() {
+    static auto* slot = new StartSlot;
+    return *slot;
+}
+
+void createThread(std::function<void()> entry, int64_t stackSize) {
     auto* request = new StartRequest{std::move(entry), nextNumber.fetch_add(1)};
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-    if (stackSize > 0) pthread_attr_setstacksize(&attr, static_cast<size_t>(stackSize));
+    if (stackSize > 0) {
+        // Below the system minimum the attribute is refused; round up to it.
+        size_t size = std::max<size_t>(static_cast<size_t>(stackSize), PTHREAD_STACK_MIN);
+        pthread_attr_setstacksize(&attr, size);
+    }
     pthread_t thread;
     int rc = pthread_create(&thread, &attr, threadMain, request);
     pthread_attr_destroy(&attr);
@@ -61,9 +82,33 @@ void startprocess(std::function<void()> entry, int64_t stackSize) {
         std::abort();
     }
 }
+} // namespace
+
+void startprocess(std::function<void()> entry, int64_t stackSize) {
+    StartSlot& slot = startSlot();
+    bool expected = false;
+    while (!slot.pending.compare_exchange_weak(expected, true)) {
+        expected = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    slot.entry = std::move(entry);
+    slot.stackSize = stackSize;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    runOnMainAndWait([&slot] {
+        // The entry leaves the slot here; the new thread lets the next request
+        // in once it runs.
+        createThread(
+            [&slot, mine = std::move(slot.entry)] {
+                slot.pending.store(false);
+                mine();
+            },
+            slot.stackSize);
+        slot.entry = nullptr;
+    });
+}
 
 void startbackgroundprocess(std::function<void()> entry) {
-    startprocess(std::move(entry), 8 * 1024 * 1024);
+    createThread(std::move(entry), kBackgroundStackSize);
 }
 
 const char HexDigits[16] = {'0', '1', '2', '3', '4', '5', '6', '7',

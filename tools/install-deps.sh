@@ -7,7 +7,7 @@ packages=(
   libutf8proc-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth dbus
+  xvfb xauth dbus xdotool xclip imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

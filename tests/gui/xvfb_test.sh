@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Starts the real terminal on a virtual X display, as a user would use it:
+# focuses window 0, copies its text with Ctrl+Shift+C and reads the
+# clipboard, copies its picture with Ctrl+Shift+B and compares it with a
+# screenshot of the window.
+# Usage: xvfb_test.sh ZELTERMINAL RESOURCE_DIR    (exit 77: tools missing)
+set -euo pipefail
+app=$1
+resources=$2
+for tool in xvfb-run dbus-run-session xdotool xclip import compare convert; do
+    command -v "$tool" > /dev/null || { echo "missing $tool"; exit 77; }
+done
+if [ -z "${ZEL_XVFB_INNER:-}" ]; then
+    export ZEL_XVFB_INNER=1
+    exec dbus-run-session -- xvfb-run -a -s '-screen 0 1920x1200x24' bash "$0" "$@"
+fi
+
+work=${ZEL_KEEP:-$(mktemp -d)}
+ZELTERMINAL_RESOURCES=$resources "$app" > "$work/log" 2>&1 &
+pid=$!
+trap 'kill "$pid" 2> /dev/null || true; [ -n "${ZEL_KEEP:-}" ] || rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*"; echo "--- program log"; cat "$work/log"; exit 1; }
+
+# Window 0 is shown once the program has printed its line.
+for _ in $(seq 100); do grep -q "t_InitWindow: GraphicWindow #1 End." "$work/log" && break; sleep 0.1; done
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZelTerminal$' | head -1) || fail "window 0 not found"
+xdotool windowfocus --sync "$window"
+
+# The line is printed by the program thread: copy until it is there.
+text=""
+for _ in $(seq 50); do
+    xdotool key --window "$window" ctrl+shift+c
+    sleep 0.2
+    text=$(xclip -o -selection clipboard 2> /dev/null || true)
+    [[ "$text" == *"ZelTerminal"*"bereit."* ]] && break
+done
+[[ "$text" == *"ZelTerminal"*"bereit."* ]] || fail "clipboard text: '$text'"
+echo "copied text: $text"
+
+xdotool key --window "$window" ctrl+shift+b
+for _ in $(seq 50); do
+    sleep 0.2
+    xclip -o -selection clipboard -t TARGETS 2> /dev/null | grep -q image/png && break
+done
+xclip -o -selection clipboard -t image/png > "$work/picture.png" || fail "no picture on the clipboard"
+size=$(identify -format '%wx%h' "$work/picture.png")
+[ "$size" = "1280x800" ] || fail "picture size $size"
+
+# The view sits 16 points from the left and bottom of the window's content.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+viewX=$((X + 16))
+viewY=$((Y + HEIGHT - 16 - 800))
+import -window root -crop "1280x800+$viewX+$viewY" +repage "$work/shot.png"
+differing=$(compare -metric AE "$work/picture.png" "$work/shot.png" null: 2>&1 || true)
+echo "pixels differing between picture and screenshot: $differing"
+[ "$differing" = "0" ] || fail "screenshot differs from the window's picture"
+
+# The first text row shows glyphs: more than one colour in it.
+colours=$(convert "$work/shot.png" -crop 400x32+0+0 -format '%k' info:)
+[ "$colours" -gt 1 ] || fail "no glyphs in the first row"
+echo "PASS"
