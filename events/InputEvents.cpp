@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Threads.h"
 #include "platform/Time.h"
+#include "runtime/windows/Saturate.h"
 #include "runtime/windows/VideoMemory.h"
 
 // Each pending flag is defined before its queue, which refers to it.
@@ -132,8 +133,9 @@ void t_KeyEventHandler(uint8_t n, const t_KeyInput& key) {
 }
 
 void t_MouseEventHandler(uint8_t n, const t_MouseInput& mouse, double x, double y) {
-    const auto ix = static_cast<int64_t>(x);
-    const auto iy = static_cast<int64_t>(y);
+    // Views pass any double; clip so the window arithmetic cannot overflow.
+    const int64_t ix = zel::toInt64(x);
+    const int64_t iy = zel::toInt64(y);
     const uint64_t m = mouse.ModifierFlags;
     std::string description;
     int64_t clickX = -3, clickY = -3;
@@ -156,8 +158,8 @@ void t_MouseEventHandler(uint8_t n, const t_MouseInput& mouse, double x, double 
         if (!ready) {
             zel::logLine("t_MouseEventHandler: Window #" + std::to_string(n) + " not initialized.");
         } else {
-            clickX = clickCoordinate(ix - borderWidth, width);
-            clickY = clickCoordinate(height - iy + borderHeight, height);
+            clickX = clickCoordinate(zel::satSub(ix, borderWidth), width);
+            clickY = clickCoordinate(zel::satAdd(zel::satSub(height, iy), borderHeight), height);
             t_Event e = baseEvent(kMouseEvent, n, m);
             e.Index = mouse.PressedButtons;
             e.WindowX = ix;

@@ -224,8 +224,8 @@ void ZelTerminalController::serialPortWasOpened(const TamSerialPortPtr& port) {
     t_WindowTitle(0, "ZelTerminal • Verbunden mit „" + port->name() + "“ • " + std::to_string(port->baudRate()) +
                          " Baud");
     const uint8_t window = DefaultWindow;
-    SerialConnection.TextColumns = t_WindowPos(window, 6);
-    SerialConnection.TextRows = t_WindowPos(window, 7);
+    SerialConnection.TextColumns = t_WindowPos(window, kWindowPosTextWidth);
+    SerialConnection.TextRows = t_WindowPos(window, kWindowPosTextHeight);
     fitScreenLines(settings.twentyFourLines);
     t_DisplayMode(window, 0);
     t_Normal(window);
@@ -266,7 +266,7 @@ void ZelTerminalController::serialPortDidEncounterError(const TamSerialPortPtr& 
 
 void ZelTerminalController::serialPortDidReceiveData(const TamSerialPortPtr& port, const std::vector<uint8_t>& data) {
     const std::string_view chunk(reinterpret_cast<const char*>(data.data()), data.size());
-    s_SerialReceiveChunk(chunk, [&](std::string_view text) { DecodeChunk(*port, text, *this); });
+    s_SerialReceiveChunk(chunk, [&](std::string_view text) { DecodeReceivedText(*port, text, *this); });
 }
 
 void ZelTerminalController::reply(const std::string& text) {
@@ -335,7 +335,7 @@ DecoderContext DecoderContextFor(const TamSerialPort& port, ZelTerminalControlle
     return context;
 }
 
-void DecodeChunk(const TamSerialPort& port, std::string_view text, ZelTerminalController& controller) {
+void DecodeReceivedText(const TamSerialPort& port, std::string_view text, ZelTerminalController& controller) {
     const DecoderContext context = DecoderContextFor(port, controller);
     std::string data, printer;
     DecodeChunk(context, text, TerminalDecoderState, data, printer);

@@ -109,4 +109,4 @@ private:
 DecoderContext DecoderContextFor(const TamSerialPort& port, ZelTerminalController& controller);
 // Decodes a chunk received from `port` into the receive buffer (and the
 // printer), with the controller as the reply path.
-void DecodeChunk(const TamSerialPort& port, std::string_view text, ZelTerminalController& controller);
+void DecodeReceivedText(const TamSerialPort& port, std::string_view text, ZelTerminalController& controller);

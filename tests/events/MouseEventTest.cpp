@@ -3,7 +3,9 @@
 #include "platform/Threads.h"
 #include "runtime/windows/InitWindow.h"
 
+#include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -53,6 +55,31 @@ TEST_F(MouseEventTest, ClickPositionsInAndAroundTheDrawingArea) {
         EXPECT_TRUE(log.contains("t_MouseEventHandler: Graphic #2 window, X = " + std::to_string(c.clickX) +
                                  ", Y = " + std::to_string(c.clickY)));
         EXPECT_TRUE(log.contains("t_MouseEventHandler: Calling program mouse handler asynchronously."));
+    }
+}
+
+TEST_F(MouseEventTest, ExtremePositionsClipWithoutOverflow) {
+    openWindow();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double x, y;
+        int64_t clickX, clickY;
+    } cases[] = {
+        {1e300, -1e300, -2, -2},
+        {-1e300, 1e300, -1, -1},
+        {inf, -inf, -2, -2},
+        {-inf, inf, -1, -1},
+        {std::nan(""), std::nan(""), -1, -2},  // NaN counts as 0
+        {9.3e18, -9.3e18, -2, -2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        MouseEventQueue.clear();
+        t_MouseEventHandler(2, {1, 0, c.x, c.y}, c.x, c.y);
+        auto events = MouseEventQueue.snapshot();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events.back().ClickX, c.clickX);
+        EXPECT_EQ(events.back().ClickY, c.clickY);
     }
 }
 
