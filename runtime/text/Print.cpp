@@ -34,8 +34,8 @@ constexpr std::array<ControlAction, 32> kControls = [] {
     a[kCtrlInverse] = [](uint8_t, t_Window& w) { w.TextInverse = true; };
     a[kCtrlReverse] = [](uint8_t, t_Window& w) { w.TextInverse = !w.TextInverse; };
     a[kCtrlColumnOne] = [](uint8_t, t_Window& w) { htab(w, 1); };
-    a[kCtrlDisplayMode0] = [](uint8_t, t_Window& w) { w.TextDisplayMode = 0; };
-    a[kCtrlDisplayMode1] = [](uint8_t, t_Window& w) { w.TextDisplayMode = 1; };
+    a[kCtrlDisplayMode0] = [](uint8_t, t_Window& w) { w.TextDisplayMode = kModePlain; };
+    a[kCtrlDisplayMode1] = [](uint8_t, t_Window& w) { w.TextDisplayMode = kModeUpperHalf; };
     a[kCtrlScrollDown] = [](uint8_t n, t_Window& w) { scrollDown(n, w); };
     a[kCtrlScrollUp] = [](uint8_t n, t_Window& w) { scrollUp(n, w); };
     a[kCtrlHome] = [](uint8_t, t_Window& w) { cursorHome(w); };
@@ -43,11 +43,11 @@ constexpr std::array<ControlAction, 32> kControls = [] {
         htab(w, 1);
         clearEndOfLine(n, w);
     };
-    a[kCtrlEscape] = [](uint8_t, t_Window& w) { w.TextDisplayMode = 99; };
+    a[kCtrlEscape] = [](uint8_t, t_Window& w) { w.TextDisplayMode = kModeEscape; };
     a[kCtrlRight] = [](uint8_t n, t_Window& w) { cursorRight(n, w); };
     a[kCtrlClearEndOfLine] = [](uint8_t n, t_Window& w) { clearEndOfLine(n, w); };
     a[kCtrlUp] = [](uint8_t n, t_Window& w) { cursorUp(n, w); };
-    a[kCtrlDisplayMode2] = [](uint8_t, t_Window& w) { w.TextDisplayMode = 2; };
+    a[kCtrlDisplayMode2] = [](uint8_t, t_Window& w) { w.TextDisplayMode = kModeControlGlyphs; };
     return a;
 }();
 
@@ -55,7 +55,7 @@ constexpr std::array<ControlAction, 32> kControls = [] {
 void printOne(uint8_t n, t_Window& w, uint32_t c, Deferred& later) {
     t_DisplayResult r = applyDisplayMode(n, w, c, later);
     if (r.Code >= 256) {
-        if (w.TextDisplayMode == 4) setForeground(w, 1);
+        if (w.TextDisplayMode == kModeRedControls) setForeground(w, 1);
         r.Code = '?';
     }
     if (r.Code >= 0) {
@@ -94,7 +94,7 @@ void printCodes(uint8_t n, Next next) {
     int held = 0;
     uint32_t c;
     while (next(c)) {
-        if (c < 32 && w.TextDisplayMode <= 2) {
+        if (c < 32 && w.TextDisplayMode <= kModeControlGlyphs) {
             if (c == kCtrlReturn) {
                 hold.unlock();
                 t_PauseOnKey(kPauseKey, true);

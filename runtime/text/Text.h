@@ -6,6 +6,8 @@
 // operation returns a status. All of them may be called from any thread: they
 // take the runtime lock themselves (never call them while waiting for the main
 // thread).
+#include "runtime/text/NativeCodes.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -23,31 +25,6 @@ struct t_DisplayResult {
     int64_t Code;
     bool Inverse;
     uint8_t Color;
-};
-
-// Native control codes understood by t_Print and t_PrintControl.
-enum : uint8_t {
-    kCtrlBell = 7,
-    kCtrlLeft = 8,
-    kCtrlDown = 10,
-    kCtrlClearEndOfWindow = 11,
-    kCtrlClearWindow = 12,
-    kCtrlReturn = 13,
-    kCtrlNormal = 14,
-    kCtrlInverse = 15,
-    kCtrlReverse = 17,
-    kCtrlColumnOne = 18,
-    kCtrlDisplayMode0 = 19,
-    kCtrlDisplayMode1 = 20,
-    kCtrlScrollDown = 22,
-    kCtrlScrollUp = 23,
-    kCtrlHome = 25,
-    kCtrlClearLine = 26,
-    kCtrlEscape = 27,
-    kCtrlRight = 28,
-    kCtrlClearEndOfLine = 29,
-    kCtrlUp = 30,
-    kCtrlDisplayMode2 = 31,
 };
 
 // --- Output ----------------------------------------------------------------
