@@ -4,6 +4,7 @@
 #include "platform/MainThread.h"
 #include "platform/Threads.h"
 #include "platform/Time.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <mutex>
@@ -39,18 +40,76 @@ PrinterRulerView* rulerView = nullptr;
 
 bool hasPrinterView() { return zel::platform().hasTextView(kPrinter); }
 
-void appendUtf8(std::string& out, uint32_t c) {
-    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+// Counts the emptyings of the buffer. A refresh shows its copy only when no
+// clearing came between the copy and the moment the view is set.
+std::atomic<uint64_t> bufferGeneration{0};
+
+void emptyBuffer() {
+    std::lock_guard lock(bufferMutex());
+    buffer().clear();
+    ++bufferGeneration;
+}
+
+struct Snapshot {
+    std::string bytes;
+    uint64_t generation;
+};
+Snapshot snapshot() {
+    std::lock_guard lock(bufferMutex());
+    return {buffer(), bufferGeneration.load()};
+}
+
+// ESC, four bytes and GS, five places on from the ESC: one character.
+constexpr uint8_t kEscape = 27, kGroupSeparator = 29;
+constexpr size_t kEscapeLength = 6;
+
+bool escapeAt(std::string_view bytes, size_t i) {
+    return static_cast<uint8_t>(bytes[i]) == kEscape && bytes.size() - i >= kEscapeLength &&
+           static_cast<uint8_t>(bytes[i + kEscapeLength - 1]) == kGroupSeparator;
+}
+
+// The code point of the four bytes after the ESC; a byte that is no digit counts 0.
+char32_t escapedCode(std::string_view bytes, size_t i) {
+    char32_t code = 0;
+    for (size_t k = 1; k <= 4; ++k)
+        code = code * 16 + static_cast<char32_t>(std::max(0, zel::HexValues[static_cast<uint8_t>(bytes[i + k])]));
+    return code;
+}
+
+bool hexDigitsAfter(std::string_view bytes, size_t i) {
+    for (size_t k = 1; k <= 4; ++k)
+        if (zel::HexValues[static_cast<uint8_t>(bytes[i + k])] < 0) return false;
+    return true;
+}
+
+// Valid UTF-8 stays as it is, except that escapes of four hexadecimal digits
+// become their characters (the escape's bytes are all ASCII, so cutting them
+// out cannot split a character).
+std::string decodeEscapes(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    size_t copied = 0;
+    for (size_t i = bytes.find(static_cast<char>(kEscape)); i != std::string_view::npos;
+         i = bytes.find(static_cast<char>(kEscape), i)) {
+        if (!escapeAt(bytes, i) || !hexDigitsAfter(bytes, i)) {
+            ++i;
+            continue;
+        }
+        text.append(bytes.substr(copied, i - copied));
+        zel::utf8::appendCodePoint(text, escapedCode(bytes, i));
+        i += kEscapeLength;
+        copied = i;
     }
+    text.append(bytes.substr(copied));
+    return text;
+}
+
+// Shows a refresh's text unless the buffer was emptied since its copy.
+void showRefresh(const std::string& text, uint64_t generation) {
+    zel::onMain([&] {
+        if (bufferGeneration.load() != generation) return;
+        p_SetPrinter(text);
+    });
 }
 
 } // namespace
@@ -109,8 +168,7 @@ void p_InitPrinter() {
         p_SetRuler(p_RulerText(kRulerWidth));
         zel::platform().setText(kPrinter, "");
         zel::platform().redrawTextView(kPrinter);
-        std::lock_guard lock(bufferMutex());
-        buffer().clear();
+        emptyBuffer();
     });
     p_StartPrinterWorker();
 }
@@ -128,10 +186,7 @@ void p_PrinterAppend(std::string_view bytes) {
 }
 
 void p_ClearPrinter() {
-    {
-        std::lock_guard lock(bufferMutex());
-        buffer().clear();
-    }
+    emptyBuffer();
     zel::onMain([] {
         if (!hasPrinterView()) return;
         zel::platform().setText(kPrinter, "");
@@ -148,7 +203,8 @@ bool p_PrinterRefresh(int64_t nowMs) {
     if (!PrinterDirty || nowMs - PrinterLastUpdate < kRefreshGapMs) return false;
     // Cleared before the read: bytes appended meanwhile mark it again.
     PrinterDirty = false;
-    p_SetPrinter(PrinterBufferText(p_PrinterContents()));
+    const Snapshot copy = snapshot();
+    showRefresh(PrinterBufferText(copy.bytes), copy.generation);
     PrinterLastUpdate = nowMs;
     return true;
 }
@@ -168,54 +224,22 @@ void p_PrinterAutoUpdateProcess() {
     }
 }
 
-bool IsValidUtf8(std::string_view bytes) {
-    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-    const size_t n = bytes.size();
-    size_t i = 0;
-    while (i < n) {
-        const uint8_t b = s[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t length;
-        uint32_t c;
-        if (b >= 0xC2 && b <= 0xDF) length = 2, c = b & 0x1F;
-        else if (b >= 0xE0 && b <= 0xEF) length = 3, c = b & 0x0F;
-        else if (b >= 0xF0 && b <= 0xF4) length = 4, c = b & 0x07;
-        else return false;
-        if (i + length > n) return false;
-        for (size_t k = 1; k < length; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) return false;
-            c = (c << 6) | (s[i + k] & 0x3F);
-        }
-        const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-        i += length;
-    }
-    return true;
-}
+bool IsValidUtf8(std::string_view bytes) { return zel::utf8::isValid(bytes); }
 
 std::string TextToString(std::string_view bytes) {
-    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-    const size_t n = bytes.size();
     std::string text;
-    text.reserve(n);
-    size_t i = 0;
-    while (i < n) {
-        if (s[i] == 27 && i + 5 < n && s[i + 5] == 29) {
-            uint32_t code = 0;
-            for (size_t k = 1; k <= 4; ++k) code = code * 16 + static_cast<uint32_t>(std::max(0, zel::HexValues[s[i + k]]));
-            appendUtf8(text, code);
-            i += 6;
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        if (escapeAt(bytes, i)) {
+            zel::utf8::appendCodePoint(text, escapedCode(bytes, i));
+            i += kEscapeLength;
         } else {
-            appendUtf8(text, s[i]);
-            ++i;
+            zel::utf8::appendLatin1(text, static_cast<uint8_t>(bytes[i++]));
         }
     }
     return text;
 }
 
 std::string PrinterBufferText(std::string_view bytes) {
-    return IsValidUtf8(bytes) ? std::string(bytes) : TextToString(bytes);
+    return IsValidUtf8(bytes) ? decodeEscapes(bytes) : TextToString(bytes);
 }

@@ -37,13 +37,15 @@ void p_ClearPrinter();
 std::string p_PrinterContents();
 
 // One pass of the worker at time nowMs: refreshes the view when the buffer
-// changed and the last refresh lies 101 ms or more back. True when it refreshed.
+// changed and the last refresh lies 101 ms or more back. True when it refreshed
+// (a refresh overtaken by a clearing leaves the view empty).
 bool p_PrinterRefresh(int64_t nowMs);
 
 // The ruler of a width: "L", dots, "!" at 5, the tens digit at 10, ..., "R".
 std::string p_RulerText(int width);
 // The buffer's bytes as text: UTF-8 when valid, otherwise byte by byte
-// (ESC h h h h 29 is one character by its hexadecimal code, others Latin-1).
+// (others Latin-1). In both, ESC h h h h 29 is one character by its
+// hexadecimal code; in valid UTF-8 only when all four are hexadecimal digits.
 std::string PrinterBufferText(std::string_view bytes);
 std::string TextToString(std::string_view bytes);
 bool IsValidUtf8(std::string_view bytes);

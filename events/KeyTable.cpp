@@ -3,7 +3,7 @@
 // row that only replaces the character) goes through the general rule.
 #include "events/Event.h"
 #include "events/KeyTranslation.h"
-
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -168,19 +168,6 @@ t_KeyTranslation t_TranslateKey(int64_t keyCode, char32_t s, uint64_t modifierFl
 
 char32_t t_FirstCodePoint(std::string_view utf8) {
     if (utf8.empty()) return 0;
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(utf8[i]); };
-    const unsigned char lead = byte(0);
-    size_t length;
-    char32_t cp;
-    if (lead < 0x80) return lead;
-    if ((lead & 0xE0) == 0xC0) { length = 2; cp = lead & 0x1F; }
-    else if ((lead & 0xF0) == 0xE0) { length = 3; cp = lead & 0x0F; }
-    else if ((lead & 0xF8) == 0xF0) { length = 4; cp = lead & 0x07; }
-    else return lead;
-    if (utf8.size() < length) return lead;
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return lead;
-        cp = (cp << 6) | (byte(i) & 0x3F);
-    }
-    return cp;
+    const zel::utf8::Decoded first = zel::utf8::decode(utf8, 0);
+    return first.valid ? first.codePoint : static_cast<unsigned char>(utf8[0]);
 }

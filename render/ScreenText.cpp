@@ -1,21 +1,13 @@
 #include "render/ScreenText.h"
 
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 #include "runtime/windows/VideoMemory.h"
 
 #include <string_view>
 #include <vector>
 
 namespace {
-
-void appendLatin1(std::string& out, uint8_t byte) {
-    if (byte < 0x80) {
-        out += static_cast<char>(byte);
-    } else {
-        out += static_cast<char>(0xC0 | byte >> 6);
-        out += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-}
 
 std::string tidy(const std::string& text) {
     std::vector<std::string_view> lines;
@@ -57,7 +49,7 @@ std::string t_GetScreen(uint8_t n, const std::string& lineEnd) {
         if (w.TextWidth > 0 && w.TextHeight > 0)
             text.reserve(static_cast<size_t>(w.TextHeight * (2 * w.TextWidth + static_cast<int64_t>(lineEnd.size()))));
         for (int64_t r = 0; r < w.TextHeight; ++r) {
-            for (int64_t c = 0; c < w.TextWidth; ++c) appendLatin1(text, cells[r * w.TextWidth + c]);
+            for (int64_t c = 0; c < w.TextWidth; ++c) zel::utf8::appendLatin1(text, cells[r * w.TextWidth + c]);
             text += lineEnd;
         }
     }

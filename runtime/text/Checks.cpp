@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/Utf8.h"
 
 #include <cstdio>
 #include <string>
@@ -45,28 +46,8 @@ t_Window* recordWindow(uint8_t n, std::string_view op) {
 }
 
 void writeToStdout(uint32_t code) {
-    char buf[4];
-    size_t len;
-    if (code < 0x80) {
-        buf[0] = static_cast<char>(code);
-        len = 1;
-    } else if (code < 0x800) {
-        buf[0] = static_cast<char>(0xC0 | code >> 6);
-        buf[1] = static_cast<char>(0x80 | (code & 0x3F));
-        len = 2;
-    } else if (code < 0x10000) {
-        buf[0] = static_cast<char>(0xE0 | code >> 12);
-        buf[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        buf[2] = static_cast<char>(0x80 | (code & 0x3F));
-        len = 3;
-    } else {
-        buf[0] = static_cast<char>(0xF0 | (code >> 18 & 0x07));
-        buf[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        buf[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        buf[3] = static_cast<char>(0x80 | (code & 0x3F));
-        len = 4;
-    }
-    std::fwrite(buf, 1, len, stdout);
+    const std::string bytes = zel::utf8::encode(code);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fflush(stdout);  // keeps the text in order with the log lines
 }
 

@@ -3,6 +3,7 @@
 
 #include "events/PauseOnKey.h"
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 #include "runtime/windows/Geometry.h"
 
 #include <array>
@@ -116,36 +117,6 @@ void printCodes(uint8_t n, Next next) {
     t_PauseOnKey(kPauseKey, true);
 }
 
-// Reads one code point of UTF-8; a malformed byte gives U+FFFD on its own.
-uint32_t decodeUtf8(std::string_view s, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
-    const uint8_t b0 = byte(i);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    const int len = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : 0;
-    if (len == 0 || i + len > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    uint32_t cp = b0 & (0x7F >> len);
-    for (int k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = cp << 6 | (byte(i + k) & 0x3F);
-    }
-    static constexpr uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMinimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += len;
-    return cp;
-}
-
 } // namespace
 
 void performControl(uint8_t n, t_Window& w, uint32_t code) {
@@ -181,7 +152,9 @@ void t_Print(uint8_t n, std::string_view text) {
     size_t i = 0;
     printCodes(n, [&](uint32_t& c) {
         if (i >= text.size()) return false;
-        c = decodeUtf8(text, i);
+        const zel::utf8::Decoded d = zel::utf8::decode(text, i);  // malformed: U+FFFD, one byte
+        c = d.codePoint;
+        i += d.length;
         return true;
     });
 }

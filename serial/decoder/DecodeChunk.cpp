@@ -4,6 +4,8 @@
 #include "serial/decoder/Emulations.h"
 #include "serial/decoder/NativeProtocol.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <ctime>
 
@@ -27,13 +29,7 @@ void appendPrinterCopy(std::string_view chunk, bool ignoreCRLF, bool& lastWasCR,
         const size_t end = nextControl(bytes, i, size);
         if (end > i) {
             for (size_t k = i; k < end; ++k) {
-                const uint8_t v = bytes[k];
-                if (v < 128) {
-                    printer += static_cast<char>(v);
-                } else {  // Latin-1 character, kept as UTF-8
-                    printer += static_cast<char>(0xC0 | (v >> 6));
-                    printer += static_cast<char>(0x80 | (v & 0x3F));
-                }
+                zel::utf8::appendLatin1(printer, bytes[k]);  // Latin-1 character, kept as UTF-8
             }
             lastWasCR = false;
             i = end;

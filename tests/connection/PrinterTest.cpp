@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 class PrinterTest : public RuntimeFixture {
@@ -41,9 +44,18 @@ TEST(PrinterText, BufferBytesBecomeText) {
         {"H\xE9", "H\xC3\xA9"},                                   // not UTF-8: Latin-1
         {std::string("\x1b" "00E4\x1d") + "\xFF", "\xC3\xA4\xC3\xBF"},  // ESC hex 29 is one character
         {std::string("\x1b" "00E4") + "\xFF", "\x1b" "00E4\xC3\xBF"},   // no 29 five places on
-        {std::string("\x1b" "20AC\x1d"), "\x1b" "20AC\x1d"},     // valid UTF-8 is taken as it is
         {std::string("\x1b" "20AC\x1d\x80"), "\xE2\x82\xAC\xC2\x80"},
         {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},              // an encoded surrogate is not UTF-8
+        {std::string("\x1b" "D800\x1d\xFF"), "\xEF\xBF\xBD\xC3\xBF"},  // an escaped surrogate cannot be shown
+        {std::string("\x1b" "0G00\x1d\xFF"), std::string("\0\xC3\xBF", 3)},  // not a digit: counts 0
+        // Valid UTF-8 is taken as it is, but for its escapes of four hexadecimal digits.
+        {std::string("\x1b" "00E4\x1d"), "\xC3\xA4"},
+        {std::string("\x1b" "20ac\x1d"), "\xE2\x82\xAC"},
+        {std::string("\xC3\xBC\x1b" "00E4\x1d\xF0\x9F\x98\x80\x1b" "00DF\x1d."), "\xC3\xBC\xC3\xA4\xF0\x9F\x98\x80\xC3\x9F."},
+        {std::string("\x1b\x1b" "00E4\x1d\x1b"), "\x1b\xC3\xA4\x1b"},
+        {std::string("\x1b" "0G00\x1d"), "\x1b" "0G00\x1d"},
+        {std::string("\x1b" "00E\x1d"), "\x1b" "00E\x1d"},
+        {std::string("\x1b" "\xC3\xA4" "00\x1d"), "\x1b" "\xC3\xA4" "00\x1d"},
     };
     for (const Case& c : cases) EXPECT_EQ(PrinterBufferText(c.bytes), c.text);
 }
@@ -69,6 +81,41 @@ TEST_F(PrinterTest, ClearingShowsOnlyWhatFollows) {
     EXPECT_EQ(printerText(), "");
     p_PrinterAppend("new");
     p_PrinterRefresh(2000);
+    EXPECT_EQ(printerText(), "new");
+}
+
+// Counts the work handed to the main thread, so that a test can step in
+// between a refresh's copy of the buffer and its change of the view.
+class CountingDesktop : public zel::HeadlessPlatform {
+public:
+    void postToMain(std::function<void()> fn) override {
+        HeadlessPlatform::postToMain(std::move(fn));
+        ++posted;
+    }
+    std::atomic<int> posted{0};
+};
+
+TEST_F(PrinterTest, ARefreshOvertakenByClearingShowsNothing) {
+    auto counting = std::make_unique<CountingDesktop>();
+    CountingDesktop& counter = *counting;
+    desktop = std::move(counting);
+    zel::installPlatform(desktop.get());
+
+    p_PrinterAppend("old");
+    std::atomic<bool> refreshed{false};
+    std::thread worker([&] {
+        EXPECT_TRUE(p_PrinterRefresh(1000));
+        refreshed = true;
+    });
+    while (counter.posted == 0) std::this_thread::yield();  // the copy is taken, the view not yet set
+    p_ClearPrinter();
+    desktop->pumpUntil([&] { return refreshed.load(); });
+    worker.join();
+    EXPECT_EQ(printerText(), "");
+    EXPECT_EQ(p_PrinterContents(), "");
+
+    p_PrinterAppend("new");
+    EXPECT_TRUE(p_PrinterRefresh(2000));
     EXPECT_EQ(printerText(), "new");
 }
 

@@ -76,6 +76,17 @@ TEST_F(FileUtilsTest, URLToPath) {
         {"file:///100%25 and 50%", "/100% and 50%"},
         {"file:///x%zz%4", "/x%zz%4"},
         {"file:///q%CC%88", "/q\xCC\x88"},  // nothing to compose with
+        // Every character, not only the Latin-1 letters:
+        {"file:///s%CC%8C", "/\xC5\xA1"},                        // s + caron: U+0161
+        {"file:///e%CC%A3%CC%82", "/\xE1\xBB\x87"},              // two marks: U+1EC7
+        {"file:///e%CC%82%CC%A3", "/\xE1\xBB\x87"},              // in either order
+        {"file:///%E1%84%92%E1%85%A1%E1%86%AB", "/\xED\x95\x9C"},  // Hangul jamo: one syllable
+        {"file:///%E2%84%A6", "/\xCE\xA9"},                      // the ohm sign is the letter omega
+        {"file:///%F0%9F%98%80", "/\xF0\x9F\x98\x80"},
+        // Bytes that are not UTF-8 stay, the text around them is composed.
+        {"file:///a%CC%88%FFo%CC%88", "/\xC3\xA4\xFF\xC3\xB6"},
+        {"file:///%00a%CC%88", std::string("/\0\xC3\xA4", 4)},
+        {"file:///%CC%88", "/\xCC\x88"},  // a lone mark
     };
     for (const auto& [url, expected] : cases) EXPECT_EQ(f_URLToPath(url), expected) << url;
 }
@@ -134,6 +145,19 @@ TEST_F(FilePanelTest, KeepsADecomposedNameThatExistsOnlyDecomposed) {
     EXPECT_EQ(f_OpenPanel("", "", "", true, false), decomposed);
     desktop->nextPanelResult = "file://" + dir.string() + "/Mu%CC%88ller%20neu.txt";
     EXPECT_EQ(f_SavePanel("", "", "", ""), dir.string() + "/Müller neu.txt");
+    fs::remove_all(dir);
+}
+
+TEST_F(FilePanelTest, KeepsANameBeyondLatin1ThatExistsOnlyDecomposed) {
+    const fs::path dir = fs::temp_directory_path() / ("zel-panel-caron-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string decomposed = (dir / "s\xCC\x8Ckoda").string();
+    std::ofstream(decomposed) << "x";
+    desktop->nextPanelResult = "file://" + dir.string() + "/s%CC%8Ckoda";
+    EXPECT_EQ(f_OpenPanel("", "", "", true, false), decomposed);
+    fs::remove(decomposed);
+    std::ofstream((dir / "\xC5\xA1koda").string()) << "x";
+    EXPECT_EQ(f_OpenPanel("", "", "", true, false), dir.string() + "/\xC5\xA1koda");
     fs::remove_all(dir);
 }
 
