@@ -111,13 +111,38 @@ void HeadlessPlatform::setNeedsDisplay(ViewRef v) { ++static_cast<HeadlessView*>
 bool HeadlessPlatform::hasTextView(int n) {
     return n >= 8 && n <= 10 && options_.auxWindows[n - 8] && options_.textViews[n - 8];
 }
+// Drops the oldest lines beyond the view's limit, as a line-limited text view does.
+static void trimLines(std::string& text, int64_t limit) {
+    if (limit <= 0) return;
+    int64_t breaks = 0;
+    for (char c : text) breaks += c == '\n';
+    // A trailing line break ends the last line rather than starting an empty one.
+    int64_t lines = breaks + 1 - (!text.empty() && text.back() == '\n' ? 1 : 0);
+    size_t cut = 0;
+    while (lines > limit) {
+        cut = text.find('\n', cut) + 1;
+        --lines;
+    }
+    text.erase(0, cut);
+}
+
 void HeadlessPlatform::setText(int n, const std::string& text) {
-    if (hasTextView(n)) texts_[n - 8] = text;
+    if (!hasTextView(n)) return;
+    texts_[n - 8] = text;
+    trimLines(texts_[n - 8], lineLimits_[n - 8]);
 }
 void HeadlessPlatform::appendText(int n, const std::string& text) {
-    if (hasTextView(n)) texts_[n - 8] += text;
+    if (!hasTextView(n)) return;
+    texts_[n - 8] += text;
+    trimLines(texts_[n - 8], lineLimits_[n - 8]);
 }
 void HeadlessPlatform::redrawTextView(int) {}
+
+void HeadlessPlatform::setTextLineLimit(int n, int64_t maxLines) {
+    if (n < 8 || n > 10) return;
+    lineLimits_[n - 8] = maxLines < 0 ? 0 : maxLines;
+    if (hasTextView(n)) trimLines(texts_[n - 8], lineLimits_[n - 8]);
+}
 std::string HeadlessPlatform::textOf(int n) { return hasTextView(n) ? texts_[n - 8] : std::string(); }
 
 std::optional<std::string> HeadlessPlatform::pasteboardString() {
@@ -191,6 +216,22 @@ std::string HeadlessPlatform::resourceFolder() {
 std::string HeadlessPlatform::desktopFolder() {
     const char* home = std::getenv("HOME");
     return std::string(home ? home : "/tmp") + "/Desktop";
+}
+
+void HeadlessPlatform::setMenuBar(const MenuBar& bar) {
+    menuBar_ = bar;
+    ++setMenuBarCount_;
+}
+MenuBar HeadlessPlatform::menuBar() { return menuBar_; }
+void HeadlessPlatform::removeMenuItem(size_t menu, size_t item) {
+    if (menu >= menuBar_.Menus.size()) return;
+    auto& items = menuBar_.Menus[menu].Items;
+    if (item < items.size()) items.erase(items.begin() + static_cast<std::ptrdiff_t>(item));
+}
+WindowRef HeadlessPlatform::mainWindow() {
+    for (auto& w : windows_)
+        if (w.key && w.visible) return &w;
+    return nullptr;
 }
 
 // The default platform when nothing else was installed.

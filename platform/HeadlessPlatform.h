@@ -65,6 +65,8 @@ public:
     std::string nextPanelResult;
     int watchedDescriptors() const;
     void fireReadable(int fd);
+    int setMenuBarCount() const { return setMenuBarCount_; }
+    int64_t textLineLimit(int n) const { return n >= 8 && n <= 10 ? lineLimits_[n - 8] : 0; }
 
     // Platform.
     bool isMainThread() const override;
@@ -110,6 +112,11 @@ public:
     std::string bundlePath() override;
     std::string resourceFolder() override;
     std::string desktopFolder() override;
+    void setMenuBar(const MenuBar& bar) override;
+    MenuBar menuBar() override;
+    void removeMenuItem(size_t menu, size_t item) override;
+    WindowRef mainWindow() override;
+    void setTextLineLimit(int n, int64_t maxLines) override;
 
 private:
     HeadlessOptions options_;
@@ -124,6 +131,9 @@ private:
     std::vector<std::pair<std::string, std::string>> notifications_;
     uint32_t nextNotification_ = 1;
     int beeps_ = 0;
+    MenuBar menuBar_;
+    int setMenuBarCount_ = 0;
+    std::array<int64_t, 3> lineLimits_{};
 };
 
 } // namespace zel

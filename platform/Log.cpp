@@ -11,7 +11,13 @@ std::mutex& logMutex() {
     return m;
 }
 LogCapture* activeCapture = nullptr;
+std::function<void(std::string_view)> sink;
 } // namespace
+
+void setLogSink(std::function<void(std::string_view)> newSink) {
+    std::lock_guard lock(logMutex());
+    sink = std::move(newSink);
+}
 
 void logLine(std::string_view line) {
     std::lock_guard lock(logMutex());
@@ -25,6 +31,7 @@ void logLine(std::string_view line) {
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }
+    if (sink) sink(line);
 }
 
 LogCapture::LogCapture(bool quiet) : quiet_(quiet) {

@@ -10,6 +10,11 @@ namespace zel {
 
 void logLine(std::string_view line);
 
+// A further receiver of every log line (the system console keeps them).
+// It is called in the order of the lines with the log's lock held, so it
+// must be quick and must not log. An empty function removes it.
+void setLogSink(std::function<void(std::string_view)> sink);
+
 // While a capture is alive every log line is also appended to it; lines still
 // reach standard output unless `quiet` is set.
 class LogCapture {

@@ -5,6 +5,8 @@
 // Every method except the main-thread hand-off and the plain path queries
 // must be called on the main thread: use runOnMainAndWait / runOnMain
 // (MainThread.h) from elsewhere.
+#include "platform/MenuModel.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -121,6 +123,21 @@ public:
     virtual std::string bundlePath() = 0;
     virtual std::string resourceFolder() = 0;
     virtual std::string desktopFolder() = 0;
+
+    // Menus, the front window and the console's line limit (main thread).
+    // Shows `bar` in every top-level window, replacing what was shown.
+    virtual void setMenuBar(const MenuBar& bar) = 0;
+    // The menu bar as it is shown now, after any removals.
+    virtual MenuBar menuBar() = 0;
+    // Removes item `item` of menu `menu` (indices into menuBar()); indices out
+    // of range change nothing.
+    virtual void removeMenuItem(size_t menu, size_t item) = 0;
+    // The application's main window (the active top-level window), nullptr when none.
+    virtual WindowRef mainWindow() = 0;
+    // Text view n (8..10) keeps at most maxLines lines, dropping the oldest
+    // first; 0 removes the limit. A line break at the very end of the text
+    // ends the last line and does not count as another one.
+    virtual void setTextLineLimit(int n, int64_t maxLines) = 0;
 };
 
 // The installed platform. A headless one is installed on first use when

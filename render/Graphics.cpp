@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "runtime/windows/VideoMemory.h"
+#include "runtime/windows/WindowChanges.h"
 
 #include <algorithm>
 #include <cstring>
@@ -114,6 +115,7 @@ void g_Plot(uint8_t n, int64_t x, int64_t y) {
     RuntimeGuard guard;
     if (!initialized("g_Plot", n)) return;
     plot(WindowTable[n], x, y);
+    t_MarkWindowChanged(n);
 }
 
 void g_Line(uint8_t n, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
@@ -121,6 +123,7 @@ void g_Line(uint8_t n, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     RuntimeGuard guard;
     if (!initialized("g_Line", n)) return;
     line(WindowTable[n], x1, y1, x2, y2);
+    t_MarkWindowChanged(n);
 }
 
 void g_LineTo(uint8_t n, int64_t x, int64_t y) {
@@ -129,6 +132,7 @@ void g_LineTo(uint8_t n, int64_t x, int64_t y) {
     if (!initialized("g_LineTo", n)) return;
     t_Window& w = WindowTable[n];
     line(w, w.PositionX, w.PositionY, x, y);
+    t_MarkWindowChanged(n);
 }
 
 void g_ClearScreen(uint8_t n, int64_t colour, int64_t rows) {
@@ -161,6 +165,7 @@ void g_ClearScreen(uint8_t n, int64_t colour, int64_t rows) {
     }
     default: break;
     }
+    t_MarkWindowChanged(n);
 }
 
 t_RGBColor g_Scrn(uint8_t n, int64_t x, int64_t y) {

@@ -4,6 +4,7 @@
 #include "runtime/text/TextCore.h"
 
 #include "platform/Log.h"
+#include "runtime/windows/WindowChanges.h"
 
 #include <algorithm>
 #include <cstring>
@@ -158,6 +159,7 @@ void printSymbol(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t c
     const int64_t index = (line - 1) * w.TextWidth + (column - 1);
     Memory[w.TextMemoryStart + index] = code;
     Memory[w.colourPlaneStart() + index] = static_cast<uint8_t>(fg << 4 | bg);
+    t_MarkWindowChanged(n);
 }
 
 } // namespace zel::text

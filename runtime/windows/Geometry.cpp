@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "runtime/windows/VideoMemory.h"
+#include "runtime/windows/WindowChanges.h"
 
 namespace {
 
@@ -231,5 +232,6 @@ void t_WindowVisible(uint8_t n, bool visible) {
         RuntimeGuard guard;
         WindowTable[n].Visible = visible;
         if (!visible) WindowTable[n].UpdateDuration = 0;
+        t_MarkWindowChanged(n);
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/MainThread.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"
+#include "runtime/windows/WindowChanges.h"
 
 #include <charconv>
 #include <cstdio>
@@ -250,7 +251,7 @@ void t_InitWindow(uint8_t n, int64_t bitDepth, bool autoUpdate, int64_t width, i
         w.Window = window;
         w.Font = font;
         hasText = w.TextMemoryStart >= 0;
-        t_ClearWindowMemory(n);
+        t_ClearWindowMemory(n);  // also marks the new size and depth as changed
     }
     t_WindowTitle(n, bundleTitle() + (hasText ? "" : "-Grafik"));
     t_WindowSize(n, -1, -1, width, height);

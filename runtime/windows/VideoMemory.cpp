@@ -4,6 +4,7 @@
 #include "platform/MainThread.h"
 #include "platform/Threads.h"
 #include "platform/Time.h"
+#include "runtime/windows/WindowChanges.h"
 
 #include <cstring>
 
@@ -63,6 +64,7 @@ void t_MoveMemory(int64_t source, int64_t destination, int64_t count) {
     // memmove copies overlapping ranges as a directional byte copy would.
     RuntimeGuard guard;
     std::memmove(Memory + destination, Memory + source, static_cast<size_t>(count));
+    t_MarkMemoryChanged(destination, count);
 }
 
 void t_ClearWindowMemory(uint8_t n) {
@@ -92,6 +94,7 @@ void t_ClearWindowMemory(uint8_t n) {
         std::memset(Memory + w.TextMemoryStart, 32, cells);
         std::memset(Memory + w.colourPlaneStart(), w.TextColor, cells);
     }
+    t_MarkWindowChanged(n);
 }
 
 zel::ViewRef t_ViewOf(uint8_t n) {

@@ -1,0 +1,12 @@
+#include "auxwindows/Pasteboard.h"
+
+#include "platform/MainThread.h"
+
+void pb_PreparePasteboardTextView() {
+    zel::onMain([] {
+        zel::Platform& p = zel::platform();
+        if (!p.hasTextView(zel::kPasteboardWindow)) return;
+        p.setText(zel::kPasteboardWindow, "");
+        p.redrawTextView(zel::kPasteboardWindow);
+    });
+}

@@ -1,0 +1,61 @@
+// How the screen font shows characters 127 to 160, for text copied from a
+// program window: the font draws box and block graphics there.
+#include "events/MenuEvents.h"
+
+#include <array>
+
+namespace {
+
+constexpr uint32_t kFirstMapped = 127;
+constexpr std::array<const char*, 34> kShownAs = {
+    "#",  // 127
+    "*", "#", "<", "=", ">", "O", "+", "+", "+", "+",       // 128 .. 137
+    "|", "|", "-", "-",                                     // 138 .. 141
+    "+", "+", "+", "+", "+", "+", "+", "+", "+", "+", "+", "+",  // 142 .. 153
+    "-", "-", "|", "|", "+", "=",                           // 154 .. 159
+    "\xCB\xBD",                                             // 160: U+02FD
+};
+
+constexpr uint32_t kMalformed = 0xFFFFFFFF;
+
+// Decodes one UTF-8 sequence at s[i]; a malformed byte is kMalformed and is
+// copied unchanged.
+uint32_t decode(std::string_view s, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned c = byte(i);
+    const size_t extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    if (extra == 0 || s.size() - i <= extra) {
+        ++i;
+        return kMalformed;
+    }
+    uint32_t cp = c & (0x3Fu >> extra);
+    for (size_t k = 1; k <= extra; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return kMalformed;
+        }
+        cp = cp << 6 | (byte(i + k) & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+} // namespace
+
+std::string t_DisplayCharacters(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t start = i;
+        const uint32_t cp = decode(utf8, i);
+        if (cp >= kFirstMapped && cp < kFirstMapped + kShownAs.size())
+            out += kShownAs[cp - kFirstMapped];
+        else
+            out.append(utf8.substr(start, i - start));
+    }
+    return out;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The application's menu bar: "ZelTerminal", "Ablage", "Bearbeiten" and
+// "Fenster", with the action numbers as tags. The desktop shows it.
+#include "platform/MenuModel.h"
+
+#include <cstdint>
+
+// Tags of the "Ablage" items; the main program reacts to them by title.
+inline constexpr int64_t kTagResetSerialLine = 301;
+inline constexpr int64_t kTagClearGraphicsWindow = 302;
+inline constexpr int64_t kTagClearTerminalWindow = 303;
+
+zel::MenuBar t_ApplicationMenuBar();

@@ -1,0 +1,123 @@
+#include "render/AutoUpdate.h"
+
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/Threads.h"
+#include "platform/Time.h"
+#include "runtime/windows/VideoMemory.h"
+#include "runtime/windows/WindowChanges.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+std::atomic<bool> AutoUpdateRunning{false};
+
+namespace {
+
+std::atomic<bool> processAlive{false};
+
+// While window 0's view builds an image its request waits; the view does not
+// signal the end, so look again this soon.
+constexpr int64_t kBlankingRetryMs = 1;
+// A sleep never lasts longer than the longest possible interval.
+constexpr int64_t kLongestSleepMs = 1000;
+
+struct Pacing {
+    bool Initialized, AutoUpdate, VerticalBlank;
+    int64_t UpdateStarted, RefreshRate;
+};
+
+Pacing readPacing(uint8_t n) {
+    RuntimeGuard guard;
+    const t_Window& w = WindowTable[n];
+    return {w.Initialized, w.AutoUpdate, w.VerticalBlank, w.UpdateStarted, w.RefreshRate};
+}
+
+} // namespace
+
+bool t_AutoUpdatePacer::pass(const std::function<int64_t()>& nowMs) {
+    bool redrawn = false;
+    nextDue_ = kNothingDue;
+    auto waitFor = [&](int64_t when) { nextDue_ = std::min(nextDue_, when); };
+    for (uint8_t n = 0; n < 8; ++n) {
+        const Pacing p = readPacing(n);
+        // A rate of zero or below has no interval: such a window is not updated.
+        if (!p.Initialized || !p.AutoUpdate || p.RefreshRate <= 0) continue;
+        const uint64_t count = t_WindowChangeCount(n);
+        if (count == requested_[n]) continue;
+        const int64_t now = nowMs();
+        if (!p.VerticalBlank) {
+            waitFor(now + kBlankingRetryMs);
+            continue;
+        }
+        const int64_t interval = 1000 / p.RefreshRate;
+        // A clock set back makes the window due at once instead of never.
+        // Unsigned: the difference of any two times, without overflow.
+        if (now >= p.UpdateStarted &&
+            static_cast<uint64_t>(now) - static_cast<uint64_t>(p.UpdateStarted) < static_cast<uint64_t>(interval)) {
+            waitFor(p.UpdateStarted + interval);
+            continue;
+        }
+        if (now < retryAt_[n]) {
+            waitFor(retryAt_[n]);
+            continue;
+        }
+        zel::ViewRef view = t_ViewOf(n);
+        if (!view) {
+            zel::logLine("t_WindowAutoUpdateProcess: Window #" + std::to_string(n) +
+                         " view is nil, resource undefined.");
+            retryAt_[n] = now + std::max<int64_t>(interval, 1);
+            waitFor(retryAt_[n]);
+            continue;
+        }
+        {
+            RuntimeGuard guard;
+            WindowTable[n].UpdateStarted = nowMs();
+        }
+        requested_[n] = count;
+        zel::onMain([view] { zel::platform().setNeedsDisplay(view); });
+        redrawn = true;
+    }
+    return redrawn;
+}
+
+void t_WindowAutoUpdateProcess() {
+    zel::logLine("t_WindowAutoUpdateProcess: Start.");
+    if (zel::currentThreadNumber() > 2) zel::nameCurrentThread("t_WindowAutoUpdate");
+    AutoUpdateRunning.store(true);
+    t_AutoUpdatePacer pacer;
+    while (MemoryReady.load()) {
+        // Read before the pass: a change made during the pass ends the wait at once.
+        const uint64_t seen = t_WindowChangeGeneration();
+        const bool redrawn = pacer.pass(zel::absoluteMilliseconds);
+        if (!MemoryReady.load() || !AutoUpdateRunning.load()) break;
+        if (redrawn) continue;
+        if (pacer.nextDue() == t_AutoUpdatePacer::kNothingDue) {
+            t_WaitForWindowChange(seen, AutoUpdateRunning);
+        } else {
+            // A window is waiting for its interval: further changes cannot make
+            // it due sooner, so they do not wake this sleep.
+            const int64_t ms = std::clamp<int64_t>(pacer.nextDue() - zel::absoluteMilliseconds(), 0, kLongestSleepMs);
+            t_SleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), AutoUpdateRunning);
+        }
+        if (!AutoUpdateRunning.load()) break;
+    }
+    AutoUpdateRunning.store(false);
+    zel::logLine("t_WindowAutoUpdateProcess: End.");
+}
+
+void t_StartAutoUpdate() {
+    if (processAlive.exchange(true)) return;
+    zel::startbackgroundprocess([] {
+        t_WindowAutoUpdateProcess();
+        processAlive.store(false);
+    });
+}
+
+void t_StopAutoUpdate() {
+    AutoUpdateRunning.store(false);
+    t_WakeChangeWaiters();
+}
+
+bool t_AutoUpdateProcessAlive() { return processAlive.load(); }
