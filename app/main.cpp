@@ -1,5 +1,12 @@
-// Process entry of the terminal.
+// Process entry of the terminal: wires the application, the delegate and the
+// program thread together and runs the event loop.
+#include "app/Application.h"
+#include "app/InterimProgram.h"
+
+#include <QApplication>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv) {
@@ -9,6 +16,9 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    std::printf("ZelTerminal %s: the desktop shell is not built yet; try --version\n", ZEL_VERSION);
-    return 0;
+    QApplication app(argc, argv);
+    const int rc = runApplication(app, interimProgram);
+    // The program thread never ends; the process ends with it, without clean-up.
+    std::fflush(stdout);
+    std::_Exit(rc);
 }

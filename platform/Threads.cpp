@@ -1,6 +1,7 @@
 #include "platform/Threads.h"
 
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 
 #include <pthread.h>
 
@@ -10,6 +11,9 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <algorithm>
+#include <chrono>
+#include <climits>
 
 namespace zel {
 namespace {
@@ -46,12 +50,23 @@ void nameCurrentThread(const std::string& name) {
 
 std::string currentThreadName() { return threadName; }
 
-void startprocess(std::function<void()> entry, int64_t stackSize) {
+namespace {
+// The start-request slot: one request at a time, taken over by the new thread
+// before it runs its entry.
+std::atomic<bool> startPending{false};
+std::function<void()> pendingEntry;
+int64_t pendingStackSize = 0;
+
+void createThread(std::function<void()> entry, int64_t stackSize) {
     auto* request = new StartRequest{std::move(entry), nextNumber.fetch_add(1)};
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-    if (stackSize > 0) pthread_attr_setstacksize(&attr, static_cast<size_t>(stackSize));
+    if (stackSize > 0) {
+        // Below the system minimum the attribute is refused; round up to it.
+        size_t size = std::max<size_t>(static_cast<size_t>(stackSize), PTHREAD_STACK_MIN);
+        pthread_attr_setstacksize(&attr, size);
+    }
     pthread_t thread;
     int rc = pthread_create(&thread, &attr, threadMain, request);
     pthread_attr_destroy(&attr);
@@ -61,9 +76,32 @@ void startprocess(std::function<void()> entry, int64_t stackSize) {
         std::abort();
     }
 }
+} // namespace
+
+void startprocess(std::function<void()> entry, int64_t stackSize) {
+    bool expected = false;
+    while (!startPending.compare_exchange_weak(expected, true)) {
+        expected = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    pendingEntry = std::move(entry);
+    pendingStackSize = stackSize;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    runOnMainAndWait([] {
+        // The new thread empties the slot and only then lets the next request in.
+        createThread(
+            [] {
+                std::function<void()> mine = std::move(pendingEntry);
+                pendingEntry = nullptr;
+                startPending.store(false);
+                mine();
+            },
+            pendingStackSize);
+    });
+}
 
 void startbackgroundprocess(std::function<void()> entry) {
-    startprocess(std::move(entry), 8 * 1024 * 1024);
+    createThread(std::move(entry), kBackgroundStackSize);
 }
 
 const char HexDigits[16] = {'0', '1', '2', '3', '4', '5', '6', '7',

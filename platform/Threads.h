@@ -16,12 +16,16 @@ int64_t currentThreadNumber();
 void nameCurrentThread(const std::string& name);
 std::string currentThreadName();
 
-// A detached thread with the given stack size; returns once it exists.
+// A detached thread with the given stack size; returns once it exists (not
+// when its entry ends). Requests from several threads are taken one at a
+// time: a caller waits until the previous new thread has taken its entry.
+// The thread is created on the main thread.
 void startprocess(std::function<void()> entry, int64_t stackSize);
 // Concurrent background work that nobody waits for.
 void startbackgroundprocess(std::function<void()> entry);
 
 constexpr int64_t kProgramThreadStackSize = 1073741824;  // 1 GiB, reserved lazily
+constexpr int64_t kBackgroundStackSize = 8 * 1024 * 1024;  // like the desktop's work queue threads
 
 } // namespace zel
 

@@ -1,0 +1,112 @@
+#include "app/AppDelegate.h"
+
+#include "auxwindows/Printer.h"
+#include "events/CloseBox.h"
+#include "platform/Log.h"
+#include "platform/Threads.h"
+#include "platform/qt/Interface.h"
+#include "platform/qt/QtPlatform.h"
+
+#include <QLineEdit>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+AppDelegate* theDelegate = nullptr;
+
+// Shows the printer's ruler in its text field.
+class PrinterRuler : public PrinterRulerView {
+public:
+    explicit PrinterRuler(QLineEdit* field) : field_(field) {}
+    void showRuler(const std::string& text) override { field_->setText(QString::fromStdString(text)); }
+
+private:
+    QLineEdit* field_;
+};
+std::unique_ptr<PrinterRuler> printerRuler;
+
+[[noreturn]] void fatal(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::fflush(stdout);
+    std::abort();
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(std::function<void()> program, QObject* parent)
+    : QObject(parent), program_(std::move(program)) {
+    clearOutlets();
+    theDelegate = this;
+}
+
+AppDelegate::~AppDelegate() {
+    p_InstallRulerView(nullptr);
+    printerRuler.reset();
+    zel::qt::DesktopWindow::setDelegate(nullptr);
+    if (platform_) zel::installPlatform(nullptr);
+    clearOutlets();
+    interface_.reset();
+    platform_.reset();
+    if (theDelegate == this) theDelegate = nullptr;
+}
+
+void AppDelegate::clearOutlets() { static_cast<zel::qt::Outlets&>(*this) = zel::qt::Outlets{}; }
+
+void AppDelegate::loadInterface() {
+    interface_ = zel::qt::buildInterface(*this);
+    platform_ = std::make_unique<zel::qt::QtPlatform>(this);
+    zel::installPlatform(platform_.get());
+    zel::qt::DesktopWindow::setDelegate(this);
+    printerRuler = std::make_unique<PrinterRuler>(VirtualPrinterRuler);
+    p_InstallRulerView(printerRuler.get());
+    if (SystemConsoleRuler) SystemConsoleRuler->setText(QString::fromStdString(p_RulerText(160)));
+}
+
+void AppDelegate::applicationWillFinishLaunching() {
+    zel::logLine("applicationWillFinishLaunching: Called.");
+    if (zel::currentThreadNumber() == 1) zel::nameCurrentThread("AppDelegate");
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    zel::logLine("applicationDidFinishLaunching: Start.");
+    zel::initkvtools();
+    platform_->setTitleBarHeight(measureTitleBarHeight(*this));
+    zel::logLine("Program: Start.");
+    zel::startprocess(program_, zel::kProgramThreadStackSize);
+    zel::logLine("applicationDidFinishLaunching: End.");
+}
+
+void AppDelegate::applicationWillTerminate() { zel::logLine("applicationWillTerminate: Called."); }
+
+void AppDelegate::windowShouldClose(zel::qt::DesktopWindow* window) {
+    t_MouseEventPostCloseBoxClick(t_WindowNumberOf(window));
+}
+
+void AppDelegate::windowDidResize(zel::qt::DesktopWindow* window) { layoutAfterResize(window); }
+
+void AppDelegate::MenuHandler(QAction*) {}
+
+AppDelegate& sharedAppDelegate() {
+    if (!theDelegate) fatal("sharedAppDelegate: no application delegate");
+    return *theDelegate;
+}
+
+int64_t measureTitleBarHeight(const zel::qt::Outlets& outlets) {
+    if (!outlets.PasteboardScrollView) fatal("TitleBarHeight: PasteboardScrollView is missing");
+    auto* window = qobject_cast<zel::qt::DesktopWindow*>(outlets.PasteboardScrollView->window());
+    if (!window) fatal("TitleBarHeight: the scroll view has no window");
+    const double frameHeight = zel::platform().frame(window).Height;
+    return static_cast<int64_t>(frameHeight - outlets.PasteboardScrollView->height() - 20);
+}
+
+// Departure from laying out the application's current main window: the
+// window that was resized is laid out, so a window resized while another one
+// is in front does not keep a stale layout.
+void layoutAfterResize(zel::qt::DesktopWindow* window) {
+    const uint8_t n = t_WindowNumberOf(window);
+    if (n != zel::kPasteboardWindow && n != zel::kVirtualPrinterWindow && n != zel::kSystemConsoleWindow) return;
+    const zel::Rect frame = zel::platform().frame(window);
+    zel::qt::layoutTextWindow(window, n, frame.Width, frame.Height, double(zel::platform().titleBarHeight()));
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The application delegate: holds the interface outlets, runs the launch
+// sequence, starts the program thread, and answers the windows' close boxes
+// and resizing.
+#include "platform/Platform.h"
+#include "platform/qt/DesktopWindow.h"
+#include "platform/qt/Outlets.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QAction;
+
+namespace zel::qt {
+struct Interface;
+class QtPlatform;
+} // namespace zel::qt
+
+class AppDelegate : public QObject, public zel::qt::Outlets, public zel::qt::WindowDelegate {
+    Q_OBJECT
+public:
+    // program: the entry of the program thread.
+    explicit AppDelegate(std::function<void()> program, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // Builds the interface and connects the outlets; installs the Qt desktop.
+    void loadInterface();
+
+    void applicationWillFinishLaunching();
+    void applicationDidFinishLaunching();
+    void applicationDidBecomeActive() {}
+    void applicationWillResignActive() {}
+    void applicationWillTerminate();
+    bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
+
+    // Window delegate.
+    void windowShouldClose(zel::qt::DesktopWindow* window) override;
+    void windowWillClose(zel::qt::DesktopWindow*) {}
+    void windowDidResize(zel::qt::DesktopWindow* window) override;
+
+    // Action methods.
+    void MenuHandler(QAction* sender);
+    void ButtonHandler(QObject*) {}
+
+    zel::qt::QtPlatform& desktop() { return *platform_; }
+    const zel::qt::Interface& interface() const { return *interface_; }
+
+private:
+    void clearOutlets();
+
+    std::function<void()> program_;
+    std::unique_ptr<zel::qt::QtPlatform> platform_;
+    std::unique_ptr<zel::qt::Interface> interface_;
+};
+
+// The application delegate; a missing one is a fatal error.
+AppDelegate& sharedAppDelegate();
+
+// The window number of a platform window: 0..12, 255 for any other.
+uint8_t t_WindowNumberOf(zel::WindowRef window);
+
+// The title-bar height: frame height of the pasteboard window minus the
+// height of its scroll view and its margins.
+int64_t measureTitleBarHeight(const zel::qt::Outlets& outlets);
+
+// The layout of an auxiliary text window after a resize (nothing for others).
+void layoutAfterResize(zel::qt::DesktopWindow* window);

@@ -1,0 +1,5 @@
+#pragma once
+// A click on a window's close box hides the window; no event is queued.
+#include <cstdint>
+
+void t_MouseEventPostCloseBoxClick(uint8_t window);

@@ -1,0 +1,379 @@
+#include "platform/qt/QtPlatform.h"
+
+#include "files/FilePanels.h"
+#include "platform/Log.h"
+#include "platform/qt/DesktopWindow.h"
+#include "platform/qt/Frame.h"
+#include "platform/qt/MainThreadCheck.h"
+#include "platform/qt/Notifier.h"
+#include "platform/qt/Outlets.h"
+#include "platform/qt/TextWindow.h"
+#include "render/views/ProgramView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace zel::qt {
+namespace {
+
+double primaryScreenHeight() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 0.0;
+}
+
+QScreen* screenOf(const QWidget* w) {
+    QScreen* screen = w ? w->screen() : nullptr;
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+ProgramView* programViewOf(ViewRef v) { return static_cast<ProgramView*>(v); }
+
+QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QStringList nameFilters(const std::string& fileTypes) {
+    QStringList patterns;
+    for (const std::string& type : f_SplitFileTypes(fileTypes)) patterns << ("*." + qs(type));
+    if (patterns.isEmpty()) return {};
+    return {patterns.join(' ')};
+}
+
+std::string chosenUrl(const QFileDialog& dialog) {
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return {};
+    return QUrl::fromLocalFile(files.first()).toEncoded().toStdString();
+}
+
+} // namespace
+
+DesktopWindow* desktopWindow(WindowRef w) { return static_cast<DesktopWindow*>(w); }
+
+QtPlatform::QtPlatform(const Outlets* outlets) : outlets_(outlets), notifier_(std::make_unique<Notifier>()) {}
+QtPlatform::~QtPlatform() = default;
+
+bool QtPlatform::isMainThread() const {
+    auto* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void QtPlatform::postToMain(std::function<void()> fn) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+}
+
+void QtPlatform::postToMainAfter(std::chrono::milliseconds delay, std::function<void()> fn) {
+    const int ms = static_cast<int>(std::clamp<int64_t>(delay.count(), 0, INT32_MAX));
+    auto start = [ms, fn = std::move(fn)]() mutable {
+        QTimer::singleShot(ms, QCoreApplication::instance(), std::move(fn));
+    };
+    if (isMainThread()) start();
+    else postToMain(std::move(start));
+}
+
+ViewRef QtPlatform::programView(int n) {
+    ZEL_ASSERT_MAIN_THREAD();
+    if (!outlets_) return nullptr;
+    ProgramView* views[8] = {outlets_->t_View00, outlets_->t_View01, outlets_->t_View02, outlets_->t_View03,
+                             outlets_->t_View04, outlets_->t_View05, outlets_->t_View06, outlets_->t_View07};
+    return (n >= 0 && n < 8) ? views[n] : nullptr;
+}
+
+WindowRef QtPlatform::windowOfView(ViewRef view) {
+    ZEL_ASSERT_MAIN_THREAD();
+    if (!view) return nullptr;
+    return qobject_cast<DesktopWindow*>(programViewOf(view)->window());
+}
+
+WindowRef QtPlatform::auxWindow(int n) {
+    ZEL_ASSERT_MAIN_THREAD();
+    if (!outlets_) return nullptr;
+    switch (n) {
+    case kPasteboardWindow: return outlets_->PasteboardWindow;
+    case kVirtualPrinterWindow: return outlets_->VirtualPrinterWindow;
+    case kSystemConsoleWindow: return outlets_->SystemConsoleWindow;
+    case kPreferencesWindow: return outlets_->PreferencesWindow;
+    case kMainWindow: return outlets_->MainWindow;
+    default: return nullptr;
+    }
+}
+
+Rect QtPlatform::frame(WindowRef w) {
+    ZEL_ASSERT_MAIN_THREAD();
+    DesktopWindow* window = desktopWindow(w);
+    if (!window) return {};
+    const int decoration = window->decorationHeight();
+    const QRect outer(window->frameGeometry().topLeft(), QSize(window->width(), window->height() + decoration));
+    return outerFrameFromQt(outer, primaryScreenHeight());
+}
+
+void QtPlatform::setFrame(WindowRef w, const Rect& requested) {
+    ZEL_ASSERT_MAIN_THREAD();
+    DesktopWindow* window = desktopWindow(w);
+    if (!window) return;
+    Rect frame = requested;
+    const int chrome = window->chromeHeight();
+    if (window->fitsToScreen()) {
+        // A picture larger than the screen opens scaled down to fit, keeping its aspect ratio.
+        const QRect available = screenOf(window)->availableGeometry();
+        const double contentW = std::max(1.0, frame.Width);
+        const double contentH = std::max(1.0, frame.Height - chrome);
+        const double scale = std::min({1.0, available.width() / contentW, (available.height() - chrome) / contentH});
+        window->setScale(scale > 0 ? scale : 1.0);
+        frame.Width = contentW * window->scale();
+        const double top = frame.Y + frame.Height;
+        frame.Height = contentH * window->scale() + chrome;
+        frame.Y = top - frame.Height;
+        const double bottom = primaryScreenHeight() - (available.y() + available.height());
+        if (frame.Y < bottom) frame.Y = bottom;
+        if (frame.X + frame.Width > available.x() + available.width()) frame.X = available.x() + available.width() - frame.Width;
+        if (frame.X < available.x()) frame.X = available.x();
+    }
+    const QRect outer = outerFrameToQt(frame, primaryScreenHeight());
+    const int decoration = window->decorationHeight();
+    window->move(outer.topLeft());
+    window->resize(outer.width(), std::max(0, outer.height() - decoration));
+    window->update();
+}
+
+void QtPlatform::setViewFrame(ViewRef v, const Rect& frame) {
+    ZEL_ASSERT_MAIN_THREAD();
+    ProgramView* view = programViewOf(v);
+    if (!view) return;
+    auto* window = qobject_cast<DesktopWindow*>(view->window());
+    if (!window) return;
+    const double s = window->scale();
+    window->placeChild(view, Rect{frame.X * s, frame.Y * s, frame.Width * s, frame.Height * s});
+}
+
+std::string QtPlatform::title(WindowRef w) {
+    ZEL_ASSERT_MAIN_THREAD();
+    return w ? desktopWindow(w)->windowTitle().toStdString() : std::string();
+}
+
+void QtPlatform::setTitle(WindowRef w, const std::string& title) {
+    ZEL_ASSERT_MAIN_THREAD();
+    if (w) desktopWindow(w)->setWindowTitle(qs(title));
+}
+
+void QtPlatform::setTitled(WindowRef w, bool titled) {
+    ZEL_ASSERT_MAIN_THREAD();
+    if (w) desktopWindow(w)->setTitled(titled);
+}
+
+bool QtPlatform::isTitled(WindowRef w) {
+    ZEL_ASSERT_MAIN_THREAD();
+    return w && desktopWindow(w)->titled();
+}
+
+void QtPlatform::orderFront(WindowRef w) {
+    ZEL_ASSERT_MAIN_THREAD();
+    if (!w) return;
+    desktopWindow(w)->show();
+    desktopWindow(w)->raise();
+}
+
+void QtPlatform::orderOut(WindowRef w) {
+    ZEL_ASSERT_MAIN_THREAD();
+    if (w) desktopWindow(w)->hide();
+}
+
+void QtPlatform::makeKey(WindowRef w) {
+    ZEL_ASSERT_MAIN_THREAD();
+    if (!w) return;
+    DesktopWindow* window = desktopWindow(w);
+    window->activateWindow();
+    // The program view takes the keys of its window.
+    if (auto* view = window->findChild<ProgramView*>()) view->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool QtPlatform::isVisible(WindowRef w) {
+    ZEL_ASSERT_MAIN_THREAD();
+    return w && desktopWindow(w)->isVisible();
+}
+
+void QtPlatform::center(WindowRef w) {
+    ZEL_ASSERT_MAIN_THREAD();
+    if (!w) return;
+    DesktopWindow* window = desktopWindow(w);
+    const QRect available = screenOf(window)->availableGeometry();
+    const QRect outer = window->frameGeometry();
+    window->move(available.center() - QPoint(outer.width() / 2, outer.height() / 2));
+}
+
+Rect QtPlatform::screenFrame(WindowRef w) {
+    ZEL_ASSERT_MAIN_THREAD();
+    QScreen* screen = screenOf(w ? desktopWindow(w) : nullptr);
+    if (!screen) return {};
+    return outerFrameFromQt(screen->geometry(), primaryScreenHeight());
+}
+
+double QtPlatform::backingScale(WindowRef w) {
+    ZEL_ASSERT_MAIN_THREAD();
+    return w ? desktopWindow(w)->devicePixelRatioF() : 1.0;
+}
+
+void QtPlatform::setBackgroundColor(WindowRef w, RGBA color) {
+    ZEL_ASSERT_MAIN_THREAD();
+    if (!w) return;
+    QWidget* content = desktopWindow(w)->content();
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, QColor(color.Red, color.Green, color.Blue, color.Alpha));
+    content->setPalette(palette);
+}
+
+void QtPlatform::setNeedsDisplay(ViewRef v) {
+    ZEL_ASSERT_MAIN_THREAD();
+    if (v) programViewOf(v)->update();
+}
+
+QPlainTextEdit* QtPlatform::textView(int n) const {
+    if (!outlets_) return nullptr;
+    switch (n) {
+    case kPasteboardWindow: return outlets_->PasteboardTextView;
+    case kVirtualPrinterWindow: return outlets_->VirtualPrinterTextView;
+    case kSystemConsoleWindow: return outlets_->SystemConsoleTextView;
+    default: return nullptr;
+    }
+}
+
+bool QtPlatform::hasTextView(int n) {
+    ZEL_ASSERT_MAIN_THREAD();
+    return textView(n) != nullptr;
+}
+
+void QtPlatform::setText(int n, const std::string& text) {
+    ZEL_ASSERT_MAIN_THREAD();
+    if (QPlainTextEdit* view = textView(n)) replaceText(view, text);
+}
+
+void QtPlatform::appendText(int n, const std::string& text) {
+    ZEL_ASSERT_MAIN_THREAD();
+    if (QPlainTextEdit* view = textView(n)) appendAtEnd(view, text);
+}
+
+void QtPlatform::redrawTextView(int n) {
+    ZEL_ASSERT_MAIN_THREAD();
+    if (QPlainTextEdit* view = textView(n)) view->viewport()->update();
+}
+
+std::optional<std::string> QtPlatform::pasteboardString() {
+    ZEL_ASSERT_MAIN_THREAD();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data || !data->hasText()) return std::nullopt;
+    return data->text().toStdString();
+}
+
+void QtPlatform::setPasteboardString(const std::string& text) {
+    ZEL_ASSERT_MAIN_THREAD();
+    QApplication::clipboard()->setText(qs(text));
+}
+
+void QtPlatform::setPasteboardImage(int width, int height, const uint32_t* pixels) {
+    ZEL_ASSERT_MAIN_THREAD();
+    if (width <= 0 || height <= 0 || !pixels) return;
+    QImage image(width, height, QImage::Format_ARGB32);
+    if (image.isNull()) return;
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(pixels + static_cast<size_t>(y) * static_cast<size_t>(width), width,
+                    reinterpret_cast<uint32_t*>(image.scanLine(y)));
+    }
+    QApplication::clipboard()->setImage(image);
+}
+
+void QtPlatform::beep() {
+    ZEL_ASSERT_MAIN_THREAD();
+    QApplication::beep();
+}
+
+std::string QtPlatform::openPanel(const std::string& title, const std::string& message,
+                                  const std::string& fileTypes, bool chooseFiles, bool chooseDirectories) {
+    ZEL_ASSERT_MAIN_THREAD();
+    QFileDialog dialog(nullptr, qs(title.empty() ? message : title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(chooseDirectories && !chooseFiles ? QFileDialog::Directory : QFileDialog::ExistingFile);
+    dialog.setLabelText(QFileDialog::Accept, qs(f_OpenPanelPrompt(chooseDirectories)));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+    if (!message.empty()) dialog.setToolTip(qs(message));
+    if (QStringList filters = nameFilters(fileTypes); !filters.isEmpty()) dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return chosenUrl(dialog);
+}
+
+std::string QtPlatform::savePanel(const std::string& proposedName, const std::string& title,
+                                  const std::string& message, const std::string& fileTypes) {
+    ZEL_ASSERT_MAIN_THREAD();
+    QFileDialog dialog(nullptr, qs(title.empty() ? message : title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(kSavePanelPrompt));
+    dialog.setLabelText(QFileDialog::FileName, QString::fromUtf8(kSavePanelNameLabel));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+    if (!message.empty()) dialog.setToolTip(qs(message));
+    // Other types stay allowed: the listed ones come first, then every file.
+    QStringList filters = nameFilters(fileTypes);
+    if (!filters.isEmpty()) filters << QStringLiteral("Alle Dateien (*)");
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    dialog.selectFile(qs(proposedName));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return chosenUrl(dialog);
+}
+
+uint32_t QtPlatform::notify(const std::string& title, const std::string& text) {
+    ZEL_ASSERT_MAIN_THREAD();
+    return notifier_->notify(title, text);
+}
+
+void QtPlatform::removeNotification(uint32_t id) {
+    ZEL_ASSERT_MAIN_THREAD();
+    notifier_->remove(id);
+}
+
+void QtPlatform::watchReadable(int fd, std::function<void()> onReadable) {
+    ZEL_ASSERT_MAIN_THREAD();
+    if (fd < 0) return;
+    auto notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
+                     [fn = std::move(onReadable)] { if (fn) fn(); });
+    watches_[fd] = std::move(notifier);
+}
+
+void QtPlatform::unwatch(int fd) {
+    ZEL_ASSERT_MAIN_THREAD();
+    auto it = watches_.find(fd);
+    if (it == watches_.end()) return;
+    // The notifier may be the one whose signal runs right now.
+    it->second.release()->deleteLater();
+    watches_.erase(it);
+}
+
+int64_t QtPlatform::titleBarHeight() { return titleBarHeight_.load(); }
+
+std::string QtPlatform::bundlePath() { return QCoreApplication::applicationDirPath().toStdString(); }
+
+std::string QtPlatform::resourceFolder() {
+    if (const char* env = std::getenv("ZELTERMINAL_RESOURCES"); env && *env) return env;
+    const QString dir = QCoreApplication::applicationDirPath();
+    for (const QString& candidate : {dir + "/../resources", dir + "/resources", dir + "/../share/zelterminal"}) {
+        if (QDir(candidate).exists()) return QDir(candidate).canonicalPath().toStdString();
+    }
+    return (dir + "/../share/zelterminal").toStdString();
+}
+
+std::string QtPlatform::desktopFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+}
+
+} // namespace zel::qt

@@ -1,0 +1,32 @@
+#include "render/views/ProgramView.h"
+
+#include "runtime/windows/VideoMemory.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+ProgramView::ProgramView(uint8_t window, QWidget* parent) : QWidget(parent), window_(window) {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+bool ProgramView::wantsUpdateLayer() const {
+    if (!MemoryReady.load() || window_ > 7) return false;
+    RuntimeGuard guard;
+    const t_Window& w = WindowTable[window_];
+    return w.Initialized && w.QuickUpdate;
+}
+
+void ProgramView::setVerticalBlank(bool value) {
+    if (window_ != 0) return;
+    RuntimeGuard guard;
+    WindowTable[0].VerticalBlank = value;
+}
+
+void ProgramView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (wantsUpdateLayer()) updateLayer(painter);
+    else drawRect(painter, event->rect());
+}
+
+// Tab and Shift+Tab are keys for the remote machine, not focus moves.
+bool ProgramView::focusNextPrevChild(bool) { return false; }

@@ -1,0 +1,85 @@
+#pragma once
+// The view of a program window. It holds no terminal state, only its window
+// number: it paints what t_WindowImage gives and forwards keys and mouse
+// presses to the runtime's view functions.
+#include "platform/Platform.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+class QPainter;
+struct t_KeyInput;
+struct t_MouseInput;
+class QKeyEvent;
+class QMouseEvent;
+
+class ProgramView : public QWidget, public zel::PlatformView {
+    Q_OBJECT
+public:
+    explicit ProgramView(uint8_t window, QWidget* parent = nullptr);
+
+    uint8_t windowNumber() const { return window_; }
+
+    bool acceptsFirstResponder() const { return true; }
+    // Quick-update windows take the layer path, the others the drawing path.
+    bool wantsUpdateLayer() const;
+    void updateLayer(QPainter& painter);
+    void drawRect(QPainter& painter, const QRect& rect);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // Window 0's VerticalBlank is false while its picture is being built and shown.
+    void setVerticalBlank(bool value);
+    t_MouseInput mouseInput(const QMouseEvent* event) const;
+
+    uint8_t window_;
+};
+
+class View00 : public ProgramView {
+    Q_OBJECT
+public:
+    explicit View00(QWidget* parent = nullptr) : ProgramView(0, parent) {}
+};
+class View01 : public ProgramView {
+    Q_OBJECT
+public:
+    explicit View01(QWidget* parent = nullptr) : ProgramView(1, parent) {}
+};
+class View02 : public ProgramView {
+    Q_OBJECT
+public:
+    explicit View02(QWidget* parent = nullptr) : ProgramView(2, parent) {}
+};
+class View03 : public ProgramView {
+    Q_OBJECT
+public:
+    explicit View03(QWidget* parent = nullptr) : ProgramView(3, parent) {}
+};
+class View04 : public ProgramView {
+    Q_OBJECT
+public:
+    explicit View04(QWidget* parent = nullptr) : ProgramView(4, parent) {}
+};
+class View05 : public ProgramView {
+    Q_OBJECT
+public:
+    explicit View05(QWidget* parent = nullptr) : ProgramView(5, parent) {}
+};
+class View06 : public ProgramView {
+    Q_OBJECT
+public:
+    explicit View06(QWidget* parent = nullptr) : ProgramView(6, parent) {}
+};
+class View07 : public ProgramView {
+    Q_OBJECT
+public:
+    explicit View07(QWidget* parent = nullptr) : ProgramView(7, parent) {}
+};
