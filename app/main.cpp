@@ -1,7 +1,7 @@
 // Process entry of the terminal: wires the application, the delegate and the
 // program thread together and runs the event loop.
 #include "app/Application.h"
-#include "app/InterimProgram.h"
+#include "program/MainProgram.h"
 
 #include <QApplication>
 
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         }
     }
     QApplication app(argc, argv);
-    const int rc = runApplication(app, interimProgram);
+    const int rc = runApplication(app, TerminalMainProgram);
     // The program thread never ends; the process ends with it, without clean-up.
     std::fflush(stdout);
     std::_Exit(rc);
