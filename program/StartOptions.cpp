@@ -88,9 +88,7 @@ std::string DriverOf(const TamSerialDeviceInfo& device) {
 
 std::string PortListText(const std::vector<TamSerialPortPtr>& ports) {
     std::string text;
-    for (const TamSerialPortPtr& port : ports) {
-        if (!port) continue;
-        text += port->name() + "\t" + port->path() + "\t" + DriverOf(port->device()) + "\n";
-    }
+    for (const TamSerialPortPtr& port : ports)
+        if (port) text += port->name() + "\t" + port->path() + "\t" + DriverOf(port->device()) + "\n";
     return text;
 }
