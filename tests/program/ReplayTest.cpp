@@ -102,9 +102,9 @@ INSTANTIATE_TEST_SUITE_P(Emulations, ReplayTest,
                              return n;
                          });
 
-using ReplayFailureTest = ReplayTest;
+using ReplayRunTest = ReplayTest;
 
-TEST_F(ReplayFailureTest, AMissingCaptureIsOneGermanLine) {
+TEST_F(ReplayRunTest, AMissingCaptureIsOneGermanLine) {
     t_CommandLine options;
     options.replayFile = "/nonexistent/capture.cap";
     t_ImageRef picture;
@@ -114,7 +114,7 @@ TEST_F(ReplayFailureTest, AMissingCaptureIsOneGermanLine) {
     EXPECT_FALSE(picture);
 }
 
-TEST_F(ReplayFailureTest, ALongCaptureComesInChunksAndIsPrintedToTheEnd) {
+TEST_F(ReplayRunTest, ALongCaptureComesInChunksAndIsPrintedToTheEnd) {
     char cap[] = "/tmp/zel-long-XXXXXX";
     const int fd = ::mkstemp(cap);
     ASSERT_GE(fd, 0);
@@ -130,6 +130,27 @@ TEST_F(ReplayFailureTest, ALongCaptureComesInChunksAndIsPrintedToTheEnd) {
     ASSERT_EQ(result.exitStatus, 0);
     EXPECT_NE(result.screenText.find("Zeile 399 mit etwas Text"), std::string::npos);
     EXPECT_NE(result.screenText.find("Ende"), std::string::npos);
+    ::unlink(cap);
+}
+
+TEST_F(ReplayRunTest, ConnectionOptionsApplyAsForAFreshPort) {
+    char cap[] = "/tmp/zel-rows-XXXXXX";
+    const int fd = ::mkstemp(cap);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    std::string data = "\x1b*";
+    for (int i = 1; i < 30; ++i) data += "Zeile " + std::to_string(i) + "\r\n";
+    data += "Zeile 30";
+    std::ofstream(cap, std::ios::binary) << data;
+    const t_CommandLineResult parsed = ParseCommandLine({"--replay", cap, "-t", "tvi950", "--rows", "24", "-e"});
+    ASSERT_TRUE(parsed.ok);
+    t_ImageRef picture;
+    const t_ReplayResult result = replay(parsed.options, &picture);
+    ASSERT_EQ(result.exitStatus, 0);
+    std::string expected;
+    for (int i = 7; i <= 30; ++i) expected += "Zeile " + std::to_string(i) + "\n";
+    EXPECT_EQ(tidy(result.screenText), expected);  // scrolled within lines 1 to 24; line 25 stays blank
+    EXPECT_TRUE(SerialConnection.EchoKeyboard);
     ::unlink(cap);
 }
 
