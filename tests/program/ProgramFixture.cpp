@@ -63,15 +63,12 @@ void ProgramFixture::SetUp() {
 
 void ProgramFixture::TearDown() {
     if (PrinterAutoUpdateRunning) {
-        // The worker claims the flag again as it starts: let it start first.
-        const auto started = [&] {
-            for (const std::string& line : log.lines())
-                if (line.rfind("p_PrinterAutoUpdateProcess: Start as thread", 0) == 0) return true;
-            return false;
-        };
-        EXPECT_TRUE(pumpUntil(started));
-        PrinterAutoUpdateRunning = false;
-        EXPECT_TRUE(pumpUntil([&] { return log.contains("p_PrinterAutoUpdateProcess: End."); }));
+        // The worker claims the flag as it starts, possibly after this
+        // clears it: clear it until the worker has ended.
+        EXPECT_TRUE(pumpUntil([&] {
+            PrinterAutoUpdateRunning = false;
+            return log.contains("p_PrinterAutoUpdateProcess: End.");
+        }));
     }
     zel::setLogSink({});
     ResetMainProgramForTests();
