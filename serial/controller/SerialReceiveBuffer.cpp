@@ -99,7 +99,7 @@ void s_SerialReceiveChunk(std::string_view chunk, const std::function<void(std::
     buffer.Running = false;
 }
 
-std::vector<uint8_t> s_GetSerialBufferText() {
+std::vector<uint8_t> s_TakeSerialBufferText() {
     t_SerialReceiveBuffer& buffer = SerialReceiveBuffer;
     std::vector<uint8_t> taken;
     if (!buffer.CleanupLock) {
@@ -121,6 +121,11 @@ std::vector<uint8_t> s_GetSerialBufferText() {
         }
         buffer.ReadLock = false;
     }
+    return taken;
+}
+
+std::vector<uint8_t> s_GetSerialBufferText() {
+    std::vector<uint8_t> taken = s_TakeSerialBufferText();
     if (taken.empty()) zel::sleepNanoseconds(10 * kMillisecond);
     return taken;
 }

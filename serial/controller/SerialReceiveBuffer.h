@@ -49,3 +49,5 @@ void s_SerialReceiveChunk(std::string_view chunk, const std::function<void(std::
 // The main program's side: at most 1000 bytes, taken only while no
 // compaction runs. Sleeps 10 ms when nothing was taken.
 std::vector<uint8_t> s_GetSerialBufferText();
+// The same without the sleep, for a caller that waits in its own way.
+std::vector<uint8_t> s_TakeSerialBufferText();

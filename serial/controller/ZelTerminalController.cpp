@@ -7,6 +7,7 @@
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"
 #include "serial/controller/SerialConnection.h"
+#include "serial/controller/ReceiveCapture.h"
 #include "serial/controller/SerialLine.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/decoder/Emulations.h"
@@ -265,6 +266,7 @@ void ZelTerminalController::serialPortDidEncounterError(const TamSerialPortPtr& 
 }
 
 void ZelTerminalController::serialPortDidReceiveData(const TamSerialPortPtr& port, const std::vector<uint8_t>& data) {
+    s_CaptureReceived(data);
     const std::string_view chunk(reinterpret_cast<const char*>(data.data()), data.size());
     s_SerialReceiveChunk(chunk, [&](std::string_view text) { DecodeReceivedText(*port, text, *this); });
 }

@@ -1,0 +1,241 @@
+#include "program/CommandLine.h"
+
+#include "program/ProgramInfo.h"
+#include "serial/decoder/Emulations.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <functional>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kPrefix = "zelterminal: ";
+
+struct ShortForm {
+    std::string_view shortName;
+    int emulation;  // index in TerminalNames
+};
+
+constexpr std::array<ShortForm, 10> kShortForms = {{
+    {"tty-noesc", 0},
+    {"plain", 0},
+    {"tty", 1},
+    {"vt52", 2},
+    {"soroc", 3},
+    {"hazeltine", 4},
+    {"adm3a", 5},
+    {"tvi950", 6},
+    {"zelterminal", kNativeEmulation},
+    {"native", kNativeEmulation},
+}};
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+    });
+    return out;
+}
+
+std::string quoted(std::string_view s) { return "„" + std::string(s) + "“"; }
+
+// What an option does with its value; an empty string is the error.
+using Setter = std::function<std::string(t_CommandLine&, const std::string& option, const std::string& value)>;
+
+std::string badValue(const std::string& option, const std::string& value) {
+    return std::string(kPrefix) + "ungültiger Wert " + quoted(value) + " für " + quoted(option);
+}
+
+template <class T, size_t N>
+Setter choice(std::optional<T> t_CommandLine::*field, std::array<std::pair<std::string_view, T>, N> table) {
+    return [field, table](t_CommandLine& c, const std::string& option, const std::string& value) -> std::string {
+        for (const auto& [name, v] : table)
+            if (lower(value) == name) {
+                c.*field = v;
+                return {};
+            }
+        return badValue(option, value);
+    };
+}
+
+Setter path(std::string t_CommandLine::*field) {
+    return [field](t_CommandLine& c, const std::string& option, const std::string& value) -> std::string {
+        if (value.empty()) return badValue(option, value);
+        c.*field = value;
+        return {};
+    };
+}
+
+std::string setBaud(t_CommandLine& c, const std::string& option, const std::string& value) {
+    uint64_t rate = 0;
+    const char* end = value.data() + value.size();
+    const auto [p, ec] = std::from_chars(value.data(), end, rate);
+    if (value.empty() || ec != std::errc{} || p != end || rate == 0 || rate > std::numeric_limits<uint32_t>::max())
+        return badValue(option, value);
+    c.baudRate = static_cast<uint32_t>(rate);
+    return {};
+}
+
+std::string setEmulation(t_CommandLine& c, const std::string&, const std::string& value) {
+    const auto name = EmulationForName(value);
+    if (!name) return std::string(kPrefix) + "unbekannte Emulation " + quoted(value);
+    c.emulation = *name;
+    return {};
+}
+
+struct Option {
+    char shortName;  // 0: none
+    std::string_view longName;
+    Setter set;      // empty: a switch
+    bool t_CommandLine::*flag = nullptr;
+};
+
+const std::vector<Option>& options() {
+    static const std::vector<Option> table = {
+        {'b', "baud", setBaud},
+        {'f', "flow",
+         choice<t_FlowOption, 4>(&t_CommandLine::flow, {{{"none", t_FlowOption::None},
+                                                         {"rtscts", t_FlowOption::RtsCts},
+                                                         {"dtrdsr", t_FlowOption::DtrDsr},
+                                                         {"dcd", t_FlowOption::Dcd}}})},
+        {'y', "parity",
+         choice<t_ParityOption, 3>(&t_CommandLine::parity, {{{"none", t_ParityOption::None},
+                                                             {"odd", t_ParityOption::Odd},
+                                                             {"even", t_ParityOption::Even}}})},
+        {'s', "stopbits", choice<unsigned, 2>(&t_CommandLine::stopBits, {{{"1", 1u}, {"2", 2u}}})},
+        {'e', "echo", {}, &t_CommandLine::echo},
+        {'t', "emulation", setEmulation},
+        {0, "cr", choice<bool, 2>(&t_CommandLine::crMovesToColumnOne, {{{"newline", false}, {"column1", true}}})},
+        {0, "rows", choice<bool, 2>(&t_CommandLine::twentyFourLines, {{{"24", true}, {"25", false}}})},
+        {0, "port", path(&t_CommandLine::port)},
+        {'l', "list", {}, &t_CommandLine::list},
+        {0, "log", path(&t_CommandLine::logFile)},
+        {0, "replay", path(&t_CommandLine::replayFile)},
+        {0, "screenshot", path(&t_CommandLine::screenshotFile)},
+        {0, "screen-text", path(&t_CommandLine::screenTextFile)},
+        {'v', "version", {}, &t_CommandLine::version},
+        {'h', "help", {}, &t_CommandLine::help},
+    };
+    return table;
+}
+
+const Option* findLong(std::string_view name) {
+    for (const Option& o : options())
+        if (o.longName == name) return &o;
+    return nullptr;
+}
+
+const Option* findShort(char c) {
+    for (const Option& o : options())
+        if (o.shortName != 0 && o.shortName == c) return &o;
+    return nullptr;
+}
+
+t_CommandLineResult failed(std::string error) {
+    t_CommandLineResult r;
+    r.ok = false;
+    r.error = std::move(error);
+    return r;
+}
+
+std::string unknownOption(std::string_view option) { return std::string(kPrefix) + "unbekannte Option " + quoted(option); }
+std::string missingValue(std::string_view option) {
+    return std::string(kPrefix) + "Option " + quoted(option) + " braucht einen Wert";
+}
+
+} // namespace
+
+std::optional<std::string> EmulationForName(const std::string& name) {
+    const std::string wanted = lower(name);
+    for (std::string_view full : TerminalNames)
+        if (lower(full) == wanted) return std::string(full);
+    for (const ShortForm& s : kShortForms)
+        if (s.shortName == wanted) return std::string(TerminalNames[static_cast<size_t>(s.emulation)]);
+    return std::nullopt;
+}
+
+t_CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    t_CommandLineResult result;
+    t_CommandLine& c = result.options;
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            c.paths.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg[1] == '-') {
+            const size_t eq = arg.find('=');
+            const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+            const std::string shown = "--" + name;
+            const Option* o = findLong(name);
+            if (!o) return failed(unknownOption(shown));
+            if (!o->set) {
+                if (eq != std::string::npos)
+                    return failed(std::string(kPrefix) + "Option " + quoted(shown) + " nimmt keinen Wert");
+                c.*(o->flag) = true;
+                continue;
+            }
+            std::string value;
+            if (eq != std::string::npos) value = arg.substr(eq + 1);
+            else if (i + 1 < args.size()) value = args[++i];
+            else return failed(missingValue(shown));
+            if (std::string error = o->set(c, shown, value); !error.empty()) return failed(error);
+            continue;
+        }
+        // A cluster of short options: switches, the last may take a value
+        // (attached, or the next argument).
+        for (size_t k = 1; k < arg.size(); ++k) {
+            const std::string shown = std::string("-") + arg[k];
+            const Option* o = findShort(arg[k]);
+            if (!o) return failed(unknownOption(shown));
+            if (!o->set) {
+                c.*(o->flag) = true;
+                continue;
+            }
+            std::string value;
+            if (k + 1 < arg.size()) value = arg.substr(k + 1);
+            else if (i + 1 < args.size()) value = args[++i];
+            else return failed(missingValue(shown));
+            if (std::string error = o->set(c, shown, value); !error.empty()) return failed(error);
+            break;
+        }
+    }
+    if ((!c.screenshotFile.empty() || !c.screenTextFile.empty()) && c.replayFile.empty())
+        return failed(std::string(kPrefix) + "„--screenshot“ und „--screen-text“ gelten nur mit „--replay“");
+    return result;
+}
+
+std::string VersionLine() { return std::string(kTerminalName) + " " + VersionText(kTerminalVersion); }
+
+std::string CommandLineHelp() {
+    return "Aufruf: zelterminal [OPTIONEN] [GERÄT|DATEI...]\n"
+           "\n"
+           "Ein Gerät wird ausgewählt und geöffnet; jede andere Datei wird dem\n"
+           "Programm als Ereignisdatei übergeben.\n"
+           "\n"
+           "  -b, --baud RATE          Geschwindigkeit in Baud\n"
+           "  -f, --flow ART           Flusssteuerung: none, rtscts, dtrdsr, dcd\n"
+           "  -y, --parity ART         Parität: none, odd, even\n"
+           "  -s, --stopbits ZAHL      Stoppbits: 1 oder 2\n"
+           "  -e, --echo               Tastatureingaben lokal anzeigen\n"
+           "  -t, --emulation NAME     Emulation: ein Name der Liste oder vt52, adm3a,\n"
+           "                           tvi950, soroc, hazeltine, tty, tty-noesc, zelterminal\n"
+           "      --cr ART             Wagenrücklauf: newline oder column1\n"
+           "      --rows 24            24 Zeilen wie das Original (25: ganzer Bildschirm)\n"
+           "      --port PFAD          Gerät nach Pfad öffnen (auch Pseudo-Terminals)\n"
+           "  -l, --list               Anschlüsse mit Name, Gerätedatei und Treiber zeigen\n"
+           "      --log DATEI          alle empfangenen Bytes an DATEI anhängen\n"
+           "      --replay DATEI       DATEI wie empfangen abspielen und beenden\n"
+           "      --screenshot PNG     nach dem Abspielen: Bild des Terminalfensters\n"
+           "      --screen-text TXT    nach dem Abspielen: Text des Terminalfensters\n"
+           "  -v, --version            Version zeigen\n"
+           "  -h, --help               diese Hilfe zeigen\n";
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The command line, in the manner of picocom and tio:
+//   zelterminal [OPTIONS] [DEVICE|FILE...]
+// Parsing is a pure function of the arguments; applying them is elsewhere.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class t_FlowOption { None, RtsCts, DtrDsr, Dcd };
+enum class t_ParityOption : unsigned { None = 0, Odd = 1, Even = 2 };  // as TamSerialPortParity
+
+struct t_CommandLine {
+    std::optional<uint32_t> baudRate;
+    std::optional<t_FlowOption> flow;
+    std::optional<t_ParityOption> parity;
+    std::optional<unsigned> stopBits;
+    bool echo = false;                       // keyboard echo
+    std::optional<std::string> emulation;    // a name of the emulation list
+    std::optional<bool> crMovesToColumnOne;  // --cr column1 / newline
+    std::optional<bool> twentyFourLines;     // --rows 24 / 25
+    std::string port;                        // --port PATH
+    bool list = false;
+    bool version = false;
+    bool help = false;
+    std::string logFile;
+    std::string replayFile;
+    std::string screenshotFile;
+    std::string screenTextFile;
+    std::vector<std::string> paths;          // devices and event files, in order
+
+    bool operator==(const t_CommandLine&) const = default;
+};
+
+struct t_CommandLineResult {
+    bool ok = true;
+    t_CommandLine options;
+    std::string error;  // one German line when !ok
+};
+
+inline constexpr int kUsageExitStatus = 2;
+
+// args without the program name.
+t_CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+
+// The emulation list's name for a full name or a short form (vt52, adm3a,
+// tvi950, soroc, hazeltine, tty, ...), any letter case; nothing when unknown.
+std::optional<std::string> EmulationForName(const std::string& name);
+
+// The German help text and the version line.
+std::string CommandLineHelp();
+std::string VersionLine();

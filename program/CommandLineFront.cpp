@@ -1,0 +1,54 @@
+#include "program/CommandLineFront.h"
+
+#include "serial/controller/ReceiveCapture.h"
+
+t_CommandLineFront CommandLineFront(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                                    const std::function<std::vector<TamSerialDeviceInfo>()>& devices) {
+    t_CommandLineFront front;
+    const t_CommandLineResult parsed = ParseCommandLine(args);
+    if (!parsed.ok) {
+        err << parsed.error << "\n";
+        front.exitStatus = kUsageExitStatus;
+        return front;
+    }
+    front.options = parsed.options;
+    if (front.options.help) {
+        out << CommandLineHelp();
+        front.exitStatus = 0;
+        return front;
+    }
+    if (front.options.version) {
+        out << VersionLine() << "\n";
+        front.exitStatus = 0;
+        return front;
+    }
+    if (front.options.list) {
+        out << DeviceListText(devices ? devices() : std::vector<TamSerialDeviceInfo>{});
+        front.exitStatus = 0;
+        return front;
+    }
+    front.plan = PlanStart(front.options);
+    if (!front.plan.ok) {
+        err << front.plan.error << "\n";
+        front.exitStatus = kUsageExitStatus;
+        return front;
+    }
+    if (!front.options.logFile.empty() && !s_SetReceiveCapture(front.options.logFile)) {
+        err << "zelterminal: Datei „" << front.options.logFile << "“ kann nicht geöffnet werden\n";
+        front.exitStatus = 1;
+    }
+    return front;
+}
+
+std::vector<TamSerialDeviceInfo> RegistryDevices() { return TamInstalledSerialDeviceRegistry()->serialDevices(); }
+
+std::string DeviceListText(const std::vector<TamSerialDeviceInfo>& devices) {
+    std::string text;
+    for (const TamSerialDeviceInfo& d : devices) text += d.ttyDevice + "\t" + d.calloutDevice + "\t" + DriverOf(d) + "\n";
+    return text;
+}
+
+void ApplyStartPlan(ZelTerminalController& controller, const t_CommandLineFront& front) {
+    if (!front.plan.device.empty()) OpenStartDevice(controller, front.plan.device, front.options);
+    PostEventFiles(front.plan.eventFiles);
+}

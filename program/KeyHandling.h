@@ -1,0 +1,22 @@
+#pragma once
+// What the terminal does with a typed key: send it, copy it to the printer
+// and echo it locally in orange.
+#include <cstdint>
+#include <string>
+
+// The printer copy of a typed key: control characters in braces ("{Esc}",
+// "{Ctrl-C}", "{LF}"), a carriage return as itself, others as their low
+// byte. Empty for a line feed right after a carriage return when such line
+// feeds are ignored.
+std::string KeyPrinterCopy(int64_t k, bool lastWasCR, bool ignoreCRLF);
+
+// Whether a typed code is echoed in the terminal window: characters, and of
+// the control characters only backspace, line feed, form feed and return.
+bool KeyIsEchoed(int64_t k);
+
+// Program thread: not connected, the bell; otherwise send k as UTF-8 and,
+// with keyboard echo, copy it to the printer and show it in palette colour 9.
+// A negative k is no character and does nothing.
+void HandleKey(int64_t k);
+
+inline constexpr int64_t kEchoColour = 9;  // "Orange"

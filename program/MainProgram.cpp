@@ -1,0 +1,121 @@
+#include "program/MainProgram.h"
+
+#include "auxwindows/Printer.h"
+#include "events/InputEvents.h"
+#include "files/FileRecords.h"
+#include "platform/Time.h"
+#include "program/Banner.h"
+#include "program/KeyHandling.h"
+#include "program/MenuReactions.h"
+#include "program/ProgramInfo.h"
+#include "program/TerminalWindow.h"
+#include "render/FontLoader.h"
+#include "runtime/text/Text.h"
+#include "runtime/windows/Geometry.h"
+#include "runtime/windows/InitWindow.h"
+#include "runtime/windows/VideoMemory.h"
+#include "serial/controller/SerialConnection.h"
+#include "serial/controller/SerialReceiveBuffer.h"
+
+#include <span>
+
+namespace {
+
+constexpr uint8_t kTerminalWindow = 0;
+constexpr uint8_t kGraphicsWindow = 1;
+constexpr int64_t kTerminalDepth = 24, kTerminalColumns = 80, kTerminalRows = 25, kTerminalBorder = 16;
+constexpr int64_t kGraphicsDepth = 4, kGraphicsWidth = 640, kGraphicsHeight = 400, kGraphicsBorder = 16;
+constexpr int64_t kPreferencesHeight = 355;
+constexpr uint8_t kLibraryKind = 6;
+constexpr int64_t kStartFontColour = 12;  // "Grün" until a port is opened
+constexpr int64_t kStartBackground = 0;
+constexpr int64_t kIdleWaitNs = 10'000'000;
+
+std::atomic<bool> started{false};
+std::atomic<uint64_t> idlePasses{0};
+
+void printReceived(const std::vector<uint8_t>& bytes) {
+    const uint8_t w = TerminalWindow();
+    if (SerialConnection.CursorDuringOutput) t_CursorOff(w);
+    t_Print(w, std::span<const uint8_t>(bytes));
+    if (SerialConnection.CursorDuringOutput) t_CursorOn(w);
+}
+
+} // namespace
+
+void ProgramStartup() {
+    t_ProgramInfo info;
+    info.ProgramVersion = kTerminalVersion;
+    info.ProgramName = kTerminalName;
+    info.ProgramKind = kTerminalKind;
+    info.ProgramNotice = kTerminalNotice;
+    SetProgramInfo(info);
+
+    t_InitWindow(kTerminalWindow, kTerminalDepth, kTerminalColumns, kTerminalRows, kTerminalBorder, kTerminalFontName);
+    t_InitWindow(kGraphicsWindow, kGraphicsDepth, true, kGraphicsWidth, kGraphicsHeight, kGraphicsBorder,
+                 kGraphicsBorder, EmptyFont, true);
+    const uint8_t w = TerminalWindow();
+    t_ColorBorder(w, 0);
+    t_WindowTitle(kTerminalWindow, info.ProgramName + " " + info.ProgramNotice);
+    PrintProgramBanner(w);
+    t_Cr(w);
+    t_CursorOn(w);
+    t_WindowCenter(kTerminalWindow);
+    t_WindowFront(kTerminalWindow);
+    // The serial settings are what a user looks for first.
+    t_WindowSize(zel::kPreferencesWindow, -1, -1, -1, kPreferencesHeight);
+    t_WindowFront(zel::kPreferencesWindow);
+    p_InitPrinter();
+    FileTable = t_FileTable{};
+    SetLibraryPath(kLibraryKind);
+    if (!PrinterAutoUpdateRunning) p_StartPrinterWorker();
+    SerialConnection.FontColor = kStartFontColour;
+    SerialConnection.BackgroundColor = kStartBackground;
+    started = true;
+}
+
+t_ProgramPass ProgramPass() {
+    t_ProgramPass pass;
+    bool keyHandled = false;
+    if (KeyEventPending) {
+        const int64_t value = t_NextKeyEvent();
+        pass.keyTaken = true;
+        pass.keyValue = value;
+        if (value != -1) {
+            HandleKey(value);
+            keyHandled = true;
+        }
+    }
+    if (!keyHandled) {
+        const std::vector<uint8_t> bytes = s_TakeSerialBufferText();
+        if (bytes.empty()) {
+            ++idlePasses;
+            ProgramIdleWait();
+        } else {
+            printReceived(bytes);
+            pass.printed = bytes.size();
+        }
+    }
+    pass.menuTaken = ProgramMenuStep();
+    return pass;
+}
+
+void ProgramIdleWait() { zel::sleepNanoseconds(kIdleWaitNs); }
+
+void RunProgramLoop(const std::atomic<bool>* stop) {
+    while (!stop || !*stop) ProgramPass();
+}
+
+void TerminalMainProgram() {
+    ProgramStartup();
+    RunProgramLoop(nullptr);
+}
+
+bool ProgramStarted() { return started; }
+uint64_t ProgramIdlePasses() { return idlePasses; }
+
+void ResetMainProgramForTests() {
+    started = false;
+    idlePasses = 0;
+    ResetProgramInfoForTests();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The terminal main program on the program thread: start-up, then a loop
+// that sends typed keys, prints what was received and reacts to the menus.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr const char* kTerminalFontName = "MenloRegular 16x32.font";
+
+// The whole program: start-up, then the loop for ever. The entry of the
+// program thread.
+void TerminalMainProgram();
+
+// The start-up steps, in order.
+void ProgramStartup();
+
+// What one pass of the loop did.
+struct t_ProgramPass {
+    bool keyTaken = false;     // a keyboard event was taken
+    int64_t keyValue = 0;      // its value
+    size_t printed = 0;        // received bytes printed in this pass
+    bool menuTaken = false;    // a menu event was taken
+};
+
+// One pass: keyboard, received text (skipped after a handled key), menus.
+t_ProgramPass ProgramPass();
+
+// Passes until *stop is set (never, for nullptr).
+void RunProgramLoop(const std::atomic<bool>* stop);
+
+// The pause of a pass that found nothing received.
+void ProgramIdleWait();
+
+// True once the start-up steps are done; the number of passes that found
+// nothing to print (a replay waits for one after its last chunk).
+bool ProgramStarted();
+uint64_t ProgramIdlePasses();
+
+// Back to "not started" (tests only).
+void ResetMainProgramForTests();

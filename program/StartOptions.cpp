@@ -1,0 +1,94 @@
+#include "program/StartOptions.h"
+
+#include "files/EventFiles.h"
+#include "platform/Log.h"
+#include "serial/controller/ZelTerminalController.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+
+namespace {
+
+std::string baseName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+bool IsCharacterDevice(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+t_StartPlan PlanStart(const t_CommandLine& options, const std::function<bool(const std::string&)>& isDevice) {
+    t_StartPlan plan;
+    plan.device = options.port;
+    for (const std::string& path : options.paths) {
+        if (!isDevice(path)) {
+            plan.eventFiles.push_back(path);
+            continue;
+        }
+        if (!plan.device.empty()) {
+            plan.ok = false;
+            plan.error = "zelterminal: nur ein Gerät kann geöffnet werden („" + plan.device + "“, „" + path + "“)";
+            return plan;
+        }
+        plan.device = path;
+    }
+    return plan;
+}
+
+TamTerminalSettings TerminalSettingsWith(TamTerminalSettings s, const t_CommandLine& o) {
+    if (o.echo) s.shouldEchoKeyboardData = true;
+    if (o.emulation) s.terminalEmulation = *o.emulation;
+    if (o.crMovesToColumnOne) s.crMovesToColumnOne = *o.crMovesToColumnOne;
+    if (o.twentyFourLines) s.twentyFourLines = *o.twentyFourLines;
+    return s;
+}
+
+void ApplyPortOptions(TamSerialPort& port, const t_CommandLine& o) {
+    if (o.baudRate) port.setBaudRate(*o.baudRate);
+    if (o.parity) port.setParity(static_cast<unsigned>(*o.parity));
+    if (o.stopBits) port.setNumberOfStopBits(*o.stopBits);
+    if (o.flow) {
+        port.setUsesRTSCTSFlowControl(*o.flow == t_FlowOption::RtsCts);
+        port.setUsesDTRDSRFlowControl(*o.flow == t_FlowOption::DtrDsr);
+        port.setUsesDCDOutputFlowControl(*o.flow == t_FlowOption::Dcd);
+    }
+    port.setTerminalSettings(TerminalSettingsWith(port.terminalSettings(), o));
+}
+
+bool OpenStartDevice(ZelTerminalController& controller, const std::string& device, const t_CommandLine& options) {
+    TamSerialPortPtr port = TamSerialPort::serialPortWithPath(device);
+    if (!port) {
+        zel::logLine("OpenStartDevice: No serial port at '" + device + "'.");
+        return false;
+    }
+    // Settings first: a flow-control change on an open port would reopen it.
+    ApplyPortOptions(*port, options);
+    controller.setSerialPort(port);
+    if (!port->isOpen()) controller.openOrClosePort();
+    return true;
+}
+
+void PostEventFiles(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) t_OpenEventFile(path);
+}
+
+std::string DriverOf(const TamSerialDeviceInfo& device) {
+    if (device.systemPath.empty()) return "-";
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink((device.systemPath + "/device/driver").c_str(), target, sizeof target - 1);
+    if (n <= 0) return "-";
+    return baseName(std::string(target, static_cast<size_t>(n)));
+}
+
+std::string PortListText(const std::vector<TamSerialPortPtr>& ports) {
+    std::string text;
+    for (const TamSerialPortPtr& port : ports)
+        if (port) text += port->name() + "\t" + port->path() + "\t" + DriverOf(port->device()) + "\n";
+    return text;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Putting a parsed command line to work: which path is the device and which
+// are event files, the port settings, opening the device, the port list.
+#include "program/CommandLine.h"
+#include "serial/device/TamSerialPort.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class ZelTerminalController;
+
+struct t_StartPlan {
+    bool ok = true;
+    std::string error;                    // one German line when !ok
+    std::string device;                   // empty: none
+    std::vector<std::string> eventFiles;  // in the order given
+};
+
+bool IsCharacterDevice(const std::string& path);
+
+// --port is the device; a path naming a character device is the device too
+// (at most one device in all); every other path is an event file.
+t_StartPlan PlanStart(const t_CommandLine& options,
+                      const std::function<bool(const std::string&)>& isDevice = IsCharacterDevice);
+
+// The options' terminal settings over `base`.
+TamTerminalSettings TerminalSettingsWith(TamTerminalSettings base, const t_CommandLine& options);
+// Every option given, over the port's own (name) defaults.
+void ApplyPortOptions(TamSerialPort& port, const t_CommandLine& options);
+
+// Main thread: selects the port at `device`, applies the options and opens
+// it through the controller. False (and a log line) when there is no port there.
+bool OpenStartDevice(ZelTerminalController& controller, const std::string& device, const t_CommandLine& options);
+
+// Main thread: each path becomes an event-file event, in order.
+void PostEventFiles(const std::vector<std::string>& paths);
+
+// The kernel driver of a registry device ("ftdi_sio", "cdc_acm"), "-" when unknown.
+std::string DriverOf(const TamSerialDeviceInfo& device);
+// One line per port: name, device node and driver, separated by tabs.
+std::string PortListText(const std::vector<TamSerialPortPtr>& ports);

@@ -1,0 +1,149 @@
+// The command line parser: a table of good command lines and one of bad ones.
+#include "program/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Edit = std::function<void(t_CommandLine&)>;
+
+TEST(CommandLineTest, GoodCommandLines) {
+    const struct {
+        std::vector<std::string> args;
+        Edit expect;
+    } cases[] = {
+        {{}, [](t_CommandLine&) {}},
+        {{"/dev/ttyUSB0"}, [](t_CommandLine& c) { c.paths = {"/dev/ttyUSB0"}; }},
+        {{"/dev/ttyUSB0", "-b", "115200"},
+         [](t_CommandLine& c) {
+             c.paths = {"/dev/ttyUSB0"};
+             c.baudRate = 115200;
+         }},
+        {{"--baud=300"}, [](t_CommandLine& c) { c.baudRate = 300; }},
+        {{"-b9600"}, [](t_CommandLine& c) { c.baudRate = 9600; }},
+        {{"--baud", "4294967295"}, [](t_CommandLine& c) { c.baudRate = 4294967295u; }},
+        {{"-f", "rtscts"}, [](t_CommandLine& c) { c.flow = t_FlowOption::RtsCts; }},
+        {{"--flow", "DTRDSR"}, [](t_CommandLine& c) { c.flow = t_FlowOption::DtrDsr; }},
+        {{"--flow=dcd"}, [](t_CommandLine& c) { c.flow = t_FlowOption::Dcd; }},
+        {{"-f", "none"}, [](t_CommandLine& c) { c.flow = t_FlowOption::None; }},
+        {{"-y", "even"}, [](t_CommandLine& c) { c.parity = t_ParityOption::Even; }},
+        {{"--parity", "odd"}, [](t_CommandLine& c) { c.parity = t_ParityOption::Odd; }},
+        {{"--parity=none"}, [](t_CommandLine& c) { c.parity = t_ParityOption::None; }},
+        {{"-s", "2"}, [](t_CommandLine& c) { c.stopBits = 2u; }},
+        {{"--stopbits", "1"}, [](t_CommandLine& c) { c.stopBits = 1u; }},
+        {{"-e"}, [](t_CommandLine& c) { c.echo = true; }},
+        {{"--echo"}, [](t_CommandLine& c) { c.echo = true; }},
+        {{"-el"},
+         [](t_CommandLine& c) {
+             c.echo = true;
+             c.list = true;
+         }},
+        {{"-eb", "1200"},
+         [](t_CommandLine& c) {
+             c.echo = true;
+             c.baudRate = 1200;
+         }},
+        {{"-t", "vt52"}, [](t_CommandLine& c) { c.emulation = "DEC VT52"; }},
+        {{"-t", "ADM3A"}, [](t_CommandLine& c) { c.emulation = "ADM-3A"; }},
+        {{"-t", "tvi950"}, [](t_CommandLine& c) { c.emulation = "TeleVideo 950"; }},
+        {{"-t", "soroc"}, [](t_CommandLine& c) { c.emulation = "Soroc IQ 120/140"; }},
+        {{"-t", "hazeltine"}, [](t_CommandLine& c) { c.emulation = "Hazeltine 1500/1510"; }},
+        {{"-t", "tty"}, [](t_CommandLine& c) { c.emulation = "TTY"; }},
+        {{"-t", "tty-noesc"}, [](t_CommandLine& c) { c.emulation = "TTY ohne Esc"; }},
+        {{"--emulation", "TTY ohne Esc"}, [](t_CommandLine& c) { c.emulation = "TTY ohne Esc"; }},
+        {{"--emulation=DEC VT52"}, [](t_CommandLine& c) { c.emulation = "DEC VT52"; }},
+        {{"--emulation", "zelterminal"}, [](t_CommandLine& c) { c.emulation = "ZelTerminal"; }},
+        {{"--cr", "column1"}, [](t_CommandLine& c) { c.crMovesToColumnOne = true; }},
+        {{"--cr", "newline"}, [](t_CommandLine& c) { c.crMovesToColumnOne = false; }},
+        {{"--rows", "24"}, [](t_CommandLine& c) { c.twentyFourLines = true; }},
+        {{"--rows=25"}, [](t_CommandLine& c) { c.twentyFourLines = false; }},
+        {{"--port", "/dev/pts/4"}, [](t_CommandLine& c) { c.port = "/dev/pts/4"; }},
+        {{"-l"}, [](t_CommandLine& c) { c.list = true; }},
+        {{"--list"}, [](t_CommandLine& c) { c.list = true; }},
+        {{"--log", "capture.bin"}, [](t_CommandLine& c) { c.logFile = "capture.bin"; }},
+        {{"--replay", "in.cap", "--screenshot", "out.png", "--screen-text", "out.txt", "-t", "vt52"},
+         [](t_CommandLine& c) {
+             c.replayFile = "in.cap";
+             c.screenshotFile = "out.png";
+             c.screenTextFile = "out.txt";
+             c.emulation = "DEC VT52";
+         }},
+        {{"--version"}, [](t_CommandLine& c) { c.version = true; }},
+        {{"-v"}, [](t_CommandLine& c) { c.version = true; }},
+        {{"--help"}, [](t_CommandLine& c) { c.help = true; }},
+        {{"-h"}, [](t_CommandLine& c) { c.help = true; }},
+        {{"a.zev", "-", "b.zev"}, [](t_CommandLine& c) { c.paths = {"a.zev", "-", "b.zev"}; }},
+        {{"--", "-b", "--help"}, [](t_CommandLine& c) { c.paths = {"-b", "--help"}; }},
+        {{"-b", "300", "-b", "600"}, [](t_CommandLine& c) { c.baudRate = 600; }},
+    };
+    for (const auto& c : cases) {
+        const t_CommandLineResult r = ParseCommandLine(c.args);
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        ASSERT_TRUE(r.ok) << line << ": " << r.error;
+        t_CommandLine expected;
+        c.expect(expected);
+        EXPECT_EQ(r.options, expected) << line;
+    }
+}
+
+TEST(CommandLineTest, BadCommandLinesGiveOneGermanLine) {
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--bogus"}, "zelterminal: unbekannte Option „--bogus“"},
+        {{"-x"}, "zelterminal: unbekannte Option „-x“"},
+        {{"-ex"}, "zelterminal: unbekannte Option „-x“"},
+        {{"-b"}, "zelterminal: Option „-b“ braucht einen Wert"},
+        {{"--baud"}, "zelterminal: Option „--baud“ braucht einen Wert"},
+        {{"-b", "fast"}, "zelterminal: ungültiger Wert „fast“ für „-b“"},
+        {{"-b", "0"}, "zelterminal: ungültiger Wert „0“ für „-b“"},
+        {{"-b", "-9600"}, "zelterminal: ungültiger Wert „-9600“ für „-b“"},
+        {{"-b", "4294967296"}, "zelterminal: ungültiger Wert „4294967296“ für „-b“"},
+        {{"-b", "99999999999999999999999"}, "zelterminal: ungültiger Wert „99999999999999999999999“ für „-b“"},
+        {{"--baud=9600x"}, "zelterminal: ungültiger Wert „9600x“ für „--baud“"},
+        {{"--baud="}, "zelterminal: ungültiger Wert „“ für „--baud“"},
+        {{"-f", "xonxoff"}, "zelterminal: ungültiger Wert „xonxoff“ für „-f“"},
+        {{"-y", "mark"}, "zelterminal: ungültiger Wert „mark“ für „-y“"},
+        {{"-s", "3"}, "zelterminal: ungültiger Wert „3“ für „-s“"},
+        {{"--stopbits", "1.5"}, "zelterminal: ungültiger Wert „1.5“ für „--stopbits“"},
+        {{"-t", "vt100"}, "zelterminal: unbekannte Emulation „vt100“"},
+        {{"--emulation="}, "zelterminal: unbekannte Emulation „“"},
+        {{"--cr", "lf"}, "zelterminal: ungültiger Wert „lf“ für „--cr“"},
+        {{"--rows", "23"}, "zelterminal: ungültiger Wert „23“ für „--rows“"},
+        {{"--echo=yes"}, "zelterminal: Option „--echo“ nimmt keinen Wert"},
+        {{"--port="}, "zelterminal: ungültiger Wert „“ für „--port“"},
+        {{"--screenshot", "a.png"}, "zelterminal: „--screenshot“ und „--screen-text“ gelten nur mit „--replay“"},
+        {{"--screen-text", "a.txt"}, "zelterminal: „--screenshot“ und „--screen-text“ gelten nur mit „--replay“"},
+    };
+    for (const auto& c : cases) {
+        const t_CommandLineResult r = ParseCommandLine(c.args);
+        EXPECT_FALSE(r.ok) << c.error;
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+    EXPECT_EQ(kUsageExitStatus, 2);
+}
+
+TEST(CommandLineTest, EveryEmulationNameAndShortFormIsKnown) {
+    for (const char* name : {"TTY ohne Esc", "TTY", "DEC VT52", "Soroc IQ 120/140", "Hazeltine 1500/1510", "ADM-3A",
+                             "TeleVideo 950", "ZelTerminal"})
+        EXPECT_EQ(EmulationForName(name), std::optional<std::string>(name));
+    EXPECT_EQ(EmulationForName("dec vt52"), std::optional<std::string>("DEC VT52"));
+    EXPECT_FALSE(EmulationForName("vt5"));
+    EXPECT_FALSE(EmulationForName(""));
+}
+
+TEST(CommandLineTest, HelpAndVersion) {
+    EXPECT_EQ(VersionLine(), "ZelTerminal 1.59");
+    const std::string help = CommandLineHelp();
+    for (const char* option : {"--baud", "--flow", "--parity", "--stopbits", "--echo", "--emulation", "--cr", "--rows",
+                               "--port", "--list", "--log", "--replay", "--screenshot", "--screen-text", "--version",
+                               "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+} // namespace

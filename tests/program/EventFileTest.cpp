@@ -1,0 +1,114 @@
+// Files handed to the program become event-file events; saving is refused.
+#include "ProgramFixture.h"
+
+#include "files/EventFiles.h"
+#include "platform/Time.h"
+#include "program/StartOptions.h"
+
+#include <atomic>
+#include <fstream>
+
+namespace {
+
+class EventFileTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        char dir[] = "/tmp/zel-events-XXXXXX";
+        ASSERT_NE(::mkdtemp(dir), nullptr);
+        folder = dir;
+        std::ofstream(folder + "/one.zev") << "1";
+        std::ofstream(folder + "/two.zev") << "2";
+    }
+    void TearDown() override {
+        ::unlink((folder + "/one.zev").c_str());
+        ::unlink((folder + "/two.zev").c_str());
+        ::rmdir(folder.c_str());
+        ProgramFixture::TearDown();
+    }
+    std::string folder;
+};
+
+TEST_F(EventFileTest, EachPathBecomesOneEventOfItsKind) {
+    const struct {
+        std::string path;
+        int64_t value;
+    } cases[] = {
+        {folder + "/one.zev", 1},
+        {folder, 2},
+        {folder + "/missing", 0},
+    };
+    for (const auto& c : cases) {
+        const int64_t before = zel::absoluteMilliseconds();
+        EXPECT_EQ(t_OpenEventFile(c.path), 0);
+        const std::deque<t_Event> events = EventFileQueue.snapshot();
+        ASSERT_FALSE(events.empty());
+        const t_Event& e = events.back();
+        EXPECT_EQ(e.Kind, kEventFileEvent);
+        EXPECT_EQ(e.Index, 0);
+        EXPECT_EQ(e.Description, c.path);
+        EXPECT_EQ(e.Value, c.value) << c.path;
+        EXPECT_GE(e.Time, before);
+        EXPECT_EQ(e.Window, 0);
+        EXPECT_EQ(e.Mods, 0);
+    }
+    EXPECT_TRUE(EventFilePending);
+    EXPECT_EQ(EventFileQueue.size(), 3u);
+}
+
+TEST_F(EventFileTest, AnEmptyPathIsRefusedAndQueuesNothing) {
+    EXPECT_EQ(t_OpenEventFile(""), kDocumentRefused);
+    EXPECT_EQ(EventFileQueue.size(), 0u);
+    EXPECT_FALSE(EventFilePending);
+}
+
+TEST_F(EventFileTest, TwoFilesQueueInOrderAndTheHandlerRunsOnAWorker) {
+    std::atomic<int> runs{0};
+    ProgramEventFileHandler.set([&] { ++runs; });
+    PostEventFiles({folder + "/one.zev", folder + "/two.zev"});
+    const std::deque<t_Event> events = EventFileQueue.snapshot();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].Description, folder + "/one.zev");
+    EXPECT_EQ(events[1].Description, folder + "/two.zev");
+    EXPECT_TRUE(pumpUntil([&] { return runs == 2; }));
+}
+
+TEST_F(EventFileTest, PathsOnTheCommandLineThatAreNoDeviceAreEventFiles) {
+    t_CommandLine options;
+    options.paths = {folder + "/one.zev", "/dev/ttyFAKE0", folder, folder + "/two.zev"};
+    const t_StartPlan plan = PlanStart(options, [](const std::string& p) { return p == "/dev/ttyFAKE0"; });
+    ASSERT_TRUE(plan.ok);
+    EXPECT_EQ(plan.device, "/dev/ttyFAKE0");
+    EXPECT_EQ(plan.eventFiles, (std::vector<std::string>{folder + "/one.zev", folder, folder + "/two.zev"}));
+    PostEventFiles(plan.eventFiles);
+    const std::deque<t_Event> events = EventFileQueue.snapshot();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].Value, 1);
+    EXPECT_EQ(events[1].Value, 2);
+    EXPECT_EQ(events[2].Description, folder + "/two.zev");
+}
+
+TEST_F(EventFileTest, AtMostOneDevice) {
+    const auto isDevice = [](const std::string& p) { return p.rfind("/dev/", 0) == 0; };
+    t_CommandLine two;
+    two.paths = {"/dev/ttyA", "/dev/ttyB"};
+    EXPECT_FALSE(PlanStart(two, isDevice).ok);
+    t_CommandLine portAndDevice;
+    portAndDevice.port = "/dev/pts/3";
+    portAndDevice.paths = {"/dev/ttyA"};
+    const t_StartPlan plan = PlanStart(portAndDevice, isDevice);
+    EXPECT_FALSE(plan.ok);
+    EXPECT_EQ(plan.error.find('\n'), std::string::npos);
+    t_CommandLine portOnly;
+    portOnly.port = "/dev/pts/3";
+    EXPECT_EQ(PlanStart(portOnly, isDevice).device, "/dev/pts/3");
+}
+
+TEST_F(EventFileTest, SavingAndReadingDataAreRefusedWithTheirLogLines) {
+    EXPECT_EQ(t_DocumentDataOfType("ZelTerminal-Ereignis"), kDocumentRefused);
+    EXPECT_TRUE(log.contains("dataOfType: Type = 'ZelTerminal-Ereignis'"));
+    EXPECT_EQ(t_DocumentReadFromData("ZelTerminal-Ereignis", 42), kDocumentRefused);
+    EXPECT_TRUE(log.contains("readFromData: Type = 'ZelTerminal-Ereignis', Length = 42"));
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// The terminal's reactions to its "Ablage" menu, one menu event per pass.
+#include "ProgramFixture.h"
+
+#include "events/InputEvents.h"
+#include "events/MenuEvents.h"
+#include "program/MainProgram.h"
+#include "runtime/text/Text.h"
+#include "program/MenuReactions.h"
+#include "render/Graphics.h"
+#include "serial/controller/SerialConnection.h"
+#include "serial/controller/SerialReceiveBuffer.h"
+
+#include <algorithm>
+
+namespace {
+
+t_MenuEvent menuEvent(const std::string& menu, const std::string& item) {
+    t_MenuEvent e;
+    e.Kind = kMenuEvent;
+    e.MenuTitle = menu;
+    e.ItemTitle = item;
+    return e;
+}
+
+class MenuReactionTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        startProgram();
+    }
+    std::vector<std::string> titleLines() {
+        std::vector<std::string> out;
+        for (const std::string& line : log.lines())
+            if (line.rfind("Titel = ", 0) == 0) out.push_back(line);
+        return out;
+    }
+    bool graphicsWindowIs(uint8_t byte) {
+        RuntimeGuard guard;
+        const t_Window& w = WindowTable[1];
+        return std::all_of(Memory + w.MemoryStart, Memory + w.MemoryStart + w.Width * w.Height / 2,
+                           [byte](uint8_t b) { return b == byte; });
+    }
+};
+
+TEST_F(MenuReactionTest, OtherMenusAndOtherItemsOnlyLogTheTitle) {
+    const std::string before = screen();
+    const int beeps = desktop->beepCount();
+    for (const auto& [menu, item] : std::vector<std::pair<std::string, std::string>>{
+             {"Bearbeiten", kClearTerminalItem}, {"Ablage", "Sichern"}, {"ablage", kResetItem}}) {
+        MenuEventQueue.append(menuEvent(menu, item));
+        EXPECT_TRUE(ProgramPass().menuTaken);
+        EXPECT_EQ(titleLines().back(), "Titel = '" + menu + "'");
+    }
+    EXPECT_EQ(screen(), before);
+    desktop->processEvents();
+    EXPECT_EQ(desktop->beepCount(), beeps);
+}
+
+TEST_F(MenuReactionTest, ResetWithoutAPortRingsTheBell) {
+    const int beeps = desktop->beepCount();
+    MenuEventQueue.append(menuEvent(kFileMenuTitle, kResetItem));
+    ProgramPass();
+    pumpUntil([&] { return desktop->beepCount() == beeps + 1; });
+    EXPECT_EQ(desktop->beepCount(), beeps + 1);
+    EXPECT_FALSE(log.contains("s_SerialPortReset: Called."));
+}
+
+TEST_F(MenuReactionTest, ResetSendsTenUnitSeparatorsAndOpensAgain) {
+    RemoteEnd remote;
+    TamSerialPortPtr port = openRemote(remote);
+    MenuEventQueue.append(menuEvent(kFileMenuTitle, kResetItem));
+    runOnProgramThread([] { ProgramPass(); });
+    EXPECT_EQ(readRemote(remote, 10), std::string(10, '\x1f'));
+    EXPECT_TRUE(log.contains("s_SerialPortReset: Called."));
+    EXPECT_TRUE(pumpUntil([&] { return port->isOpen() && SerialConnection.connected(); }));
+}
+
+TEST_F(MenuReactionTest, ClearGraphicsWindowClearsAllOfWindowOne) {
+    g_ClearScreen(1, 5, -1);
+    ASSERT_TRUE(graphicsWindowIs(0x55));
+    MenuEventQueue.append(menuEvent(kFileMenuTitle, kClearGraphicsItem));
+    ProgramPass();
+    EXPECT_TRUE(graphicsWindowIs(0x00));
+}
+
+TEST_F(MenuReactionTest, ClearTerminalDropsUnprintedTextAndClearsInTheTerminalColours) {
+    SerialConnection.FontColor = 13;
+    SerialConnection.BackgroundColor = 15;
+    t_Print(0, std::string_view("some text"));
+    SerialReceiveBuffer.append("not yet printed");
+    MenuEventQueue.append(menuEvent(kFileMenuTitle, kClearTerminalItem));
+    // A key pass: the received text is skipped, the menu step still runs.
+    t_Event key;
+    key.Kind = kKeyboardEvent;
+    key.Value = 'x';
+    KeyEventQueue.append(key);
+    const t_ProgramPass pass = ProgramPass();
+    EXPECT_TRUE(pass.menuTaken);
+    EXPECT_EQ(screen(), "");
+    EXPECT_EQ(SerialReceiveBuffer.size(), 0u);
+    EXPECT_TRUE(SerialReceiveBuffer.Enabled);
+    EXPECT_EQ(t_GetColor(0), 13 * 16 + 15);
+    RuntimeGuard guard;
+    EXPECT_EQ(WindowTable[0].TextHpos, 1);
+    EXPECT_EQ(WindowTable[0].TextVpos, 1);
+}
+
+TEST_F(MenuReactionTest, OneMenuEventPerPassInOrder) {
+    MenuEventQueue.append(menuEvent("Fenster", "a"));
+    MenuEventQueue.append(menuEvent("Ablage", "b"));
+    EXPECT_TRUE(ProgramPass().menuTaken);
+    EXPECT_EQ(titleLines(), std::vector<std::string>{"Titel = 'Fenster'"});
+    EXPECT_TRUE(ProgramPass().menuTaken);
+    EXPECT_EQ(titleLines(), (std::vector<std::string>{"Titel = 'Fenster'", "Titel = 'Ablage'"}));
+    EXPECT_FALSE(ProgramPass().menuTaken);
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "ProgramFixture.h"
+
+#include "auxwindows/Printer.h"
+#include "events/InputEvents.h"
+#include "events/MenuEvents.h"
+#include "files/EventFiles.h"
+#include "program/MainProgram.h"
+#include "render/ScreenText.h"
+
+void TimelinePlatform::note(const std::string& entry) {
+    std::lock_guard lock(mutex_);
+    timeline_.push_back(entry);
+}
+
+std::vector<std::string> TimelinePlatform::timeline() const {
+    std::lock_guard lock(mutex_);
+    return timeline_;
+}
+
+int TimelinePlatform::numberOf(zel::WindowRef w) {
+    for (int n = 0; n < 8; ++n)
+        if (windowOfView(programView(n)) == w) return n;
+    for (int n = 8; n <= 12; ++n)
+        if (auxWindow(n) == w) return n;
+    return 255;
+}
+
+void TimelinePlatform::setTitle(zel::WindowRef w, const std::string& title) {
+    note("title " + std::to_string(numberOf(w)) + " " + title);
+    HeadlessPlatform::setTitle(w, title);
+}
+
+void TimelinePlatform::setFrame(zel::WindowRef w, const zel::Rect& frame) {
+    note("frame " + std::to_string(numberOf(w)) + " height " + std::to_string(static_cast<long>(frame.Height)));
+    HeadlessPlatform::setFrame(w, frame);
+}
+
+void TimelinePlatform::center(zel::WindowRef w) {
+    note("center " + std::to_string(numberOf(w)));
+    HeadlessPlatform::center(w);
+}
+
+void TimelinePlatform::orderFront(zel::WindowRef w) {
+    note("front " + std::to_string(numberOf(w)));
+    HeadlessPlatform::orderFront(w);
+}
+
+void ProgramFixture::SetUp() {
+    ConnectionFixture::SetUp();
+    // The desktop of the connection fixture, replaced by one that keeps a
+    // timeline (the runtime restarts on it).
+    t_ResetRuntimeForTests();
+    auto recording = std::make_unique<TimelinePlatform>();
+    timeline = recording.get();
+    zel::installPlatform(recording.get());
+    desktop = std::move(recording);
+    zel::setLogSink([this](std::string_view line) { timeline->note("log " + std::string(line)); });
+    ResetMainProgramForTests();
+    t_ResetEventsForTests();
+    t_ResetMenusForTests();
+    t_ResetEventFilesForTests();
+}
+
+void ProgramFixture::TearDown() {
+    if (PrinterAutoUpdateRunning) {
+        // The worker claims the flag as it starts, possibly after this
+        // clears it: clear it until the worker has ended.
+        EXPECT_TRUE(pumpUntil([&] {
+            PrinterAutoUpdateRunning = false;
+            return log.contains("p_PrinterAutoUpdateProcess: End.");
+        }));
+    }
+    zel::setLogSink({});
+    ResetMainProgramForTests();
+    t_ResetEventsForTests();
+    t_ResetMenusForTests();
+    t_ResetEventFilesForTests();
+    ConnectionFixture::TearDown();
+}
+
+void ProgramFixture::startProgram() { ProgramStartup(); }
+
+long ProgramFixture::firstEntry(const std::string& prefix) const {
+    const std::vector<std::string> entries = timeline->timeline();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].rfind(prefix, 0) == 0) return static_cast<long>(i);
+    return -1;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The connection fixture with the main program's state back at its start,
+// a timeline of desktop calls and log lines, and helpers that run the
+// program's start-up and passes.
+#include "connection/ConnectionFixture.h"
+#include "render/ScreenText.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+// A headless desktop that notes titles, frames, centring and ordering front,
+// with the window's number, in one timeline with the log lines.
+class TimelinePlatform : public zel::HeadlessPlatform {
+public:
+    void note(const std::string& entry);
+    std::vector<std::string> timeline() const;
+
+    void setTitle(zel::WindowRef w, const std::string& title) override;
+    void setFrame(zel::WindowRef w, const zel::Rect& frame) override;
+    void center(zel::WindowRef w) override;
+    void orderFront(zel::WindowRef w) override;
+
+private:
+    int numberOf(zel::WindowRef w);
+    mutable std::mutex mutex_;
+    std::vector<std::string> timeline_;
+};
+
+class ProgramFixture : public ConnectionFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The start-up on the test's (main) thread.
+    void startProgram();
+    // The index of the first timeline entry that starts with `prefix`, -1 when none.
+    long firstEntry(const std::string& prefix) const;
+    std::string screen() { return t_GetScreen(0, "\r"); }
+
+    TimelinePlatform* timeline = nullptr;
+};

@@ -1,0 +1,157 @@
+// Replaying a small capture per emulation through the decoder, the receive
+// buffer and the main program; the screen text is compared with the expected
+// text beside the capture (tests/program/replay/NAME.cap and NAME.txt).
+#include "ProgramFixture.h"
+
+#include "program/MainProgram.h"
+#include "program/Replay.h"
+#include "serial/controller/SerialConnection.h"
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Rows without their trailing blanks, and no empty rows at the end.
+std::string tidy(const std::string& text) {
+    std::vector<std::string> rows;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) nl = text.size();
+        std::string row = text.substr(start, nl - start);
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        rows.push_back(row);
+        start = nl + 1;
+    }
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    std::string out;
+    for (const std::string& row : rows) out += row + "\n";
+    return out;
+}
+
+class ReplayTest : public ProgramFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    // Runs the program loop and a replay of options on their own threads
+    // while this (main) thread serves them.
+    t_ReplayResult replay(const t_CommandLine& options, t_ImageRef* picture) {
+        startProgram();
+        std::atomic<bool> stop{false};
+        std::atomic<bool> done{false};
+        t_ReplayResult result;
+        std::thread program([&] { RunProgramLoop(&stop); });
+        std::thread replayer([&] {
+            result = RunReplay(*controller, options, [&](const t_ImageRef& image) { *picture = image; });
+            done = true;
+        });
+        const bool finished = pumpUntil([&] { return done.load(); });
+        stop = true;
+        // The program may be waiting for the main thread: serve it until it stops.
+        std::atomic<bool> joined{false};
+        std::thread joiner([&] {
+            program.join();
+            replayer.join();
+            joined = true;
+        });
+        pumpUntil([&] { return joined.load(); });
+        joiner.join();
+        EXPECT_TRUE(finished);
+        return result;
+    }
+};
+
+TEST_P(ReplayTest, ScreenTextAsExpected) {
+    const std::string name = GetParam();
+    const std::string folder = std::string(ZEL_TEST_SOURCE_DIR) + "/program/replay/";
+    char out[] = "/tmp/zel-screen-XXXXXX";
+    const int fd = ::mkstemp(out);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+
+    const t_CommandLineResult parsed =
+        ParseCommandLine({"--replay", folder + name + ".cap", "-t", name, "--screen-text", out});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    t_ImageRef picture;
+    const t_ReplayResult result = replay(parsed.options, &picture);
+    ASSERT_EQ(result.exitStatus, 0) << result.error;
+
+    EXPECT_EQ(readFile(out), result.screenText);
+    EXPECT_EQ(tidy(result.screenText), readFile(folder + name + ".txt")) << result.screenText;
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width, 80 * 16);
+    EXPECT_EQ(picture->Height, 25 * 32);
+    EXPECT_EQ(controller->serialPort()->terminalEmulation(), *EmulationForName(name));
+    EXPECT_EQ(SerialConnection.PortName(), kReplayPortName);
+    ::unlink(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Emulations, ReplayTest,
+                         ::testing::Values("tty-noesc", "tty", "vt52", "soroc", "hazeltine", "adm3a", "tvi950",
+                                           "zelterminal"),
+                         [](const auto& info) {
+                             std::string n = info.param;
+                             for (char& c : n)
+                                 if (c == '-') c = '_';
+                             return n;
+                         });
+
+using ReplayRunTest = ReplayTest;
+
+TEST_F(ReplayRunTest, AMissingCaptureIsOneGermanLine) {
+    t_CommandLine options;
+    options.replayFile = "/nonexistent/capture.cap";
+    t_ImageRef picture;
+    const t_ReplayResult result = replay(options, &picture);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.error, "zelterminal: Datei „/nonexistent/capture.cap“ kann nicht gelesen werden");
+    EXPECT_FALSE(picture);
+}
+
+TEST_F(ReplayRunTest, ALongCaptureComesInChunksAndIsPrintedToTheEnd) {
+    char cap[] = "/tmp/zel-long-XXXXXX";
+    const int fd = ::mkstemp(cap);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    std::string data = "\x0c";
+    for (int i = 0; i < 400; ++i) data += "Zeile " + std::to_string(i) + " mit etwas Text\r\n";
+    data += "Ende";
+    std::ofstream(cap, std::ios::binary) << data;
+    t_CommandLine options;
+    options.replayFile = cap;
+    t_ImageRef picture;
+    const t_ReplayResult result = replay(options, &picture);
+    ASSERT_EQ(result.exitStatus, 0);
+    EXPECT_NE(result.screenText.find("Zeile 399 mit etwas Text"), std::string::npos);
+    EXPECT_NE(result.screenText.find("Ende"), std::string::npos);
+    ::unlink(cap);
+}
+
+TEST_F(ReplayRunTest, ConnectionOptionsApplyAsForAFreshPort) {
+    char cap[] = "/tmp/zel-rows-XXXXXX";
+    const int fd = ::mkstemp(cap);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    std::string data = "\x1b*";
+    for (int i = 1; i < 30; ++i) data += "Zeile " + std::to_string(i) + "\r\n";
+    data += "Zeile 30";
+    std::ofstream(cap, std::ios::binary) << data;
+    const t_CommandLineResult parsed = ParseCommandLine({"--replay", cap, "-t", "tvi950", "--rows", "24", "-e"});
+    ASSERT_TRUE(parsed.ok);
+    t_ImageRef picture;
+    const t_ReplayResult result = replay(parsed.options, &picture);
+    ASSERT_EQ(result.exitStatus, 0);
+    std::string expected;
+    for (int i = 7; i <= 30; ++i) expected += "Zeile " + std::to_string(i) + "\n";
+    EXPECT_EQ(tidy(result.screenText), expected);  // scrolled within lines 1 to 24; line 25 stays blank
+    EXPECT_TRUE(SerialConnection.EchoKeyboard);
+    ::unlink(cap);
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// Putting the command line to work: port settings over the name defaults,
+// opening the device at start, the port list, and the capture of received bytes.
+#include "ProgramFixture.h"
+
+#include "program/StartOptions.h"
+#include "serial/controller/ReceiveCapture.h"
+#include "serial/controller/SerialConnection.h"
+#include "serial/controller/SerialReceiveBuffer.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using StartOptionsTest = ProgramFixture;
+
+t_CommandLine parsed(const std::vector<std::string>& args) {
+    const t_CommandLineResult r = ParseCommandLine(args);
+    EXPECT_TRUE(r.ok) << r.error;
+    return r.options;
+}
+
+TEST_F(StartOptionsTest, OptionsGoOverTheNameDefaults) {
+    TamSerialPortPtr port = listedPort("/dev/ttyFAKE1", "usbmodem1234");
+    const uint32_t nameBaud = port->baudRate();
+    const TamTerminalSettings before = port->terminalSettings();
+
+    ApplyPortOptions(*port, parsed({}));
+    EXPECT_EQ(port->baudRate(), nameBaud);
+    EXPECT_EQ(port->terminalSettings().terminalEmulation, before.terminalEmulation);
+
+    ApplyPortOptions(*port, parsed({"-b", "57600", "-f", "rtscts", "-y", "even", "-s", "2", "-e", "-t", "adm3a",
+                                    "--cr", "column1", "--rows", "24"}));
+    EXPECT_EQ(port->baudRate(), 57600u);
+    EXPECT_TRUE(port->usesRTSCTSFlowControl());
+    EXPECT_FALSE(port->usesDTRDSRFlowControl());
+    EXPECT_FALSE(port->usesDCDOutputFlowControl());
+    EXPECT_EQ(port->parity(), TamSerialPortParityEven);
+    EXPECT_EQ(port->numberOfStopBits(), 2u);
+    const TamTerminalSettings after = port->terminalSettings();
+    EXPECT_TRUE(after.shouldEchoKeyboardData);
+    EXPECT_EQ(after.terminalEmulation, "ADM-3A");
+    EXPECT_TRUE(after.crMovesToColumnOne);
+    EXPECT_TRUE(after.twentyFourLines);
+    EXPECT_EQ(after.ignoreCRLF, before.ignoreCRLF);
+    EXPECT_EQ(after.fontColor, before.fontColor);
+
+    ApplyPortOptions(*port, parsed({"-f", "dcd"}));
+    EXPECT_FALSE(port->usesRTSCTSFlowControl());
+    EXPECT_TRUE(port->usesDCDOutputFlowControl());
+}
+
+TEST_F(StartOptionsTest, ADeviceGivenAtStartIsSelectedAndOpenedWithTheOptions) {
+    RemoteEnd remote;
+    ASSERT_TRUE(OpenStartDevice(*controller, remote.path(), parsed({"-b", "38400", "-t", "vt52", "-e"})));
+    ASSERT_TRUE(pumpUntil([] { return SerialConnection.connected(); }));
+    ASSERT_TRUE(controller->serialPort());
+    EXPECT_EQ(controller->serialPort()->path(), remote.path());
+    EXPECT_EQ(controller->serialPort()->baudRate(), 38400u);
+    EXPECT_EQ(controller->serialPort()->terminalEmulation(), "DEC VT52");
+    EXPECT_TRUE(SerialConnection.EchoKeyboard);
+    EXPECT_EQ(controls.clears, 1);
+}
+
+TEST_F(StartOptionsTest, NoPortAtTheGivenPathIsALogLine) {
+    EXPECT_FALSE(OpenStartDevice(*controller, "/nonexistent/tty", parsed({})));
+    EXPECT_TRUE(log.contains("OpenStartDevice: No serial port at '/nonexistent/tty'."));
+    EXPECT_FALSE(controller->serialPort());
+}
+
+TEST_F(StartOptionsTest, ThePortListShowsNameNodeAndDriver) {
+    char dir[] = "/tmp/zel-sysfs-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string sys = dir;
+    ASSERT_EQ(::mkdir((sys + "/device").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("../../../bus/usb-serial/drivers/ftdi_sio", (sys + "/device/driver").c_str()), 0);
+
+    TamSerialPortPtr ftdi = TamSerialPort::serialPortWithDevice({"/dev/ttyFAKE2", "/dev/ttyFAKE2", "usbserial-A1", sys});
+    TamSerialPortPtr bare = TamSerialPort::serialPortWithDevice({"/dev/ttyFAKE3", "/dev/ttyFAKE3", "ttyS0", ""});
+    EXPECT_EQ(PortListText({ftdi, nullptr, bare}),
+              "usbserial-A1\t/dev/ttyFAKE2\tftdi_sio\nttyS0\t/dev/ttyFAKE3\t-\n");
+    EXPECT_EQ(PortListText({}), "");
+
+    ::unlink((sys + "/device/driver").c_str());
+    ::rmdir((sys + "/device").c_str());
+    ::rmdir(dir);
+}
+
+TEST_F(StartOptionsTest, TheLogKeepsEveryReceivedByteRaw) {
+    char name[] = "/tmp/zel-capture-XXXXXX";
+    const int fd = ::mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    {
+        std::ofstream(name, std::ios::binary) << "old:";
+    }
+    ASSERT_TRUE(s_SetReceiveCapture(name));
+    RemoteEnd remote;
+    openRemote(remote);
+    const std::string bytes("A\0\x1b" "Y!!\xff\r\n", 9);
+    remote.write(bytes);
+    EXPECT_TRUE(pumpUntil([] { return SerialReceiveBuffer.LastLength >= 9; }));
+    // A chunk that arrives while received text is being dropped is kept too.
+    SerialReceiveBuffer.Enabled = false;
+    remote.write("zz");
+    EXPECT_TRUE(pumpUntil([&] { return log.contains("serialPort, didReceiveData: 2 Bytes discarded"); }));
+    SerialReceiveBuffer.Enabled = true;
+    ASSERT_TRUE(s_SetReceiveCapture(""));
+
+    std::ifstream in(name, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "old:" + bytes + "zz");
+    ::unlink(name);
+
+    EXPECT_FALSE(s_SetReceiveCapture("/nonexistent/folder/capture"));
+    EXPECT_EQ(log.count("s_SetReceiveCapture: Cannot open '/nonexistent/folder/capture': No such file or directory"), 1u);
+}
+
+} // namespace
