@@ -22,20 +22,20 @@ trap 'kill "$pid" 2> /dev/null || true; [ -n "${ZEL_KEEP:-}" ] || rm -rf "$work"
 
 fail() { echo "FAIL: $*"; echo "--- program log"; cat "$work/log"; exit 1; }
 
-# Window 0 is shown once the program has printed its line.
+# Window 0 is shown once the program has started both windows.
 for _ in $(seq 100); do grep -q "t_InitWindow: GraphicWindow #1 End." "$work/log" && break; sleep 0.1; done
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZelTerminal$' | head -1) || fail "window 0 not found"
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZelTerminal Serielles' | head -1) || fail "window 0 not found"
 xdotool windowfocus --sync "$window"
 
-# The line is printed by the program thread: copy until it is there.
+# The banner is printed by the program thread: copy until it is there.
 text=""
 for _ in $(seq 50); do
     xdotool key --window "$window" ctrl+shift+c
     sleep 0.2
     text=$(xclip -o -selection clipboard 2> /dev/null || true)
-    [[ "$text" == *"ZelTerminal"*"bereit."* ]] && break
+    [[ "$text" == *"Z e l T e r m i n a l"*"Serielles Terminal"* ]] && break
 done
-[[ "$text" == *"ZelTerminal"*"bereit."* ]] || fail "clipboard text: '$text'"
+[[ "$text" == *"Z e l T e r m i n a l"*"Serielles Terminal"* ]] || fail "clipboard text: '$text'"
 echo "copied text: $text"
 
 xdotool key --window "$window" ctrl+shift+b
@@ -52,11 +52,15 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 viewX=$((X + 16))
 viewY=$((Y + HEIGHT - 16 - 800))
 import -window root -crop "1280x800+$viewX+$viewY" +repage "$work/shot.png"
-differing=$(compare -metric AE "$work/picture.png" "$work/shot.png" null: 2>&1 || true)
+# The preferences window opens in front at the top left without a window
+# manager, so only the part of the view below it is compared.
+convert "$work/picture.png" -crop 1280x540+0+260 +repage "$work/picture-part.png"
+convert "$work/shot.png" -crop 1280x540+0+260 +repage "$work/shot-part.png"
+differing=$(compare -metric AE "$work/picture-part.png" "$work/shot-part.png" null: 2>&1 || true)
 echo "pixels differing between picture and screenshot: $differing"
 [ "$differing" = "0" ] || fail "screenshot differs from the window's picture"
 
-# The first text row shows glyphs: more than one colour in it.
-colours=$(convert "$work/shot.png" -crop 400x32+0+0 -format '%k' info:)
+# The banner's title row shows glyphs: more than one colour in it.
+colours=$(convert "$work/shot.png" -crop 400x32+400+64 -format '%k' info:)
 [ "$colours" -gt 1 ] || fail "no glyphs in the first row"
 echo "PASS"
