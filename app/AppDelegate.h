@@ -36,6 +36,8 @@ public:
     // window as its widgets, and binds both connection windows to it.
     void connectSerialController(std::shared_ptr<TamSerialPortManager> manager);
     const std::shared_ptr<ZelTerminalController>& serialController() const { return controller_; }
+    // Lets go of the selected port and of the controller.
+    void disconnectSerialController();
 
     void applicationWillFinishLaunching();
     void applicationDidFinishLaunching();
@@ -58,7 +60,6 @@ public:
 
 private:
     void clearOutlets();
-    void disconnectSerialController();
 
     std::function<void()> program_;
     std::unique_ptr<zel::qt::QtPlatform> platform_;

@@ -368,7 +368,9 @@ void QtPlatform::unwatch(int fd) {
     ZEL_ASSERT_MAIN_THREAD();
     auto it = watches_.find(fd);
     if (it == watches_.end()) return;
-    // The notifier may be the one whose signal runs right now.
+    // The notifier may be the one whose signal runs right now, so it goes
+    // later; it stops watching now, as the descriptor may be closed next.
+    it->second->setEnabled(false);
     it->second.release()->deleteLater();
     watches_.erase(it);
 }
