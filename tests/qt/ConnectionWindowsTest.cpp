@@ -7,6 +7,7 @@
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/FakeSerialDeviceRegistry.h"
+#include "serial/device/ModemLines.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
 
@@ -57,6 +58,20 @@ public:
 private:
     int fd_ = -1;
     std::string path_;
+};
+
+// Modem lines that the test raises and lowers.
+class SettableModemLines : public TamModemLineDriver {
+public:
+    int getModemLines(int, int& bits) override {
+        bits = bits_.load();
+        return 0;
+    }
+    int setModemLines(int, int) override { return 0; }
+    void set(int bits) { bits_ = bits; }
+
+private:
+    std::atomic<int> bits_{0};
 };
 
 class ConnectionWindowsTest : public DesktopTest {
@@ -288,6 +303,38 @@ TEST_F(ConnectionWindowsTest, TypedSpeedsOutsideTheListAndBadEntries) {
         EXPECT_EQ(port->baudRate(), c.rate);
         EXPECT_EQ(preferences->speed()->currentText(), QString::fromUtf8(c.shown));
     }
+}
+
+TEST_F(ConnectionWindowsTest, ModemLineIndicatorsFollowTheOpenPort) {
+    FarEnd far;
+    TamSerialPortPtr port = TamSerialPort::serialPortWithPath(far.path());
+    ASSERT_TRUE(port);
+    auto lines = std::make_shared<SettableModemLines>();
+    port->setModemLineDriver(lines);
+    controller()->setSerialPort(port);
+    preferences->show();
+    main->openCloseButton()->click();
+    ASSERT_TRUE(pumpUntil([&] { return title() == "Trennen"; }));
+
+    struct Case {
+        int bits;
+        bool cts, dsr, dcd;
+    };
+    const Case cases[] = {
+        {TamModemLineCTS, true, false, false},
+        {TamModemLineDSR | TamModemLineDCD, false, true, true},
+        {0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        lines->set(c.bits);
+        EXPECT_TRUE(pumpUntil([&] {
+            return preferences->indicator("CTS")->isChecked() == c.cts &&
+                   preferences->indicator("DSR")->isChecked() == c.dsr &&
+                   preferences->indicator("DCD")->isChecked() == c.dcd;
+        }));
+    }
+    preferences->hide();
 }
 
 TEST_F(ConnectionWindowsTest, ModemLineIndicatorsAreNotForTheUser) {
