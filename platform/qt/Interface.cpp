@@ -107,7 +107,10 @@ std::unique_ptr<Interface> buildInterface(Outlets& o) {
     o.PasteboardTextView = pasteboard->textView();
 
     o.MainWindow = addConnectionWindow<MainWindow>(*ui, kMainWindowFrame);
-    o.PreferencesWindow = addConnectionWindow<PreferencesWindow>(*ui, kPreferencesFrame);
+    auto* preferences = addConnectionWindow<PreferencesWindow>(*ui, kPreferencesFrame);
+    // Large enough for every control, whatever the style and font.
+    preferences->resize(preferences->size().expandedTo(preferences->panelSize()));
+    o.PreferencesWindow = preferences;
     return ui;
 }
 

@@ -141,9 +141,15 @@ void PreferencesWindow::build() {
     }
     lineForm->addRow(QStringLiteral("Eingänge:"), lines);
 
-    auto* columns = new QHBoxLayout(content());
+    // The controls keep their place and size when the window is resized:
+    // they sit in a panel of fixed size at the top left of the content.
+    auto* panel = new QWidget(content());
+    auto* columns = new QHBoxLayout(panel);
     columns->addWidget(line);
     columns->addWidget(terminal);
+    panel->setFixedSize(panel->sizeHint());
+    panel->move(0, 0);
+    panel_ = panel;
 
     connect(speed_, &QComboBox::activated, this, [this](int) { speedEntered(); });
     connect(speed_->lineEdit(), &QLineEdit::editingFinished, this, &PreferencesWindow::speedEntered);
@@ -261,6 +267,8 @@ void PreferencesWindow::setControlsEnabled(bool enabled) {
     for (auto& [s, box] : switches_) box->setEnabled(enabled);
     for (auto& [i, box] : indicators_) box->setEnabled(enabled);
 }
+
+QSize PreferencesWindow::panelSize() const { return panel_->size(); }
 
 QCheckBox* PreferencesWindow::checkBox(const QString& label) const {
     for (auto& [s, box] : switches_)

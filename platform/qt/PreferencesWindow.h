@@ -37,6 +37,8 @@ public:
     QComboBox* fontColor() const { return fontColor_; }
     QComboBox* backgroundColor() const { return backgroundColor_; }
     QComboBox* emulation() const { return emulation_; }
+    // The size of the controls' panel (the content needs at least this).
+    QSize panelSize() const;
     // A switch by its label ("RTS", "Tastatur-Echo", …); nullptr for none.
     QCheckBox* checkBox(const QString& label) const;
     // The modem-line indicators.
@@ -66,6 +68,7 @@ private:
     QComboBox* emulation_;
     std::vector<std::pair<const Switch*, QCheckBox*>> switches_;
     std::vector<std::pair<const Indicator*, QCheckBox*>> indicators_;
+    QWidget* panel_ = nullptr;
     QTimer* poll_;
     std::shared_ptr<ZelTerminalController> controller_;
     TamSerialPortPtr shown_;

@@ -105,7 +105,7 @@ TEST(BellPlayerTest, FallsBackWithoutSound) {
 }
 
 TEST(BellPlayerTest, TheBuiltSoundIsAShortMonoTone) {
-    const BellSound sound = zel::qt::loadBellSound(std::string(std::getenv("ZELTERMINAL_RESOURCES")) + "/sysbeep.aif");
+    const BellSound sound = zel::qt::loadBellSound(ZEL_TEST_RESOURCE_DIR "/sysbeep.aif");
     ASSERT_FALSE(sound.empty());
     EXPECT_EQ(sound.channels, 1);
     const double seconds = double(sound.samples.size()) / sound.sampleRate;
