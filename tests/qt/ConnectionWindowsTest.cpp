@@ -5,6 +5,7 @@
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/PreferencesWindow.h"
 #include "serial/controller/SerialConnection.h"
+#include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/FakeSerialDeviceRegistry.h"
 #include "serial/device/ModemLines.h"
@@ -96,6 +97,7 @@ protected:
         manager.reset();
         SerialConnection.PortId = -1;
         SerialConnection.setPort(nullptr);
+        SerialReceiveBuffer.clear();
         DesktopTest::TearDown();
     }
 
@@ -257,10 +259,14 @@ TEST_F(ConnectionWindowsTest, EveryChoiceSetsItsProperty) {
     EXPECT_EQ(port->parity(), unsigned(TamSerialPortParityOdd));
     pick(preferences->parity(), "Gerade");
     EXPECT_EQ(port->parity(), unsigned(TamSerialPortParityEven));
+    // A colour runs the colour handler: the colour commands wait in the receive buffer.
+    const size_t pending = SerialReceiveBuffer.size();
     pick(preferences->fontColor(), "Orange");
     EXPECT_EQ(port->fontColor(), "Orange");
+    EXPECT_EQ(SerialReceiveBuffer.size(), pending + 6);
     pick(preferences->backgroundColor(), "Weiß");
     EXPECT_EQ(port->backgroundColor(), "Weiß");
+    EXPECT_EQ(SerialReceiveBuffer.size(), pending + 12);
     pick(preferences->emulation(), "DEC VT52");
     EXPECT_EQ(port->terminalEmulation(), "DEC VT52");
 
@@ -335,6 +341,13 @@ TEST_F(ConnectionWindowsTest, ModemLineIndicatorsFollowTheOpenPort) {
         }));
     }
     preferences->hide();
+}
+
+TEST_F(ConnectionWindowsTest, TheDesktopBellNeverStopsTheMainThread) {
+    // With or without an audio device here, ringing returns at once, also
+    // while a bell is still sounding.
+    for (int i = 0; i < 3; ++i) delegate->desktop().beep();
+    pump(std::chrono::milliseconds(300));
 }
 
 TEST_F(ConnectionWindowsTest, ModemLineIndicatorsAreNotForTheUser) {
