@@ -110,6 +110,7 @@ std::unique_ptr<Interface> buildInterface(Outlets& o) {
     auto* preferences = addConnectionWindow<PreferencesWindow>(*ui, kPreferencesFrame);
     // Large enough for every control, whatever the style and font.
     preferences->resize(preferences->size().expandedTo(preferences->panelSize()));
+    preferences->placePanel();
     o.PreferencesWindow = preferences;
     return ui;
 }

@@ -142,14 +142,15 @@ void PreferencesWindow::build() {
     lineForm->addRow(QStringLiteral("Eingänge:"), lines);
 
     // The controls keep their place and size when the window is resized:
-    // they sit in a panel of fixed size at the top left of the content.
+    // they sit in a panel of fixed size, placed like every child from the
+    // bottom left (placePanel).
     auto* panel = new QWidget(content());
     auto* columns = new QHBoxLayout(panel);
     columns->addWidget(line);
     columns->addWidget(terminal);
     panel->setFixedSize(panel->sizeHint());
-    panel->move(0, 0);
     panel_ = panel;
+    placePanel();
 
     connect(speed_, &QComboBox::activated, this, [this](int) { speedEntered(); });
     connect(speed_->lineEdit(), &QLineEdit::editingFinished, this, &PreferencesWindow::speedEntered);
@@ -269,6 +270,11 @@ void PreferencesWindow::setControlsEnabled(bool enabled) {
 }
 
 QSize PreferencesWindow::panelSize() const { return panel_->size(); }
+
+void PreferencesWindow::placePanel() {
+    const double width = panel_->width(), height = panel_->height();
+    placeChild(panel_, Rect{0, double(contentHeight()) - height, width, height});
+}
 
 QCheckBox* PreferencesWindow::checkBox(const QString& label) const {
     for (auto& [s, box] : switches_)

@@ -39,6 +39,8 @@ public:
     QComboBox* emulation() const { return emulation_; }
     // The size of the controls' panel (the content needs at least this).
     QSize panelSize() const;
+    // Puts the panel at the top left of the content as it is now sized.
+    void placePanel();
     // A switch by its label ("RTS", "Tastatur-Echo", …); nullptr for none.
     QCheckBox* checkBox(const QString& label) const;
     // The modem-line indicators.

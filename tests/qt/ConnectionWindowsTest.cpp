@@ -343,6 +343,18 @@ TEST_F(ConnectionWindowsTest, ModemLineIndicatorsFollowTheOpenPort) {
     preferences->hide();
 }
 
+TEST_F(ConnectionWindowsTest, EveryPreferenceControlIsInsideTheWindow) {
+    preferences->show();
+    pump(std::chrono::milliseconds(20));
+    QWidget* content = preferences->content();
+    for (QWidget* control : content->findChildren<QWidget*>()) {
+        if (!qobject_cast<QComboBox*>(control) && !qobject_cast<QCheckBox*>(control)) continue;
+        SCOPED_TRACE(control->objectName().toStdString() + " " + control->metaObject()->className());
+        EXPECT_TRUE(content->rect().contains(QRect(control->mapTo(content, QPoint(0, 0)), control->size())));
+    }
+    preferences->hide();
+}
+
 TEST_F(ConnectionWindowsTest, TheDesktopBellNeverStopsTheMainThread) {
     // With or without an audio device here, ringing returns at once, also
     // while a bell is still sounding.
