@@ -9,8 +9,12 @@
 #include "platform/Log.h"
 #include "platform/Threads.h"
 #include "platform/qt/Interface.h"
+#include "platform/qt/MainWindow.h"
 #include "platform/qt/MenuBar.h"
+#include "platform/qt/PreferencesWindow.h"
 #include "platform/qt/QtPlatform.h"
+#include "serial/controller/ZelTerminalController.h"
+#include "serial/device/TamSerialPortManager.h"
 
 #include <QLineEdit>
 
@@ -47,6 +51,7 @@ AppDelegate::AppDelegate(std::function<void()> program, QObject* parent)
 }
 
 AppDelegate::~AppDelegate() {
+    disconnectSerialController();
     c_RemoveConsoleLog();
     p_InstallRulerView(nullptr);
     printerRuler.reset();
@@ -72,6 +77,26 @@ void AppDelegate::loadInterface() {
     printerRuler = std::make_unique<PrinterRuler>(VirtualPrinterRuler);
     p_InstallRulerView(printerRuler.get());
     if (SystemConsoleRuler) SystemConsoleRuler->setText(QString::fromStdString(p_RulerText(160)));
+}
+
+void AppDelegate::connectSerialController(std::shared_ptr<TamSerialPortManager> manager) {
+    auto* main = qobject_cast<zel::qt::MainWindow*>(MainWindow);
+    auto* preferences = qobject_cast<zel::qt::PreferencesWindow*>(PreferencesWindow);
+    if (!main || !preferences) fatal("ZelTerminalController: the connection windows are missing");
+    disconnectSerialController();
+    controller_ = ZelTerminalController::create(std::move(manager), main);
+    main->setController(controller_);
+    preferences->setController(controller_);
+}
+
+void AppDelegate::disconnectSerialController() {
+    if (!controller_) return;
+    // The selected port holds the controller as its delegate: let go of it first.
+    controller_->setSerialPort(nullptr);
+    if (auto* main = qobject_cast<zel::qt::MainWindow*>(MainWindow)) main->setController(nullptr);
+    if (auto* preferences = qobject_cast<zel::qt::PreferencesWindow*>(PreferencesWindow))
+        preferences->setController(nullptr);
+    controller_.reset();
 }
 
 void AppDelegate::applicationWillFinishLaunching() {

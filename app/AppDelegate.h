@@ -14,6 +14,8 @@
 #include <memory>
 
 class QAction;
+class TamSerialPortManager;
+class ZelTerminalController;
 
 namespace zel::qt {
 struct Interface;
@@ -29,6 +31,13 @@ public:
 
     // Builds the interface and connects the outlets; installs the Qt desktop.
     void loadInterface();
+
+    // Creates the connection controller over the manager, with the main
+    // window as its widgets, and binds both connection windows to it.
+    void connectSerialController(std::shared_ptr<TamSerialPortManager> manager);
+    const std::shared_ptr<ZelTerminalController>& serialController() const { return controller_; }
+    // Lets go of the selected port and of the controller.
+    void disconnectSerialController();
 
     void applicationWillFinishLaunching();
     void applicationDidFinishLaunching();
@@ -55,6 +64,7 @@ private:
     std::function<void()> program_;
     std::unique_ptr<zel::qt::QtPlatform> platform_;
     std::unique_ptr<zel::qt::Interface> interface_;
+    std::shared_ptr<ZelTerminalController> controller_;
 };
 
 // The application delegate; a missing one is a fatal error.

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/Threads.h"
+#include "serial/device/TamSerialPortManager.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -13,6 +14,7 @@ int runApplication(QApplication& app, std::function<void()> program) {
     auto* delegate = new AppDelegate(std::move(program), &app);
     delegate->applicationWillFinishLaunching();
     delegate->loadInterface();
+    delegate->connectSerialController(TamSerialPortManager::sharedSerialPortManager());
     QObject::connect(&app, &QCoreApplication::aboutToQuit, delegate, &AppDelegate::applicationWillTerminate);
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, delegate, [delegate](Qt::ApplicationState s) {
         if (s == Qt::ApplicationActive) delegate->applicationDidBecomeActive();

@@ -1,7 +1,9 @@
 #include "platform/qt/Interface.h"
 
 #include "platform/Platform.h"
+#include "platform/qt/MainWindow.h"
 #include "platform/qt/Outlets.h"
+#include "platform/qt/PreferencesWindow.h"
 #include "platform/qt/TextWindow.h"
 #include "render/views/ProgramView.h"
 
@@ -46,10 +48,11 @@ TextWindow* addTextWindow(Interface& ui, const QString& title, bool withRuler, I
     return raw;
 }
 
-DesktopWindow* addPlainWindow(Interface& ui, const QString& title, InitialFrame frame) {
-    auto window = std::make_unique<DesktopWindow>(title);
+template <class Window>
+Window* addConnectionWindow(Interface& ui, InitialFrame frame) {
+    auto window = std::make_unique<Window>();
     window->resize(frame.width, frame.height);
-    DesktopWindow* raw = window.get();
+    Window* raw = window.get();
     ui.windows.push_back(std::move(window));
     return raw;
 }
@@ -103,8 +106,12 @@ std::unique_ptr<Interface> buildInterface(Outlets& o) {
     o.PasteboardScrollView = pasteboard->scrollView();
     o.PasteboardTextView = pasteboard->textView();
 
-    o.MainWindow = addPlainWindow(*ui, QStringLiteral("ZelTerminal"), kMainWindowFrame);
-    o.PreferencesWindow = addPlainWindow(*ui, QStringLiteral("Einstellungen"), kPreferencesFrame);
+    o.MainWindow = addConnectionWindow<MainWindow>(*ui, kMainWindowFrame);
+    auto* preferences = addConnectionWindow<PreferencesWindow>(*ui, kPreferencesFrame);
+    // Large enough for every control, whatever the style and font.
+    preferences->resize(preferences->size().expandedTo(preferences->panelSize()));
+    preferences->placePanel();
+    o.PreferencesWindow = preferences;
     return ui;
 }
 

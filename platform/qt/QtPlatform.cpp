@@ -1,5 +1,7 @@
 #include "platform/qt/QtPlatform.h"
 
+#include "platform/qt/BellPlayer.h"
+
 #include "files/FilePanels.h"
 #include "platform/Log.h"
 #include "platform/qt/DesktopWindow.h"
@@ -299,7 +301,13 @@ void QtPlatform::setPasteboardImage(int width, int height, const uint32_t* pixel
 
 void QtPlatform::beep() {
     ZEL_ASSERT_MAIN_THREAD();
-    QApplication::beep();
+    if (!bell_) {
+        // The worker may find no audio device: the Qt beep then sounds on the main thread.
+        auto fallback = [] { QMetaObject::invokeMethod(qApp, [] { QApplication::beep(); }, Qt::QueuedConnection); };
+        bell_ = std::make_unique<BellPlayer>(loadBellSound(resourceFolder() + "/sysbeep.aif"), makeAlsaBellOutput(),
+                                             std::move(fallback));
+    }
+    bell_->ring();
 }
 
 std::string QtPlatform::openPanel(const std::string& title, const std::string& message,
@@ -360,7 +368,9 @@ void QtPlatform::unwatch(int fd) {
     ZEL_ASSERT_MAIN_THREAD();
     auto it = watches_.find(fd);
     if (it == watches_.end()) return;
-    // The notifier may be the one whose signal runs right now.
+    // The notifier may be the one whose signal runs right now, so it goes
+    // later; it stops watching now, as the descriptor may be closed next.
+    it->second->setEnabled(false);
     it->second.release()->deleteLater();
     watches_.erase(it);
 }

@@ -17,6 +17,7 @@ namespace zel::qt {
 struct Outlets;
 class DesktopWindow;
 class Notifier;
+class BellPlayer;
 
 class QtPlatform : public Platform {
 public:
@@ -87,6 +88,7 @@ private:
     std::atomic<int64_t> titleBarHeight_{0};
     std::map<int, std::unique_ptr<QSocketNotifier>> watches_;
     std::unique_ptr<Notifier> notifier_;
+    std::unique_ptr<BellPlayer> bell_;
     MenuBar menuModel_;
     std::function<void(QAction*)> menuChosen_;
 };

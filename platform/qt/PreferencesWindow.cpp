@@ -1,0 +1,291 @@
+#include "platform/qt/PreferencesWindow.h"
+
+#include "serial/controller/ZelTerminalController.h"
+#include "serial/decoder/Emulations.h"
+#include "serial/device/TamSerialPort.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace zel::qt {
+
+// A switch bound to one boolean property of the port.
+struct PreferencesWindow::Switch {
+    const char* label;
+    bool (TamSerialPort::*get)() const;
+    void (TamSerialPort::*set)(bool);
+    bool line;  // a line setting (left column), else a terminal setting
+};
+
+struct PreferencesWindow::Indicator {
+    const char* label;
+    bool (TamSerialPort::*get)() const;
+};
+
+namespace {
+
+using Switch = PreferencesWindow::Switch;
+using Indicator = PreferencesWindow::Indicator;
+
+const Switch kSwitches[] = {
+    {"RTS", &TamSerialPort::RTS, &TamSerialPort::setRTS, true},
+    {"DTR", &TamSerialPort::DTR, &TamSerialPort::setDTR, true},
+    {"Echo durch den Treiber", &TamSerialPort::shouldEchoReceivedData, &TamSerialPort::setShouldEchoReceivedData, true},
+    {"Tastatur-Echo", &TamSerialPort::shouldEchoKeyboardData, &TamSerialPort::setShouldEchoKeyboardData, false},
+    {"Steuerzeichen anzeigen", &TamSerialPort::showCtrlCharacters, &TamSerialPort::setShowCtrlCharacters, false},
+    {"LF nach CR ignorieren", &TamSerialPort::ignoreCRLF, &TamSerialPort::setIgnoreCRLF, false},
+    {"LF als CR", &TamSerialPort::makeLFCR, &TamSerialPort::setMakeLFCR, false},
+    {"CR nur an den Zeilenanfang", &TamSerialPort::crMovesToColumnOne, &TamSerialPort::setCrMovesToColumnOne, false},
+    {"24 Zeilen wie das Original", &TamSerialPort::twentyFourLines, &TamSerialPort::setTwentyFourLines, false},
+    {"Kopie auf den Drucker", &TamSerialPort::dumpPrinter, &TamSerialPort::setDumpPrinter, false},
+};
+
+const Indicator kIndicators[] = {
+    {"CTS", &TamSerialPort::CTS},
+    {"DSR", &TamSerialPort::DSR},
+    {"DCD", &TamSerialPort::DCD},
+};
+
+const char* const kStopBits[] = {"1", "2"};
+const char* const kParities[] = {"Keine", "Ungerade", "Gerade"};  // TamSerialPortParity order
+const char* const kFlowControls[] = {"Keine", "RTS/CTS", "DTR/DSR", "DCD"};  // FlowControl order
+
+constexpr int kModemLinePollMilliseconds = 100;
+
+QComboBox* comboOf(const auto& names) {
+    auto* combo = new QComboBox;
+    for (const auto& name : names) combo->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    return combo;
+}
+
+QComboBox* comboOfTexts(const auto& texts) {
+    auto* combo = new QComboBox;
+    for (const char* text : texts) combo->addItem(QString::fromUtf8(text));
+    return combo;
+}
+
+void selectText(QComboBox* combo, const std::string& text) {
+    combo->setCurrentIndex(combo->findText(QString::fromStdString(text)));
+}
+
+} // namespace
+
+PreferencesWindow::PreferencesWindow()
+    : DesktopWindow(QStringLiteral("Einstellungen")),
+      speed_(new QComboBox),
+      stopBits_(comboOfTexts(kStopBits)),
+      parity_(comboOfTexts(kParities)),
+      flowControl_(comboOfTexts(kFlowControls)),
+      fontColor_(comboOf(AvailableFontColors)),
+      backgroundColor_(comboOf(AvailableBackgroundColors)),
+      emulation_(new QComboBox),
+      poll_(new QTimer(this)) {
+    build();
+    poll_->setInterval(kModemLinePollMilliseconds);
+    connect(poll_, &QTimer::timeout, this, &PreferencesWindow::refresh);
+    setControlsEnabled(false);
+}
+
+PreferencesWindow::~PreferencesWindow() = default;
+
+void PreferencesWindow::build() {
+    speed_->setEditable(true);
+    speed_->setInsertPolicy(QComboBox::NoInsert);
+    for (int64_t rate : AvailableBaudRates) speed_->addItem(QString::number(rate));
+    speed_->lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,10}")), speed_));
+    for (std::string_view name : TerminalNames) emulation_->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
+
+    auto* line = new QGroupBox(QStringLiteral("Leitung"));
+    auto* lineForm = new QFormLayout(line);
+    lineForm->addRow(QStringLiteral("Geschwindigkeit (Baud):"), speed_);
+    lineForm->addRow(QStringLiteral("Stoppbits:"), stopBits_);
+    lineForm->addRow(QStringLiteral("Parität:"), parity_);
+    lineForm->addRow(QStringLiteral("Flusskontrolle:"), flowControl_);
+
+    auto* terminal = new QGroupBox(QStringLiteral("Terminal"));
+    auto* terminalForm = new QFormLayout(terminal);
+    terminalForm->addRow(QStringLiteral("Emulation:"), emulation_);
+    terminalForm->addRow(QStringLiteral("Textfarbe:"), fontColor_);
+    terminalForm->addRow(QStringLiteral("Hintergrundfarbe:"), backgroundColor_);
+
+    for (const Switch& s : kSwitches) {
+        auto* box = new QCheckBox(QString::fromUtf8(s.label));
+        (s.line ? lineForm : terminalForm)->addRow(box);
+        switches_.emplace_back(&s, box);
+        connect(box, &QCheckBox::toggled, this, [this, &s](bool on) {
+            if (loading_ || !shown_) return;
+            (shown_.get()->*s.set)(on);
+            controller_->serialPreferencesUpdateHandler();
+        });
+    }
+    auto* lines = new QHBoxLayout;
+    for (const Indicator& i : kIndicators) {
+        auto* box = new QCheckBox(QString::fromUtf8(i.label));
+        // Shows the line; the port, not the user, sets it.
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->setFocusPolicy(Qt::NoFocus);
+        lines->addWidget(box);
+        indicators_.emplace_back(&i, box);
+    }
+    lineForm->addRow(QStringLiteral("Eingänge:"), lines);
+
+    // The controls keep their place and size when the window is resized:
+    // they sit in a panel of fixed size, placed like every child from the
+    // bottom left (placePanel).
+    auto* panel = new QWidget(content());
+    auto* columns = new QHBoxLayout(panel);
+    columns->addWidget(line);
+    columns->addWidget(terminal);
+    panel->setFixedSize(panel->sizeHint());
+    panel_ = panel;
+    placePanel();
+
+    connect(speed_, &QComboBox::activated, this, [this](int) { speedEntered(); });
+    connect(speed_->lineEdit(), &QLineEdit::editingFinished, this, &PreferencesWindow::speedEntered);
+    connect(stopBits_, &QComboBox::activated, this, [this](int index) {
+        if (loading_ || !shown_ || index < 0) return;
+        shown_->setNumberOfStopBits(static_cast<unsigned>(index + 1));
+        controller_->serialPreferencesUpdateHandler();
+    });
+    connect(parity_, &QComboBox::activated, this, [this](int index) {
+        if (loading_ || !shown_ || index < 0) return;
+        shown_->setParity(static_cast<unsigned>(index));
+        controller_->serialPreferencesUpdateHandler();
+    });
+    connect(flowControl_, &QComboBox::activated, this, &PreferencesWindow::setFlowControl);
+    connect(emulation_, &QComboBox::activated, this, [this](int index) {
+        if (loading_ || !shown_ || index < 0) return;
+        shown_->setTerminalEmulation(emulation_->itemText(index).toStdString());
+        controller_->serialPreferencesUpdateHandler();
+    });
+    auto colour = [this](QComboBox* combo, void (TamSerialPort::*set)(const std::string&)) {
+        connect(combo, &QComboBox::activated, this, [this, combo, set](int index) {
+            if (loading_ || !shown_ || index < 0) return;
+            (shown_.get()->*set)(combo->itemText(index).toStdString());
+            controller_->serialColorPrefsUpdateHandler();
+        });
+    };
+    colour(fontColor_, &TamSerialPort::setFontColor);
+    colour(backgroundColor_, &TamSerialPort::setBackgroundColor);
+}
+
+void PreferencesWindow::setController(std::shared_ptr<ZelTerminalController> controller) {
+    controller_ = std::move(controller);
+    shown_ = nullptr;
+    refresh();
+}
+
+void PreferencesWindow::refresh() {
+    TamSerialPortPtr port = controller_ ? controller_->serialPort() : nullptr;
+    if (port == shown_ && port) {
+        showModemLines();
+        return;
+    }
+    shown_ = std::move(port);
+    loading_ = true;
+    setControlsEnabled(shown_ != nullptr);
+    if (shown_) {
+        const TamSerialPort& p = *shown_;
+        showSpeed();
+        stopBits_->setCurrentIndex(p.numberOfStopBits() > 1 ? 1 : 0);
+        parity_->setCurrentIndex(static_cast<int>(std::min(p.parity(), 2u)));
+        flowControl_->setCurrentIndex(p.usesRTSCTSFlowControl()    ? FlowRTSCTS
+                                      : p.usesDTRDSRFlowControl()  ? FlowDTRDSR
+                                      : p.usesDCDOutputFlowControl() ? FlowDCD
+                                                                     : FlowNone);
+        const TamTerminalSettings settings = p.terminalSettings();
+        selectText(fontColor_, settings.fontColor);
+        selectText(backgroundColor_, settings.backgroundColor);
+        selectText(emulation_, settings.terminalEmulation);
+        for (auto& [s, box] : switches_) box->setChecked((p.*s->get)());
+    }
+    showModemLines();
+    loading_ = false;
+}
+
+void PreferencesWindow::showEvent(QShowEvent* event) {
+    DesktopWindow::showEvent(event);
+    // Settings may have changed while hidden (command line, another window).
+    shown_ = nullptr;
+    refresh();
+    poll_->start();
+}
+
+void PreferencesWindow::hideEvent(QHideEvent* event) {
+    poll_->stop();
+    DesktopWindow::hideEvent(event);
+}
+
+void PreferencesWindow::showSpeed() {
+    if (shown_) speed_->setEditText(QString::number(shown_->baudRate()));
+}
+
+void PreferencesWindow::speedEntered() {
+    if (loading_ || !shown_) return;
+    bool ok = false;
+    const qulonglong rate = speed_->currentText().toULongLong(&ok);
+    if (ok && rate > 0 && rate <= std::numeric_limits<uint32_t>::max()) {
+        if (rate != shown_->baudRate()) {
+            shown_->setBaudRate(static_cast<uint32_t>(rate));
+            controller_->serialPreferencesUpdateHandler();
+        }
+    }
+    showSpeed();  // an unusable entry shows the speed in use again
+}
+
+void PreferencesWindow::setFlowControl(int choice) {
+    if (loading_ || !shown_ || choice < 0) return;
+    // Switch the old one off before the new one on: each change reopens an open port.
+    const bool rtscts = choice == FlowRTSCTS, dtrdsr = choice == FlowDTRDSR, dcd = choice == FlowDCD;
+    if (!rtscts) shown_->setUsesRTSCTSFlowControl(false);
+    if (!dtrdsr) shown_->setUsesDTRDSRFlowControl(false);
+    if (!dcd) shown_->setUsesDCDOutputFlowControl(false);
+    if (rtscts) shown_->setUsesRTSCTSFlowControl(true);
+    if (dtrdsr) shown_->setUsesDTRDSRFlowControl(true);
+    if (dcd) shown_->setUsesDCDOutputFlowControl(true);
+    controller_->serialPreferencesUpdateHandler();
+}
+
+void PreferencesWindow::showModemLines() {
+    for (auto& [i, box] : indicators_) box->setChecked(shown_ && (shown_.get()->*i->get)());
+}
+
+void PreferencesWindow::setControlsEnabled(bool enabled) {
+    for (QComboBox* combo : {speed_, stopBits_, parity_, flowControl_, fontColor_, backgroundColor_, emulation_})
+        combo->setEnabled(enabled);
+    for (auto& [s, box] : switches_) box->setEnabled(enabled);
+    for (auto& [i, box] : indicators_) box->setEnabled(enabled);
+}
+
+QSize PreferencesWindow::panelSize() const { return panel_->size(); }
+
+void PreferencesWindow::placePanel() {
+    const double width = panel_->width(), height = panel_->height();
+    placeChild(panel_, Rect{0, double(contentHeight()) - height, width, height});
+}
+
+QCheckBox* PreferencesWindow::checkBox(const QString& label) const {
+    for (auto& [s, box] : switches_)
+        if (box->text() == label) return box;
+    return nullptr;
+}
+
+QCheckBox* PreferencesWindow::indicator(const QString& line) const {
+    for (auto& [i, box] : indicators_)
+        if (box->text() == line) return box;
+    return nullptr;
+}
+
+} // namespace zel::qt

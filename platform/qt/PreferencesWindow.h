@@ -1,0 +1,80 @@
+#pragma once
+// The preferences window: every line and terminal setting of the selected
+// port, bound to the port's properties. A change goes to the port at once and
+// then through the controller's update handler; the modem-line indicators
+// follow the port while the window is shown. Nothing can be changed while no
+// port is selected.
+#include "platform/qt/DesktopWindow.h"
+#include "serial/device/TamSerialPortDelegate.h"
+
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QTimer;
+class ZelTerminalController;
+
+namespace zel::qt {
+
+class PreferencesWindow : public DesktopWindow {
+    Q_OBJECT
+public:
+    PreferencesWindow();
+    ~PreferencesWindow() override;
+
+    void setController(std::shared_ptr<ZelTerminalController> controller);
+    // Shows the selected port's settings (and follows a new selection).
+    void refresh();
+
+    // The flow-control choices, in list order.
+    enum FlowControl { FlowNone, FlowRTSCTS, FlowDTRDSR, FlowDCD };
+
+    QComboBox* speed() const { return speed_; }
+    QComboBox* stopBits() const { return stopBits_; }
+    QComboBox* parity() const { return parity_; }
+    QComboBox* flowControl() const { return flowControl_; }
+    QComboBox* fontColor() const { return fontColor_; }
+    QComboBox* backgroundColor() const { return backgroundColor_; }
+    QComboBox* emulation() const { return emulation_; }
+    // The size of the controls' panel (the content needs at least this).
+    QSize panelSize() const;
+    // Puts the panel at the top left of the content as it is now sized.
+    void placePanel();
+    // A switch by its label ("RTS", "Tastatur-Echo", …); nullptr for none.
+    QCheckBox* checkBox(const QString& label) const;
+    // The modem-line indicators.
+    QCheckBox* indicator(const QString& line) const;
+
+    struct Switch;
+    struct Indicator;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void build();
+    void speedEntered();
+    void setFlowControl(int choice);
+    void showModemLines();
+    void showSpeed();
+    void setControlsEnabled(bool enabled);
+
+    QComboBox* speed_;
+    QComboBox* stopBits_;
+    QComboBox* parity_;
+    QComboBox* flowControl_;
+    QComboBox* fontColor_;
+    QComboBox* backgroundColor_;
+    QComboBox* emulation_;
+    std::vector<std::pair<const Switch*, QCheckBox*>> switches_;
+    std::vector<std::pair<const Indicator*, QCheckBox*>> indicators_;
+    QWidget* panel_ = nullptr;
+    QTimer* poll_;
+    std::shared_ptr<ZelTerminalController> controller_;
+    TamSerialPortPtr shown_;
+    bool loading_ = false;
+};
+
+} // namespace zel::qt

@@ -1,0 +1,375 @@
+// The main and preferences windows over a controller whose ports come from a
+// fake registry or a pseudo-terminal.
+#include "QtFixture.h"
+
+#include "platform/qt/MainWindow.h"
+#include "platform/qt/PreferencesWindow.h"
+#include "serial/controller/SerialConnection.h"
+#include "serial/controller/SerialReceiveBuffer.h"
+#include "serial/controller/ZelTerminalController.h"
+#include "serial/device/FakeSerialDeviceRegistry.h"
+#include "serial/device/ModemLines.h"
+#include "serial/device/TamSerialPort.h"
+#include "serial/device/TamSerialPortManager.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace {
+
+using zel::qt::MainWindow;
+using zel::qt::PreferencesWindow;
+
+// The far end of a pseudo-terminal.
+class FarEnd {
+public:
+    FarEnd() {
+        fd_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ >= 0 && ::grantpt(fd_) == 0 && ::unlockpt(fd_) == 0) path_ = ::ptsname(fd_);
+    }
+    ~FarEnd() { hangUp(); }
+    const std::string& path() const { return path_; }
+    void hangUp() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    // What arrived, read while the pump turns the event loop.
+    std::string read(size_t count, const std::function<bool(const std::function<bool()>&)>& pump) {
+        std::string got;
+        pump([&] {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 0) > 0) {
+                char buffer[256];
+                const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+                if (n > 0) got.append(buffer, static_cast<size_t>(n));
+            }
+            return got.size() >= count;
+        });
+        return got;
+    }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+};
+
+// Modem lines that the test raises and lowers.
+class SettableModemLines : public TamModemLineDriver {
+public:
+    int getModemLines(int, int& bits) override {
+        bits = bits_.load();
+        return 0;
+    }
+    int setModemLines(int, int) override { return 0; }
+    void set(int bits) { bits_ = bits; }
+
+private:
+    std::atomic<int> bits_{0};
+};
+
+class ConnectionWindowsTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        launchWithWindow0();
+        registry = std::make_shared<TamFakeSerialDeviceRegistry>();
+        registry->addPresentDevice(TamFakeSerialDeviceRegistry::device("/dev/fakeUSB0", "usbserial-A1"));
+        manager = TamSerialPortManager::createWithRegistry(registry);
+        delegate->connectSerialController(manager);
+        main = qobject_cast<MainWindow*>(delegate->MainWindow);
+        preferences = qobject_cast<PreferencesWindow*>(delegate->PreferencesWindow);
+        ASSERT_TRUE(main && preferences);
+    }
+    void TearDown() override {
+        if (TamSerialPortPtr port = controller()->serialPort()) {
+            controller()->setSerialPort(nullptr);
+            EXPECT_TRUE(pumpUntil([&] { return port->waitUntilClosed(std::chrono::milliseconds(0)); }));
+        }
+        delegate->disconnectSerialController();
+        manager.reset();
+        SerialConnection.PortId = -1;
+        SerialConnection.setPort(nullptr);
+        SerialReceiveBuffer.clear();
+        DesktopTest::TearDown();
+    }
+
+    ZelTerminalController* controller() { return delegate->serialController().get(); }
+    QStringList portLabels() {
+        QStringList labels;
+        for (int i = 0; i < main->portList()->count(); ++i) labels << main->portList()->itemText(i);
+        return labels;
+    }
+    QString title() { return main->openCloseButton()->text(); }
+    std::string readFar(FarEnd& far, size_t count) {
+        return far.read(count, [](const std::function<bool()>& pred) { return pumpUntil(pred); });
+    }
+    void choose(int index) {
+        main->portList()->setCurrentIndex(index);
+        emit main->portList()->activated(index);
+    }
+
+    std::shared_ptr<TamFakeSerialDeviceRegistry> registry;
+    std::shared_ptr<TamSerialPortManager> manager;
+    MainWindow* main = nullptr;
+    PreferencesWindow* preferences = nullptr;
+};
+
+TEST_F(ConnectionWindowsTest, PortListShowsNameAndNodeAndFollowsHotPlug) {
+    EXPECT_EQ(portLabels(), QStringList{"usbserial-A1 (/dev/fakeUSB0)"});
+    EXPECT_EQ(main->portList()->currentIndex(), -1);
+
+    registry->plugIn(TamFakeSerialDeviceRegistry::device("/dev/fakeACM0", "usbmodem14101"));
+    ASSERT_TRUE(pumpUntil([&] { return portLabels().size() == 2; }));
+    EXPECT_EQ(portLabels()[1], "usbmodem14101 (/dev/fakeACM0)");
+
+    choose(1);
+    ASSERT_TRUE(controller()->serialPort());
+    EXPECT_EQ(controller()->serialPort()->path(), "/dev/fakeACM0");
+    EXPECT_EQ(title(), "Verbinden");
+
+    // The first port goes: the selection stays on the second.
+    registry->pullOut("/dev/fakeUSB0");
+    ASSERT_TRUE(pumpUntil([&] { return portLabels().size() == 1; }));
+    EXPECT_EQ(main->portList()->currentText(), "usbmodem14101 (/dev/fakeACM0)");
+    EXPECT_EQ(title(), "Verbinden");
+
+    // The selected one goes: nothing is selected and the button asks for a port.
+    registry->pullOut("/dev/fakeACM0");
+    ASSERT_TRUE(pumpUntil([&] { return portLabels().isEmpty(); }));
+    EXPECT_FALSE(controller()->serialPort());
+    EXPECT_EQ(title(), "Anschluss wählen");
+}
+
+TEST_F(ConnectionWindowsTest, ButtonTitleCycleSendAndUnplugWithAPseudoTerminal) {
+    FarEnd far;
+    ASSERT_FALSE(far.path().empty());
+    TamSerialPortPtr port = TamSerialPort::serialPortWithPath(far.path());
+    ASSERT_TRUE(port);
+    controller()->setSerialPort(port);
+    // Opened by its path, the port is listed although the registry does not know it.
+    EXPECT_EQ(portLabels().size(), 2);
+    EXPECT_EQ(main->portList()->currentIndex(), 1);
+    EXPECT_EQ(title(), "Verbinden");
+
+    main->receivedDataTextView()->setPlainText("alt");
+    main->openCloseButton()->click();
+    ASSERT_TRUE(pumpUntil([&] { return title() == "Trennen"; }));
+    EXPECT_TRUE(SerialConnection.connected());
+    EXPECT_TRUE(main->receivedDataTextView()->toPlainText().isEmpty());
+
+    main->sendTextField()->setText(QStringLiteral("grüß"));
+    main->sendButton()->click();
+    EXPECT_EQ(readFar(far, 6), "grüß");
+    main->sendTextField()->setText(QStringLiteral("x"));
+    emit main->sendTextField()->returnPressed();
+    EXPECT_EQ(readFar(far, 1), "x");
+
+    main->openCloseButton()->click();
+    ASSERT_TRUE(pumpUntil([&] { return title() == "Verbinden"; }));
+    EXPECT_FALSE(SerialConnection.connected());
+
+    main->openCloseButton()->click();
+    ASSERT_TRUE(pumpUntil([&] { return title() == "Trennen"; }));
+    far.hangUp();
+    ASSERT_TRUE(pumpUntil([&] { return title() == "Anschluss wählen"; }));
+    EXPECT_FALSE(controller()->serialPort());
+    EXPECT_TRUE(pumpUntil([&] { return !SerialConnection.connected(); }));
+}
+
+TEST_F(ConnectionWindowsTest, PreferencesAreDisabledWithoutAPort) {
+    preferences->refresh();
+    EXPECT_FALSE(preferences->speed()->isEnabled());
+    EXPECT_FALSE(preferences->checkBox("Tastatur-Echo")->isEnabled());
+    choose(0);
+    preferences->refresh();
+    EXPECT_TRUE(preferences->speed()->isEnabled());
+    EXPECT_TRUE(preferences->checkBox("Tastatur-Echo")->isEnabled());
+    // The device-name defaults of a usbserial adapter show.
+    EXPECT_EQ(preferences->speed()->currentText(), "115200");
+    EXPECT_EQ(preferences->speed()->count(), 18);
+    EXPECT_TRUE(preferences->checkBox("LF nach CR ignorieren")->isChecked());
+    EXPECT_EQ(preferences->fontColor()->currentText(), "Grün");
+    EXPECT_EQ(preferences->emulation()->currentText(), "ZelTerminal");
+    EXPECT_EQ(preferences->flowControl()->currentText(), "Keine");
+}
+
+TEST_F(ConnectionWindowsTest, EverySwitchSetsItsProperty) {
+    choose(0);
+    preferences->refresh();
+    TamSerialPortPtr port = controller()->serialPort();
+    ASSERT_TRUE(port);
+    struct Case {
+        const char* label;
+        bool (TamSerialPort::*get)() const;
+    };
+    const Case cases[] = {
+        {"RTS", &TamSerialPort::RTS},
+        {"DTR", &TamSerialPort::DTR},
+        {"Echo durch den Treiber", &TamSerialPort::shouldEchoReceivedData},
+        {"Tastatur-Echo", &TamSerialPort::shouldEchoKeyboardData},
+        {"Steuerzeichen anzeigen", &TamSerialPort::showCtrlCharacters},
+        {"LF nach CR ignorieren", &TamSerialPort::ignoreCRLF},
+        {"LF als CR", &TamSerialPort::makeLFCR},
+        {"CR nur an den Zeilenanfang", &TamSerialPort::crMovesToColumnOne},
+        {"24 Zeilen wie das Original", &TamSerialPort::twentyFourLines},
+        {"Kopie auf den Drucker", &TamSerialPort::dumpPrinter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QCheckBox* box = preferences->checkBox(QString::fromUtf8(c.label));
+        ASSERT_TRUE(box);
+        const bool before = (port.get()->*c.get)();
+        EXPECT_EQ(box->isChecked(), before);
+        box->click();
+        EXPECT_EQ((port.get()->*c.get)(), !before);
+        box->click();
+        EXPECT_EQ((port.get()->*c.get)(), before);
+    }
+    // The update handler copies the keyboard echo into the connection state.
+    preferences->checkBox("Tastatur-Echo")->click();
+    EXPECT_TRUE(SerialConnection.EchoKeyboard.load());
+    preferences->checkBox("Tastatur-Echo")->click();
+    EXPECT_FALSE(SerialConnection.EchoKeyboard.load());
+}
+
+TEST_F(ConnectionWindowsTest, EveryChoiceSetsItsProperty) {
+    choose(0);
+    preferences->refresh();
+    TamSerialPortPtr port = controller()->serialPort();
+    ASSERT_TRUE(port);
+    auto pick = [](QComboBox* combo, const QString& text) {
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    };
+    pick(preferences->speed(), "14745600");
+    EXPECT_EQ(port->baudRate(), 14745600u);
+    pick(preferences->stopBits(), "2");
+    EXPECT_EQ(port->numberOfStopBits(), 2u);
+    pick(preferences->parity(), "Ungerade");
+    EXPECT_EQ(port->parity(), unsigned(TamSerialPortParityOdd));
+    pick(preferences->parity(), "Gerade");
+    EXPECT_EQ(port->parity(), unsigned(TamSerialPortParityEven));
+    // A colour runs the colour handler: the colour commands wait in the receive buffer.
+    const size_t pending = SerialReceiveBuffer.size();
+    pick(preferences->fontColor(), "Orange");
+    EXPECT_EQ(port->fontColor(), "Orange");
+    EXPECT_EQ(SerialReceiveBuffer.size(), pending + 6);
+    pick(preferences->backgroundColor(), "Weiß");
+    EXPECT_EQ(port->backgroundColor(), "Weiß");
+    EXPECT_EQ(SerialReceiveBuffer.size(), pending + 12);
+    pick(preferences->emulation(), "DEC VT52");
+    EXPECT_EQ(port->terminalEmulation(), "DEC VT52");
+
+    struct Flow {
+        const char* choice;
+        bool rtscts, dtrdsr, dcd;
+    };
+    for (const Flow& f : {Flow{"RTS/CTS", true, false, false}, Flow{"DTR/DSR", false, true, false},
+                          Flow{"DCD", false, false, true}, Flow{"Keine", false, false, false}}) {
+        SCOPED_TRACE(f.choice);
+        pick(preferences->flowControl(), QString::fromUtf8(f.choice));
+        EXPECT_EQ(port->usesRTSCTSFlowControl(), f.rtscts);
+        EXPECT_EQ(port->usesDTRDSRFlowControl(), f.dtrdsr);
+        EXPECT_EQ(port->usesDCDOutputFlowControl(), f.dcd);
+    }
+}
+
+TEST_F(ConnectionWindowsTest, TypedSpeedsOutsideTheListAndBadEntries) {
+    choose(0);
+    preferences->refresh();
+    TamSerialPortPtr port = controller()->serialPort();
+    ASSERT_TRUE(port);
+    struct Case {
+        const char* typed;
+        uint32_t rate;  // what the port runs at afterwards
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"250000", 250000, "250000"},
+        {"31250", 31250, "31250"},
+        {"0", 31250, "31250"},                    // no speed: the old one stays
+        {"4294967296", 31250, "31250"},           // beyond 32 bits
+        {"4294967295", 4294967295u, "4294967295"},
+        {"", 4294967295u, "4294967295"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        preferences->speed()->setEditText(QString::fromUtf8(c.typed));
+        emit preferences->speed()->lineEdit()->editingFinished();
+        EXPECT_EQ(port->baudRate(), c.rate);
+        EXPECT_EQ(preferences->speed()->currentText(), QString::fromUtf8(c.shown));
+    }
+}
+
+TEST_F(ConnectionWindowsTest, ModemLineIndicatorsFollowTheOpenPort) {
+    FarEnd far;
+    TamSerialPortPtr port = TamSerialPort::serialPortWithPath(far.path());
+    ASSERT_TRUE(port);
+    auto lines = std::make_shared<SettableModemLines>();
+    port->setModemLineDriver(lines);
+    controller()->setSerialPort(port);
+    preferences->show();
+    main->openCloseButton()->click();
+    ASSERT_TRUE(pumpUntil([&] { return title() == "Trennen"; }));
+
+    struct Case {
+        int bits;
+        bool cts, dsr, dcd;
+    };
+    const Case cases[] = {
+        {TamModemLineCTS, true, false, false},
+        {TamModemLineDSR | TamModemLineDCD, false, true, true},
+        {0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        lines->set(c.bits);
+        EXPECT_TRUE(pumpUntil([&] {
+            return preferences->indicator("CTS")->isChecked() == c.cts &&
+                   preferences->indicator("DSR")->isChecked() == c.dsr &&
+                   preferences->indicator("DCD")->isChecked() == c.dcd;
+        }));
+    }
+    preferences->hide();
+}
+
+TEST_F(ConnectionWindowsTest, EveryPreferenceControlIsInsideTheWindow) {
+    preferences->show();
+    pump(std::chrono::milliseconds(20));
+    QWidget* content = preferences->content();
+    for (QWidget* control : content->findChildren<QWidget*>()) {
+        if (!qobject_cast<QComboBox*>(control) && !qobject_cast<QCheckBox*>(control)) continue;
+        SCOPED_TRACE(control->objectName().toStdString() + " " + control->metaObject()->className());
+        EXPECT_TRUE(content->rect().contains(QRect(control->mapTo(content, QPoint(0, 0)), control->size())));
+    }
+    preferences->hide();
+}
+
+TEST_F(ConnectionWindowsTest, TheDesktopBellNeverStopsTheMainThread) {
+    // With or without an audio device here, ringing returns at once, also
+    // while a bell is still sounding.
+    for (int i = 0; i < 3; ++i) delegate->desktop().beep();
+    pump(std::chrono::milliseconds(300));
+}
+
+TEST_F(ConnectionWindowsTest, ModemLineIndicatorsAreNotForTheUser) {
+    for (const char* line : {"CTS", "DSR", "DCD"}) {
+        SCOPED_TRACE(line);
+        QCheckBox* box = preferences->indicator(QString::fromUtf8(line));
+        ASSERT_TRUE(box);
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_TRUE(box->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+}
+
+} // namespace
