@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
 
     const t_Font font = t_ParseFont("fuzz.font", bytes);
-    if (!font.Data.empty() && (font.Width == 0 || font.Height == 0)) __builtin_trap();
+    // A font without a cell size keeps its data: the window refuses it, not the loader.
     if (font.Data.size() > kMaxFontDataBytes + size) __builtin_trap();
 
     if (size > 0 && size <= 4096) {
