@@ -241,8 +241,10 @@ std::atomic<Platform*> installed{nullptr};
 
 Platform& platform() {
     if (Platform* p = installed.load(std::memory_order_acquire)) return *p;
-    static HeadlessPlatform fallback;
-    return fallback;
+    // Never destroyed: threads still finishing at process exit (a port's
+    // reader closing it) may ask it which thread is the main one.
+    static HeadlessPlatform* const fallback = new HeadlessPlatform;
+    return *fallback;
 }
 
 void installPlatform(Platform* p) { installed.store(p, std::memory_order_release); }

@@ -87,6 +87,13 @@ void ConnectionFixture::TearDown() {
         // Closing finishes on the main thread.
         EXPECT_TRUE(pumpUntil([&] { return port->waitUntilClosed(std::chrono::milliseconds(0)); }));
     }
+    // A port whose far end went away closes by itself; its reader must be
+    // done with the desktop before the next test installs another one.
+    for (const TamSerialPortPtr& port : openedPorts_) {
+        port->close();
+        EXPECT_TRUE(pumpUntil([&] { return port->waitUntilClosed(std::chrono::milliseconds(0)); }));
+    }
+    openedPorts_.clear();
     controller.reset();
     manager.reset();
     resetConnectionState();
@@ -109,6 +116,7 @@ TamSerialPortPtr ConnectionFixture::listedPort(const std::string& node, const st
 TamSerialPortPtr ConnectionFixture::openRemote(RemoteEnd& remote) {
     TamSerialPortPtr port = TamSerialPort::serialPortWithPath(remote.path());
     EXPECT_TRUE(port);
+    if (port) openedPorts_.push_back(port);
     controller->setSerialPort(port);
     controller->openOrClosePort();
     EXPECT_TRUE(pumpUntil([] { return SerialConnection.connected(); }));

@@ -60,4 +60,7 @@ protected:
     std::shared_ptr<TamFakeSerialDeviceRegistry> registry;
     std::shared_ptr<TamSerialPortManager> manager;
     std::shared_ptr<ZelTerminalController> controller;
+
+private:
+    std::vector<TamSerialPortPtr> openedPorts_;
 };
