@@ -51,12 +51,17 @@ size=$(identify -format '%wx%h' "$work/picture.png")
 eval "$(xdotool getwindowgeometry --shell "$window")"
 viewX=$((X + 16))
 viewY=$((Y + HEIGHT - 16 - 800))
-import -window root -crop "1280x800+$viewX+$viewY" +repage "$work/shot.png"
-# The preferences window opens in front at the top left without a window
-# manager, so only the part of the view below it is compared.
+# The screen may lag the picture by a refresh interval: look again a few times.
 convert "$work/picture.png" -crop 1280x540+0+260 +repage "$work/picture-part.png"
-convert "$work/shot.png" -crop 1280x540+0+260 +repage "$work/shot-part.png"
-differing=$(compare -metric AE "$work/picture-part.png" "$work/shot-part.png" null: 2>&1 || true)
+for _ in $(seq 5); do
+    import -window root -crop "1280x800+$viewX+$viewY" +repage "$work/shot.png"
+    # The preferences window opens in front at the top left without a window
+    # manager, so only the part of the view below it is compared.
+    convert "$work/shot.png" -crop 1280x540+0+260 +repage "$work/shot-part.png"
+    differing=$(compare -metric AE "$work/picture-part.png" "$work/shot-part.png" null: 2>&1 || true)
+    [ "$differing" = "0" ] && break
+    sleep 0.3
+done
 echo "pixels differing between picture and screenshot: $differing"
 [ "$differing" = "0" ] || fail "screenshot differs from the window's picture"
 
