@@ -4,10 +4,39 @@
 #include "platform/Threads.h"
 #include "serial/device/TamSerialPortManager.h"
 
+#include "program/CommandLineFront.h"
+#include "program/Replay.h"
+#include "serial/controller/ZelTerminalController.h"
+
 #include <QApplication>
+#include <QImage>
+#include <QMetaObject>
 #include <QTimer>
 
-int runApplication(QApplication& app, std::function<void()> program) {
+#include <iostream>
+#include <thread>
+
+namespace {
+
+// The replay runs beside the program thread and ends the event loop with its status.
+void startReplay(QApplication& app, std::shared_ptr<ZelTerminalController> controller, t_CommandLine options) {
+    std::thread([&app, controller = std::move(controller), options = std::move(options)] {
+        const t_ReplayResult result = RunReplay(*controller, options, [&options](const t_ImageRef& picture) {
+            if (options.screenshotFile.empty() || !picture) return;
+            const QImage image(picture->bytes(), static_cast<int>(picture->Width), static_cast<int>(picture->Height),
+                               static_cast<qsizetype>(picture->bytesPerLine()), QImage::Format_ARGB32);
+            if (!image.save(QString::fromStdString(options.screenshotFile), "PNG"))
+                std::cerr << "Bild konnte nicht geschrieben werden: " << options.screenshotFile << std::endl;
+        });
+        if (result.exitStatus != 0) std::cerr << result.error << std::endl;
+        QMetaObject::invokeMethod(&app, [status = result.exitStatus] { QCoreApplication::exit(status); },
+                                  Qt::QueuedConnection);
+    }).detach();
+}
+
+} // namespace
+
+int runApplication(QApplication& app, std::function<void()> program, const t_CommandLineFront* front) {
     zel::registerMainThread();
     QApplication::setApplicationName(QStringLiteral("ZelTerminal"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -21,5 +50,14 @@ int runApplication(QApplication& app, std::function<void()> program) {
         else delegate->applicationWillResignActive();
     });
     QTimer::singleShot(0, delegate, &AppDelegate::applicationDidFinishLaunching);
+    if (front && delegate->serialController()) {
+        if (!front->options.replayFile.empty()) {
+            startReplay(app, delegate->serialController(), front->options);
+        } else {
+            QTimer::singleShot(0, delegate, [delegate, front] {
+                if (const auto& controller = delegate->serialController()) ApplyStartPlan(*controller, *front);
+            });
+        }
+    }
     return app.exec();
 }

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         CommandLineFront(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, RegistryDevices);
     if (front.exitStatus) return *front.exitStatus;
     QApplication app(argc, argv);
-    const int rc = runApplication(app, TerminalMainProgram);
+    const int rc = runApplication(app, TerminalMainProgram, &front);
     // The program thread never ends; the process ends with it, without clean-up.
     std::fflush(stdout);
     std::_Exit(rc);
