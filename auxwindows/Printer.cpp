@@ -7,6 +7,8 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 std::atomic<bool> PrinterDirty{false};
@@ -19,6 +21,9 @@ constexpr int kPrinter = zel::kVirtualPrinterWindow;
 constexpr int kRulerWidth = 160;
 constexpr int64_t kRefreshGapMs = 101;
 constexpr int64_t kWorkerSleepNs = 10'000'000;
+// An idle worker waits for new text instead of polling; it still looks at its
+// running flag this often, since that is cleared without a wake-up.
+constexpr auto kIdleCheck = std::chrono::milliseconds(250);
 
 // The buffer is shared by the decoder (main thread), the keyboard echo
 // (program thread) and the worker; appends, reads and clearing never overlap.
@@ -173,6 +178,28 @@ void p_InitPrinter() {
     p_StartPrinterWorker();
 }
 
+namespace {
+
+std::mutex& wakeMutex() {
+    static std::mutex m;
+    return m;
+}
+std::condition_variable& wakeCondition() {
+    static std::condition_variable cv;
+    return cv;
+}
+
+void waitForText() {
+    if (PrinterDirty) {
+        zel::sleepNanoseconds(kWorkerSleepNs);  // a refresh is due within its gap
+        return;
+    }
+    std::unique_lock lock(wakeMutex());
+    wakeCondition().wait_for(lock, kIdleCheck, [] { return PrinterDirty.load(); });
+}
+
+} // namespace
+
 void p_StartPrinterWorker() {
     if (!PrinterAutoUpdateRunning.exchange(true)) zel::startbackgroundprocess(p_PrinterAutoUpdateProcess);
 }
@@ -182,7 +209,12 @@ void p_PrinterAppend(std::string_view bytes) {
         std::lock_guard lock(bufferMutex());
         buffer().append(bytes);
     }
-    PrinterDirty = true;
+    {
+        // Set under the wake mutex so that a worker about to wait cannot miss it.
+        std::lock_guard lock(wakeMutex());
+        PrinterDirty = true;
+    }
+    wakeCondition().notify_one();
 }
 
 void p_ClearPrinter() {
@@ -216,7 +248,7 @@ void p_PrinterAutoUpdateProcess() {
     PrinterAutoUpdateRunning = true;
     for (;;) {
         p_PrinterRefresh(zel::absoluteMilliseconds());
-        zel::sleepNanoseconds(kWorkerSleepNs);
+        waitForText();
         if (!PrinterAutoUpdateRunning) {
             zel::logLine("p_PrinterAutoUpdateProcess: End.");
             return;
