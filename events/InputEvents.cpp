@@ -6,6 +6,7 @@
 #include "platform/Time.h"
 #include "runtime/windows/Saturate.h"
 #include "runtime/windows/VideoMemory.h"
+#include "runtime/windows/WindowSnapshot.h"
 
 // Each pending flag is defined before its queue, which refers to it.
 std::atomic<bool> KeyEventPending{false};
@@ -144,22 +145,12 @@ void t_MouseEventHandler(uint8_t n, const t_MouseInput& mouse, double x, double 
         zel::logLine("t_MouseEventHandler: Unknown window, AbsX = " + std::to_string(ix) +
                      ", AbsY = " + std::to_string(iy));
     } else {
-        bool ready = MemoryReady.load();
-        int64_t borderWidth = 0, borderHeight = 0, width = 0, height = 0;
-        if (ready) {
-            RuntimeGuard guard;
-            const t_Window& w = WindowTable[n];
-            ready = w.Initialized;
-            borderWidth = w.BorderWidth;
-            borderHeight = w.BorderHeight;
-            width = w.Width;
-            height = w.Height;
-        }
-        if (!ready) {
+        const t_WindowSnapshot w = t_SnapshotWindow(n);
+        if (!w.usable()) {
             zel::logLine("t_MouseEventHandler: Window #" + std::to_string(n) + " not initialized.");
         } else {
-            clickX = clickCoordinate(zel::satSub(ix, borderWidth), width);
-            clickY = clickCoordinate(zel::satAdd(zel::satSub(height, iy), borderHeight), height);
+            clickX = clickCoordinate(zel::satSub(ix, w.BorderWidth), w.Width);
+            clickY = clickCoordinate(zel::satAdd(zel::satSub(w.Height, iy), w.BorderHeight), w.Height);
             t_Event e = baseEvent(kMouseEvent, n, m);
             e.Index = mouse.PressedButtons;
             e.WindowX = ix;

@@ -5,6 +5,7 @@
 #include "platform/Threads.h"
 #include "platform/Time.h"
 #include "runtime/windows/VideoMemory.h"
+#include "runtime/windows/WindowSnapshot.h"
 #include "runtime/windows/WindowChanges.h"
 
 #include <algorithm>
@@ -24,17 +25,6 @@ constexpr int64_t kBlankingRetryMs = 1;
 // A sleep never lasts longer than the longest possible interval.
 constexpr int64_t kLongestSleepMs = 1000;
 
-struct Pacing {
-    bool Initialized, AutoUpdate, VerticalBlank;
-    int64_t UpdateStarted, RefreshRate;
-};
-
-Pacing readPacing(uint8_t n) {
-    RuntimeGuard guard;
-    const t_Window& w = WindowTable[n];
-    return {w.Initialized, w.AutoUpdate, w.VerticalBlank, w.UpdateStarted, w.RefreshRate};
-}
-
 } // namespace
 
 bool t_AutoUpdatePacer::pass(const std::function<int64_t()>& nowMs) {
@@ -42,7 +32,7 @@ bool t_AutoUpdatePacer::pass(const std::function<int64_t()>& nowMs) {
     nextDue_ = kNothingDue;
     auto waitFor = [&](int64_t when) { nextDue_ = std::min(nextDue_, when); };
     for (uint8_t n = 0; n < 8; ++n) {
-        const Pacing p = readPacing(n);
+        const t_WindowSnapshot p = t_SnapshotWindow(n);
         // A rate of zero or below has no interval: such a window is not updated.
         if (!p.Initialized || !p.AutoUpdate || p.RefreshRate <= 0) continue;
         const uint64_t count = t_WindowChangeCount(n);

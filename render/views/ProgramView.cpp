@@ -1,6 +1,7 @@
 #include "render/views/ProgramView.h"
 
 #include "runtime/windows/VideoMemory.h"
+#include "runtime/windows/WindowSnapshot.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,10 +12,8 @@ ProgramView::ProgramView(uint8_t window, QWidget* parent) : QWidget(parent), win
 }
 
 bool ProgramView::wantsUpdateLayer() const {
-    if (!MemoryReady.load() || window_ > 7) return false;
-    RuntimeGuard guard;
-    const t_Window& w = WindowTable[window_];
-    return w.Initialized && w.QuickUpdate;
+    const t_WindowSnapshot w = t_SnapshotWindow(window_);
+    return w.usable() && w.QuickUpdate;
 }
 
 void ProgramView::setVerticalBlank(bool value) {
