@@ -8,6 +8,7 @@
 #include "events/MenuStartup.h"
 #include "platform/Log.h"
 #include "platform/Threads.h"
+#include "platform/qt/FileDrop.h"
 #include "platform/qt/Interface.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/MenuBar.h"
@@ -70,6 +71,7 @@ void AppDelegate::loadInterface() {
     platform_ = std::make_unique<zel::qt::QtPlatform>(this);
     zel::installPlatform(platform_.get());
     zel::qt::DesktopWindow::setDelegate(this);
+    zel::qt::installFileDrop(this);
     platform_->setMenuChosen([this](QAction* item) { MenuHandler(item); });
     platform_->setMenuBar(t_ApplicationMenuBar());
     t_InstallDesktopHooks();

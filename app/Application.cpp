@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/AppDelegate.h"
+#include "app/InstanceServer.h"
 #include "platform/Threads.h"
 #include "serial/device/TamSerialPortManager.h"
 
@@ -54,6 +55,8 @@ int runApplication(QApplication& app, std::function<void()> program, const t_Com
         if (!front->options.replayFile.empty()) {
             startReplay(app, delegate->serialController(), front->options);
         } else {
+            // Files a later start hands over arrive here.
+            startInstanceServer(delegate);
             QTimer::singleShot(0, delegate, [delegate, front] {
                 if (const auto& controller = delegate->serialController()) ApplyStartPlan(*controller, *front);
             });

@@ -16,6 +16,8 @@ int knownDecoration = 0;
 DesktopWindow::DesktopWindow(const QString& title) : content_(new QWidget(this)) {
     setWindowTitle(title);
     setAttribute(Qt::WA_QuitOnClose, false);
+    // Files dropped anywhere on the window become event files (see FileDrop.h).
+    setAcceptDrops(true);
     content_->setAutoFillBackground(true);
 }
 
