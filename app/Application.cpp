@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/InstanceServer.h"
+#include "app/TestHooks.h"
 #include "platform/Threads.h"
 #include "serial/device/TamSerialPortManager.h"
 
@@ -44,6 +45,7 @@ int runApplication(QApplication& app, std::function<void()> program, const t_Com
     auto* delegate = new AppDelegate(std::move(program), &app);
     delegate->applicationWillFinishLaunching();
     delegate->loadInterface();
+    installTestDevices();
     delegate->connectSerialController(TamSerialPortManager::sharedSerialPortManager());
     QObject::connect(&app, &QCoreApplication::aboutToQuit, delegate, &AppDelegate::applicationWillTerminate);
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, delegate, [delegate](Qt::ApplicationState s) {
@@ -59,6 +61,7 @@ int runApplication(QApplication& app, std::function<void()> program, const t_Com
             startInstanceServer(delegate);
             QTimer::singleShot(0, delegate, [delegate, front] {
                 if (const auto& controller = delegate->serialController()) ApplyStartPlan(*controller, *front);
+                plugTestDevices();
             });
         }
     }

@@ -1,4 +1,5 @@
 #include "platform/qt/MainWindow.h"
+#include "platform/qt/TestState.h"
 
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/TamSerialPort.h"
@@ -108,6 +109,7 @@ void MainWindow::portChosen(int index) {
 
 void MainWindow::setOpenCloseButtonTitle(const std::string& title) {
     openCloseButton_->setText(QString::fromStdString(title));
+    recordTestState("button", title);
     // The title changes whenever the selection does (and when the selected
     // device goes away): the list follows.
     if (!refreshing_) refreshPorts();

@@ -1,0 +1,92 @@
+# Shared by the end-to-end test and the measurements: a virtual display with
+# a session bus, a pseudo-terminal far end (ptyfar) and the real terminal.
+# Source it after setting: app, resources, ptyfar. It re-executes the caller
+# inside dbus-run-session and xvfb-run.
+
+for tool in xvfb-run dbus-run-session xdotool xclip import convert; do
+    command -v "$tool" > /dev/null || { echo "missing $tool"; exit 77; }
+done
+if [ -z "${ZEL_XVFB_INNER:-}" ]; then
+    export ZEL_XVFB_INNER=1
+    exec dbus-run-session -- xvfb-run -a -s '-screen 0 1920x1200x24' bash "$0" "$@"
+fi
+
+work=${ZEL_KEEP:-$(mktemp -d)}
+mkdir -p "$work/run"
+chmod 700 "$work/run"
+# The terminal's hand-off socket lives here, apart from any other terminal.
+export XDG_RUNTIME_DIR=$work/run
+pids=()
+cleanup() {
+    local p
+    for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+    [ -n "${ZEL_KEEP:-}" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- program log (last 40 lines)"
+    tail -40 "$work/log" 2> /dev/null || true
+    echo "--- far end (last 10 lines)"
+    tail -10 "$work/far.out" 2> /dev/null || true
+    exit 1
+}
+
+# wait_for SECONDS COMMAND...: polls every 50 ms until COMMAND succeeds.
+wait_for() {
+    local limit=$(($1 * 20)) i
+    shift
+    for ((i = 0; i < limit; i++)); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Starts the far end; sets far_dev to the device path. Commands go to fd 3.
+start_far() {
+    mkfifo "$work/far.in"
+    "$ptyfar" < "$work/far.in" > "$work/far.out" &
+    pids+=($!)
+    far_pid=$!
+    exec 3> "$work/far.in"
+    wait_for 5 grep -q '^pty ' "$work/far.out" || fail "ptyfar did not start"
+    far_dev=$(sed -n 's/^pty //p' "$work/far.out" | head -1)
+}
+far() { echo "$*" >&3; }
+# The hex of every byte the terminal sent since line $1 of far.out.
+far_read_since() { tail -n "+$(($1 + 1))" "$work/far.out" | awk '$1 == "read" { printf "%s", $4 }'; }
+far_lines() { wc -l < "$work/far.out"; }
+
+# Starts the terminal with the given arguments; sets app_pid and window.
+start_app() {
+    ZELTERMINAL_RESOURCES=$resources ZEL_TEST_STATE_FILE=$work/state "$app" "$@" > "$work/log" 2>&1 &
+    app_pid=$!
+    pids+=($app_pid)
+    wait_for 10 grep -q "t_InitWindow: GraphicWindow #1 End." "$work/log" || fail "the program did not start"
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZelTerminal' | while read -r w; do
+        name=$(xdotool getwindowname "$w")
+        [[ "$name" == "ZelTerminal Serielles"* || "$name" == "ZelTerminal •"* ]] && { echo "$w"; break; }
+    done) || true
+    [ -n "$window" ] || fail "window 0 not found"
+    xdotool windowfocus --sync "$window"
+}
+
+# The text of window 0 as the user copies it (Ctrl+Shift+C).
+copy_text() {
+    xdotool key --window "$window" ctrl+shift+c
+    sleep 0.05
+    xclip -o -selection clipboard 2> /dev/null || true
+}
+# copied_contains SECONDS TEXT: polls the copied text for TEXT.
+copied_contains() {
+    local limit=$(($1 * 10)) i text
+    for ((i = 0; i < limit; i++)); do
+        text=$(copy_text)
+        [[ "$text" == *"$2"* ]] && return 0
+        sleep 0.05
+    done
+    echo "copied text: '$text'"
+    return 1
+}
