@@ -124,7 +124,13 @@ PathReader::State PathReader::feed(std::string_view bytes) {
         } else if (length > kMaxPathBytes || paths_.size() >= kMaxPaths) {
             state_ = State::Bad;
         } else if (pending_.size() - at - kLengthBytes >= length) {
-            paths_.push_back(pending_.substr(at + kLengthBytes, length));
+            std::string path = pending_.substr(at + kLengthBytes, length);
+            // A sender makes every path absolute; a NUL would cut it short.
+            if (path.front() != '/' || path.find('\0') != std::string::npos) {
+                state_ = State::Bad;
+                break;
+            }
+            paths_.push_back(std::move(path));
             at += kLengthBytes + length;
             continue;
         } else {

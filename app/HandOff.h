@@ -29,7 +29,8 @@ std::string encodePaths(const std::vector<std::string>& paths);
 class PathReader {
 public:
     enum class State { More, Done, Bad };
-    // Appends bytes and takes every complete frame; after Done or Bad it takes nothing.
+    // Appends bytes and takes every complete frame; after Done or Bad it
+    // takes nothing. A path that is not absolute or holds a NUL is Bad.
     State feed(std::string_view bytes);
     State state() const { return state_; }
     const std::vector<std::string>& paths() const { return paths_; }

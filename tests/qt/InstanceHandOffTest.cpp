@@ -44,6 +44,8 @@ TEST(HandOffWire, TheReaderTakesFramesHoweverTheyArriveAndRefusesWhatIsTooLarge)
         {"a path too long", std::string("\x00\x00\x10\x01", 4) + std::string(4097, 'x'), 100, PathReader::State::Bad,
          {}},
         {"a length of 4 GiB", std::string("\xff\xff\xff\xff", 4), 4, PathReader::State::Bad, {}},
+        {"a relative path", frame("/a") + frame("rel/x") + frame("/b"), 64, PathReader::State::Bad, {"/a"}},
+        {"a NUL in a path", frame(std::string("/a\0b", 4)), 64, PathReader::State::Bad, {}},
     };
     for (const auto& c : cases) {
         PathReader reader;
