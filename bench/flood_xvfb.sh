@@ -8,8 +8,8 @@ set -euo pipefail
 source "$(dirname "$0")/xvfb_setup.sh" "$@"
 mib=${FLOOD_MIB:-4}
 
-# Lines of WIDTH bytes with CR LF, the last one "Z-ENDE" padded, which no
-# earlier line (digits only) can show.
+# Lines of WIDTH bytes with CR LF, the last one "ENDE" and the width, padded:
+# no earlier line (digits only) and no other run's last line shows it.
 make_flood() {
     local width=$1 file=$2
     python3 - "$width" "$((mib * 1024 * 1024))" "$file" << 'PY'
@@ -19,7 +19,7 @@ body = width - 2
 with open(path, "wb") as f:
     for i in range(total // width - 1):
         f.write((str(i % 10 ** body).zfill(body))[:body].encode() + b"\r\n")
-    f.write(b"Z-ENDE".ljust(body, b"-") + b"\r\n")
+    f.write(("ENDE%d" % width).ljust(body, "-").encode() + b"\r\n")
 PY
 }
 

@@ -21,6 +21,10 @@ done
 printf '%s\n' "${latencies[@]}" | awk '{ printf "%.2f\n", $1 / 1000 }' > "$work/latencies"
 echo "key latency over $runs keys (ms): median $(median < "$work/latencies")," \
     "min $(sort -n "$work/latencies" | head -1), max $(sort -n "$work/latencies" | tail -1)"
-baseline_start=$(now_us)
-xdotool key shift
-echo "for comparison, an xdotool key press that sends nothing (shift) takes $(( ($(now_us) - baseline_start) / 1000 )) ms"
+# What xdotool itself takes: a press of shift, which sends nothing, start to exit.
+for ((i = 0; i < 20; i++)); do
+    t0=$(now_us)
+    xdotool key shift
+    echo $(($(now_us) - t0))
+done | awk '{ printf "%.2f\n", $1 / 1000 }' > "$work/baseline"
+echo "for comparison, an xdotool run that sends nothing (shift), start to exit: median $(median < "$work/baseline") ms"

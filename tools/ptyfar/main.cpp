@@ -75,7 +75,7 @@ std::string unescape(const std::string& text) {
         case 't': out.push_back('\t'); break;
         case 'e': out.push_back('\x1b'); break;
         case 'x':
-            if (i + 2 < text.size() + 1 && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
+            if (i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
                 out.push_back(static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2])));
                 i += 2;
             }
