@@ -69,6 +69,7 @@ void InstanceServer::serve(QLocalSocket* connection) {
             zel::logLine("InstanceServer: Malformed hand-off refused.");
             connection->abort();
         } else if (state == State::Done) {
+            zel::logLine("InstanceServer: " + std::to_string(reader->paths().size()) + " paths handed over.");
             for (const std::string& path : reader->paths()) open_(path);
             connection->write(QByteArray(1, zel::handoff::kHandOffAccepted));
             connection->disconnectFromServer();

@@ -92,6 +92,7 @@ touch "$work/a.zev" "$work/b.zev"
 ZELTERMINAL_RESOURCES=$resources timeout 10 "$app" "$work/a.zev" "$work/b.zev" > "$work/second.log" 2>&1 ||
     fail "second start: status $?, $(cat "$work/second.log")"
 kill -0 "$app_pid" || fail "the first terminal ended"
+wait_for 5 grep -q "InstanceServer: 2 paths handed over." "$work/log" || fail "the first terminal got no paths"
 
 step "unplugging the device leaves the program running, the button asks for a port"
 far close

@@ -113,6 +113,7 @@ TEST_F(InstanceHandOffTest, AFileAndAFolderArriveAsEventFilesInOrder) {
     EXPECT_EQ(events[0].Value, 1);
     EXPECT_EQ(events[1].Description, folder + "/two");
     EXPECT_EQ(events[1].Value, 2);
+    EXPECT_TRUE(log.contains("InstanceServer: 2 paths handed over."));
 }
 
 TEST_F(InstanceHandOffTest, RelativePathsArriveAbsoluteAndEachStartIsServedInTurn) {
