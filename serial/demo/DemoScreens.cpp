@@ -65,7 +65,11 @@ std::string DemoLatin1(std::string_view utf8) {
             out += static_cast<char>(((c & 0x03) << 6) | (static_cast<uint8_t>(utf8[i + 1]) & 0x3F));
             i += 2;
         } else if (c >= 0x80) {
-            out += '?';  // outside Latin-1: skip the sequence
+            // Outside Latin-1: typographic quotes and dashes become their plain forms.
+            const std::string_view rest = utf8.substr(i);
+            if (rest.starts_with("„") || rest.starts_with("“")) out += '"';
+            else if (rest.starts_with("–")) out += '-';
+            else out += '?';
             ++i;
             while (i < utf8.size() && (static_cast<uint8_t>(utf8[i]) & 0xC0) == 0x80) ++i;
         } else {
