@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots from the real program on a virtual X display:
-# the banner, the preferences window, an emulation test screen of the demo
-# machine, its colours and its drawing in the graphics window.
+# the banner, the preferences and connection windows with the demo port open,
+# an emulation test screen of the demo machine, its colours and its drawing
+# in the graphics window.
 # Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR]   (defaults: build, docs)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,6 +36,7 @@ start() {
 waitForText() {
     local text=""
     for _ in $(seq 100); do
+        xdotool windowfocus --sync "$window"
         xdotool key --window "$window" ctrl+shift+c
         sleep 0.2
         text=$(xclip -o -selection clipboard 2> /dev/null || true)
@@ -55,11 +57,17 @@ grabTerminal() {
     echo "wrote $out/$1"
 }
 
-# A top-level window by its title, as the screen shows it.
+# A top-level window by its title, as the screen shows it (optionally resized
+# to "WIDTH HEIGHT" first).
 grabWindow() {
     local id
     id=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -1) || fail "window '$1' not found"
+    # Without a window manager a window may sit partly off the screen.
+    xdotool windowmove --sync "$id" 40 40 || true
+    [ -z "${3:-}" ] || xdotool windowsize --sync "$id" $3 || true
     sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    echo "window '$1': ${WIDTH}x${HEIGHT}"
     import -window "$id" "$out/$2"
     echo "wrote $out/$2"
 }
@@ -70,22 +78,28 @@ typeLine() {
     xdotool key --window "$window" Return
 }
 
-# 1. The banner and the preferences window of a fresh start.
+# 1. The banner of a fresh start.
 start
 waitForText "Serielles Terminal"
 grabTerminal banner.png
-grabWindow '^Einstellungen$' preferences.png
 stop
 
-# 2. The demo machine in the native emulation: its colours and its drawing.
+# 2. The demo machine in the native emulation: the preferences with the demo
+# port open, its colours and its drawing.
 start --demo
 waitForText "Befehl>"
+grabWindow '^Einstellungen$' preferences.png '660 540'
 typeLine "farben"
 waitForText "15 Wei"
 grabTerminal demo-farben.png
 typeLine "grafik"
-waitForText "Grafik-Fenster."
-grabWindow '^ZelTerminal-Grafik' demo-grafik.png
+# The graphics window comes to the front once the drawing starts.
+sleep 2
+grabWindow '^ZelTerminal Grafikfenster' demo-grafik.png
+# The connection window (Ctrl+Shift+M) with "Demo" chosen in the port list.
+xdotool windowfocus --sync "$window"
+xdotool key --window "$window" ctrl+shift+m
+grabWindow '^ZelTerminal$' connection.png
 stop
 
 # 3. A test screen of another emulation: the demo sends what DEC VT52 understands.

@@ -142,7 +142,7 @@ std::string DemoCoordinates(int64_t first, int64_t second) {
 }
 
 std::string DemoGraphics() {
-    constexpr int width = 320, height = 200;
+    constexpr int width = 640, height = 400;
     auto colour = [](int n) { return esc(kETX) + ch(static_cast<uint8_t>(64 + n)); };
     auto plot = [](int x, int y) { return esc(kDLE) + DemoCoordinates(x, y); };
     auto lineTo = [](int x, int y) { return esc(kFF) + DemoCoordinates(x, y); };
@@ -152,12 +152,12 @@ std::string DemoGraphics() {
            lineTo(0, 0);
     // A fan of coloured lines from the lower left corner.
     for (int n = 1; n < 16; ++n)
-        out += colour(n) + plot(10, height - 10) + lineTo(10 + n * 20, 10);
+        out += colour(n) + plot(20, height - 20) + lineTo(20 + n * 40, 20);
     // A circle of points.
     out += colour(13);
-    for (int step = 0; step < 90; ++step) {
-        const double a = step * 2 * 3.14159265358979 / 90;
-        out += plot(static_cast<int>(240 + 50 * std::cos(a)), static_cast<int>(120 + 50 * std::sin(a)));
+    for (int step = 0; step < 180; ++step) {
+        const double a = step * 2 * 3.14159265358979 / 180;
+        out += plot(static_cast<int>(480 + 100 * std::cos(a)), static_cast<int>(240 + 100 * std::sin(a)));
     }
     out += DemoLatin1("Die Zeichnung steht im Grafik-Fenster.") + kNewLine;
     return out;
