@@ -38,6 +38,10 @@ zel::MenuBar t_ApplicationMenuBar() {
                              separator(),
                              item("Grafik-Fenster löschen", kTagClearGraphicsWindow, "g"),
                              item("ZelTerminal-Fenster löschen", kTagClearTerminalWindow, "k"),
+                             separator(),
+                             MenuItem{"Datei senden…", 0, {}, 0, MenuRole::SendFile},
+                             MenuItem{"Mitschnitt starten…", 0, {}, 0, MenuRole::StartCapture},
+                             MenuItem{"Mitschnitt beenden", 0, {}, 0, MenuRole::StopCapture},
                          }});
     bar.Menus.push_back({"Bearbeiten",
                          {

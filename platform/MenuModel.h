@@ -24,6 +24,9 @@ enum class MenuRole : int {
     Ordinary = 0,
     About = 1,  // the platform's about box
     Quit = 2,   // ends the application
+    SendFile = 3,      // the desktop's dialog that sends a file to the line
+    StartCapture = 4,  // asks for a file and captures the session into it
+    StopCapture = 5,   // ends the session capture
 };
 
 struct MenuItem {

@@ -111,6 +111,7 @@ const std::vector<Option>& options() {
         {0, "cr", choice<bool, 2>(&t_CommandLine::crMovesToColumnOne, {{{"newline", false}, {"column1", true}}})},
         {0, "rows", choice<bool, 2>(&t_CommandLine::twentyFourLines, {{{"24", true}, {"25", false}}})},
         {0, "port", path(&t_CommandLine::port)},
+        {0, "demo", {}, &t_CommandLine::demo},
         {'l', "list", {}, &t_CommandLine::list},
         {0, "log", path(&t_CommandLine::logFile)},
         {0, "replay", path(&t_CommandLine::replayFile)},
@@ -231,6 +232,7 @@ std::string CommandLineHelp() {
            "      --cr ART             Wagenrücklauf: newline oder column1\n"
            "      --rows 24            24 Zeilen wie das Original (25: ganzer Bildschirm)\n"
            "      --port PFAD          Gerät nach Pfad öffnen (auch Pseudo-Terminals)\n"
+           "      --demo               den eingebauten Demo-Rechner öffnen (ohne Hardware)\n"
            "  -l, --list               Anschlüsse mit Name, Gerätedatei und Treiber zeigen\n"
            "      --log DATEI          alle empfangenen Bytes an DATEI anhängen\n"
            "      --replay DATEI       DATEI wie empfangen abspielen und beenden\n"

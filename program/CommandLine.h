@@ -20,6 +20,7 @@ struct t_CommandLine {
     std::optional<bool> crMovesToColumnOne;  // --cr column1 / newline
     std::optional<bool> twentyFourLines;     // --rows 24 / 25
     std::string port;                        // --port PATH
+    bool demo = false;                       // open the built-in demo machine
     bool list = false;
     bool version = false;
     bool help = false;

@@ -1,5 +1,7 @@
 #include "program/StartOptions.h"
 
+#include "serial/demo/DemoDevice.h"
+
 #include "files/EventFiles.h"
 #include "platform/Log.h"
 #include "serial/controller/ZelTerminalController.h"
@@ -26,6 +28,15 @@ bool IsCharacterDevice(const std::string& path) {
 t_StartPlan PlanStart(const t_CommandLine& options, const std::function<bool(const std::string&)>& isDevice) {
     t_StartPlan plan;
     plan.device = options.port;
+    if (options.demo) {
+        if (!plan.device.empty()) {
+            plan.ok = false;
+            plan.error = "zelterminal: nur ein Gerät kann geöffnet werden („" + plan.device + "“, „" +
+                         kDemoDevicePath + "“)";
+            return plan;
+        }
+        plan.device = kDemoDevicePath;
+    }
     for (const std::string& path : options.paths) {
         if (!isDevice(path)) {
             plan.eventFiles.push_back(path);

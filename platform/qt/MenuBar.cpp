@@ -1,5 +1,7 @@
 #include "platform/qt/MenuBar.h"
 
+#include "platform/qt/SessionActions.h"
+
 #include <QApplication>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -44,6 +46,12 @@ void addItem(QMenu* menu, const Menu& model, const MenuItem& item, const MenuCho
         break;
     case MenuRole::Quit:
         QObject::connect(action, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        break;
+    case MenuRole::SendFile:
+    case MenuRole::StartCapture:
+    case MenuRole::StopCapture:
+        QObject::connect(action, &QAction::triggered, action,
+                         [role = item.Role] { runSessionAction(role, QApplication::activeWindow()); });
         break;
     case MenuRole::Ordinary:
         QObject::connect(action, &QAction::triggered, action, [action, chosen] {

@@ -1,6 +1,7 @@
 #pragma once
 // A raw copy of everything received, appended to a file (--log): for bug
-// reports and for replaying a session later.
+// reports and for replaying a session later. The bytes sent can be kept in a
+// second file the same way (a session capture).
 #include <cstdint>
 #include <span>
 #include <string>
@@ -10,3 +11,9 @@
 bool s_SetReceiveCapture(const std::string& path);
 // Appends a received chunk, unchanged, when a capture is on.
 void s_CaptureReceived(std::span<const uint8_t> chunk);
+// True while received bytes are captured.
+bool s_ReceiveCaptureOn();
+
+// The same for the bytes sent to the line.
+bool s_SetSendCapture(const std::string& path);
+void s_CaptureSent(std::span<const uint8_t> bytes);

@@ -1,5 +1,7 @@
 #include "serial/controller/SerialLine.h"
 
+#include "serial/controller/ReceiveCapture.h"
+
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "serial/controller/SerialConnection.h"
@@ -20,8 +22,10 @@ constexpr int64_t kFlushLongestMs = 1000;
 
 void s_SerialSendString(std::string_view text) {
     if (SerialConnection.connected()) {
-        if (TamSerialPortPtr port = SerialConnection.Port())
-            port->sendData(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        if (TamSerialPortPtr port = SerialConnection.Port()) {
+            const std::span bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+            if (port->sendData(bytes)) s_CaptureSent(bytes);
+        }
     }
     zel::logLine("s_SerialSendString: Called.");
 }

@@ -158,7 +158,10 @@ void ZelTerminalController::openOrClosePort() {
 }
 
 void ZelTerminalController::send() {
-    if (serialPort_) serialPort_->sendData(utf8Bytes(controls().sendFieldText()));
+    if (serialPort_) {
+        const std::string text = controls().sendFieldText();
+        if (serialPort_->sendData(utf8Bytes(text))) s_CaptureSent(utf8Bytes(text));
+    }
     zel::logLine("send: Called.");
 }
 
@@ -272,7 +275,9 @@ void ZelTerminalController::serialPortDidReceiveData(const TamSerialPortPtr& por
 }
 
 void ZelTerminalController::reply(const std::string& text) {
-    if (SerialConnection.connected() && serialPort_) serialPort_->sendData(utf8Bytes(text));
+    if (SerialConnection.connected() && serialPort_) {
+        if (serialPort_->sendData(utf8Bytes(text))) s_CaptureSent(utf8Bytes(text));
+    }
 }
 
 void ZelTerminalController::setCursorDuringOutput(bool on) { SerialConnection.CursorDuringOutput = on; }

@@ -1,5 +1,6 @@
 #include "serial/device/SerialDeviceRegistry.h"
 
+#include "serial/demo/DemoDevice.h"
 #include "serial/device/UdevRegistry.h"
 
 #include <mutex>
@@ -11,7 +12,8 @@ std::shared_ptr<TamSerialDeviceRegistry> installedRegistry;
 
 std::shared_ptr<TamSerialDeviceRegistry> TamInstalledSerialDeviceRegistry() {
     std::lock_guard lock(registryMutex);
-    if (!installedRegistry) installedRegistry = TamMakeUdevSerialDeviceRegistry();
+    // The demo device is always there, so that the terminal can be tried without hardware.
+    if (!installedRegistry) installedRegistry = TamWithDemoDevice(TamMakeUdevSerialDeviceRegistry());
     return installedRegistry;
 }
 

@@ -3,6 +3,7 @@
 // lifecycle moves the one TamPortLifecycle state under the lifecycle lock.
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "serial/device/FarEnd.h"
 #include "serial/device/ModemLines.h"
 #include "serial/device/ProcessExit.h"
 #include "serial/device/TamSerialPortState.h"
@@ -85,7 +86,17 @@ void TamSerialPort::State::openPort(OpenRequest request) {
             else reader.join();  // past its last wait for the main thread
         }
 
-        int descriptor = ::open(device.calloutDevice.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        // A device with a far end of its own gets its node when it opens.
+        std::string node = device.calloutDevice;
+        int farEndError = 0;
+        if (TamFarEndFactory factory = TamFarEndFor(device.calloutDevice)) {
+            errno = 0;
+            farEnd = factory(port);
+            if (farEnd) node = farEnd->node();
+            else farEndError = errno ? errno : ENODEV;
+        }
+        int descriptor = farEndError ? -1 : ::open(node.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (farEndError) errno = farEndError;
         if (descriptor == 0) {
             // 0 means closed here; keep the device on another number.
             int moved = ::fcntl(0, F_DUPFD_CLOEXEC, 1);
@@ -107,6 +118,8 @@ void TamSerialPort::State::openPort(OpenRequest request) {
         if (!err && (cancel = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) < 0) err = errno;
         if (err) {
             if (descriptor >= 0) ::close(descriptor);
+            if (farEnd) farEnd->stop();
+            farEnd.reset();
             errors.emplace_back(err, text);
             setLifecycleLocked(Lifecycle::Closed);
         } else {
@@ -222,6 +235,12 @@ void TamSerialPort::State::secondStageOfClose(const TamSerialPortPtr& port, int 
         cancelFd = -1;
     }
     if (closeError) report(port, closeError, false);
+    std::unique_ptr<TamFarEnd> end;
+    {
+        std::lock_guard life(lifecycleMutex);
+        end = std::move(farEnd);
+    }
+    if (end) end->stop();
     zel::serial::deliverOnMain(
         [port] {
             if (auto d = port->delegate()) d->serialPortWasClosed(port);

@@ -4,6 +4,7 @@
 // (TamSerialPortLifecycle.cpp), the reader thread with the modem-line poll
 // (TamSerialPortReader.cpp), the gated writer (TamSerialPortWriter.cpp) and
 // the property accessors (TamSerialPortProperties.cpp).
+#include "serial/device/FarEnd.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/Termios2.h"
 
@@ -73,6 +74,7 @@ struct TamSerialPort::State {
     std::atomic<int> fd{0};
     int cancelFd = -1;  // eventfd, readable once closing was asked
     std::thread reader;
+    std::unique_ptr<TamFarEnd> farEnd;  // of the open port, for devices that have one
     zel::serial::SavedAttributes originalPortAttributes;
     std::shared_ptr<TamModemLineDriver> modemDriver;        // for the next open
     std::shared_ptr<TamModemLineDriver> activeModemDriver;  // of the open port

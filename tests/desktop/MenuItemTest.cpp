@@ -183,9 +183,16 @@ TEST(MenuBarTest, GermanMenusWithControlShiftKeys) {
     std::vector<std::string> menus;
     for (const Menu& m : bar.Menus) menus.push_back(m.Title);
     EXPECT_EQ(menus, (std::vector<std::string>{"ZelTerminal", "Ablage", "Bearbeiten", "Fenster"}));
-    EXPECT_EQ(titlesOf(bar, "Ablage"), (std::vector<std::string>{"Reset seriellen Anschluß", "",
-                                                                 "Grafik-Fenster löschen",
-                                                                 "ZelTerminal-Fenster löschen"}));
+    // The last three are the desktop's own: sending a file and the session capture.
+    EXPECT_EQ(titlesOf(bar, "Ablage"),
+              (std::vector<std::string>{"Reset seriellen Anschluß", "", "Grafik-Fenster löschen",
+                                        "ZelTerminal-Fenster löschen", "", "Datei senden…", "Mitschnitt starten…",
+                                        "Mitschnitt beenden"}));
+    for (const MenuItem& i : bar.Menus[1].Items) {
+        if (i.Role == zel::MenuRole::Ordinary) continue;
+        EXPECT_EQ(i.Tag, 0) << i.Title;  // no menu action of the runtime
+        EXPECT_TRUE(i.KeyEquivalent.empty()) << i.Title;
+    }
     std::vector<int64_t> tags;
     std::vector<std::string> keys;
     for (const Menu& m : bar.Menus) {

@@ -1,0 +1,21 @@
+#pragma once
+// The desktop's own items of the "Ablage" menu: sending a file to the line
+// and the session capture.
+#include "platform/MenuModel.h"
+
+#include <string>
+
+class QWidget;
+
+namespace zel::qt {
+
+// Runs the item's action (main thread); parent is the window it was chosen in.
+void runSessionAction(MenuRole role, QWidget* parent);
+
+// Starts the session capture into `received` (emptied first), and the sent
+// bytes into `sent` when it is not empty. False when a file cannot be opened
+// (nothing is captured then).
+bool startSessionCapture(const std::string& received, const std::string& sent);
+void stopSessionCapture();
+
+} // namespace zel::qt

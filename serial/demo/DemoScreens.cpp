@@ -1,0 +1,164 @@
+#include "serial/demo/DemoScreens.h"
+
+#include "runtime/windows/Color.h"
+#include "serial/decoder/AsciiCodes.h"
+#include "serial/decoder/Emulations.h"
+
+#include <array>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+std::string ch(uint8_t c) { return std::string(1, static_cast<char>(c)); }
+std::string esc(uint8_t c) { return ch(kESC) + ch(c); }
+// An address byte: 1-based value plus 31.
+std::string at(int value) { return ch(static_cast<uint8_t>(value + 31)); }
+// A Hazeltine address byte: 0-based, moved out of the control range (modulo 96).
+std::string hazeltine(int value) { return ch(static_cast<uint8_t>(value < 32 ? value + 96 : value)); }
+
+// How one emulation clears, addresses and shows inverse text; empty where it cannot.
+struct ScreenCodes {
+    std::string clear;
+    std::function<std::string(int row, int column)> address;  // empty: no addressing
+    std::string inverseOn;
+    std::string inverseOff;
+    std::string clearToEndOfLine;
+};
+
+std::string rowColumn(const std::string& leadIn, int row, int column) { return leadIn + at(row) + at(column); }
+
+ScreenCodes codesOf(int index) {
+    switch (index) {
+    case 0:
+        return {ch(kFF), {}, "", "", ""};
+    case 1:
+        return {ch(kFF), {}, "", "", ""};
+    case 2:
+        return {esc('H') + esc('J'), [](int r, int c) { return rowColumn(esc('Y'), r, c); }, "", "", esc('K')};
+    case 3:
+        return {esc('*'), [](int r, int c) { return rowColumn(esc('='), r, c); }, esc('('), esc(')'), esc('T')};
+    case 4:
+        return {"~" + ch(kFS),
+                [](int r, int c) { return "~" + ch(kDC1) + hazeltine(c - 1) + hazeltine(r - 1); },
+                "~" + ch(kUS), "~" + ch(kEM), "~" + ch(kSI)};
+    case 5:
+        return {ch(kSUB), [](int r, int c) { return rowColumn(esc('='), r, c); }, "", "", ""};
+    case 6:
+        return {ch(kSUB), [](int r, int c) { return rowColumn(esc('='), r, c); }, esc(')'), esc('('), esc('T')};
+    case 7:
+        return {ch(kFF), [](int r, int c) { return rowColumn(esc('='), r, c); }, ch(kSI), ch(kSO), esc('E')};
+    default:
+        return {};
+    }
+}
+
+const std::string kNewLine = "\r\n";
+
+} // namespace
+
+std::string DemoLatin1(std::string_view utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<uint8_t>(utf8[i]);
+        if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
+            out += static_cast<char>(((c & 0x03) << 6) | (static_cast<uint8_t>(utf8[i + 1]) & 0x3F));
+            i += 2;
+        } else if (c >= 0x80) {
+            // Outside Latin-1: typographic quotes and dashes become their plain forms.
+            const std::string_view rest = utf8.substr(i);
+            if (rest.starts_with("„") || rest.starts_with("“")) out += '"';
+            else if (rest.starts_with("–")) out += '-';
+            else out += '?';
+            ++i;
+            while (i < utf8.size() && (static_cast<uint8_t>(utf8[i]) & 0xC0) == 0x80) ++i;
+        } else {
+            out += static_cast<char>(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string DemoTestScreen(int index) {
+    if (index < 0 || index >= kTerminalCount) return {};
+    const ScreenCodes codes = codesOf(index);
+    const std::string name(TerminalNames[static_cast<size_t>(index)]);
+    std::string out = codes.clear;
+    if (!codes.address) {
+        // A teletype has no addressing: the screen is written line by line.
+        out += DemoLatin1("Testbild „" + name + "“ – Fernschreiber ohne Cursor-Adressierung") + kNewLine;
+        for (int line = 1; line <= 5; ++line)
+            out += "Zeile " + std::to_string(line) + ": " + std::string(static_cast<size_t>(line * 6), '*') + kNewLine;
+        out += "Ende des Testbilds." + kNewLine;
+        return out;
+    }
+    out += codes.address(1, 1) + DemoLatin1("Testbild „" + name + "“");
+    // A frame drawn corner by corner through addressing.
+    constexpr int top = 3, bottom = 12, left = 5, right = 60;
+    out += codes.address(top, left) + "+" + std::string(right - left - 1, '-') + "+";
+    for (int row = top + 1; row < bottom; ++row)
+        out += codes.address(row, left) + "|" + codes.address(row, right) + "|";
+    out += codes.address(bottom, left) + "+" + std::string(right - left - 1, '-') + "+";
+    // Addressing out of order: bottom line first.
+    out += codes.address(10, 8) + "Zeile 10, Spalte 8";
+    out += codes.address(5, 30) + "Zeile 5, Spalte 30";
+    out += codes.address(4, 8) + "Zeile 4, Spalte 8";
+    if (!codes.inverseOn.empty())
+        out += codes.address(7, 8) + codes.inverseOn + " Invers " + codes.inverseOff + " normal";
+    else
+        out += codes.address(7, 8) + "(keine Inversdarstellung)";
+    if (!codes.clearToEndOfLine.empty()) {
+        // The tail of the line is cleared: only "Rest bleibt" stays.
+        out += codes.address(8, 8) + "Rest bleibt, dies verschwindet";
+        out += codes.address(8, 19) + codes.clearToEndOfLine;
+        out += codes.address(8, right) + "|";
+    }
+    out += codes.address(14, 1) + "Ende des Testbilds.";
+    out += codes.address(15, 1);
+    return out;
+}
+
+std::string DemoColours(int64_t fontColour, int64_t backgroundColour) {
+    auto textColour = [](int64_t n) { return esc('f') + ch(static_cast<uint8_t>(64 + (n & 15))); };
+    auto background = [](int64_t n) { return esc('b') + ch(static_cast<uint8_t>(64 + (n & 15))); };
+    std::string out = DemoLatin1("Die sechzehn Farben:") + kNewLine;
+    for (int n = 0; n < 16; ++n) {
+        // Black text on a black background would not be seen.
+        out += background(n == 0 ? 15 : 0) + textColour(n);
+        std::string label = (n < 10 ? " " : "") + std::to_string(n) + " " + std::string(PaletteNames[static_cast<size_t>(n)]);
+        label = DemoLatin1(label);
+        label.resize(16, ' ');
+        out += label;
+        out += background(n) + "      " + background(backgroundColour) + textColour(fontColour) + kNewLine;
+    }
+    return out;
+}
+
+std::string DemoCoordinates(int64_t first, int64_t second) {
+    auto low = [](int64_t v) { return ch(static_cast<uint8_t>(32 + (v & 63))); };
+    auto high = [](int64_t v) { return ch(static_cast<uint8_t>(32 + ((v >> 6) & 63))); };
+    return low(second) + high(second) + low(first) + high(first);
+}
+
+std::string DemoGraphics() {
+    constexpr int width = 640, height = 400;
+    auto colour = [](int n) { return esc(kETX) + ch(static_cast<uint8_t>(64 + n)); };
+    auto plot = [](int x, int y) { return esc(kDLE) + DemoCoordinates(x, y); };
+    auto lineTo = [](int x, int y) { return esc(kFF) + DemoCoordinates(x, y); };
+    std::string out = esc(kBEL) + DemoCoordinates(width, height);
+    // A frame.
+    out += colour(15) + plot(0, 0) + lineTo(width - 1, 0) + lineTo(width - 1, height - 1) + lineTo(0, height - 1) +
+           lineTo(0, 0);
+    // A fan of coloured lines from the lower left corner.
+    for (int n = 1; n < 16; ++n)
+        out += colour(n) + plot(20, height - 20) + lineTo(20 + n * 40, 20);
+    // A circle of points.
+    out += colour(13);
+    for (int step = 0; step < 180; ++step) {
+        const double a = step * 2 * 3.14159265358979 / 180;
+        out += plot(static_cast<int>(480 + 100 * std::cos(a)), static_cast<int>(240 + 100 * std::sin(a)));
+    }
+    out += DemoLatin1("Die Zeichnung steht im Grafik-Fenster.") + kNewLine;
+    return out;
+}

@@ -1,0 +1,92 @@
+// The desktop's own "Ablage" items: the send-file dialog and the session
+// capture, on Qt's offscreen platform.
+#include "QtFixture.h"
+
+#include "platform/qt/SendFileDialog.h"
+#include "platform/qt/SessionActions.h"
+#include "serial/controller/ReceiveCapture.h"
+#include "serial/controller/SerialConnection.h"
+
+#include <QAction>
+#include <QMenuBar>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string tempFile(const std::string& content) {
+    char path[] = "/tmp/zel-session-XXXXXX";
+    const int fd = ::mkstemp(path);
+    EXPECT_GE(fd, 0);
+    ::close(fd);
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put(const std::string& bytes, void (*capture)(std::span<const uint8_t>)) {
+    capture(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+TEST_F(DesktopTest, TheSessionCaptureEmptiesItsFilesAndKeepsBothDirectionsUntilStopped) {
+    const std::string received = tempFile("alt");
+    const std::string sent = tempFile("alt");
+    ASSERT_TRUE(zel::qt::startSessionCapture(received, sent));
+    EXPECT_TRUE(s_ReceiveCaptureOn());
+    put("\x1b*empfangen", s_CaptureReceived);
+    put("gesendet", s_CaptureSent);
+    zel::qt::stopSessionCapture();
+    EXPECT_FALSE(s_ReceiveCaptureOn());
+    put("danach", s_CaptureReceived);
+    put("danach", s_CaptureSent);
+    EXPECT_EQ(contentOf(received), "\x1b*empfangen");
+    EXPECT_EQ(contentOf(sent), "gesendet");
+
+    // Only the received side, and a file that cannot be written starts nothing.
+    ASSERT_TRUE(zel::qt::startSessionCapture(received, ""));
+    put("x", s_CaptureSent);
+    zel::qt::stopSessionCapture();
+    EXPECT_EQ(contentOf(sent), "gesendet");
+    EXPECT_FALSE(zel::qt::startSessionCapture("/nonexistent/dir/cap", ""));
+    EXPECT_FALSE(s_ReceiveCaptureOn());
+    ::unlink(received.c_str());
+    ::unlink(sent.c_str());
+}
+
+TEST_F(DesktopTest, TheSendDialogReportsAMissingFileAndALineThatIsNotOpen) {
+    ASSERT_FALSE(SerialConnection.connected());
+    zel::qt::SendFileDialog dialog;
+    dialog.setFile(QStringLiteral("/nonexistent/file.txt"));
+    EXPECT_FALSE(dialog.startSending());
+    EXPECT_EQ(dialog.statusText(), QStringLiteral("Die Datei kann nicht gelesen werden."));
+
+    const std::string file = tempFile("10 PRINT \"HALLO\"\n20 GOTO 10\n");
+    dialog.setFile(QString::fromStdString(file));
+    dialog.setDelays(1, 1);
+    dialog.setLineEnds(t_LineEnds::CR);
+    ASSERT_TRUE(dialog.startSending());
+    EXPECT_FALSE(dialog.startSending());  // one file at a time
+    EXPECT_TRUE(pumpUntil([&] { return !dialog.sending(); }));
+    EXPECT_TRUE(dialog.statusText().startsWith(QStringLiteral("Senden fehlgeschlagen nach 0 Bytes")))
+        << dialog.statusText().toStdString();
+    ::unlink(file.c_str());
+}
+
+TEST_F(DesktopTest, TheAblageMenuOffersSendingAndTheCapture) {
+    launch();
+    QStringList titles;
+    for (QAction* menu : windowOf(0)->menuBar()->actions())
+        if (menu->text() == QStringLiteral("Ablage"))
+            for (QAction* item : menu->menu()->actions())
+                if (!item->isSeparator()) titles << item->text();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Datei senden…"))) << titles.join(',').toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Mitschnitt starten…")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Mitschnitt beenden")));
+}
+
+} // namespace
