@@ -5,6 +5,7 @@
 #include "events/InputEvents.h"
 #include "platform/qt/DesktopMemory.h"
 #include "render/views/KeyMap.h"
+#include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"
 
 #include <QCoreApplication>
@@ -86,7 +87,7 @@ TEST_F(ZoomTest, TheKeysStepFromHalfToThreeTimesAndNeverReachTheProgram) {
 TEST_F(ZoomTest, AtTwiceTheSizeEverySourcePixelIsAnExactBlock) {
     zel::qt::DesktopWindow* window = windowOf(0);
     chord(Qt::Key_0, QStringLiteral("0"));
-    for (int i = 0; i < 4; ++i) chord(Qt::Key_Plus, QStringLiteral("+"));  // 1.25, 1.5, 2
+    for (int i = 0; i < 3; ++i) chord(Qt::Key_Plus, QStringLiteral("+"));  // 1.25, 1.5, 2
     ASSERT_DOUBLE_EQ(window->zoom(), 2.0);
     const QImage shot = view(0)->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(shot.size(), QSize(kWidth * 2, kHeight * 2));
@@ -133,9 +134,10 @@ TEST_F(ZoomTest, AFreelyResizedWindowKeepsThePicturesAspectRatioAndMouseMapping)
         EXPECT_LE(std::abs(v.left() - (content.width() - v.right() - 1)), int(2 * scale) + 2);
         EXPECT_LE(std::abs(v.top() - (content.height() - v.bottom() - 1)), int(2 * scale) + 2);
 
-        // A press lands on the picture's cell under it.
+        // A press lands on the picture's cell under it (rows count from the
+        // bottom edge, columns from the left).
         MouseEventQueue.clear();
-        const QPointF at(window->scale() * 10.5, window->scale() * 20.5);
+        const QPointF at(window->scale() * 10.5, window->scale() * 19.5);
         QMouseEvent press(QEvent::MouseButtonPress, at, view(0)->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QCoreApplication::sendEvent(view(0), &press);
