@@ -144,19 +144,12 @@ std::optional<QPoint> DesktopWindow::takeRememberedPlace() {
     return place;
 }
 
-QPointF DesktopWindow::pictureOffset() const {
-    if (base_.isEmpty()) return {};
-    const double spareW = width() - base_.width() * scale_, spareH = contentHeight() - base_.height() * scale_;
-    return {std::floor(std::max(0.0, spareW / 2)), std::floor(std::max(0.0, spareH / 2))};
-}
-
 void DesktopWindow::placeScaled(QWidget* child, const Rect& unscaled) {
     auto it = std::find_if(scaled_.begin(), scaled_.end(), [child](const auto& e) { return e.first == child; });
     if (it == scaled_.end()) scaled_.emplace_back(child, unscaled);
     else it->second = unscaled;
-    const QPointF at = pictureOffset();
     const double s = scale_;
-    placeChild(child, Rect{at.x() + unscaled.X * s, at.y() + unscaled.Y * s, unscaled.Width * s, unscaled.Height * s});
+    placeChild(child, Rect{unscaled.X * s, unscaled.Y * s, unscaled.Width * s, unscaled.Height * s});
 }
 
 void DesktopWindow::placeScaledChildren() {

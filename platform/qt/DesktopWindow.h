@@ -58,14 +58,13 @@ public:
     void setFitsToScreen(bool fits) { fitsToScreen_ = fits; }
 
     // Program windows: the picture's own content size (set with the frame)
-    // and the children placed in its points. They are drawn at scale() and
-    // centred in the content, so that a window resized freely keeps the
-    // picture's aspect ratio (letterboxed).
+    // and the children placed in its points. They are drawn at scale(), the
+    // largest that fits, from the bottom left like every child: a window
+    // resized freely keeps the picture's aspect ratio, with the spare room
+    // left empty to the right or at the top.
     QSizeF baseContentSize() const { return base_; }
     void setBaseContentSize(QSizeF size) { base_ = size; }
     void placeScaled(QWidget* child, const Rect& unscaled);
-    // The picture's bottom-left corner in the content (the letterbox).
-    QPointF pictureOffset() const;
 
     // The user's zoom of a program window: 0.5 to 3; the window is resized
     // to the picture at that zoom. Steps go through kZoomSteps.

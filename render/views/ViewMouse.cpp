@@ -27,10 +27,8 @@ t_MouseInput ProgramView::mouseInput(const QMouseEvent* event, QPointF inContent
     const int contentHeight = window ? window->content()->height() : height();
     // A window scaled down to fit the screen reports points of its unscaled size.
     const double scale = (window && window->scale() > 0) ? window->scale() : 1.0;
-    // A zoomed or freely resized window shows the picture letterboxed.
-    const QPointF picture = window ? window->pictureOffset() : QPointF();
-    input.X = (inContent.x() - picture.x()) / scale;
-    input.Y = (contentHeight - inContent.y() - picture.y()) / scale;
+    input.X = inContent.x() / scale;
+    input.Y = (contentHeight - inContent.y()) / scale;
     return input;
 }
 

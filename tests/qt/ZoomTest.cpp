@@ -125,14 +125,12 @@ TEST_F(ZoomTest, AFreelyResizedWindowKeepsThePicturesAspectRatioAndMouseMapping)
                                       double(content.height()) / picture().height());
         EXPECT_DOUBLE_EQ(window->scale(), scale);
         EXPECT_NEAR(double(view(0)->width()) / view(0)->height(), double(kWidth) / kHeight, 0.03);
-        // Centred, inside the content.
+        // Inside the content, at the bottom left like every child, its border scaled too.
         const QRect v = view(0)->geometry();
-        EXPECT_GE(v.left(), 0);
         EXPECT_GE(v.top(), 0);
         EXPECT_LE(v.right(), content.width() - 1);
-        EXPECT_LE(v.bottom(), content.height() - 1);
-        EXPECT_LE(std::abs(v.left() - (content.width() - v.right() - 1)), int(2 * scale) + 2);
-        EXPECT_LE(std::abs(v.top() - (content.height() - v.bottom() - 1)), int(2 * scale) + 2);
+        EXPECT_NEAR(v.left(), kBorder * scale, 1.0);
+        EXPECT_NEAR(content.height() - v.bottom() - 1, kBorder * scale, 1.0);
 
         // A press lands on the picture's cell under it (rows count from the
         // bottom edge, columns from the left).
