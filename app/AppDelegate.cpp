@@ -16,6 +16,7 @@
 #include "platform/qt/QtPlatform.h"
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/TamSerialPortManager.h"
+#include "serial/settings/RememberedSettings.h"
 
 #include <QLineEdit>
 
@@ -87,6 +88,7 @@ void AppDelegate::connectSerialController(std::shared_ptr<TamSerialPortManager> 
     if (!main || !preferences) fatal("ZelTerminalController: the connection windows are missing");
     disconnectSerialController();
     controller_ = ZelTerminalController::create(std::move(manager), main);
+    if (auto store = t_InstalledSettingsStore()) controller_->setAutoReconnect(store->autoReconnect());
     main->setController(controller_);
     preferences->setController(controller_);
 }

@@ -3,6 +3,8 @@
 #include "app/AppDelegate.h"
 #include "app/InstanceServer.h"
 #include "app/TestHooks.h"
+#include "platform/qt/DesktopMemory.h"
+#include "serial/settings/RememberedSettings.h"
 #include "platform/Threads.h"
 #include "serial/device/TamSerialPortManager.h"
 
@@ -36,12 +38,40 @@ void startReplay(QApplication& app, std::shared_ptr<ZelTerminalController> contr
     }).detach();
 }
 
+// The port chosen last time, selected again (not opened) when it is there.
+void selectLastPort(ZelTerminalController& controller, const t_SettingsStore& store) {
+    if (controller.serialPort() || !controller.serialPortManager()) return;
+    const auto key = store.lastPortKey();
+    const auto path = store.lastPortPath();
+    if (!key) return;
+    TamSerialPortPtr byPath;
+    for (const TamSerialPortPtr& port : controller.serialPortManager()->availablePorts()) {
+        if (!port) continue;
+        if (PortSettingsKey(port->device()) == *key) {
+            controller.setSerialPort(port);
+            return;
+        }
+        if (path && port->path() == *path && !byPath) byPath = port;
+    }
+    // A device without serial number may have a new name on the same node.
+    if (byPath && key->starts_with("name/")) controller.setSerialPort(byPath);
+}
+
 } // namespace
 
 int runApplication(QApplication& app, std::function<void()> program, const t_CommandLineFront* front) {
     zel::registerMainThread();
     QApplication::setApplicationName(QStringLiteral("ZelTerminal"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // A replay starts from nothing remembered, so that it gives the same
+    // picture on every machine.
+    const bool replay = front && !front->options.replayFile.empty();
+    std::shared_ptr<t_SettingsStore> store;
+    if (!replay) {
+        zel::qt::setDesktopMemoryEnabled(true);
+        store = std::make_shared<t_SettingsStore>(std::make_shared<zel::qt::QtSettingsBackend>());
+        t_InstallSettingsStore(store);
+    }
     auto* delegate = new AppDelegate(std::move(program), &app);
     delegate->applicationWillFinishLaunching();
     delegate->loadInterface();
@@ -59,8 +89,12 @@ int runApplication(QApplication& app, std::function<void()> program, const t_Com
         } else {
             // Files a later start hands over arrive here.
             startInstanceServer(delegate);
-            QTimer::singleShot(0, delegate, [delegate, front] {
-                if (const auto& controller = delegate->serialController()) ApplyStartPlan(*controller, *front);
+            QTimer::singleShot(0, delegate, [delegate, front, store] {
+                const auto& controller = delegate->serialController();
+                if (controller) {
+                    ApplyStartPlan(*controller, *front);
+                    if (store && front->plan.device.empty()) selectLastPort(*controller, *store);
+                }
                 plugTestDevices();
             });
         }

@@ -38,7 +38,7 @@ struct HeadlessOptions {
     bool textViews[3] = {true, true, true};               // windows 8..10
     Rect screen{0, 0, 1920, 1080};
     int64_t titleBarHeight = 22;
-    std::string bundlePath = "/opt/ZelTerminal";
+    std::string bundlePath = "/opt/bin/ZelTerminal";  // the executable's folder, the application's name last
     std::string resourceFolder;  // empty: ZELTERMINAL_RESOURCES or <bundle>/resources
 };
 

@@ -92,7 +92,12 @@ std::string LibraryPathFor(const std::string& executableFolder, uint8_t) {
 }
 
 void SetLibraryPath(uint8_t kind) {
-    const std::string path = LibraryPathFor(zel::platform().bundlePath(), kind);
+    // The bundle path is the executable's folder with the application's name
+    // last: the library sits beside the executable, not inside that name.
+    const std::string bundle = zel::platform().bundlePath();
+    const size_t slash = bundle.find_last_of('/');
+    const std::string executableFolder = slash == std::string::npos ? "." : bundle.substr(0, slash == 0 ? 1 : slash);
+    const std::string path = LibraryPathFor(executableFolder, kind);
     std::lock_guard lock(infoMutex());
     folders().library = path;
     folders().defaultDirectory = path;

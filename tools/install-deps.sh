@@ -7,7 +7,7 @@ packages=(
   libutf8proc-dev libsndfile1-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth dbus xdotool xclip imagemagick dunst
+  xvfb xauth dbus xdotool xclip imagemagick dunst file
 )
 missing=()
 for p in "${packages[@]}"; do

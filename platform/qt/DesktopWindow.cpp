@@ -1,9 +1,16 @@
 #include "platform/qt/DesktopWindow.h"
 
+#include "platform/qt/DesktopMemory.h"
 #include "platform/qt/Frame.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace zel::qt {
 namespace {
@@ -95,12 +102,93 @@ void DesktopWindow::closeEvent(QCloseEvent* event) {
 void DesktopWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutChrome();
+    if (!base_.isEmpty()) {
+        // A size other than the picture's at the current scale was chosen by
+        // the user: the picture takes the largest scale that fits.
+        const double w = width(), h = contentHeight();
+        const bool ours = std::abs(w - std::round(base_.width() * scale_)) <= 1 &&
+                          std::abs(h - std::round(base_.height() * scale_)) <= 1;
+        const double fit = std::min(w / base_.width(), h / base_.height());
+        if (!ours && fit > 0) scale_ = fit;
+        placeScaledChildren();
+    }
     if (delegate) delegate->windowDidResize(this);
 }
 
 void DesktopWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     decorationHeight();  // remember the window manager's title bar
+    if (auto place = takeRememberedPlace()) setGeometry(QRect(*place, size()));
+}
+
+void DesktopWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (placeMemory_.isEmpty() || !isVisible() || !desktopMemoryEnabled()) return;
+    if (!placeTimer_) {
+        // A dragged window moves many times; its place is written once it rests.
+        placeTimer_ = new QTimer(this);
+        placeTimer_->setSingleShot(true);
+        placeTimer_->setInterval(300);
+        connect(placeTimer_, &QTimer::timeout, this, [this] { rememberPlace(placeMemory_, geometry().topLeft()); });
+    }
+    placeTimer_->start();
+}
+
+void DesktopWindow::setPlaceMemory(const QString& name) {
+    placeMemory_ = name;
+    rememberedPlace_ = rememberedPlace(name);
+}
+
+std::optional<QPoint> DesktopWindow::takeRememberedPlace() {
+    const std::optional<QPoint> place = std::exchange(rememberedPlace_, std::nullopt);
+    // A place on a screen that is no longer there is forgotten.
+    if (!place || !QGuiApplication::screenAt(*place + QPoint(8, 8))) return std::nullopt;
+    return place;
+}
+
+void DesktopWindow::placeScaled(QWidget* child, const Rect& unscaled) {
+    auto it = std::find_if(scaled_.begin(), scaled_.end(), [child](const auto& e) { return e.first == child; });
+    if (it == scaled_.end()) scaled_.emplace_back(child, unscaled);
+    else it->second = unscaled;
+    const double s = scale_;
+    placeChild(child, Rect{unscaled.X * s, unscaled.Y * s, unscaled.Width * s, unscaled.Height * s});
+}
+
+void DesktopWindow::placeScaledChildren() {
+    std::erase_if(scaled_, [](const auto& e) { return e.first.isNull(); });
+    const auto children = scaled_;
+    for (const auto& [child, rect] : children) placeScaled(child, rect);
+}
+
+void DesktopWindow::setZoom(double zoom) {
+    if (!std::isfinite(zoom)) zoom = 1.0;
+    zoom_ = std::clamp(zoom, kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]);
+    if (zoomMemory_ >= 0) rememberZoom(zoomMemory_, zoom_);
+    if (base_.isEmpty()) return;
+    scale_ = zoom_;
+    resize(int(std::lround(base_.width() * scale_)), int(std::lround(base_.height() * scale_)) + chromeHeight());
+    placeScaledChildren();
+}
+
+void DesktopWindow::zoomStep(int direction) {
+    const double* begin = std::begin(kZoomSteps);
+    const double* end = std::end(kZoomSteps);
+    // From the zoom in use, also one reached by resizing freely.
+    const double now = base_.isEmpty() ? zoom_ : scale_;
+    double next = now;
+    if (direction > 0) {
+        const double* up = std::upper_bound(begin, end, now + 1e-6);
+        next = up == end ? *(end - 1) : *up;
+    } else if (direction < 0) {
+        const double* down = std::lower_bound(begin, end, now - 1e-6);
+        next = down == begin ? *begin : *(down - 1);
+    }
+    setZoom(next);
+}
+
+void DesktopWindow::setZoomMemory(int window) {
+    zoomMemory_ = window;
+    if (window >= 0) zoom_ = std::clamp(rememberedZoom(window), kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]);
 }
 
 } // namespace zel::qt

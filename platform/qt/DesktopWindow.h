@@ -4,9 +4,15 @@
 // Its close box never closes it; the delegate decides (and hides it).
 #include "platform/Platform.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 class QMenuBar;
+class QTimer;
 
 namespace zel::qt {
 
@@ -51,13 +57,38 @@ public:
     bool fitsToScreen() const { return fitsToScreen_; }
     void setFitsToScreen(bool fits) { fitsToScreen_ = fits; }
 
+    // Program windows: the picture's own content size (set with the frame)
+    // and the children placed in its points. They are drawn at scale(), the
+    // largest that fits, from the bottom left like every child: a window
+    // resized freely keeps the picture's aspect ratio, with the spare room
+    // left empty to the right or at the top.
+    QSizeF baseContentSize() const { return base_; }
+    void setBaseContentSize(QSizeF size) { base_ = size; }
+    void placeScaled(QWidget* child, const Rect& unscaled);
+
+    // The user's zoom of a program window: 0.5 to 3; the window is resized
+    // to the picture at that zoom. Steps go through kZoomSteps.
+    static constexpr double kZoomSteps[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0};
+    double zoom() const { return zoom_; }
+    void setZoom(double zoom);
+    void zoomStep(int direction);  // +1 larger, -1 smaller
+    // Number of the program window whose zoom is remembered (-1: none).
+    void setZoomMemory(int window);
+
+    // Name under which the window's place is remembered (empty: not remembered).
+    void setPlaceMemory(const QString& name);
+    // The remembered place, once: the first frame set takes it.
+    std::optional<QPoint> takeRememberedPlace();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void layoutChrome();
+    void placeScaledChildren();
 
     QWidget* content_;
     QMenuBar* menuBar_ = nullptr;
@@ -65,6 +96,13 @@ private:
     double scale_ = 1.0;
     int laidOutHeight_ = 0;  // the content height the children are placed for
     bool fitsToScreen_ = false;
+    QSizeF base_;
+    std::vector<std::pair<QPointer<QWidget>, Rect>> scaled_;
+    double zoom_ = 1.0;
+    int zoomMemory_ = -1;
+    QString placeMemory_;
+    std::optional<QPoint> rememberedPlace_;
+    QTimer* placeTimer_ = nullptr;
 };
 
 } // namespace zel::qt

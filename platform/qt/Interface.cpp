@@ -31,6 +31,8 @@ template <class View>
 View* addProgramWindow(Interface& ui, int n) {
     auto window = std::make_unique<DesktopWindow>(QStringLiteral("Fenster %1").arg(n));
     window->setFitsToScreen(true);
+    window->setZoomMemory(n);
+    window->setPlaceMemory(QStringLiteral("program%1").arg(n));
     window->resize(kProgramWindowFrame.width, kProgramWindowFrame.height);
     auto* view = new View(window->content());
     window->placeChild(view, Rect{0, 0, double(kProgramWindowFrame.width), double(kProgramWindowFrame.height)});
@@ -107,10 +109,12 @@ std::unique_ptr<Interface> buildInterface(Outlets& o) {
     o.PasteboardTextView = pasteboard->textView();
 
     o.MainWindow = addConnectionWindow<MainWindow>(*ui, kMainWindowFrame);
+    o.MainWindow->setPlaceMemory(QStringLiteral("main"));
     auto* preferences = addConnectionWindow<PreferencesWindow>(*ui, kPreferencesFrame);
     // Large enough for every control, whatever the style and font.
     preferences->resize(preferences->size().expandedTo(preferences->panelSize()));
     preferences->placePanel();
+    preferences->setPlaceMemory(QStringLiteral("preferences"));
     o.PreferencesWindow = preferences;
     return ui;
 }

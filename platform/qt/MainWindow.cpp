@@ -4,6 +4,7 @@
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
+#include "serial/settings/RememberedSettings.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -104,6 +105,7 @@ void MainWindow::portChosen(int index) {
     if (refreshing_ || !controller_ || index < 0 || static_cast<size_t>(index) >= listed_.size()) return;
     TamSerialPortPtr port = listed_[static_cast<size_t>(index)];
     if (port == controller_->serialPort()) return;
+    if (auto store = t_InstalledSettingsStore(); store && port) store->setLastPort(*port);
     controller_->setSerialPort(std::move(port));
 }
 

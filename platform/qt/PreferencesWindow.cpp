@@ -3,6 +3,7 @@
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/decoder/Emulations.h"
 #include "serial/device/TamSerialPort.h"
+#include "serial/settings/RememberedSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -127,7 +128,7 @@ void PreferencesWindow::build() {
         connect(box, &QCheckBox::toggled, this, [this, &s](bool on) {
             if (loading_ || !shown_) return;
             (shown_.get()->*s.set)(on);
-            controller_->serialPreferencesUpdateHandler();
+            preferencesChanged();
         });
     }
     auto* lines = new QHBoxLayout;
@@ -140,6 +141,15 @@ void PreferencesWindow::build() {
         indicators_.emplace_back(&i, box);
     }
     lineForm->addRow(QStringLiteral("Eingänge:"), lines);
+    // Not a setting of the port: it stays usable while none is selected.
+    reconnect_ = new QCheckBox(QStringLiteral("Automatisch wieder verbinden"));
+    reconnect_->setChecked(true);
+    lineForm->addRow(reconnect_);
+    connect(reconnect_, &QCheckBox::toggled, this, [this](bool on) {
+        if (loading_) return;
+        if (controller_) controller_->setAutoReconnect(on);
+        if (auto store = t_InstalledSettingsStore()) store->setAutoReconnect(on);
+    });
 
     // The controls keep their place and size when the window is resized:
     // they sit in a panel of fixed size, placed like every child from the
@@ -157,24 +167,24 @@ void PreferencesWindow::build() {
     connect(stopBits_, &QComboBox::activated, this, [this](int index) {
         if (loading_ || !shown_ || index < 0) return;
         shown_->setNumberOfStopBits(static_cast<unsigned>(index + 1));
-        controller_->serialPreferencesUpdateHandler();
+        preferencesChanged();
     });
     connect(parity_, &QComboBox::activated, this, [this](int index) {
         if (loading_ || !shown_ || index < 0) return;
         shown_->setParity(static_cast<unsigned>(index));
-        controller_->serialPreferencesUpdateHandler();
+        preferencesChanged();
     });
     connect(flowControl_, &QComboBox::activated, this, &PreferencesWindow::setFlowControl);
     connect(emulation_, &QComboBox::activated, this, [this](int index) {
         if (loading_ || !shown_ || index < 0) return;
         shown_->setTerminalEmulation(emulation_->itemText(index).toStdString());
-        controller_->serialPreferencesUpdateHandler();
+        preferencesChanged();
     });
     auto colour = [this](QComboBox* combo, void (TamSerialPort::*set)(const std::string&)) {
         connect(combo, &QComboBox::activated, this, [this, combo, set](int index) {
             if (loading_ || !shown_ || index < 0) return;
             (shown_.get()->*set)(combo->itemText(index).toStdString());
-            controller_->serialColorPrefsUpdateHandler();
+            colorsChanged();
         });
     };
     colour(fontColor_, &TamSerialPort::setFontColor);
@@ -184,7 +194,26 @@ void PreferencesWindow::build() {
 void PreferencesWindow::setController(std::shared_ptr<ZelTerminalController> controller) {
     controller_ = std::move(controller);
     shown_ = nullptr;
+    if (controller_) {
+        loading_ = true;
+        reconnect_->setChecked(controller_->autoReconnect());
+        loading_ = false;
+    }
     refresh();
+}
+
+void PreferencesWindow::preferencesChanged() {
+    controller_->serialPreferencesUpdateHandler();
+    remember();
+}
+
+void PreferencesWindow::colorsChanged() {
+    controller_->serialColorPrefsUpdateHandler();
+    remember();
+}
+
+void PreferencesWindow::remember() {
+    if (auto store = t_InstalledSettingsStore(); store && shown_) store->rememberPort(*shown_);
 }
 
 void PreferencesWindow::refresh() {
@@ -239,7 +268,7 @@ void PreferencesWindow::speedEntered() {
     if (ok && rate > 0 && rate <= std::numeric_limits<uint32_t>::max()) {
         if (rate != shown_->baudRate()) {
             shown_->setBaudRate(static_cast<uint32_t>(rate));
-            controller_->serialPreferencesUpdateHandler();
+            preferencesChanged();
         }
     }
     showSpeed();  // an unusable entry shows the speed in use again
@@ -255,7 +284,7 @@ void PreferencesWindow::setFlowControl(int choice) {
     if (rtscts) shown_->setUsesRTSCTSFlowControl(true);
     if (dtrdsr) shown_->setUsesDTRDSRFlowControl(true);
     if (dcd) shown_->setUsesDCDOutputFlowControl(true);
-    controller_->serialPreferencesUpdateHandler();
+    preferencesChanged();
 }
 
 void PreferencesWindow::showModemLines() {

@@ -37,6 +37,7 @@ public:
     QComboBox* fontColor() const { return fontColor_; }
     QComboBox* backgroundColor() const { return backgroundColor_; }
     QComboBox* emulation() const { return emulation_; }
+    QCheckBox* autoReconnect() const { return reconnect_; }
     // The size of the controls' panel (the content needs at least this).
     QSize panelSize() const;
     // Puts the panel at the top left of the content as it is now sized.
@@ -60,6 +61,10 @@ private:
     void showModemLines();
     void showSpeed();
     void setControlsEnabled(bool enabled);
+    // A setting changed: the update handler, then the device's settings are remembered.
+    void preferencesChanged();
+    void colorsChanged();
+    void remember();
 
     QComboBox* speed_;
     QComboBox* stopBits_;
@@ -70,6 +75,7 @@ private:
     QComboBox* emulation_;
     std::vector<std::pair<const Switch*, QCheckBox*>> switches_;
     std::vector<std::pair<const Indicator*, QCheckBox*>> indicators_;
+    QCheckBox* reconnect_ = nullptr;
     QWidget* panel_ = nullptr;
     QTimer* poll_;
     std::shared_ptr<ZelTerminalController> controller_;

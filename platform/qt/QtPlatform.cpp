@@ -134,7 +134,10 @@ void QtPlatform::setFrame(WindowRef w, const Rect& requested) {
         const double contentH = std::max(1.0, frame.Height - chrome);
         const double room = available.height() - chrome - window->decorationHeight();
         const double scale = std::min({1.0, available.width() / contentW, room / contentH});
-        window->setScale(scale > 0 ? scale : 1.0);
+        window->setBaseContentSize(QSizeF(contentW, contentH));
+        // A zoom the user chose wins over fitting the screen.
+        if (window->zoom() != 1.0) window->setScale(window->zoom());
+        else window->setScale(scale > 0 ? scale : 1.0);
         frame.Width = contentW * window->scale();
         const double top = frame.Y + frame.Height;
         frame.Height = contentH * window->scale() + chrome;
@@ -150,6 +153,8 @@ void QtPlatform::setFrame(WindowRef w, const Rect& requested) {
     const QRect available = screenOf(window)->availableGeometry();
     const int top = available.top() + window->decorationHeight();
     if (area.top() < top) area.moveTop(top);
+    // Where the user left the window last time, the first time it is placed.
+    if (auto place = window->takeRememberedPlace()) area.moveTopLeft(*place);
     window->setGeometry(area);
     window->update();
 }
@@ -160,8 +165,7 @@ void QtPlatform::setViewFrame(ViewRef v, const Rect& frame) {
     if (!view) return;
     auto* window = qobject_cast<DesktopWindow*>(view->window());
     if (!window) return;
-    const double s = window->scale();
-    window->placeChild(view, Rect{frame.X * s, frame.Y * s, frame.Width * s, frame.Height * s});
+    window->placeScaled(view, frame);
 }
 
 std::string QtPlatform::title(WindowRef w) {

@@ -44,7 +44,11 @@ private:
     t_MouseInput mouseInput(const QMouseEvent* event, QPointF inContent) const;
     void mouseDown(const QMouseEvent* event, QPointF inContent);
 
+    // Ctrl+Shift+plus/minus/0 zoom the window; true when the key was one.
+    bool zoomKey(const QKeyEvent* event);
+
     uint8_t window_;
+    int swallowedKey_ = 0;  // a zoom key whose release is not the program's either
 };
 
 class View00 : public ProgramView {

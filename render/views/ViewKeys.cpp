@@ -1,6 +1,7 @@
 // Keyboard callbacks of the program views.
 #include "events/InputEvents.h"
 #include "render/views/KeyMap.h"
+#include "platform/qt/DesktopWindow.h"
 #include "render/views/ProgramView.h"
 
 #include <QKeyEvent>
@@ -25,9 +26,42 @@ uint64_t keyFlags(const QKeyEvent* event, const std::optional<KeyPosition>& posi
     return flags;
 }
 
+// The zoom keys with Ctrl+Shift held, as the common layouts give them: plus
+// is Shift+= on US keyboards and Shift++ (asterisk) on German ones; 0 is
+// ")" or "=" with Shift.
+struct ZoomKey {
+    int key;
+    int step;  // +1 larger, -1 smaller, 0 back to 100 %
+};
+constexpr ZoomKey kZoomKeys[] = {
+    {Qt::Key_Plus, +1},       {Qt::Key_Asterisk, +1},  {Qt::Key_Minus, -1}, {Qt::Key_Underscore, -1},
+    {Qt::Key_0, 0},           {Qt::Key_ParenRight, 0}, {Qt::Key_Equal, 0},
+};
+
+const ZoomKey* zoomKeyOf(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier |
+                                                              Qt::AltModifier | Qt::MetaModifier);
+    if (held != (Qt::ControlModifier | Qt::ShiftModifier)) return nullptr;
+    for (const ZoomKey& z : kZoomKeys)
+        if (z.key == event->key()) return &z;
+    return nullptr;
+}
+
 } // namespace
 
+bool ProgramView::zoomKey(const QKeyEvent* event) {
+    const ZoomKey* z = zoomKeyOf(event);
+    auto* window = qobject_cast<zel::qt::DesktopWindow*>(this->window());
+    if (!z || !window) return false;
+    swallowedKey_ = event->key();
+    if (z->step == 0) window->setZoom(1.0);
+    else window->zoomStep(z->step);
+    return true;
+}
+
 void ProgramView::keyPressEvent(QKeyEvent* event) {
+    // The desktop's own keys never reach the program.
+    if (zoomKey(event)) return;
     const auto position = keyPositionOfX11(event->nativeScanCode());
     const uint64_t flags = keyFlags(event, position);
     if (isModifierKey(event->key())) {
@@ -43,6 +77,10 @@ void ProgramView::keyPressEvent(QKeyEvent* event) {
 
 void ProgramView::keyReleaseEvent(QKeyEvent* event) {
     QWidget::keyReleaseEvent(event);
+    if (swallowedKey_ != 0 && event->key() == swallowedKey_) {
+        if (!event->isAutoRepeat()) swallowedKey_ = 0;
+        return;
+    }
     if (isModifierKey(event->key())) {
         viewFlagsChanged(modifierFlags(event->modifiers(), event->nativeModifiers()));
         return;

@@ -6,6 +6,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <cmath>
+
 QImage wrapPicture(const t_ImageRef& picture) {
     if (!picture || picture->Width <= 0 || picture->Height <= 0) return {};
     return QImage(picture->bytes(), static_cast<int>(picture->Width), static_cast<int>(picture->Height),
@@ -16,8 +18,11 @@ QImage wrapPicture(const t_ImageRef& picture) {
 void paintPicture(QPainter& painter, const QImage& picture, const QRectF& target) {
     if (picture.isNull() || target.isEmpty()) return;
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const bool shrinking = target.width() * ratio < picture.width() || target.height() * ratio < picture.height();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, shrinking);
+    // Whole multiples stay crisp (each pixel a block); any other size,
+    // smaller or larger, is smoothed.
+    auto whole = [](double factor) { return factor >= 1.0 - 1e-3 && std::abs(factor - std::round(factor)) < 1e-3; };
+    const double fx = target.width() * ratio / picture.width(), fy = target.height() * ratio / picture.height();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !(whole(fx) && whole(fy)));
     painter.drawImage(target, picture);
 }
 

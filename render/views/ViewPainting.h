@@ -11,9 +11,10 @@ class QRectF;
 // the picture alive.
 QImage wrapPicture(const t_ImageRef& picture);
 
-// Draws the whole picture into target: unsmoothed when enlarged, so that text
-// stays crisp, smoothed when shown smaller than it is. The painter's device
-// pixel ratio decides: on a high-density screen the picture meets device pixels.
+// Draws the whole picture into target: unsmoothed at whole multiples of its
+// size, so that text stays crisp, smoothed at any other size. The painter's
+// device pixel ratio counts: on a high-density screen the picture meets
+// device pixels.
 void paintPicture(QPainter& painter, const QImage& picture, const QRectF& target);
 
 // Window n's picture as a Qt image of its own pixel size; null when the

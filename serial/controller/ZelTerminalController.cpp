@@ -139,6 +139,11 @@ void ZelTerminalController::setSerialPort(TamSerialPortPtr port) {
         // connection ends here.
         if (connectedPort_ == serialPort_) serialPortWasClosed(serialPort_);
     }
+    // Choosing a port ends a wait for one that went away.
+    if (port && awaited_) {
+        awaited_ = nullptr;
+        ++waitNumber_;
+    }
     serialPort_ = std::move(port);
     if (serialPort_) serialPort_->setDelegate(shared_from_this());
     setButtonTitle("Verbinden");
@@ -146,7 +151,9 @@ void ZelTerminalController::setSerialPort(TamSerialPortPtr port) {
 }
 
 void ZelTerminalController::openOrClosePort() {
-    if (serialPort_) {
+    if (!serialPort_ && awaited_) {
+        cancelWaitForDevice();
+    } else if (serialPort_) {
         if (!serialPort_->isOpen()) {
             serialPort_->open();
             controls().clearReceivedDataView();
@@ -253,7 +260,8 @@ void ZelTerminalController::serialPortWasClosed(const TamSerialPortPtr& port) {
     zel::logLine("serialPortWasClosed: Called.");
 }
 
-void ZelTerminalController::serialPortWasRemovedFromSystem(const TamSerialPortPtr&) {
+void ZelTerminalController::serialPortWasRemovedFromSystem(const TamSerialPortPtr& port) {
+    const bool wasConnected = port && port == connectedPort_ && port == serialPort_;
     if (!SerialConnection.ResetInProgress) {
         setSerialPort(nullptr);
         setButtonTitle("Anschluss wählen");
@@ -261,6 +269,7 @@ void ZelTerminalController::serialPortWasRemovedFromSystem(const TamSerialPortPt
         setButtonTitle("Reset ausführen");
     }
     zel::logLine("serialPortWasRemovedFromSystem: Called.");
+    if (wasConnected && !SerialConnection.ResetInProgress) awaitReturnOf(port);
 }
 
 void ZelTerminalController::serialPortDidEncounterError(const TamSerialPortPtr& port, const TamSerialError& error) {
@@ -304,6 +313,8 @@ void ZelTerminalController::announce(const zel::Notification& notification, cons
 }
 
 void ZelTerminalController::serialPortsWereConnected(const zel::Notification& notification) {
+    if (awaited_ && notification.userInfo)
+        if (auto ports = TamSerialPortsInNotification(notification, TamConnectedSerialPortsKey)) devicesReturned(*ports);
     announce(notification, TamConnectedSerialPortsKey, "serialPortsWereConnected", "Serielles Gerät angeschlossen",
              "Serielles Gerät ", " wurde an Ihren Computer angeschlossen.", "postUserNotificationForConnectedPorts");
 }

@@ -6,6 +6,7 @@
 #include "serial/controller/SerialConnection.h"
 #include "serial/decoder/DecodeChunk.h"
 #include "serial/device/NotificationCenter.h"
+#include "serial/device/SerialDeviceRegistry.h"
 #include "serial/device/TamSerialPortDelegate.h"
 
 #include <array>
@@ -66,6 +67,15 @@ public:
     bool userNotificationCenterShouldPresentNotification();
     void userNotificationCenterDidDeliverNotification(uint32_t notification);
 
+    // Reconnect after unplug: a connected device that goes away is awaited,
+    // and when it comes back (the same USB serial number, else the same name
+    // and node) it is selected and opened again with its settings. The wait
+    // shows on the button; the button, or choosing a port, ends it.
+    void setAutoReconnect(bool on);
+    bool autoReconnect() const { return autoReconnect_; }
+    bool waitingForDevice() const { return awaited_ != nullptr; }
+    void cancelWaitForDevice();
+
     // The palette index of the selected port's colours (12 and 0 while not connected).
     int64_t FontColorIndex() const;
     int64_t BackgroundColorIndex() const;
@@ -94,8 +104,17 @@ private:
                   const std::string& title, const std::string& before, const std::string& after,
                   const std::string& finished);
 
+    void awaitReturnOf(const TamSerialPortPtr& port);
+    void devicesReturned(const std::vector<TamSerialPortPtr>& ports);
+    void reconnect(const TamSerialPortPtr& port, uint64_t wait);
+
     std::shared_ptr<TamSerialPortManager> manager_;
     ConnectionControls* controls_;
+    bool autoReconnect_ = true;
+    // The port that went away while connected, and the number of its wait:
+    // a reconnect queued for an earlier wait does nothing.
+    TamSerialPortPtr awaited_;
+    uint64_t waitNumber_ = 0;
     TamSerialPortPtr serialPort_;
     // The port whose opened event began the connection and whose closed
     // event has not ended it yet.
@@ -104,6 +123,10 @@ private:
     uint8_t limitedWindow_ = 255;
     std::vector<zel::NotificationCenter::Token> observers_;
 };
+
+// The device that came back is the one that went away: the same USB serial
+// number, or without one the same name and device node.
+bool IsSameDevice(const TamSerialDeviceInfo& gone, const TamSerialDeviceInfo& back);
 
 // What the decoder needs of the port's settings and the connection.
 DecoderContext DecoderContextFor(const TamSerialPort& port, ZelTerminalController& controller);

@@ -14,8 +14,9 @@ TamFakeSerialDeviceRegistry::~TamFakeSerialDeviceRegistry() {
     if (eventFd_ >= 0) ::close(eventFd_);
 }
 
-TamSerialDeviceInfo TamFakeSerialDeviceRegistry::device(const std::string& node, const std::string& name) {
-    return {node, node, name, "/sys/devices/fake/" + name};
+TamSerialDeviceInfo TamFakeSerialDeviceRegistry::device(const std::string& node, const std::string& name,
+                                                        const std::string& usbSerial) {
+    return {node, node, name, "/sys/devices/fake/" + name, usbSerial};
 }
 
 void TamFakeSerialDeviceRegistry::addPresentDevice(const TamSerialDeviceInfo& device) {
@@ -34,7 +35,7 @@ void TamFakeSerialDeviceRegistry::plugIn(const TamSerialDeviceInfo& device) {
 
 void TamFakeSerialDeviceRegistry::pullOut(const std::string& calloutDevice) {
     std::lock_guard lock(mutex_);
-    TamSerialDeviceInfo gone{calloutDevice, calloutDevice, "", ""};
+    TamSerialDeviceInfo gone{calloutDevice, calloutDevice, "", "", ""};
     auto it = std::find_if(devices_.begin(), devices_.end(),
                            [&](const auto& d) { return d.calloutDevice == calloutDevice; });
     if (it != devices_.end()) {

@@ -21,7 +21,8 @@ public:
     void setMonitorAvailable(bool available) { monitorAvailable_ = available; }
 
     // A device record with the node as both paths.
-    static TamSerialDeviceInfo device(const std::string& node, const std::string& name);
+    static TamSerialDeviceInfo device(const std::string& node, const std::string& name,
+                                      const std::string& usbSerial = "");
 
     int startMonitor() override;
     std::vector<TamSerialDeviceInfo> serialDevices() override;

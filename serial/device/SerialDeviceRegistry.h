@@ -12,6 +12,7 @@ struct TamSerialDeviceInfo {
     std::string dialinDevice;   // the same node on Linux
     std::string ttyDevice;      // the name shown to users (see DeviceNames.h)
     std::string systemPath;     // registry entry (sysfs path); may be empty
+    std::string usbSerial{};    // the USB device's serial number (ID_SERIAL_SHORT); may be empty
 };
 
 enum class TamSerialDeviceEventKind { Published, Terminated };

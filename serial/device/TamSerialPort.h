@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -44,6 +45,8 @@ struct TamTerminalSettings {
     std::string fontColor = "Grün";
     std::string backgroundColor = "Schwarz";
     std::string terminalEmulation = "ZelTerminal";
+
+    bool operator==(const TamTerminalSettings&) const = default;
 };
 
 class TamSerialPort : public std::enable_shared_from_this<TamSerialPort> {
@@ -62,6 +65,9 @@ public:
     static TamSerialPortPtr livePortWithPath(const std::string& path);
     // Every live port object.
     static std::vector<TamSerialPortPtr> livePorts();
+    // Called with each port object just made, after its name defaults and
+    // before anyone else sees it (remembered settings); empty for none.
+    static void setMadeHook(std::function<void(TamSerialPort&)> hook);
 
     TamSerialPort(Token, const TamSerialDeviceInfo& device);
     ~TamSerialPort();

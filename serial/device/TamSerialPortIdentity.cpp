@@ -14,6 +14,7 @@ namespace {
 struct Identity {
     std::mutex mutex;
     std::map<std::string, std::weak_ptr<TamSerialPort>> ports;
+    std::shared_ptr<const std::function<void(TamSerialPort&)>> madeHook;
 };
 Identity& identity() {
     static auto* registry = new Identity;
@@ -34,8 +35,17 @@ TamSerialPortPtr TamSerialPort::serialPortWithDevice(const TamSerialDeviceInfo& 
     if (it != ids.ports.end())
         if (auto live = it->second.lock()) return live;
     auto port = std::make_shared<TamSerialPort>(Token{}, device);
+    // Under the lock, so that nobody finds the port before it is set up; the
+    // hook reads storage and sets the closed port's values, nothing more.
+    if (ids.madeHook && *ids.madeHook) (*ids.madeHook)(*port);
     ids.ports[device.calloutDevice] = port;
     return port;
+}
+
+void TamSerialPort::setMadeHook(std::function<void(TamSerialPort&)> hook) {
+    Identity& ids = identity();
+    std::lock_guard lock(ids.mutex);
+    ids.madeHook = std::make_shared<const std::function<void(TamSerialPort&)>>(std::move(hook));
 }
 
 TamSerialPortPtr TamSerialPort::serialPortWithPath(const std::string& path) {
@@ -45,7 +55,7 @@ TamSerialPortPtr TamSerialPort::serialPortWithPath(const std::string& path) {
         if (port->device().calloutDevice == path || port->device().dialinDevice == path) return port;
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return nullptr;
-    return serialPortWithDevice({path, path, nameFromPath(path), ""});
+    return serialPortWithDevice({path, path, nameFromPath(path), "", ""});
 }
 
 TamSerialPortPtr TamSerialPort::livePortWithPath(const std::string& path) {

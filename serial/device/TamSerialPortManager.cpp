@@ -109,6 +109,11 @@ std::vector<TamSerialPortPtr> TamSerialPortManager::availablePorts() const {
     return availablePorts_;
 }
 
+std::optional<TamSerialDeviceInfo> TamSerialPortManager::registryDevice(const std::string& path) const {
+    if (!registry_ || path.empty()) return std::nullopt;
+    return registry_->deviceWithPath(path);
+}
+
 int TamSerialPortManager::addAvailablePortsObserver(PortsObserver observer) {
     std::lock_guard lock(mutex_);
     int token = nextObserver_++;

@@ -56,6 +56,10 @@ public:
     // Not used on this system: always empty.
     std::vector<TamSerialPortPtr> portsToReopenAfterSleep() const { return {}; }
 
+    // What the registry says now of the device at `path` (a port object may
+    // outlive its device and meet another one on the same node).
+    std::optional<TamSerialDeviceInfo> registryDevice(const std::string& path) const;
+
     // Observers of availablePorts, called on the main thread after each change.
     int addAvailablePortsObserver(PortsObserver observer);
     void removeAvailablePortsObserver(int token);

@@ -44,9 +44,17 @@ std::string nameOf(udev_device* dev) {
     return TamDeriveDeviceName(facts);
 }
 
+// udev's ID_SERIAL_SHORT; without udevd the USB device's own attribute.
+std::string usbSerialOf(udev_device* dev) {
+    if (const char* serial = udev_device_get_property_value(dev, "ID_SERIAL_SHORT"); serial && *serial) return serial;
+    if (udev_device* usb = udev_device_get_parent_with_subsystem_devtype(dev, "usb", "usb_device"))
+        return text(udev_device_get_sysattr_value(usb, "serial"));
+    return "";
+}
+
 TamSerialDeviceInfo infoOf(udev_device* dev) {
     std::string node = text(udev_device_get_devnode(dev));
-    return {node, node, nameOf(dev), text(udev_device_get_syspath(dev))};
+    return {node, node, nameOf(dev), text(udev_device_get_syspath(dev)), usbSerialOf(dev)};
 }
 
 // A serial stream device: a tty node with a real parent device.
@@ -135,7 +143,8 @@ public:
                 std::string node = text(udev_device_get_devnode(dev));
                 events.push_back({TamSerialDeviceEventKind::Terminated,
                                   {node, node, text(udev_device_get_sysname(dev)),
-                                   text(udev_device_get_syspath(dev))}});
+                                   text(udev_device_get_syspath(dev)),
+                                   text(udev_device_get_property_value(dev, "ID_SERIAL_SHORT"))}});
             }
             udev_device_unref(dev);
         }

@@ -1,0 +1,71 @@
+# Installation and the Debian package. The layout the program finds at run
+# time: <prefix>/bin/zelterminal and its fonts, bell sound and library folder
+# in <prefix>/share/zelterminal/ (see QtPlatform::resourceFolder and
+# SetLibraryPath).
+include(GNUInstallDirs)
+find_package(Qt6 REQUIRED COMPONENTS Gui)
+
+set(ZEL_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/zelterminal)
+set(ZEL_SOURCE_RESOURCES ${PROJECT_SOURCE_DIR}/resources)
+
+# The icon, drawn at build time.
+add_executable(zelicon ${PROJECT_SOURCE_DIR}/tools/icon/main.cpp)
+target_link_libraries(zelicon PRIVATE Qt6::Gui)
+set(ZEL_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+set(ZEL_ICON_SIZES 48 128 256)
+set(ZEL_ICONS)
+foreach(size ${ZEL_ICON_SIZES})
+  list(APPEND ZEL_ICONS ${ZEL_ICON_DIR}/${size}x${size}/zelterminal.png)
+endforeach()
+string(REPLACE ";" "," ZEL_ICON_SIZE_LIST "${ZEL_ICON_SIZES}")
+add_custom_command(
+  OUTPUT ${ZEL_ICONS}
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+          $<TARGET_FILE:zelicon> --out ${ZEL_ICON_DIR} --sizes ${ZEL_ICON_SIZE_LIST}
+  DEPENDS zelicon
+  COMMENT "Drawing the application icon"
+  VERBATIM)
+add_custom_target(zel_icon ALL DEPENDS ${ZEL_ICONS})
+
+# The manual page, compressed as Debian keeps them.
+find_program(ZEL_GZIP gzip REQUIRED)
+set(ZEL_MAN_PAGE ${CMAKE_BINARY_DIR}/man/zelterminal.1.gz)
+add_custom_command(
+  OUTPUT ${ZEL_MAN_PAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+  COMMAND sh -c "${ZEL_GZIP} -9 -n -c '${ZEL_SOURCE_RESOURCES}/zelterminal.1' > '${ZEL_MAN_PAGE}'"
+  DEPENDS ${ZEL_SOURCE_RESOURCES}/zelterminal.1
+  COMMENT "Compressing the manual page"
+  VERBATIM)
+add_custom_target(zel_man_page ALL DEPENDS ${ZEL_MAN_PAGE})
+
+install(TARGETS zelterminal RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${ZEL_RESOURCE_DIR}/ DESTINATION ${ZEL_SHARE_DIR}
+        FILES_MATCHING PATTERN "*.font" PATTERN "*.aif")
+install(DIRECTORY DESTINATION ${ZEL_SHARE_DIR}/ZelBasicLibrary)
+install(FILES ${ZEL_SOURCE_RESOURCES}/zelterminal.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${ZEL_SOURCE_RESOURCES}/zelterminal-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME zelterminal.xml)
+foreach(size ${ZEL_ICON_SIZES})
+  install(FILES ${ZEL_ICON_DIR}/${size}x${size}/zelterminal.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES ${ZEL_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# cpack in the build folder makes build/zelterminal_<version>_<arch>.deb.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zelterminal)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "ZelTerminal")
+set(CPACK_PACKAGE_CONTACT "ZelTerminal developers <zelterminal@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Serial-line terminal with eight terminal emulations")
+set(CPACK_PACKAGE_DESCRIPTION
+    "ZelTerminal connects to a remote machine over a serial line (a USB serial adapter, a built-in port or a pseudo-terminal) and shows its output on a small emulated video screen. It speaks eight terminal protocols, keeps each device's settings, reconnects after unplugging, and replays captures headless.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window-system plugins (xcb, offscreen) are not found by dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+include(CPack)

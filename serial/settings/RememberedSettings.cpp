@@ -1,0 +1,265 @@
+#include "serial/settings/RememberedSettings.h"
+
+#include "serial/controller/ZelTerminalController.h"
+#include "serial/decoder/Emulations.h"
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <limits>
+
+namespace {
+
+constexpr const char* kLastPortKey = "lastPort/key";
+constexpr const char* kLastPortPath = "lastPort/path";
+constexpr const char* kAutoReconnect = "reconnect/automatic";
+
+std::string flag(bool on) { return on ? "true" : "false"; }
+
+std::optional<bool> parseFlag(const std::string& text) {
+    if (text == "true") return true;
+    if (text == "false") return false;
+    return std::nullopt;
+}
+
+std::optional<uint64_t> parseNumber(const std::string& text) {
+    uint64_t n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return n;
+}
+
+template <size_t N>
+bool listed(const std::array<std::string_view, N>& names, const std::string& text) {
+    return std::find(names.begin(), names.end(), text) != names.end();
+}
+
+// One remembered setting: how it is written and how it is read back. A value
+// that does not read back is skipped (the default or name default stays).
+struct Field {
+    const char* name;
+    std::function<std::string(const t_PortSettings&)> write;
+    std::function<bool(t_PortSettings&, const std::string&)> read;
+};
+
+Field flagField(const char* name, bool t_PortSettings::*member) {
+    return {name, [member](const t_PortSettings& s) { return flag(s.*member); },
+            [member](t_PortSettings& s, const std::string& v) {
+                const auto on = parseFlag(v);
+                if (on) s.*member = *on;
+                return on.has_value();
+            }};
+}
+
+Field terminalFlag(const char* name, bool TamTerminalSettings::*member) {
+    return {name, [member](const t_PortSettings& s) { return flag(s.terminal.*member); },
+            [member](t_PortSettings& s, const std::string& v) {
+                const auto on = parseFlag(v);
+                if (on) s.terminal.*member = *on;
+                return on.has_value();
+            }};
+}
+
+template <size_t N>
+Field terminalChoice(const char* name, std::string TamTerminalSettings::*member,
+                     const std::array<std::string_view, N>& names) {
+    return {name, [member](const t_PortSettings& s) { return s.terminal.*member; },
+            [member, &names](t_PortSettings& s, const std::string& v) {
+                if (!listed(names, v)) return false;
+                s.terminal.*member = v;
+                return true;
+            }};
+}
+
+const std::vector<Field>& fields() {
+    static const std::vector<Field> table = {
+        {"baudRate", [](const t_PortSettings& s) { return std::to_string(s.baudRate); },
+         [](t_PortSettings& s, const std::string& v) {
+             const auto n = parseNumber(v);
+             if (!n || *n == 0 || *n > std::numeric_limits<uint32_t>::max()) return false;
+             s.baudRate = static_cast<uint32_t>(*n);
+             return true;
+         }},
+        {"stopBits", [](const t_PortSettings& s) { return std::to_string(s.stopBits); },
+         [](t_PortSettings& s, const std::string& v) {
+             const auto n = parseNumber(v);
+             if (!n || (*n != 1 && *n != 2)) return false;
+             s.stopBits = static_cast<unsigned>(*n);
+             return true;
+         }},
+        {"parity", [](const t_PortSettings& s) { return std::to_string(s.parity); },
+         [](t_PortSettings& s, const std::string& v) {
+             const auto n = parseNumber(v);
+             if (!n || *n > TamSerialPortParityEven) return false;
+             s.parity = static_cast<unsigned>(*n);
+             return true;
+         }},
+        flagField("rtsCts", &t_PortSettings::rtsCts),
+        flagField("dtrDsr", &t_PortSettings::dtrDsr),
+        flagField("dcd", &t_PortSettings::dcd),
+        flagField("rts", &t_PortSettings::rts),
+        flagField("dtr", &t_PortSettings::dtr),
+        flagField("echoReceived", &t_PortSettings::echoReceived),
+        terminalFlag("echoKeyboard", &TamTerminalSettings::shouldEchoKeyboardData),
+        terminalFlag("showCtrlCharacters", &TamTerminalSettings::showCtrlCharacters),
+        terminalFlag("ignoreCRLF", &TamTerminalSettings::ignoreCRLF),
+        terminalFlag("makeLFCR", &TamTerminalSettings::makeLFCR),
+        terminalFlag("dumpPrinter", &TamTerminalSettings::dumpPrinter),
+        terminalFlag("crMovesToColumnOne", &TamTerminalSettings::crMovesToColumnOne),
+        terminalFlag("twentyFourLines", &TamTerminalSettings::twentyFourLines),
+        terminalChoice("fontColor", &TamTerminalSettings::fontColor, AvailableFontColors),
+        terminalChoice("backgroundColor", &TamTerminalSettings::backgroundColor, AvailableBackgroundColors),
+        terminalChoice("emulation", &TamTerminalSettings::terminalEmulation, TerminalNames),
+    };
+    return table;
+}
+
+// Keys are paths of groups: a slash inside a serial number or name must not
+// open another group.
+std::string keyPart(std::string text) {
+    std::replace(text.begin(), text.end(), '/', '_');
+    std::replace(text.begin(), text.end(), '\\', '_');
+    return text.empty() ? "_" : text;
+}
+
+std::string fieldKey(const std::string& portKey, const char* field) { return "ports/" + portKey + "/" + field; }
+
+std::mutex installMutex;
+std::shared_ptr<t_SettingsStore> installedStore;
+
+} // namespace
+
+std::optional<std::string> t_MemorySettings::value(const std::string& key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void t_MemorySettings::setValue(const std::string& key, const std::string& value) { values_[key] = value; }
+
+t_PortSettings CapturePortSettings(const TamSerialPort& port) {
+    t_PortSettings s;
+    s.baudRate = port.baudRate();
+    s.stopBits = port.numberOfStopBits();
+    s.parity = port.parity();
+    s.rtsCts = port.usesRTSCTSFlowControl();
+    s.dtrDsr = port.usesDTRDSRFlowControl();
+    s.dcd = port.usesDCDOutputFlowControl();
+    s.rts = port.RTS();
+    s.dtr = port.DTR();
+    s.echoReceived = port.shouldEchoReceivedData();
+    s.terminal = port.terminalSettings();
+    return s;
+}
+
+void ApplyPortSettings(TamSerialPort& port, const t_PortSettings& s) {
+    if (port.baudRate() != s.baudRate) port.setBaudRate(s.baudRate);
+    if (port.numberOfStopBits() != s.stopBits) port.setNumberOfStopBits(s.stopBits);
+    if (port.parity() != s.parity) port.setParity(s.parity);
+    // Each flow-control change reopens an open port: change only what differs.
+    if (!s.rtsCts && port.usesRTSCTSFlowControl()) port.setUsesRTSCTSFlowControl(false);
+    if (!s.dtrDsr && port.usesDTRDSRFlowControl()) port.setUsesDTRDSRFlowControl(false);
+    if (!s.dcd && port.usesDCDOutputFlowControl()) port.setUsesDCDOutputFlowControl(false);
+    if (s.rtsCts && !port.usesRTSCTSFlowControl()) port.setUsesRTSCTSFlowControl(true);
+    if (s.dtrDsr && !port.usesDTRDSRFlowControl()) port.setUsesDTRDSRFlowControl(true);
+    if (s.dcd && !port.usesDCDOutputFlowControl()) port.setUsesDCDOutputFlowControl(true);
+    if (port.RTS() != s.rts) port.setRTS(s.rts);
+    if (port.DTR() != s.dtr) port.setDTR(s.dtr);
+    if (port.shouldEchoReceivedData() != s.echoReceived) port.setShouldEchoReceivedData(s.echoReceived);
+    port.setTerminalSettings(s.terminal);
+}
+
+std::string PortSettingsKey(const TamSerialDeviceInfo& device) {
+    if (!device.usbSerial.empty()) return "usb/" + keyPart(device.usbSerial);
+    return "name/" + keyPart(device.ttyDevice);
+}
+
+t_SettingsStore::t_SettingsStore(std::shared_ptr<t_SettingsBackend> backend) : backend_(std::move(backend)) {}
+
+std::optional<t_PortSettings> t_SettingsStore::portSettings(const TamSerialDeviceInfo& device) const {
+    std::lock_guard lock(mutex_);
+    if (!backend_) return std::nullopt;
+    const std::string key = PortSettingsKey(device);
+    t_PortSettings settings;
+    bool any = false;
+    for (const Field& f : fields()) {
+        if (auto v = backend_->value(fieldKey(key, f.name))) any = f.read(settings, *v) || any;
+    }
+    if (!any) return std::nullopt;
+    return settings;
+}
+
+void t_SettingsStore::rememberPort(const TamSerialPort& port) {
+    const t_PortSettings settings = CapturePortSettings(port);
+    const std::string key = PortSettingsKey(port.device());
+    std::lock_guard lock(mutex_);
+    if (!backend_) return;
+    for (const Field& f : fields()) backend_->setValue(fieldKey(key, f.name), f.write(settings));
+    backend_->sync();
+}
+
+bool t_SettingsStore::applyRemembered(TamSerialPort& port) const {
+    // Whatever a record leaves out keeps the port's own (name) default.
+    t_PortSettings base = CapturePortSettings(port);
+    std::optional<t_PortSettings> remembered;
+    {
+        std::lock_guard lock(mutex_);
+        if (!backend_) return false;
+        const std::string key = PortSettingsKey(port.device());
+        bool any = false;
+        for (const Field& f : fields()) {
+            if (auto v = backend_->value(fieldKey(key, f.name))) any = f.read(base, *v) || any;
+        }
+        if (any) remembered = base;
+    }
+    if (!remembered) return false;
+    ApplyPortSettings(port, *remembered);
+    return true;
+}
+
+void t_SettingsStore::setLastPort(const TamSerialPort& port) {
+    std::lock_guard lock(mutex_);
+    if (!backend_) return;
+    backend_->setValue(kLastPortKey, PortSettingsKey(port.device()));
+    backend_->setValue(kLastPortPath, port.path());
+    backend_->sync();
+}
+
+std::optional<std::string> t_SettingsStore::lastPortKey() const {
+    std::lock_guard lock(mutex_);
+    return backend_ ? backend_->value(kLastPortKey) : std::nullopt;
+}
+
+std::optional<std::string> t_SettingsStore::lastPortPath() const {
+    std::lock_guard lock(mutex_);
+    return backend_ ? backend_->value(kLastPortPath) : std::nullopt;
+}
+
+bool t_SettingsStore::autoReconnect() const {
+    std::lock_guard lock(mutex_);
+    if (!backend_) return true;
+    const auto v = backend_->value(kAutoReconnect);
+    return !v || parseFlag(*v).value_or(true);
+}
+
+void t_SettingsStore::setAutoReconnect(bool on) {
+    std::lock_guard lock(mutex_);
+    if (!backend_) return;
+    backend_->setValue(kAutoReconnect, flag(on));
+    backend_->sync();
+}
+
+std::shared_ptr<t_SettingsStore> t_InstalledSettingsStore() {
+    std::lock_guard lock(installMutex);
+    return installedStore;
+}
+
+void t_InstallSettingsStore(std::shared_ptr<t_SettingsStore> store) {
+    {
+        std::lock_guard lock(installMutex);
+        installedStore = std::move(store);
+    }
+    TamSerialPort::setMadeHook([](TamSerialPort& port) {
+        if (auto s = t_InstalledSettingsStore()) s->applyRemembered(port);
+    });
+}

@@ -1,0 +1,86 @@
+#pragma once
+// Settings kept across launches: each device's line and terminal settings
+// (keyed by its USB serial number, else by its name), the port selected last
+// and the automatic reconnect switch. The store speaks to a plain key/value
+// backend; the desktop gives it QSettings, tests a map.
+#include "serial/device/TamSerialPort.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+class t_SettingsBackend {
+public:
+    virtual ~t_SettingsBackend() = default;
+    virtual std::optional<std::string> value(const std::string& key) = 0;
+    virtual void setValue(const std::string& key, const std::string& value) = 0;
+    // Writes what was set through to storage (the process may end without clean-up).
+    virtual void sync() = 0;
+};
+
+// A backend in memory (tests, or a desktop without storage).
+class t_MemorySettings : public t_SettingsBackend {
+public:
+    std::optional<std::string> value(const std::string& key) override;
+    void setValue(const std::string& key, const std::string& value) override;
+    void sync() override {}
+
+private:
+    std::map<std::string, std::string> values_;
+};
+
+// Every setting the preferences window binds.
+struct t_PortSettings {
+    uint32_t baudRate = 19200;
+    unsigned stopBits = 1;
+    unsigned parity = 0;
+    bool rtsCts = false;
+    bool dtrDsr = false;
+    bool dcd = false;
+    bool rts = true;
+    bool dtr = true;
+    bool echoReceived = false;
+    TamTerminalSettings terminal;
+
+    bool operator==(const t_PortSettings&) const = default;
+};
+
+t_PortSettings CapturePortSettings(const TamSerialPort& port);
+// Flow control is switched off before the new one is switched on, as the
+// preferences window does.
+void ApplyPortSettings(TamSerialPort& port, const t_PortSettings& settings);
+
+// "usb/<serial number>" for a device that has one, else "name/<name>".
+std::string PortSettingsKey(const TamSerialDeviceInfo& device);
+
+class t_SettingsStore {
+public:
+    explicit t_SettingsStore(std::shared_ptr<t_SettingsBackend> backend);
+
+    // The remembered settings of a device; nothing for one not seen before
+    // (or whose record is unusable).
+    std::optional<t_PortSettings> portSettings(const TamSerialDeviceInfo& device) const;
+    void rememberPort(const TamSerialPort& port);
+    // Puts a remembered device's settings on the port; false for a new device.
+    bool applyRemembered(TamSerialPort& port) const;
+
+    // The port chosen last: its settings key and its device node.
+    void setLastPort(const TamSerialPort& port);
+    std::optional<std::string> lastPortKey() const;
+    std::optional<std::string> lastPortPath() const;
+
+    bool autoReconnect() const;  // true until switched off
+    void setAutoReconnect(bool on);
+
+private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<t_SettingsBackend> backend_;
+};
+
+// The store of the process (nullptr: nothing is remembered). Installing one
+// makes every new port object start from its device's remembered settings.
+std::shared_ptr<t_SettingsStore> t_InstalledSettingsStore();
+void t_InstallSettingsStore(std::shared_ptr<t_SettingsStore> store);

@@ -1,0 +1,154 @@
+// Remembered device settings: keys, the round trip through a backend, what a
+// record that does not read back leaves alone, and the store installed for
+// new port objects.
+#include "program/StartOptions.h"
+#include "serial/device/FakeSerialDeviceRegistry.h"
+#include "serial/settings/RememberedSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TamSerialPortPtr portFor(const std::string& node, const std::string& name, const std::string& serial = "") {
+    return TamSerialPort::serialPortWithDevice(TamFakeSerialDeviceRegistry::device(node, name, serial));
+}
+
+// Everything the preferences window binds, away from every default.
+void changeEverything(TamSerialPort& port) {
+    port.setBaudRate(57600);
+    port.setNumberOfStopBits(2);
+    port.setParity(TamSerialPortParityOdd);
+    port.setUsesRTSCTSFlowControl(false);
+    port.setUsesDTRDSRFlowControl(true);
+    port.setRTS(false);
+    port.setDTR(false);
+    port.setShouldEchoReceivedData(true);
+    TamTerminalSettings t;
+    t.shouldEchoKeyboardData = true;
+    t.showCtrlCharacters = true;
+    t.ignoreCRLF = false;
+    t.makeLFCR = true;
+    t.dumpPrinter = true;
+    t.crMovesToColumnOne = true;
+    t.twentyFourLines = true;
+    t.fontColor = "Rot";
+    t.backgroundColor = "Weiß";
+    t.terminalEmulation = "DEC VT52";
+    port.setTerminalSettings(t);
+}
+
+class RememberedSettingsTest : public ::testing::Test {
+protected:
+    void TearDown() override { t_InstallSettingsStore(nullptr); }
+    std::shared_ptr<t_MemorySettings> backend = std::make_shared<t_MemorySettings>();
+};
+
+TEST_F(RememberedSettingsTest, KeyedByUsbSerialNumberElseByName) {
+    struct Case {
+        TamSerialDeviceInfo device;
+        const char* key;
+    };
+    const Case cases[] = {
+        {TamFakeSerialDeviceRegistry::device("/dev/ttyUSB0", "usbserial-A5", "A5"), "usb/A5"},
+        {TamFakeSerialDeviceRegistry::device("/dev/ttyUSB3", "usbserial-3", "A5"), "usb/A5"},
+        {TamFakeSerialDeviceRegistry::device("/dev/ttyS0", "ttyS0"), "name/ttyS0"},
+        {TamFakeSerialDeviceRegistry::device("/dev/ttyACM0", "usbmodem1", "12/34"), "usb/12_34"},
+        {TamFakeSerialDeviceRegistry::device("/dev/x", ""), "name/_"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PortSettingsKey(c.device), c.key) << c.device.calloutDevice;
+}
+
+TEST_F(RememberedSettingsTest, EverySettingComesBackOnAnotherNodeWithTheSameSerialNumber) {
+    t_PortSettings saved;
+    {
+        TamSerialPortPtr port = portFor("/dev/zelRemembered0", "usbserial-R1", "R1");
+        changeEverything(*port);
+        saved = CapturePortSettings(*port);
+        t_SettingsStore(backend).rememberPort(*port);
+    }
+    // Another store on the same storage, the device on another node.
+    t_SettingsStore again(backend);
+    TamSerialPortPtr back = portFor("/dev/zelRemembered1", "usbserial-R1", "R1");
+    EXPECT_NE(CapturePortSettings(*back), saved);
+    ASSERT_TRUE(again.applyRemembered(*back));
+    EXPECT_EQ(CapturePortSettings(*back), saved);
+    ASSERT_TRUE(again.portSettings(back->device()));
+    EXPECT_EQ(*again.portSettings(back->device()), saved);
+
+    // A device never seen keeps its name defaults.
+    TamSerialPortPtr fresh = portFor("/dev/zelRemembered2", "usbmodem77", "77");
+    EXPECT_FALSE(again.applyRemembered(*fresh));
+    EXPECT_EQ(fresh->baudRate(), 921600u);
+    EXPECT_TRUE(fresh->usesRTSCTSFlowControl());
+}
+
+TEST_F(RememberedSettingsTest, ValuesThatDoNotReadBackKeepTheDefault) {
+    struct Case {
+        const char* field;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"baudRate", "0"},        {"baudRate", "fast"},       {"baudRate", "4294967296"},
+        {"baudRate", "-9600"},    {"baudRate", ""},           {"stopBits", "3"},
+        {"parity", "3"},          {"rtsCts", "yes"},          {"emulation", "VT100"},
+        {"fontColor", "Lila"},    {"backgroundColor", "Rot"}, {"twentyFourLines", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + "=" + c.value);
+        auto storage = std::make_shared<t_MemorySettings>();
+        storage->setValue(std::string("ports/name/usbserial-Q/") + c.field, c.value);
+        TamSerialPortPtr port = portFor("/dev/zelRememberedQ", "usbserial-Q");
+        const t_PortSettings before = CapturePortSettings(*port);
+        EXPECT_FALSE(t_SettingsStore(storage).applyRemembered(*port));
+        EXPECT_EQ(CapturePortSettings(*port), before);
+    }
+    // One good value among bad ones is used; the rest keep their defaults.
+    backend->setValue("ports/name/usbserial-Q/baudRate", "300");
+    backend->setValue("ports/name/usbserial-Q/stopBits", "9");
+    TamSerialPortPtr port = portFor("/dev/zelRememberedQ", "usbserial-Q");
+    EXPECT_TRUE(t_SettingsStore(backend).applyRemembered(*port));
+    EXPECT_EQ(port->baudRate(), 300u);
+    EXPECT_EQ(port->numberOfStopBits(), 1u);
+}
+
+TEST_F(RememberedSettingsTest, AnInstalledStoreSetsUpNewPortsAndTheCommandLineWins) {
+    {
+        TamSerialPortPtr port = portFor("/dev/zelRememberedC", "usbserial-C", "C1");
+        port->setBaudRate(2400);
+        port->setTerminalEmulation("DEC VT52");
+        t_SettingsStore(backend).rememberPort(*port);
+    }
+    t_InstallSettingsStore(std::make_shared<t_SettingsStore>(backend));
+    TamSerialPortPtr port = portFor("/dev/zelRememberedC", "usbserial-C", "C1");
+    EXPECT_EQ(port->baudRate(), 2400u);
+    EXPECT_EQ(port->terminalEmulation(), "DEC VT52");
+
+    t_CommandLine options;
+    options.baudRate = 9600;
+    ApplyPortOptions(*port, options);
+    EXPECT_EQ(port->baudRate(), 9600u);
+    EXPECT_EQ(port->terminalEmulation(), "DEC VT52");
+
+    // Without a store nothing is applied.
+    port.reset();
+    t_InstallSettingsStore(nullptr);
+    EXPECT_EQ(portFor("/dev/zelRememberedC", "usbserial-C", "C1")->baudRate(), 115200u);
+}
+
+TEST_F(RememberedSettingsTest, LastPortAndReconnectSwitch) {
+    t_SettingsStore store(backend);
+    EXPECT_TRUE(store.autoReconnect());
+    EXPECT_FALSE(store.lastPortKey());
+    store.setAutoReconnect(false);
+    store.setLastPort(*portFor("/dev/zelRememberedL", "usbserial-L", "L9"));
+    t_SettingsStore again(backend);
+    EXPECT_FALSE(again.autoReconnect());
+    EXPECT_EQ(again.lastPortKey(), "usb/L9");
+    EXPECT_EQ(again.lastPortPath(), "/dev/zelRememberedL");
+    backend->setValue("reconnect/automatic", "maybe");
+    EXPECT_TRUE(again.autoReconnect());
+}
+
+} // namespace
