@@ -56,7 +56,7 @@ try:
     wall = t1 - t0
     print(f"port {path}: utime+stime {c1 - c0:.2f} s in {wall:.1f} s = {100 * (c1 - c0) / wall:.3f} % of a core; "
           f"scheduler {(r1 - r0) / 1e6:.1f} ms = {100 * (r1 - r0) / 1e9 / wall:.3f} %; "
-          f"{(s1 - s0) / wall:.1f} context switches/s")
+          f"{sum(n - p0[t][1] for t, (_, n) in p1.items() if t in p0) / wall:.1f} context switches/s")
     for t, (name, n) in sorted(p1.items()):
         woke = (n - p0.get(t, (name, 0))[1]) / wall
         if woke >= 0.1:

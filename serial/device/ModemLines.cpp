@@ -1,5 +1,7 @@
 #include "serial/device/ModemLines.h"
 
+#include <mutex>
+
 #include <sys/ioctl.h>
 
 #include <cerrno>
@@ -20,4 +22,29 @@ public:
 std::shared_ptr<TamModemLineDriver> TamSystemModemLineDriver() {
     static auto driver = std::make_shared<SystemModemLineDriver>();
     return driver;
+}
+
+namespace {
+std::mutex& hookMutex() {
+    static std::mutex m;
+    return m;
+}
+std::function<void()>& hookSlot() {
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void TamSetModemLinesChangedHook(std::function<void()> hook) {
+    std::lock_guard lock(hookMutex());
+    hookSlot() = std::move(hook);
+}
+
+void TamModemLinesChanged() {
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(hookMutex());
+        hook = hookSlot();
+    }
+    if (hook) hook();
 }

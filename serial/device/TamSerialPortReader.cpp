@@ -110,6 +110,7 @@ bool TamSerialPort::State::pollModemLines(const TamSerialPortPtr& port, int desc
                 s.cts.store(c);
                 s.dsr.store(d);
                 s.dcd.store(k);
+                TamModemLinesChanged();
             },
             false);
     }
