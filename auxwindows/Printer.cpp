@@ -177,13 +177,15 @@ void p_InitPrinter() {
 
 namespace {
 
+// Never destroyed: an idle worker still waits on them while the process
+// exits, and destroying a condition with a waiter blocks.
 std::mutex& wakeMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 std::condition_variable& wakeCondition() {
-    static std::condition_variable cv;
-    return cv;
+    static auto* cv = new std::condition_variable;
+    return *cv;
 }
 
 void waitForText() {

@@ -28,9 +28,10 @@ int WakeSignal::waiters() const {
 }
 
 WakeSignal& ProgramWake() {
-    // Built on first use: producers may signal during static initialisation.
-    static WakeSignal wake;
-    return wake;
+    // Built on first use (producers may signal during static initialisation)
+    // and never destroyed: the program thread may still wait on it at exit.
+    static auto* wake = new WakeSignal;
+    return *wake;
 }
 
 } // namespace zel
