@@ -19,8 +19,9 @@ namespace {
 
 // Until lines are drawn lazily the plain pixel path prints about 1 MB/s, so
 // the flood is kept small enough for CI, yet above the 4 MiB that hold the
-// line back; the 50 MB flood runs against the receive buffer alone.
-constexpr uint64_t kFlood = ZEL_TEST_SANITIZED ? 1'500'000 : 6'000'000;
+// line back (far smaller under the sanitizers, which slow printing a
+// hundredfold); the 50 MB flood runs against the receive buffer alone.
+constexpr uint64_t kFlood = ZEL_TEST_SANITIZED ? 400'000 : 6'000'000;
 constexpr size_t kSlack = 64 * 1024;
 constexpr size_t kRows = 25;
 
