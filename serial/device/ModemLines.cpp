@@ -25,13 +25,14 @@ std::shared_ptr<TamModemLineDriver> TamSystemModemLineDriver() {
 }
 
 namespace {
+// Never destroyed: a window may let go of its hook during process exit.
 std::mutex& hookMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 std::function<void()>& hookSlot() {
-    static std::function<void()> hook;
-    return hook;
+    static auto* hook = new std::function<void()>;
+    return *hook;
 }
 } // namespace
 
