@@ -21,9 +21,6 @@ constexpr int kPrinter = zel::kVirtualPrinterWindow;
 constexpr int kRulerWidth = 160;
 constexpr int64_t kRefreshGapMs = 101;
 constexpr int64_t kWorkerSleepNs = 10'000'000;
-// An idle worker waits for new text instead of polling; it still looks at its
-// running flag this often, since that is cleared without a wake-up.
-constexpr auto kIdleCheck = std::chrono::milliseconds(250);
 
 // The buffer is shared by the decoder (main thread), the keyboard echo
 // (program thread) and the worker; appends, reads and clearing never overlap.
@@ -180,13 +177,15 @@ void p_InitPrinter() {
 
 namespace {
 
+// Never destroyed: an idle worker still waits on them while the process
+// exits, and destroying a condition with a waiter blocks.
 std::mutex& wakeMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 std::condition_variable& wakeCondition() {
-    static std::condition_variable cv;
-    return cv;
+    static auto* cv = new std::condition_variable;
+    return *cv;
 }
 
 void waitForText() {
@@ -194,14 +193,23 @@ void waitForText() {
         zel::sleepNanoseconds(kWorkerSleepNs);  // a refresh is due within its gap
         return;
     }
+    // An idle worker waits for new text or a stop, and costs nothing meanwhile.
     std::unique_lock lock(wakeMutex());
-    wakeCondition().wait_for(lock, kIdleCheck, [] { return PrinterDirty.load(); });
+    wakeCondition().wait(lock, [] { return PrinterDirty.load() || !PrinterAutoUpdateRunning.load(); });
 }
 
 } // namespace
 
 void p_StartPrinterWorker() {
     if (!PrinterAutoUpdateRunning.exchange(true)) zel::startbackgroundprocess(p_PrinterAutoUpdateProcess);
+}
+
+void p_StopPrinterWorker() {
+    {
+        std::lock_guard lock(wakeMutex());
+        PrinterAutoUpdateRunning = false;
+    }
+    wakeCondition().notify_all();
 }
 
 void p_PrinterAppend(std::string_view bytes) {

@@ -29,6 +29,9 @@ void p_SetPrinter(const std::string& text);
 void p_PrinterAutoUpdateProcess();
 // Starts the worker when none runs (the flag is claimed before the start).
 void p_StartPrinterWorker();
+// Asks a running worker to end after its current refresh (tests; the
+// application never does).
+void p_StopPrinterWorker();
 
 // Appends bytes (UTF-8) and marks the buffer changed.
 void p_PrinterAppend(std::string_view bytes);

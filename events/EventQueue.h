@@ -3,7 +3,10 @@
 // Every change happens under the queue's own mutex and rewrites the queue's
 // pending flag in the same critical section, so the flag never disagrees
 // with the queue for a reader that takes the lock. The mutex is never held
-// while waiting for anything.
+// while waiting for anything. A queue of work for the main program wakes its
+// loop on every append.
+#include "platform/ProgramWake.h"
+
 #include <atomic>
 #include <cstddef>
 #include <deque>
@@ -14,14 +17,18 @@
 template <class T>
 class EventQueue {
 public:
-    explicit EventQueue(std::atomic<bool>& pending) : pending_(pending) {}
+    enum class Wakes { Nobody, Program };
+    explicit EventQueue(std::atomic<bool>& pending, Wakes wakes = Wakes::Nobody) : pending_(pending), wakes_(wakes) {}
     EventQueue(const EventQueue&) = delete;
     EventQueue& operator=(const EventQueue&) = delete;
 
     void append(T event) {
-        std::lock_guard lock(mutex_);
-        events_.push_back(std::move(event));
-        pending_.store(true);
+        {
+            std::lock_guard lock(mutex_);
+            events_.push_back(std::move(event));
+            pending_.store(true);
+        }
+        if (wakes_ == Wakes::Program) zel::ProgramWake().signal();
     }
 
     // The oldest event, removed from the queue; nothing when empty.
@@ -66,4 +73,5 @@ private:
     mutable std::mutex mutex_;
     std::deque<T> events_;
     std::atomic<bool>& pending_;
+    const Wakes wakes_;
 };

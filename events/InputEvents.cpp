@@ -11,7 +11,7 @@
 // Each pending flag is defined before its queue, which refers to it.
 std::atomic<bool> KeyEventPending{false};
 std::atomic<bool> MouseEventPending{false};
-EventQueue<t_Event> KeyEventQueue{KeyEventPending};
+EventQueue<t_Event> KeyEventQueue{KeyEventPending, EventQueue<t_Event>::Wakes::Program};
 EventQueue<t_Event> MouseEventQueue{MouseEventPending};
 t_Event CurrentEvent;
 

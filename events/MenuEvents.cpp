@@ -9,7 +9,7 @@
 
 t_MenuActionTable MenuActionTable;
 std::atomic<bool> MenuEventPending{false};
-EventQueue<t_MenuEvent> MenuEventQueue{MenuEventPending};
+EventQueue<t_MenuEvent> MenuEventQueue{MenuEventPending, EventQueue<t_MenuEvent>::Wakes::Program};
 t_MenuEvent CurrentMenuEvent;
 ProgramHandler ProgramMenuHandler;
 ProgramHandler WindowActionHandler{[] { t_SystemBeep(); }};

@@ -6,7 +6,7 @@
 #include "platform/Time.h"
 
 std::atomic<bool> EventFilePending{false};
-EventQueue<t_Event> EventFileQueue{EventFilePending};
+EventQueue<t_Event> EventFileQueue{EventFilePending, EventQueue<t_Event>::Wakes::Program};
 ProgramHandler ProgramEventFileHandler;
 
 t_Event t_EventFileEvent(const std::string& path) {

@@ -3,7 +3,7 @@
 #include "auxwindows/Printer.h"
 #include "events/InputEvents.h"
 #include "files/FileRecords.h"
-#include "platform/Time.h"
+#include "platform/ProgramWake.h"
 #include "program/Banner.h"
 #include "program/KeyHandling.h"
 #include "program/MenuReactions.h"
@@ -29,7 +29,6 @@ constexpr int64_t kPreferencesHeight = 355;
 constexpr uint8_t kLibraryKind = 6;
 constexpr int64_t kStartFontColour = 12;  // "Grün" until a port is opened
 constexpr int64_t kStartBackground = 0;
-constexpr int64_t kIdleWaitNs = 10'000'000;
 
 std::atomic<bool> started{false};
 std::atomic<uint64_t> idlePasses{0};
@@ -87,10 +86,9 @@ t_ProgramPass ProgramPass() {
         }
     }
     if (!keyHandled) {
-        const std::vector<uint8_t> bytes = s_TakeSerialBufferText();
+        const std::vector<uint8_t> bytes = s_GetSerialBufferText();
         if (bytes.empty()) {
             ++idlePasses;
-            ProgramIdleWait();
         } else {
             printReceived(bytes);
             pass.printed = bytes.size();
@@ -100,10 +98,21 @@ t_ProgramPass ProgramPass() {
     return pass;
 }
 
-void ProgramIdleWait() { zel::sleepNanoseconds(kIdleWaitNs); }
+bool ProgramPassFoundWork(const t_ProgramPass& pass) { return pass.keyTaken || pass.printed > 0 || pass.menuTaken; }
+
+void ProgramIdleWait(uint64_t seen, const std::atomic<bool>* stop) { zel::ProgramWake().waitPast(seen, stop); }
 
 void RunProgramLoop(const std::atomic<bool>* stop) {
-    while (!stop || !*stop) ProgramPass();
+    while (!stop || !*stop) {
+        // Noted before looking for work: whatever arrives from here on ends the wait.
+        const uint64_t seen = zel::ProgramWake().generation();
+        if (!ProgramPassFoundWork(ProgramPass())) ProgramIdleWait(seen, stop);
+    }
+}
+
+void StopProgramLoop(std::atomic<bool>& stop) {
+    stop = true;
+    zel::ProgramWake().signal();
 }
 
 void TerminalMainProgram() {

@@ -25,11 +25,21 @@ struct t_ProgramPass {
 // One pass: keyboard, received text (skipped after a handled key), menus.
 t_ProgramPass ProgramPass();
 
-// Passes until *stop is set (never, for nullptr).
+// True when the pass took a key, printed or took a menu event: another
+// pass follows at once. After a pass without work the loop waits.
+bool ProgramPassFoundWork(const t_ProgramPass& pass);
+
+// Passes until *stop is set (never, for nullptr). After a pass that found
+// no work it waits until a key, a menu event, received text or an event
+// file is queued, or a stop is asked with StopProgramLoop.
 void RunProgramLoop(const std::atomic<bool>* stop);
 
-// The pause of a pass that found nothing received.
-void ProgramIdleWait();
+// Sets stop and wakes the loop.
+void StopProgramLoop(std::atomic<bool>& stop);
+
+// The wait of a loop that found no work: until the program's wake-up moves
+// past `seen` (its generation before the pass) or *stop is set.
+void ProgramIdleWait(uint64_t seen, const std::atomic<bool>* stop);
 
 // True once the start-up steps are done; the number of passes that found
 // nothing to print (a replay waits for one after its last chunk).

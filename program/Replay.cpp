@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/ProgramWake.h"
 #include "platform/Time.h"
 #include "program/MainProgram.h"
 #include "program/StartOptions.h"
@@ -86,6 +87,8 @@ t_ReplayResult RunReplay(ZelTerminalController& controller, const t_CommandLine&
     // Everything taken, then one pass that found nothing: the last print is over.
     const bool taken = waitFor([] { return unprinted() <= 0; }, [] { return SerialReceiveBuffer.readPosition(); });
     const uint64_t idle = ProgramIdlePasses();
+    // An idle loop sleeps until there is work: ask it for one more pass.
+    zel::ProgramWake().signal();
     const bool printed = taken && waitFor([idle] { return ProgramIdlePasses() > idle; }, [] { return 0; });
     if (!printed) return failed("das Programm hat die Aufzeichnung nicht ausgegeben");
 

@@ -2,6 +2,7 @@
 
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/decoder/Emulations.h"
+#include "serial/device/ModemLines.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/settings/RememberedSettings.h"
 
@@ -62,7 +63,9 @@ const char* const kStopBits[] = {"1", "2"};
 const char* const kParities[] = {"Keine", "Ungerade", "Gerade"};  // TamSerialPortParity order
 const char* const kFlowControls[] = {"Keine", "RTS/CTS", "DTR/DSR", "DCD"};  // FlowControl order
 
-constexpr int kModemLinePollMilliseconds = 100;
+// Modem-line changes arrive through the port's hook at once; the poll only
+// notices a port or settings changed elsewhere, so it can be slow.
+constexpr int kSettingsPollMilliseconds = 1000;
 
 QComboBox* comboOf(const auto& names) {
     auto* combo = new QComboBox;
@@ -93,12 +96,15 @@ PreferencesWindow::PreferencesWindow()
       emulation_(new QComboBox),
       poll_(new QTimer(this)) {
     build();
-    poll_->setInterval(kModemLinePollMilliseconds);
+    poll_->setInterval(kSettingsPollMilliseconds);
     connect(poll_, &QTimer::timeout, this, &PreferencesWindow::refresh);
+    TamSetModemLinesChangedHook([this] {
+        if (isVisible()) refresh();
+    });
     setControlsEnabled(false);
 }
 
-PreferencesWindow::~PreferencesWindow() = default;
+PreferencesWindow::~PreferencesWindow() { TamSetModemLinesChangedHook({}); }
 
 void PreferencesWindow::build() {
     speed_->setEditable(true);

@@ -40,8 +40,6 @@ void s_SerialBufferFlush() {
     t_SerialReceiveBuffer& buffer = SerialReceiveBuffer;
     buffer.Enabled = false;
     buffer.clear();
-    buffer.ReadLock = false;
-    buffer.CleanupLock = false;
     const int64_t start = zel::absoluteMilliseconds();
     do {
         buffer.LastLength = 0;

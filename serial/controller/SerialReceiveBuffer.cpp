@@ -1,20 +1,21 @@
 #include "serial/controller/SerialReceiveBuffer.h"
 
 #include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/ProgramWake.h"
+#include "serial/device/ReceiveBacklog.h"
 
 #include <algorithm>
 
 t_SerialReceiveBuffer SerialReceiveBuffer;
 
-namespace {
-constexpr int64_t kMicrosecond = 1000;
-constexpr int64_t kMillisecond = 1000 * kMicrosecond;
-} // namespace
-
 void t_SerialReceiveBuffer::append(std::string_view bytes) {
-    std::lock_guard lock(mutex_);
-    data_.append(bytes);
+    if (bytes.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        data_.append(bytes);
+        reportLocked();
+    }
+    zel::ProgramWake().signal();
 }
 
 std::vector<uint8_t> t_SerialReceiveBuffer::take(size_t most) {
@@ -25,19 +26,29 @@ std::vector<uint8_t> t_SerialReceiveBuffer::take(size_t most) {
     std::vector<uint8_t> taken(data_.begin() + static_cast<std::ptrdiff_t>(from),
                                data_.begin() + static_cast<std::ptrdiff_t>(from + count));
     readPosition_ += static_cast<int64_t>(count);
+    reportLocked();
     return taken;
 }
 
-void t_SerialReceiveBuffer::compact() {
+bool t_SerialReceiveBuffer::compact() {
     std::lock_guard lock(mutex_);
-    data_.erase(0, static_cast<size_t>(readPosition_ - 1));
+    const size_t dropped = static_cast<size_t>(readPosition_ - 1);
+    const size_t rest = data_.size() - dropped;
+    if (data_.size() <= kCompactAbove || dropped == 0) return false;
+    if (rest > kCompactAbove && rest > dropped) return false;
+    data_.erase(0, dropped);
     readPosition_ = 1;
+    // A flood may have grown the string far beyond what now waits.
+    if (data_.capacity() > 4 * std::max(data_.size(), kCompactAbove)) data_.shrink_to_fit();
+    return true;
 }
 
 void t_SerialReceiveBuffer::clear() {
     std::lock_guard lock(mutex_);
     data_.clear();
+    data_.shrink_to_fit();
     readPosition_ = 1;
+    reportLocked();
 }
 
 size_t t_SerialReceiveBuffer::size() const {
@@ -50,39 +61,19 @@ int64_t t_SerialReceiveBuffer::readPosition() const {
     return readPosition_;
 }
 
+size_t t_SerialReceiveBuffer::unprinted() const {
+    std::lock_guard lock(mutex_);
+    return data_.size() - static_cast<size_t>(readPosition_ - 1);
+}
+
 std::vector<uint8_t> t_SerialReceiveBuffer::contents() const {
     std::lock_guard lock(mutex_);
     return {data_.begin(), data_.end()};
 }
 
-namespace {
-
-// Compacts unless the main program is taking bytes: it must be seen idle
-// three times over 1.2 ms while the clean-up flag is up.
-void cleanUp(t_SerialReceiveBuffer& buffer) {
-    if (buffer.size() <= kCompactAbove || buffer.ReadLock || buffer.CleanupLock) return;
-    buffer.CleanupLock = true;
-    static constexpr struct {
-        int64_t sleep;
-        const char* busy;
-    } looks[] = {
-        {100 * kMicrosecond, "serialPort, didReceiveData: Buffer Locked for Read."},
-        {100 * kMicrosecond, "serialPort, didReceiveData: Buffer unexpected Locked for Read."},
-        {kMillisecond, "serialPort, didReceiveData: Buffer strange unexpected Locked for Read."},
-    };
-    for (const auto& look : looks) {
-        zel::sleepNanoseconds(look.sleep);
-        if (buffer.ReadLock) {
-            zel::logLine(look.busy);
-            buffer.CleanupLock = false;
-            return;
-        }
-    }
-    buffer.compact();
-    buffer.CleanupLock = false;
+void t_SerialReceiveBuffer::reportLocked() const {
+    zel::serial::receiveBacklog().setBuffered(data_.size() - static_cast<size_t>(readPosition_ - 1));
 }
-
-} // namespace
 
 void s_SerialReceiveChunk(std::string_view chunk, const std::function<void(std::string_view)>& decode) {
     t_SerialReceiveBuffer& buffer = SerialReceiveBuffer;
@@ -95,37 +86,8 @@ void s_SerialReceiveChunk(std::string_view chunk, const std::function<void(std::
     } else {
         decode(chunk);
     }
-    cleanUp(buffer);
+    buffer.compact();
     buffer.Running = false;
 }
 
-std::vector<uint8_t> s_TakeSerialBufferText() {
-    t_SerialReceiveBuffer& buffer = SerialReceiveBuffer;
-    std::vector<uint8_t> taken;
-    if (!buffer.CleanupLock) {
-        buffer.ReadLock = true;
-        zel::sleepNanoseconds(100 * kMicrosecond);
-        if (buffer.CleanupLock) {
-            buffer.ReadLock = false;
-            zel::sleepNanoseconds(kMillisecond);
-            zel::logLine("s_GetSerialBufferText: Buffer Locked for Clean-Up.");
-        } else {
-            zel::sleepNanoseconds(100 * kMicrosecond);
-            if (buffer.CleanupLock) {
-                buffer.ReadLock = false;
-                zel::sleepNanoseconds(kMillisecond);
-                zel::logLine("s_GetSerialBufferText: Buffer unexpected Locked for Clean-Up.");
-            } else {
-                taken = buffer.take(kTakeAtMost);
-            }
-        }
-        buffer.ReadLock = false;
-    }
-    return taken;
-}
-
-std::vector<uint8_t> s_GetSerialBufferText() {
-    std::vector<uint8_t> taken = s_TakeSerialBufferText();
-    if (taken.empty()) zel::sleepNanoseconds(10 * kMillisecond);
-    return taken;
-}
+std::vector<uint8_t> s_GetSerialBufferText() { return SerialReceiveBuffer.take(kTakeAtMost); }

@@ -1,7 +1,10 @@
 #pragma once
 // The buffer of native codes between the decoder (main thread) and the main
-// program (program thread). Two flags keep compaction and taking apart; a
-// short mutex keeps the bytes themselves valid while they grow.
+// program (program thread). Appending, taking and compaction each run under
+// the buffer's mutex, so neither side ever waits for the other for longer than
+// one of them, and neither sleeps. Every append wakes the main program, and
+// the unprinted amount is reported to the receive backlog that pauses the
+// port readers.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -15,8 +18,6 @@ inline constexpr size_t kTakeAtMost = 1000;     // bytes per pass of the main pr
 
 class t_SerialReceiveBuffer {
 public:
-    std::atomic<bool> ReadLock{false};     // the main program is taking bytes
-    std::atomic<bool> CleanupLock{false};  // the receive path is compacting
     std::atomic<bool> Running{false};      // a chunk is being decoded
     std::atomic<int64_t> LastLength{0};    // characters of the last chunk
     std::atomic<bool> Enabled{true};       // false: chunks are discarded
@@ -24,16 +25,22 @@ public:
     void append(std::string_view bytes);
     // Up to `most` bytes from ReadPosition on; ReadPosition moves past them.
     std::vector<uint8_t> take(size_t most);
-    // Drops the bytes before ReadPosition; ReadPosition becomes 1.
-    void compact();
+    // Above 10000 bytes: drops the bytes before ReadPosition, and ReadPosition
+    // becomes 1. The unprinted rest is moved only when that is cheap (at most
+    // 10000 bytes) or no larger than what is dropped, so a long backlog is not
+    // moved again for every chunk. True when compacted.
+    bool compact();
     // Empty, ReadPosition 1.
     void clear();
 
     size_t size() const;
     int64_t readPosition() const;  // 1-based: the first byte not yet taken
+    size_t unprinted() const;
     std::vector<uint8_t> contents() const;
 
 private:
+    void reportLocked() const;
+
     mutable std::mutex mutex_;
     std::string data_;
     int64_t readPosition_ = 1;
@@ -43,11 +50,9 @@ extern t_SerialReceiveBuffer SerialReceiveBuffer;
 
 // The receive path around one chunk (main thread): the Running flag, the
 // length, discarding while disabled, `decode` appending to the buffer, and the
-// compaction when the buffer holds more than 10000 bytes and no reader is busy.
+// compaction when the buffer holds more than 10000 bytes.
 void s_SerialReceiveChunk(std::string_view chunk, const std::function<void(std::string_view)>& decode);
 
-// The main program's side: at most 1000 bytes, taken only while no
-// compaction runs. Sleeps 10 ms when nothing was taken.
+// The main program's side: at most 1000 bytes, empty when nothing waits.
+// Never sleeps; the caller waits for the program's wake-up instead.
 std::vector<uint8_t> s_GetSerialBufferText();
-// The same without the sleep, for a caller that waits in its own way.
-std::vector<uint8_t> s_TakeSerialBufferText();

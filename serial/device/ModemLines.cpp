@@ -1,5 +1,7 @@
 #include "serial/device/ModemLines.h"
 
+#include <mutex>
+
 #include <sys/ioctl.h>
 
 #include <cerrno>
@@ -20,4 +22,30 @@ public:
 std::shared_ptr<TamModemLineDriver> TamSystemModemLineDriver() {
     static auto driver = std::make_shared<SystemModemLineDriver>();
     return driver;
+}
+
+namespace {
+// Never destroyed: a window may let go of its hook during process exit.
+std::mutex& hookMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+std::function<void()>& hookSlot() {
+    static auto* hook = new std::function<void()>;
+    return *hook;
+}
+} // namespace
+
+void TamSetModemLinesChangedHook(std::function<void()> hook) {
+    std::lock_guard lock(hookMutex());
+    hookSlot() = std::move(hook);
+}
+
+void TamModemLinesChanged() {
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(hookMutex());
+        hook = hookSlot();
+    }
+    if (hook) hook();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Access to a device's modem-control lines. The system driver uses
 // TIOCMGET/TIOCMSET; tests install a scripted one to play a device with lines.
+#include <functional>
 #include <memory>
 
 // The line bits (the values of TIOCM_*).
@@ -21,3 +22,9 @@ public:
 };
 
 std::shared_ptr<TamModemLineDriver> TamSystemModemLineDriver();
+
+// Main thread: run after an open port's modem lines were seen to change, so
+// that a window showing them follows without polling. One hook for the
+// process; an empty one removes it.
+void TamSetModemLinesChangedHook(std::function<void()> hook);
+void TamModemLinesChanged();

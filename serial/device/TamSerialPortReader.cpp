@@ -1,8 +1,11 @@
 // The reader thread of an open port: reads what arrives, polls the modem
 // lines every 10 ms, notices a device that went away, and performs the
-// second stage of closing once a close is asked.
+// second stage of closing once a close is asked. While the receive backlog
+// is too long it stops reading and waits for the backlog to shrink, still
+// watching for a close, a hang-up and the modem lines.
 #include "platform/Threads.h"
 #include "serial/device/ModemLines.h"
+#include "serial/device/ReceiveBacklog.h"
 #include "serial/device/TamSerialPortState.h"
 
 #include <poll.h>
@@ -26,6 +29,7 @@ void TamSerialPort::State::readerMain(const TamSerialPortPtr& port) {
     int lastPollError = 0;
     auto nextPoll = Clock::now();
     std::vector<uint8_t> buffer(kReadChunk);
+    zel::serial::ReceiveBacklog& backlog = zel::serial::receiveBacklog();
 
     for (;;) {
         int timeout = -1;
@@ -33,8 +37,13 @@ void TamSerialPort::State::readerMain(const TamSerialPortPtr& port) {
             auto wait = std::chrono::ceil<std::chrono::milliseconds>(nextPoll - Clock::now()).count();
             timeout = static_cast<int>(std::max<decltype(wait)>(0, wait));
         }
-        pollfd fds[2] = {{cancel, POLLIN, 0}, {reading ? descriptor : -1, POLLIN, 0}};
-        int r = ::poll(fds, 2, timeout);
+        // Held back: only a hang-up or an error of the line (always reported)
+        // or the backlog's resumption ends the wait.
+        const bool held = reading && backlog.paused();
+        pollfd fds[3] = {{cancel, POLLIN, 0},
+                         {reading ? descriptor : -1, static_cast<short>(held ? 0 : POLLIN), 0},
+                         {held ? backlog.resumeDescriptor() : -1, POLLIN, 0}};
+        int r = ::poll(fds, 3, timeout);
         if (r < 0 && errno != EINTR) std::this_thread::sleep_for(kModemPollInterval);
         if (!isUsable() || (fds[0].revents & POLLIN)) break;
         if (reading && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
@@ -54,7 +63,7 @@ bool TamSerialPort::State::readChunk(const TamSerialPortPtr& port, int descripto
     if (n > 0) {
         std::vector<uint8_t> chunk(buffer.begin(), buffer.begin() + n);
         zel::serial::deliverOnMain(
-            [port, chunk = std::move(chunk)] {
+            [port, chunk = std::move(chunk), counted = zel::serial::receiveBacklog().inFlight(static_cast<size_t>(n))] {
                 if (auto d = port->delegate()) d->serialPortDidReceiveData(port, chunk);
             },
             false);
@@ -101,6 +110,7 @@ bool TamSerialPort::State::pollModemLines(const TamSerialPortPtr& port, int desc
                 s.cts.store(c);
                 s.dsr.store(d);
                 s.dcd.store(k);
+                TamModemLinesChanged();
             },
             false);
     }

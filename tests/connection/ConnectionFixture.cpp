@@ -58,7 +58,7 @@ void resetConnectionState() {
 
     t_SerialReceiveBuffer& b = SerialReceiveBuffer;
     b.clear();
-    b.ReadLock = b.CleanupLock = b.Running = false;
+    b.Running = false;
     b.LastLength = 0;
     b.Enabled = true;
 

@@ -28,6 +28,7 @@ public:
     RemoteEnd();
     ~RemoteEnd();
     const std::string& path() const { return path_; }
+    int descriptor() const { return fd_; }  // non-blocking
     void write(const std::string& bytes);
     // Reads until `count` bytes came (or ten seconds passed).
     std::string read(size_t count, const std::function<void()>& whileWaiting);

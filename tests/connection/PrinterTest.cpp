@@ -144,7 +144,7 @@ TEST_F(PrinterTest, InitialisedOnceWithOneWorker) {
 
     p_PrinterAppend("after");
     desktop->pumpUntil([&] { return printerText() == "after"; });
-    PrinterAutoUpdateRunning = false;
+    p_StopPrinterWorker();
     desktop->pumpUntil([&] { return log.contains("p_PrinterAutoUpdateProcess: End."); });
     p_InstallRulerView(nullptr);
 

@@ -1,13 +1,17 @@
 // The receive buffer between the decoder and the main program: compaction
-// above 10000 bytes, taking at most 1000, and the two lock flags.
+// above 10000 bytes, taking at most 1000, both sides at once.
 #include "ConnectionFixture.h"
 
 #include "platform/Log.h"
+#include "platform/ProgramWake.h"
 #include "serial/controller/SerialReceiveBuffer.h"
+#include "serial/device/ReceiveBacklog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -52,27 +56,56 @@ TEST_F(ReceiveBufferTest, TakesAtMost1000BytesPerPass) {
     EXPECT_TRUE(s_GetSerialBufferText().empty());
 }
 
-TEST_F(ReceiveBufferTest, BusyReaderPostponesCompaction) {
-    receive(pattern(0, 10001));
-    s_GetSerialBufferText();
-    SerialReceiveBuffer.ReadLock = true;
-    receive("x");
-    EXPECT_EQ(SerialReceiveBuffer.size(), 10002u);
-    EXPECT_FALSE(SerialReceiveBuffer.CleanupLock);
-
-    SerialReceiveBuffer.ReadLock = false;
-    receive("y");
-    EXPECT_EQ(SerialReceiveBuffer.size(), 9003u);
-    EXPECT_EQ(SerialReceiveBuffer.readPosition(), 1);
+// A long backlog is not moved for every chunk: only once no more is left
+// than was taken, or at most 10000 bytes.
+TEST_F(ReceiveBufferTest, CompactionWaitsUntilTheMoveIsCheap) {
+    struct Case {
+        const char* name;
+        size_t received, taken;
+        bool compacted;
+    };
+    const Case cases[] = {
+        {"short rest", 10001, 1000, true},
+        {"rest longer than 10000 and than the part taken", 30000, 1000, false},
+        {"rest as long as the part taken", 30000, 15000, true},
+        {"rest shorter than the part taken", 30000, 20000, true},
+        {"nothing taken", 30000, 0, false},
+        {"all taken", 30000, 30000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SerialReceiveBuffer.clear();
+        SerialReceiveBuffer.append(pattern(0, c.received));
+        for (size_t left = c.taken; left > 0; left -= std::min(left, kTakeAtMost))
+            ASSERT_FALSE(SerialReceiveBuffer.take(std::min(left, kTakeAtMost)).empty());
+        receive("");
+        EXPECT_EQ(SerialReceiveBuffer.size(), c.compacted ? c.received - c.taken : c.received);
+        EXPECT_EQ(SerialReceiveBuffer.readPosition(), c.compacted ? 1 : static_cast<int64_t>(c.taken) + 1);
+        EXPECT_EQ(SerialReceiveBuffer.unprinted(), c.received - c.taken);
+        std::string rest;
+        for (std::vector<uint8_t> taken; !(taken = s_GetSerialBufferText()).empty();) rest += text(taken);
+        EXPECT_TRUE(rest == pattern(c.taken, c.received - c.taken));
+    }
 }
 
-TEST_F(ReceiveBufferTest, NothingTakenDuringCompaction) {
-    receive("abc");
-    SerialReceiveBuffer.CleanupLock = true;
-    EXPECT_TRUE(s_GetSerialBufferText().empty());
-    EXPECT_FALSE(SerialReceiveBuffer.ReadLock);
-    SerialReceiveBuffer.CleanupLock = false;
-    EXPECT_EQ(text(s_GetSerialBufferText()), "abc");
+// What waits unprinted is what the port readers are held back by.
+TEST_F(ReceiveBufferTest, TheBacklogFollowsTheUnprintedBytes) {
+    zel::serial::ReceiveBacklog& backlog = zel::serial::receiveBacklog();
+    receive(pattern(0, 2500));
+    EXPECT_EQ(backlog.waiting(), 2500u);
+    s_GetSerialBufferText();
+    EXPECT_EQ(backlog.waiting(), 1500u);
+    SerialReceiveBuffer.clear();
+    EXPECT_EQ(backlog.waiting(), 0u);
+}
+
+TEST_F(ReceiveBufferTest, AppendingWakesTheProgram) {
+    zel::WakeSignal& wake = zel::ProgramWake();
+    const uint64_t before = wake.generation();
+    receive("");
+    EXPECT_EQ(wake.generation(), before);
+    receive("a");
+    EXPECT_NE(wake.generation(), before);
 }
 
 TEST_F(ReceiveBufferTest, ChunkWhileRunningIsLogged) {
@@ -83,28 +116,43 @@ TEST_F(ReceiveBufferTest, ChunkWhileRunningIsLogged) {
 }
 
 // Chunks arrive on one thread while the main program takes bytes on another:
-// whatever the interleaving, every byte comes out once and in order.
+// whatever the interleaving (each side slow, or both at full speed, so that
+// takes and compactions collide), every byte comes out once and in order.
 TEST_F(ReceiveBufferTest, NoByteLostWhileBothSidesRun) {
-    constexpr size_t kChunk = 1024, kChunks = 400;
-    std::atomic<bool> produced{false};
-    std::string taken;
-    std::thread program([&] {
-        for (;;) {
-            const bool last = produced.load();
-            const std::vector<uint8_t> bytes = s_GetSerialBufferText();
-            taken += text(bytes);
-            if (last && bytes.empty()) return;
-            std::this_thread::sleep_for(std::chrono::microseconds(50));  // printing
+    struct Case {
+        const char* name;
+        size_t chunk, chunks;
+        std::chrono::microseconds lineGap, printing;
+    };
+    using us = std::chrono::microseconds;
+    const Case cases[] = {
+        {"both sides slow", 1024, 400, us(50), us(50)},
+        {"both at full speed", 1024, 4000, us(0), us(0)},
+        {"big chunks, slow printing", 7000, 300, us(0), us(20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetConnectionState();
+        std::atomic<bool> produced{false};
+        std::string taken;
+        std::thread program([&] {
+            for (;;) {
+                const bool last = produced.load();
+                const std::vector<uint8_t> bytes = s_GetSerialBufferText();
+                taken += text(bytes);
+                if (last && bytes.empty()) return;
+                if (c.printing.count()) std::this_thread::sleep_for(c.printing);
+            }
+        });
+        for (size_t i = 0; i < c.chunks; ++i) {
+            receive(pattern(i * c.chunk, c.chunk));
+            if (c.lineGap.count()) std::this_thread::sleep_for(c.lineGap);
         }
-    });
-    for (size_t i = 0; i < kChunks; ++i) {
-        receive(pattern(i * kChunk, kChunk));
-        std::this_thread::sleep_for(std::chrono::microseconds(50));  // the line
+        produced = true;
+        program.join();
+        ASSERT_EQ(taken.size(), c.chunk * c.chunks);
+        EXPECT_TRUE(taken == pattern(0, c.chunk * c.chunks));
     }
-    produced = true;
-    program.join();
-    ASSERT_EQ(taken.size(), kChunk * kChunks);
-    EXPECT_TRUE(taken == pattern(0, kChunk * kChunks));
 }
 
 } // namespace

@@ -66,7 +66,7 @@ void ProgramFixture::TearDown() {
         // The worker claims the flag as it starts, possibly after this
         // clears it: clear it until the worker has ended.
         EXPECT_TRUE(pumpUntil([&] {
-            PrinterAutoUpdateRunning = false;
+            p_StopPrinterWorker();
             return log.contains("p_PrinterAutoUpdateProcess: End.");
         }));
     }

@@ -52,7 +52,7 @@ protected:
             done = true;
         });
         const bool finished = pumpUntil([&] { return done.load(); });
-        stop = true;
+        StopProgramLoop(stop);
         // The program may be waiting for the main thread: serve it until it stops.
         std::atomic<bool> joined{false};
         std::thread joiner([&] {
