@@ -193,7 +193,7 @@ void t_Print(uint8_t n, std::span<const uint8_t> text) {
 void t_PrintChar(uint8_t n, uint32_t code) {
     Deferred later;
     {
-        RuntimeGuard guard;
+        RuntimeGuard guard(kTextOperation);
         if (t_Window* w = textWindow(n, "t_PrintChar")) printChar(n, *w, code, later);
     }
     later.flush();
@@ -202,7 +202,7 @@ void t_PrintChar(uint8_t n, uint32_t code) {
 void t_PrintTab(uint8_t n, int64_t column, uint32_t code) {
     Deferred later;
     {
-        RuntimeGuard guard;
+        RuntimeGuard guard(kTextOperation);
         if (t_Window* w = textWindow(n, "t_PrintTab")) printTab(n, *w, column, code, later);
     }
     later.flush();
@@ -213,7 +213,7 @@ void t_PrintControl(uint8_t n, uint32_t code) {
         logNotGraphic("t_PrintControl");
         return;
     }
-    RuntimeGuard guard;
+    RuntimeGuard guard(kTextOperation);
     t_Window& w = WindowTable[n];
     if (usable(w) && w.TextRedirectOutput == 1)
         performControl(n, w, code);
