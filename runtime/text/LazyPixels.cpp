@@ -143,8 +143,9 @@ void notePrinted(uint8_t n, const t_Window& w, int64_t c1, int64_t c2, int64_t l
 bool scrollUpLagging(uint8_t n, t_Window& w) {
     const int64_t gw = w.Font.Width, gh = w.Font.Height, fl = w.TextFirstLine, ll = w.TextLastLine;
     const int64_t W = w.TextWidth, cells = W * w.TextHeight;
-    // Whole pixel rows that belong to the text lines alone, and planes inside the text block.
-    const bool rows = mayLag(w) && knownDepth(w.BitDepth) && gw > 0 && gh > 0 && w.Width == W * gw &&
+    // Whole pixel rows that belong to the text lines alone, planes inside the
+    // text block, and a blank line that is printed in full (applyShift relies on it).
+    const bool rows = mayLag(w) && w.TextRedirectOutput == 1 && glyphDrawn(w, 32) && knownDepth(w.BitDepth) && gw > 0 && gh > 0 && w.Width == W * gw &&
                       (w.Width * w.BitDepth) % 8 == 0 && w.TextHeight * gh <= w.Height &&
                       cells <= (w.TextMemoryEnd - w.TextMemoryStart + 1) / 2 &&
                       w.MemoryStart + w.Width * w.BitDepth / 8 * w.Height <= w.MemoryEnd + 1;

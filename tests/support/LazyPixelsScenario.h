@@ -50,8 +50,9 @@ inline Shape shapeFrom(Bytes& in) {
     s.glyphWidth = 1 + cell % 8;
     s.glyphHeight = 1 + cell / 8 % 12;
     const uint8_t screen = in.next();
-    s.columns = 1 + screen % 16;
-    s.lines = 1 + screen / 16 % 10;
+    // At least 32 pixels each way: a smaller window is given the default size.
+    s.columns = (31 + s.glyphWidth) / s.glyphWidth + screen % 8;
+    s.lines = (31 + s.glyphHeight) / s.glyphHeight + screen / 16 % 6;
     const uint8_t spare = in.next();
     // Mostly no margin (the moves of whole rows), sometimes one.
     s.spareX = spare & 0x30 ? 0 : spare % (s.glyphWidth + 8);

@@ -42,7 +42,7 @@ TEST_P(LazyPixelsEquivalenceTest, LaggingAndImmediatePicturesAgreeAtEveryLook) {
 
 std::vector<EquivalenceCase> cases() {
     std::vector<EquivalenceCase> all;
-    for (uint32_t seed = 1; seed <= 4; ++seed)
+    for (uint32_t seed = 1; seed <= 8; ++seed)
         for (int depth = 0; depth < 6; ++depth) all.push_back({seed * 7919 + depth, depth, seed % 2 == 0});
     return all;
 }
