@@ -163,6 +163,7 @@ bool scrollUpLagging(uint8_t n, t_Window& w) {
     lag.shiftFirst = fl;
     lag.shiftLast = ll;
     lag.shift = std::min(lag.shift + 1, ll - fl + 1);
+    t_MarkWindowChanged(n);  // once per line, not per glyph: every scroll counts as a change
     return true;
 }
 
