@@ -25,7 +25,7 @@ using namespace zel::text;
 
 template <class Op>
 void withRecord(uint8_t n, const char* name, Op op) {
-    RuntimeGuard guard;
+    RuntimeGuard guard(kTextOperation);
     if (t_Window* w = recordWindow(n, name)) op(*w);
 }
 

@@ -107,7 +107,7 @@ using namespace zel::text;
 // Runs `op` on window n under the lock when it passes the text checks.
 template <class Op>
 void withTextWindow(uint8_t n, const char* name, Op op) {
-    RuntimeGuard guard;
+    RuntimeGuard guard(kTextOperation);
     if (t_Window* w = textWindow(n, name)) op(*w);
 }
 
@@ -139,8 +139,11 @@ void t_CursorOff(uint8_t n) {
     });
 }
 
+// Not a text operation of the lagging kind: the picture is up to date before
+// it, and it draws at once.
 void t_InvertRect(uint8_t n, int64_t c1, int64_t l1, int64_t c2, int64_t l2) {
-    withTextWindow(n, "t_InvertRect", [&](t_Window& w) { invertRect(n, w, c1, l1, c2, l2); });
+    RuntimeGuard guard;
+    if (t_Window* w = textWindow(n, "t_InvertRect")) invertRect(n, *w, c1, l1, c2, l2);
 }
 
 void t_CursorDraw(uint8_t n) { withTextWindow(n, "t_CursorDraw", [n](t_Window& w) { cursorDraw(n, w); }); }

@@ -75,7 +75,7 @@ t_DisplayResult t_ApplyDisplayMode(uint8_t n, uint32_t code) {
     zel::text::Deferred later;
     t_DisplayResult r{-2, false, 0xF0};
     {
-        RuntimeGuard guard;
+        RuntimeGuard guard(kTextOperation);
         if (t_Window* w = zel::text::textWindow(n, "t_ApplyDisplayMode"))
             r = zel::text::applyDisplayMode(n, *w, code, later);
     }

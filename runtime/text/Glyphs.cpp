@@ -88,6 +88,30 @@ void drawDepth1(const t_Window& w, const Cell& c, const BlendTable& t) {
     }
 }
 
+// Whether a run of cells can be drawn as one drawn cell copied sideways: the
+// checks of printSymbol all pass for every cell, and the depth has whole
+// bytes per pixel with nothing in them to keep, so every cell gets the same bytes.
+bool copyableRun(const t_Window& w, uint8_t code, int64_t c1, int64_t c2, int64_t line) {
+    const t_Font& f = w.Font;
+    return w.TextRedirectOutput == 1 && usable(w) && f.present() && (w.BitDepth == 24 || w.BitDepth == 8) &&
+           c1 >= 1 && c1 < c2 && line >= 1 && cellsFit(c2, f.Width, w.Width) && cellsFit(line, f.Height, w.Height) &&
+           f.Format == kFontFormatGrey && f.Start <= code && code <= f.End &&
+           (int64_t{code} + 1) * f.Width * f.Height <= static_cast<int64_t>(f.Data.size());
+}
+
+// The checks of printSymbol for cells c1..c2 of a line, all inside the text
+// screen and all drawing a glyph: the run may then lag as a whole.
+bool laggingRun(const t_Window& w, uint8_t code, int64_t c1, int64_t c2, int64_t line) {
+    const t_Font& f = w.Font;
+    return mayLag(w) && w.TextRedirectOutput == 1 && usable(w) && f.present() && c1 >= 1 && c1 <= c2 &&
+           c2 <= w.TextWidth && line >= 1 && line <= w.TextHeight && cellsFit(c2, f.Width, w.Width) &&
+           cellsFit(line, f.Height, w.Height) && glyphDrawn(w, code);
+}
+
+void printSymbolAt(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line, bool lag);
+
+} // namespace
+
 void drawGlyph(const t_Window& w, uint8_t code, unsigned fg, unsigned bg, int64_t column, int64_t line) {
     const t_Font& f = w.Font;
     const int64_t cellBytes = f.Width * f.Height;
@@ -106,38 +130,40 @@ void drawGlyph(const t_Window& w, uint8_t code, unsigned fg, unsigned bg, int64_
     }
 }
 
-// Whether a run of cells can be drawn as one drawn cell copied sideways: the
-// checks of printSymbol all pass for every cell, and the depth has whole
-// bytes per pixel with nothing in them to keep, so every cell gets the same bytes.
-bool copyableRun(const t_Window& w, uint8_t code, int64_t c1, int64_t c2, int64_t line) {
-    const t_Font& f = w.Font;
-    return w.TextRedirectOutput == 1 && usable(w) && f.present() && (w.BitDepth == 24 || w.BitDepth == 8) &&
-           c1 >= 1 && c1 < c2 && line >= 1 && cellsFit(c2, f.Width, w.Width) && cellsFit(line, f.Height, w.Height) &&
-           f.Format == kFontFormatGrey && f.Start <= code && code <= f.End &&
-           (int64_t{code} + 1) * f.Width * f.Height <= static_cast<int64_t>(f.Data.size());
-}
-
-} // namespace
-
 void printSymbolRun(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t c1, int64_t c2, int64_t line) {
     expectRuntimeLock();
+    const int64_t index = (line - 1) * w.TextWidth + (c1 - 1);
+    if (laggingRun(w, code, c1, c2, line)) {
+        printSymbolAt(n, w, code, colour, c1, line, true);
+        std::memset(Memory + w.TextMemoryStart + index, code, static_cast<size_t>(c2 - c1 + 1));
+        std::memset(Memory + w.colourPlaneStart() + index, Memory[w.colourPlaneStart() + index], static_cast<size_t>(c2 - c1 + 1));
+        notePrinted(n, w, c1, c2, line);
+        return;
+    }
     if (!copyableRun(w, code, c1, c2, line)) {
         for (int64_t c = c1; c <= c2; ++c) printSymbol(n, w, code, colour, c, line);
         return;
     }
-    printSymbol(n, w, code, colour, c1, line);
+    // The first cell's pixels are copied: they must be drawn, not noted.
+    catchUpPixels(n);
+    printSymbolAt(n, w, code, colour, c1, line, false);
     const int64_t bytesPerPixel = w.BitDepth / 8;
     const int64_t cellBytes = w.Font.Width * bytesPerPixel, runBytes = (c2 - c1 + 1) * cellBytes;
     uint8_t* row = Memory + w.MemoryStart + ((line - 1) * w.Font.Height * w.Width + (c1 - 1) * w.Font.Width) * bytesPerPixel;
     for (int64_t r = 0; r < w.Font.Height; ++r, row += w.Width * bytesPerPixel)
         for (int64_t done = cellBytes; done < runBytes; done *= 2)
             std::memcpy(row + done, row, static_cast<size_t>(std::min(done, runBytes - done)));
-    const int64_t index = (line - 1) * w.TextWidth + (c1 - 1);
     std::memset(Memory + w.TextMemoryStart + index, code, static_cast<size_t>(c2 - c1 + 1));
     std::memset(Memory + w.colourPlaneStart() + index, Memory[w.colourPlaneStart() + index], static_cast<size_t>(c2 - c1 + 1));
 }
 
 void printSymbol(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line) {
+    printSymbolAt(n, w, code, colour, column, line, mayLag(w));
+}
+
+namespace {
+
+void printSymbolAt(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line, bool lag) {
     expectRuntimeLock();
     if (w.TextRedirectOutput == 2) {
         writeToStdout(code);
@@ -156,6 +182,15 @@ void printSymbol(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t c
     }
     unsigned fg = colour >> 4, bg = colour & 15;
     if (w.TextInverse) std::swap(fg, bg);
+    const int64_t index = (line - 1) * w.TextWidth + (column - 1);
+    // The cell stores what it is drawn with, so the glyph can follow later.
+    if (lag && column <= w.TextWidth && line <= w.TextHeight && glyphDrawn(w, code)) {
+        Memory[w.TextMemoryStart + index] = code;
+        Memory[w.colourPlaneStart() + index] = static_cast<uint8_t>(fg << 4 | bg);
+        notePrinted(n, w, column, column, line);
+        return;
+    }
+    catchUpPixels(n);
     if (f.Start <= code && code <= f.End) {
         if (f.Format == kFontFormatGrey)
             drawGlyph(w, code, fg, bg, column, line);
@@ -165,11 +200,12 @@ void printSymbol(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t c
         else
             zel::logLine("t_PrintSymbol: Illegal font format.");
     }
-    const int64_t index = (line - 1) * w.TextWidth + (column - 1);
     Memory[w.TextMemoryStart + index] = code;
     Memory[w.colourPlaneStart() + index] = static_cast<uint8_t>(fg << 4 | bg);
     t_MarkWindowChanged(n);
 }
+
+} // namespace
 
 } // namespace zel::text
 
@@ -178,6 +214,6 @@ void t_PrintSymbol(uint8_t n, uint8_t code, uint8_t colour, int64_t column, int6
         zel::text::logNotGraphic("t_PrintSymbol");
         return;
     }
-    RuntimeGuard guard;
+    RuntimeGuard guard(kTextOperation);
     zel::text::printSymbol(n, WindowTable[n], code, colour, column, line);
 }

@@ -1,6 +1,7 @@
 // Printing strings and characters at the cursor, and the native control codes.
 #include "runtime/text/TextCore.h"
 
+#include "events/InputEvents.h"
 #include "events/PauseOnKey.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace zel::text {
@@ -69,9 +71,38 @@ void printOne(uint8_t n, t_Window& w, uint32_t c, Deferred& later) {
     w.TextColor = r.Color;
 }
 
-// The loop of both t_Print forms; next(c) yields the characters in order.
-template <class Next>
-void printCodes(uint8_t n, Next next) {
+// Whether the characters from the cursor on, up to the column before the
+// text window's last, may be printed as one run of plain glyphs: display mode
+// 0, a lagging picture, every code 32..255 drawable, the cursor's line inside
+// the text screen. Printing them one by one would store exactly the same.
+int64_t plainRunRoom(const t_Window& w) {
+    const t_Font& f = w.Font;
+    if (w.TextDisplayMode != kModePlain || w.TextRedirectOutput != 1 || !mayLag(w) || !glyphDrawn(w, 255) ||
+        f.Start > 32 || w.TextHpos < 1 || w.TextLastColumn > w.TextWidth || w.TextVpos < 1 || w.TextVpos > w.TextHeight)
+        return 0;
+    int64_t right, bottom;
+    if (__builtin_mul_overflow(w.TextLastColumn, f.Width, &right) || right > w.Width ||
+        __builtin_mul_overflow(w.TextVpos, f.Height, &bottom) || bottom > w.Height)
+        return 0;
+    return w.TextLastColumn - w.TextHpos;  // the last column wraps: left to printOne
+}
+
+// Prints `count` codes of 32..255 as printOne would, the cursor staying on its line.
+void printPlainRun(uint8_t n, t_Window& w, const uint8_t* codes, int64_t count) {
+    unsigned fg = w.TextColor >> 4, bg = w.TextColor & 15;
+    if (w.TextInverse) std::swap(fg, bg);
+    const int64_t index = (w.TextVpos - 1) * w.TextWidth + (w.TextHpos - 1);
+    std::memcpy(Memory + w.TextMemoryStart + index, codes, static_cast<size_t>(count));
+    std::memset(Memory + w.colourPlaneStart() + index, static_cast<int>(fg << 4 | bg), static_cast<size_t>(count));
+    notePrinted(n, w, w.TextHpos, w.TextHpos + count - 1, w.TextVpos);
+    w.TextHpos += count;
+}
+
+// The loop of both t_Print forms; next(c) yields the characters in order,
+// run(most, codes) takes up to `most` of the next ones when they are single
+// bytes of 32 and above (the same characters) and gives how many.
+template <class Next, class Run>
+void printCodes(uint8_t n, Next next, Run run) {
     if (n > 7) {
         logNotGraphic("t_Print");
         return;
@@ -96,9 +127,24 @@ void printCodes(uint8_t n, Next next) {
     };
     int held = 0;
     uint32_t c;
-    while (next(c)) {
+    for (;;) {
+        if (const int64_t room = std::min<int64_t>(plainRunRoom(w), kCharactersPerHold - held); room > 1) {
+            const uint8_t* codes = nullptr;
+            if (const int64_t count = run(static_cast<size_t>(room), codes); count > 0) {
+                printPlainRun(n, w, codes, count);
+                held += static_cast<int>(count);
+                if (held >= kCharactersPerHold) {
+                    hold.unlock();
+                    held = 0;
+                    if (!relock()) return;
+                }
+                continue;
+            }
+        }
+        if (!next(c)) break;
         if (c < 32 && w.TextDisplayMode <= kModeControlGlyphs) {
-            if (c == kCtrlReturn) {
+            // Without a queued key the pause cannot hold output: the lock is kept.
+            if (c == kCtrlReturn && KeyEventPending.load()) {
                 hold.unlock();
                 t_PauseOnKey(kPauseKey, true);
                 held = 0;
@@ -170,30 +216,50 @@ void printTab(uint8_t n, t_Window& w, int64_t column, uint32_t code, Deferred& l
 
 using namespace zel::text;
 
+namespace {
+
+// Up to `most` bytes from i on that are each one character of 32 and above
+// (`limit` and above are not); i moves past them.
+size_t takeRun(std::span<const uint8_t> bytes, size_t& i, size_t most, unsigned limit, const uint8_t*& codes) {
+    const size_t from = i, end = std::min(bytes.size(), from + most);
+    while (i < end && bytes[i] >= 32 && bytes[i] < limit) ++i;
+    codes = bytes.data() + from;
+    return i - from;
+}
+
+} // namespace
+
 void t_Print(uint8_t n, std::string_view text) {
     size_t i = 0;
-    printCodes(n, [&](uint32_t& c) {
-        if (i >= text.size()) return false;
-        const zel::utf8::Decoded d = zel::utf8::decode(text, i);  // malformed: U+FFFD, one byte
-        c = d.codePoint;
-        i += d.length;
-        return true;
-    });
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    printCodes(
+        n,
+        [&](uint32_t& c) {
+            if (i >= text.size()) return false;
+            const zel::utf8::Decoded d = zel::utf8::decode(text, i);  // malformed: U+FFFD, one byte
+            c = d.codePoint;
+            i += d.length;
+            return true;
+        },
+        [&](size_t most, const uint8_t*& codes) { return takeRun(bytes, i, most, 128, codes); });  // ASCII only
 }
 
 void t_Print(uint8_t n, std::span<const uint8_t> text) {
     size_t i = 0;
-    printCodes(n, [&](uint32_t& c) {
-        if (i >= text.size()) return false;
-        c = text[i++];
-        return true;
-    });
+    printCodes(
+        n,
+        [&](uint32_t& c) {
+            if (i >= text.size()) return false;
+            c = text[i++];
+            return true;
+        },
+        [&](size_t most, const uint8_t*& codes) { return takeRun(text, i, most, 256, codes); });
 }
 
 void t_PrintChar(uint8_t n, uint32_t code) {
     Deferred later;
     {
-        RuntimeGuard guard;
+        RuntimeGuard guard(kTextOperation);
         if (t_Window* w = textWindow(n, "t_PrintChar")) printChar(n, *w, code, later);
     }
     later.flush();
@@ -202,7 +268,7 @@ void t_PrintChar(uint8_t n, uint32_t code) {
 void t_PrintTab(uint8_t n, int64_t column, uint32_t code) {
     Deferred later;
     {
-        RuntimeGuard guard;
+        RuntimeGuard guard(kTextOperation);
         if (t_Window* w = textWindow(n, "t_PrintTab")) printTab(n, *w, column, code, later);
     }
     later.flush();
@@ -213,7 +279,7 @@ void t_PrintControl(uint8_t n, uint32_t code) {
         logNotGraphic("t_PrintControl");
         return;
     }
-    RuntimeGuard guard;
+    RuntimeGuard guard(kTextOperation);
     t_Window& w = WindowTable[n];
     if (usable(w) && w.TextRedirectOutput == 1)
         performControl(n, w, code);

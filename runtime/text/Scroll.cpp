@@ -1,6 +1,7 @@
 // Moving the text window by one line. A text window as wide as the screen is
-// moved with three block copies (colour plane, character plane, pixels); a
-// narrower one is re-printed cell by cell from text memory.
+// moved with three block copies (colour plane, character plane, pixels; the
+// last one left to the catching-up picture when it may lag); a narrower one is
+// re-printed cell by cell from text memory.
 #include "runtime/text/TextCore.h"
 
 namespace zel::text {
@@ -70,7 +71,10 @@ void scroll(uint8_t n, t_Window& w, Direction d) {
     expectRuntimeLock();
     if (!canScroll(n, w, d == Direction::Up ? "t_ScrollUp" : "t_ScrollDown")) return;
     if (wholeWidth(w)) {
-        moveWholeWidth(w, d);
+        if (d == Direction::Down || !scrollUpLagging(n, w)) {
+            catchUpPixels(n);
+            moveWholeWidth(w, d);
+        }
     } else {
         const bool inverse = w.TextInverse;
         w.TextInverse = false;
@@ -95,7 +99,7 @@ void t_ScrollUp(uint8_t n) {
         zel::text::logNotGraphic("t_ScrollUp");
         return;
     }
-    RuntimeGuard guard;
+    RuntimeGuard guard(kTextOperation);
     zel::text::scrollUp(n, WindowTable[n]);
 }
 
@@ -104,6 +108,6 @@ void t_ScrollDown(uint8_t n) {
         zel::text::logNotGraphic("t_ScrollDown");
         return;
     }
-    RuntimeGuard guard;
+    RuntimeGuard guard(kTextOperation);
     zel::text::scrollDown(n, WindowTable[n]);
 }

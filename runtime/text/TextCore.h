@@ -21,9 +21,9 @@ inline void expectRuntimeLock() { assert(zel::runtimeLocksHeld() > 0 && "runtime
 // key, handing the border colour to the main thread).
 class RuntimeLockHold {
 public:
-    RuntimeLockHold() { guard_.emplace(); }
+    RuntimeLockHold() { guard_.emplace(kTextOperation); }
     void unlock() { guard_.reset(); }
-    void lock() { guard_.emplace(); }
+    void lock() { guard_.emplace(kTextOperation); }
 
 private:
     std::optional<RuntimeGuard> guard_;
@@ -60,6 +60,23 @@ void scrollUp(uint8_t n, t_Window& w);
 void scrollDown(uint8_t n, t_Window& w);
 void invertRect(uint8_t n, t_Window& w, int64_t c1, int64_t l1, int64_t c2, int64_t l2);
 void cursorDraw(uint8_t n, t_Window& w);
+
+// The glyph of `code` into the picture at a cell, blended from fg over bg.
+void drawGlyph(const t_Window& w, uint8_t code, unsigned fg, unsigned bg, int64_t column, int64_t line);
+
+// Lagging pictures (LazyPixels.cpp).
+// Whether printSymbol draws a glyph for `code` (else it only stores the cell).
+bool glyphDrawn(const t_Window& w, uint8_t code);
+// Whether the window's picture may lag behind its cells in this hold.
+bool mayLag(const t_Window& w);
+// Cells c1..c2 of a line (all inside the text screen) were printed; their
+// pixels are drawn when the picture catches up.
+void notePrinted(uint8_t n, const t_Window& w, int64_t c1, int64_t c2, int64_t line);
+// Scrolls the whole-width text window up in text memory and notes the move of
+// the picture; false when it cannot lag (the caller moves it at once).
+bool scrollUpLagging(uint8_t n, t_Window& w);
+// Brings window n's picture up to date before pixels are drawn at once.
+void catchUpPixels(uint8_t n);
 
 // Cursor and clearing.
 void cr(uint8_t n, t_Window& w);

@@ -4,6 +4,7 @@
 #include "platform/MainThread.h"
 #include "platform/Threads.h"
 #include "platform/Time.h"
+#include "runtime/windows/LazyPixels.h"
 #include "runtime/windows/WindowChanges.h"
 
 #include <cstring>
@@ -20,15 +21,36 @@ std::recursive_mutex& RuntimeLock() {
     return lock;
 }
 
+namespace {
+// Holds of this thread, by kind.
+thread_local int textHolds = 0;
+thread_local int otherHolds = 0;
+} // namespace
+
 RuntimeGuard::RuntimeGuard() {
     RuntimeLock().lock();
     zel::noteRuntimeLockAcquired();
+    ++otherHolds;
+    // Inside a text operation (its block moves) the picture may keep lagging.
+    if (textHolds == 0) t_SyncAllPixels();
+}
+
+RuntimeGuard::RuntimeGuard(t_TextOperation) : text_(true) {
+    RuntimeLock().lock();
+    zel::noteRuntimeLockAcquired();
+    ++textHolds;
 }
 
 RuntimeGuard::~RuntimeGuard() {
+    if (text_)
+        --textHolds;
+    else
+        --otherHolds;
     zel::noteRuntimeLockReleased();
     RuntimeLock().unlock();
 }
+
+bool t_PixelsMayLagHere() { return otherHolds == 0; }
 
 RuntimeHooks& runtimeHooks() {
     static RuntimeHooks hooks;

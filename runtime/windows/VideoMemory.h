@@ -26,12 +26,23 @@ extern std::array<t_Window, 8> WindowTable;
 
 std::recursive_mutex& RuntimeLock();
 
+// Marks the hold of a text operation: the text runtime's own entry points,
+// which may leave a window's picture behind its cells (see LazyPixels.h).
+struct t_TextOperation {};
+inline constexpr t_TextOperation kTextOperation{};
+
+// Every other hold first brings every lagging picture up to date, so that
+// nothing but a text operation ever sees one behind.
 class RuntimeGuard {
 public:
     RuntimeGuard();
+    explicit RuntimeGuard(t_TextOperation);
     ~RuntimeGuard();
     RuntimeGuard(const RuntimeGuard&) = delete;
     RuntimeGuard& operator=(const RuntimeGuard&) = delete;
+
+private:
+    bool text_ = false;
 };
 
 void t_InitMemory();

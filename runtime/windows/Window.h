@@ -61,6 +61,9 @@ struct t_Window {
     int64_t LoResMode = 0;
     int64_t TextMemoryStart = -1;
     int64_t TextMemoryEnd = -1;
+    // Text operations may leave the picture behind the cells until someone
+    // looks (LazyPixels.h); false draws every cell at once.
+    bool LazyPixels = true;
 
     bool hasText() const { return TextMemoryStart >= 0; }
     // Start of the colour plane, from the real text block length.

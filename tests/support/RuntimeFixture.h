@@ -26,6 +26,10 @@ protected:
     // 16 x 32 font at 24 bits, window 1 at 4 bits, 640 x 400.
     void openStartupWindows();
     static t_Font testFont(int width, int height);
+    // Looks at the memory as any other operation would: taking the runtime
+    // lock brings pictures that lag behind their text up to date. Tests that
+    // read or write Memory directly after text operations call it first.
+    static void look() { RuntimeGuard guard; }
 
     std::unique_ptr<zel::HeadlessPlatform> desktop;
     zel::LogCapture log{true};

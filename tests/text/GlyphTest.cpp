@@ -29,6 +29,7 @@ TEST_F(GlyphTest, EveryDepthBlendsEveryCoverageExactly) {
         const std::vector<uint8_t> before(Memory + M, Memory + w.MemoryEnd + 1);
 
         t_PrintSymbol(0, code, fg << 4 | bg, column, line);
+        look();
 
         for (int y = 0; y < w.Height; ++y)
             for (int x = 0; x < w.Width; ++x) {
@@ -106,6 +107,7 @@ TEST_F(GlyphTest, KnownPixels) {
         openWindow(c.depth, 1280, 800, font);
         w0().TextInverse = c.inverse;
         t_PrintSymbol(0, 65, c.colour, 1, 1);
+        look();
         EXPECT_EQ(std::vector<uint8_t>(Memory + w0().MemoryStart, Memory + w0().MemoryStart + c.bytes.size()), c.bytes);
         EXPECT_EQ(charAt(1, 1), 65);
         EXPECT_EQ(colourAt(1, 1), c.stored);
@@ -187,7 +189,10 @@ TEST_F(GlyphTest, RefusalsForUnusableWindows) {
 TEST_F(GlyphTest, ClearingDrawsLikePrintingEachBlank) {
     for (int depth : {1, 8, 24, 32}) {
         SCOPED_TRACE(depth);
-        const auto picture = [] { return std::vector<uint8_t>(Memory + w0().TextMemoryStart, Memory + w0().MemoryEnd + 1); };
+        const auto picture = [] {
+            look();
+            return std::vector<uint8_t>(Memory + w0().TextMemoryStart, Memory + w0().MemoryEnd + 1);
+        };
         openWindow(depth);
         t_Color(0, t_ColorByte{0x9A});
         t_Inverse(0);
@@ -203,6 +208,7 @@ TEST_F(GlyphTest, ClearingDrawsLikePrintingEachBlank) {
 
 TEST_F(GlyphTest, InvertRectTwiceRestores) {
     t_Print(0, "Hello");
+    look();
     const std::vector<uint8_t> before(Memory + w0().TextMemoryStart, Memory + w0().MemoryEnd + 1);
     t_InvertRect(0, 2, 1, 4, 1);
     EXPECT_EQ(colourAt(2, 1), 0x0C);

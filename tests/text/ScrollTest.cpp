@@ -21,7 +21,10 @@ protected:
     }
     static void setPixel(int64_t x, int64_t y, uint8_t v) { pixel(x, y)[0] = pixel(x, y)[1] = pixel(x, y)[2] = v; }
     static uint8_t pixelValue(int64_t x, int64_t y) { return pixel(x, y)[1]; }
-    static std::vector<uint8_t> allMemory() { return {Memory + w0().TextMemoryStart, Memory + w0().MemoryEnd + 1}; }
+    static std::vector<uint8_t> allMemory() {
+        look();
+        return {Memory + w0().TextMemoryStart, Memory + w0().MemoryEnd + 1};
+    }
 };
 
 TEST_F(ScrollTest, WholeWidthUpMovesTheTextWindowAndBlanksTheLastLine) {

@@ -45,6 +45,7 @@ protected:
     }
     // First byte of pixel (x, y) at depths 8 and up.
     static uint8_t* pixel(int64_t x, int64_t y) {
+        look();
         return Memory + w0().MemoryStart + (y * w0().Width + x) * w0().BitDepth / 8;
     }
     static void setCursor(int64_t column, int64_t line) {

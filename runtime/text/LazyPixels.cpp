@@ -1,0 +1,182 @@
+// The bookkeeping of lagging pictures: which cells were printed since the
+// picture was last brought up to date, and how far the whole-width text
+// window has scrolled meanwhile. Everything here runs under the runtime lock.
+#include "runtime/windows/LazyPixels.h"
+
+#include "runtime/text/TextCore.h"
+#include "runtime/windows/WindowChanges.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace zel::text {
+namespace {
+
+// What the noted cells and scrolls are relative to. A record edited into
+// another shape behind the runtime's back cannot be caught up with; its notes
+// are dropped rather than drawn into memory that is no longer the window's.
+struct Shape {
+    int64_t memoryStart, width, height, depth, textWidth, textHeight, textStart, textEnd;
+    int64_t glyphWidth, glyphHeight, fontFormat;
+    uint8_t fontStart, fontEnd;
+    const uint8_t* fontData;
+    size_t fontSize;
+    bool operator==(const Shape&) const = default;
+};
+
+Shape shapeOf(const t_Window& w) {
+    return {w.MemoryStart, w.Width,       w.Height,       w.BitDepth,     w.TextWidth,      w.TextHeight,
+            w.TextMemoryStart, w.TextMemoryEnd, w.Font.Width, w.Font.Height, w.Font.Format,
+            w.Font.Start,  w.Font.End,    w.Font.Data.data(), w.Font.Data.size()};
+}
+
+struct Lag {
+    bool active = false;
+    Shape shape{};
+    // Lines the region shiftFirst..shiftLast has scrolled up; at most its height.
+    int64_t shift = 0, shiftFirst = 0, shiftLast = 0;
+    int64_t columns = 0;
+    // Printed cells, one row per text line; line l uses row slot[l - 1], so
+    // that a scroll moves row numbers instead of rows.
+    std::vector<uint8_t> printed;
+    std::vector<uint8_t> rowPrinted;
+    std::vector<int32_t> slot;
+};
+
+std::array<Lag, 8> lags;
+bool anyLag = false;
+
+bool knownDepth(int64_t depth) {
+    return depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32;
+}
+
+void clearRow(Lag& lag, int32_t row) {
+    if (!lag.rowPrinted[row]) return;
+    std::memset(lag.printed.data() + int64_t{row} * lag.columns, 0, static_cast<size_t>(lag.columns));
+    lag.rowPrinted[row] = 0;
+}
+
+// Starts noting for window n: from here on its picture may lag, which counts
+// as one change of the window for whoever waits for changes.
+void begin(uint8_t n, const t_Window& w) {
+    Lag& lag = lags[n];
+    lag.active = true;
+    lag.shape = shapeOf(w);
+    lag.shift = 0;
+    if (lag.columns != w.TextWidth || static_cast<int64_t>(lag.slot.size()) != w.TextHeight) {
+        lag.columns = w.TextWidth;
+        lag.printed.assign(static_cast<size_t>(w.TextWidth * w.TextHeight), 0);
+        lag.rowPrinted.assign(static_cast<size_t>(w.TextHeight), 0);
+        lag.slot.resize(static_cast<size_t>(w.TextHeight));
+        for (size_t i = 0; i < lag.slot.size(); ++i) lag.slot[i] = static_cast<int32_t>(i);
+    }
+    anyLag = true;
+    t_MarkWindowChanged(n);
+}
+
+// The scrolls as one move of whole pixel rows. Lines that came in at the
+// bottom are printed in full, so only what no glyph covers (the alpha byte at
+// 32 bits, the first byte at 16) needs their old bottom line copied in.
+void applyShift(const t_Window& w, const Lag& lag) {
+    const int64_t lineBytes = w.Width * w.BitDepth / 8 * w.Font.Height;
+    const int64_t fl = lag.shiftFirst, ll = lag.shiftLast, height = ll - fl + 1;
+    const int64_t k = std::min(lag.shift, height);
+    uint8_t* base = Memory + w.MemoryStart;
+    if (k < height)
+        std::memmove(base + (fl - 1) * lineBytes, base + (fl - 1 + k) * lineBytes, static_cast<size_t>((height - k) * lineBytes));
+    if (w.BitDepth == 16 || w.BitDepth == 32)
+        for (int64_t l = std::max(fl, ll - k + 1); l < ll; ++l)
+            std::memcpy(base + (l - 1) * lineBytes, base + (ll - 1) * lineBytes, static_cast<size_t>(lineBytes));
+}
+
+void drawPrinted(const t_Window& w, Lag& lag) {
+    const uint8_t* chars = Memory + w.TextMemoryStart;
+    const uint8_t* colours = Memory + w.colourPlaneStart();
+    for (int64_t l = 1; l <= w.TextHeight; ++l) {
+        const int32_t row = lag.slot[l - 1];
+        if (!lag.rowPrinted[row]) continue;
+        const uint8_t* marks = lag.printed.data() + int64_t{row} * lag.columns;
+        for (int64_t c = 1; c <= w.TextWidth; ++c) {
+            if (!marks[c - 1]) continue;
+            const int64_t index = (l - 1) * w.TextWidth + (c - 1);
+            drawGlyph(w, chars[index], colours[index] >> 4, colours[index] & 15, c, l);
+        }
+        clearRow(lag, row);
+    }
+}
+
+void catchUp(uint8_t n) {
+    Lag& lag = lags[n];
+    if (!lag.active) return;
+    lag.active = false;
+    const t_Window& w = WindowTable[n];
+    if (Memory && w.Initialized && lag.shape == shapeOf(w)) {
+        if (lag.shift > 0) applyShift(w, lag);
+        drawPrinted(w, lag);
+    } else {
+        for (size_t row = 0; row < lag.rowPrinted.size(); ++row) clearRow(lag, static_cast<int32_t>(row));
+    }
+    lag.shift = 0;
+}
+
+} // namespace
+
+bool glyphDrawn(const t_Window& w, uint8_t code) {
+    const t_Font& f = w.Font;
+    const int64_t cellBytes = f.Width * f.Height;
+    return f.Format == kFontFormatGrey && f.Start <= code && code <= f.End && knownDepth(w.BitDepth) &&
+           cellBytes > 0 && (int64_t{code} + 1) * cellBytes <= static_cast<int64_t>(f.Data.size());
+}
+
+bool mayLag(const t_Window& w) { return w.LazyPixels && t_PixelsMayLagHere(); }
+
+void notePrinted(uint8_t n, const t_Window& w, int64_t c1, int64_t c2, int64_t line) {
+    Lag& lag = lags[n];
+    if (!lag.active) begin(n, w);
+    const int32_t row = lag.slot[line - 1];
+    std::memset(lag.printed.data() + int64_t{row} * lag.columns + (c1 - 1), 1, static_cast<size_t>(c2 - c1 + 1));
+    lag.rowPrinted[row] = 1;
+}
+
+bool scrollUpLagging(uint8_t n, t_Window& w) {
+    const int64_t gw = w.Font.Width, gh = w.Font.Height, fl = w.TextFirstLine, ll = w.TextLastLine;
+    const int64_t W = w.TextWidth, cells = W * w.TextHeight;
+    // Whole pixel rows that belong to the text lines alone, planes inside the
+    // text block, and a blank line that is printed in full (applyShift relies on it).
+    const bool rows = mayLag(w) && w.TextRedirectOutput == 1 && glyphDrawn(w, 32) && knownDepth(w.BitDepth) && gw > 0 && gh > 0 && w.Width == W * gw &&
+                      (w.Width * w.BitDepth) % 8 == 0 && w.TextHeight * gh <= w.Height &&
+                      cells <= (w.TextMemoryEnd - w.TextMemoryStart + 1) / 2 &&
+                      w.MemoryStart + w.Width * w.BitDepth / 8 * w.Height <= w.MemoryEnd + 1;
+    if (!rows) return false;
+    Lag& lag = lags[n];
+    if (lag.active && lag.shift > 0 && (lag.shiftFirst != fl || lag.shiftLast != ll)) catchUp(n);
+    if (!lag.active) begin(n, w);
+    const int64_t moved = (ll - fl) * W;
+    std::memmove(Memory + w.colourPlaneStart() + (fl - 1) * W, Memory + w.colourPlaneStart() + fl * W, static_cast<size_t>(moved));
+    std::memmove(Memory + w.TextMemoryStart + (fl - 1) * W, Memory + w.TextMemoryStart + fl * W, static_cast<size_t>(moved));
+    const int32_t gone = lag.slot[fl - 1];
+    std::memmove(lag.slot.data() + (fl - 1), lag.slot.data() + fl, static_cast<size_t>(ll - fl) * sizeof(int32_t));
+    lag.slot[ll - 1] = gone;
+    clearRow(lag, gone);
+    lag.shiftFirst = fl;
+    lag.shiftLast = ll;
+    lag.shift = std::min(lag.shift + 1, ll - fl + 1);
+    t_MarkWindowChanged(n);  // once per line, not per glyph: every scroll counts as a change
+    return true;
+}
+
+void catchUpPixels(uint8_t n) {
+    if (n < lags.size() && lags[n].active) catchUp(n);
+}
+
+} // namespace zel::text
+
+void t_SyncAllPixels() {
+    if (!zel::text::anyLag) return;
+    for (uint8_t n = 0; n < 8; ++n) zel::text::catchUpPixels(n);
+    zel::text::anyLag = false;
+}
+
+void t_SyncWindowPixels(uint8_t n) { zel::text::catchUpPixels(n); }

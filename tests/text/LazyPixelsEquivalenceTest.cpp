@@ -1,0 +1,139 @@
+// Pictures that lag behind their text must look exactly like pictures drawn
+// at once wherever anyone can look: random mixes of text, graphics, memory
+// and picture operations run both ways leave byte-identical memory.
+#include "support/LazyPixelsScenario.h"
+#include "support/RuntimeFixture.h"
+#include "runtime/windows/WindowChanges.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zel::lazytest;
+
+struct EquivalenceCase {
+    uint32_t seed;
+    int depthIndex;  // into kDepths
+    bool imagesFromAnotherThread;
+};
+
+class LazyPixelsEquivalenceTest : public RuntimeFixture, public ::testing::WithParamInterface<EquivalenceCase> {};
+
+std::vector<uint8_t> scenarioBytes(const EquivalenceCase& c, size_t size) {
+    std::mt19937 random(c.seed);
+    std::vector<uint8_t> bytes(size);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+    bytes[0] = static_cast<uint8_t>(c.depthIndex);
+    return bytes;
+}
+
+TEST_P(LazyPixelsEquivalenceTest, LaggingAndImmediatePicturesAgreeAtEveryLook) {
+    const EquivalenceCase& c = GetParam();
+    const std::vector<uint8_t> bytes = scenarioBytes(c, 6000);
+    const Looks lagging = Scenario(true).run(bytes, c.imagesFromAnotherThread);
+    const Looks immediate = Scenario(false).run(bytes, false);
+    ASSERT_GT(lagging.looks.size(), 20u);
+    const int64_t at = firstDifference(lagging, immediate);
+    EXPECT_EQ(at, -1) << "first difference after step \"" << (at >= 0 ? lagging.ops[at] : "") << "\" (look " << at
+                      << " of " << lagging.looks.size() << ")";
+}
+
+std::vector<EquivalenceCase> cases() {
+    std::vector<EquivalenceCase> all;
+    for (uint32_t seed = 1; seed <= 8; ++seed)
+        for (int depth = 0; depth < 6; ++depth) all.push_back({seed * 7919 + depth, depth, seed % 2 == 0});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(SeedsAndDepths, LazyPixelsEquivalenceTest, ::testing::ValuesIn(cases()),
+                         [](const auto& info) {
+                             return "seed" + std::to_string(info.param.seed) + "_depth" +
+                                    std::to_string(kDepths[info.param.depthIndex]) +
+                                    (info.param.imagesFromAnotherThread ? "_looker" : "");
+                         });
+
+class LazyPixelsTest : public RuntimeFixture {
+protected:
+    // Runs `steps` on fresh start-up windows at `depth`, picture lagging or
+    // not; gives the memory of every window at each of their looks and at the end.
+    template <class Steps>
+    std::vector<uint8_t> looksAt(bool lag, int64_t depth, Steps steps) {
+        start();
+        t_InitWindow(0, depth, false, 160, 96, 0, 0, zel::lazytest::greyFont(16, 16, false, 3), true);
+        {
+            RuntimeGuard guard;
+            WindowTable[0].LazyPixels = lag;
+        }
+        std::vector<uint8_t> seen;
+        const auto check = [&seen] {
+            look();
+            seen.insert(seen.end(), Memory + HighMemory + 1, Memory + kTopOfMemory + 1);
+        };
+        steps(check);
+        check();
+        return seen;
+    }
+    static void region(int64_t first, int64_t last) {
+        RuntimeGuard guard(kTextOperation);  // as the text runtime's callers edit it, picture lagging
+        WindowTable[0].TextFirstLine = first;
+        WindowTable[0].TextLastLine = last;
+    }
+};
+
+// Lines that were drawn before the picture began to lag move with the scrolls;
+// a scroll region changed between scrolls moves other lines than before.
+TEST_F(LazyPixelsTest, ScrollsOfChangingRegionsMoveTheLinesDrawnBefore) {
+    const auto steps = [](auto check) {
+        for (int l = 1; l <= 6; ++l) {
+            t_Color(0, t_ColorByte{static_cast<uint8_t>(l * 0x23)});
+            t_Vtab(0, l);
+            t_Htab(0, 1);
+            t_Print(0, std::string(9, static_cast<char>('A' + l)));  // no wrap, no scroll
+        }
+        t_Color(0, t_ColorByte{0x71});  // blanks unlike every line
+        check();
+        region(2, 5);
+        t_ScrollUp(0);
+        t_ScrollUp(0);
+        region(1, 6);
+        t_ScrollUp(0);
+        region(3, 4);
+        t_ScrollDown(0);
+        t_ScrollUp(0);
+        check();
+        region(1, 6);
+        for (int k = 0; k < 8; ++k) t_ScrollUp(0);  // more than the screen
+    };
+    for (int64_t depth : kDepths) {
+        SCOPED_TRACE(depth);
+        EXPECT_TRUE(looksAt(true, depth, steps) == looksAt(false, depth, steps));
+    }
+}
+
+// A flood of lines counts as one change of the window per scroll, not one per glyph,
+// and a look shows the last lines exactly as drawing them at once would.
+TEST_F(LazyPixelsTest, AFloodOfLinesIsOneChangePerScrollNotPerGlyph) {
+    openStartupWindows();
+    std::string lines;
+    for (int k = 0; k < 300; ++k) lines += "line " + std::to_string(k) + " of a flood\r\n";
+    const uint64_t before = t_WindowChangeCount(0);
+    t_Print(0, lines);
+    EXPECT_LE(t_WindowChangeCount(0) - before, 601u);  // CR and LF each move down a line
+    look();
+    const std::vector<uint8_t> lagged(Memory + HighMemory + 1, Memory + kTopOfMemory + 1);
+
+    start();
+    openStartupWindows();
+    {
+        RuntimeGuard guard;
+        WindowTable[0].LazyPixels = false;
+    }
+    const uint64_t plainBefore = t_WindowChangeCount(0);
+    t_Print(0, lines);
+    EXPECT_GT(t_WindowChangeCount(0) - plainBefore, 3000u);
+    EXPECT_TRUE(std::vector<uint8_t>(Memory + HighMemory + 1, Memory + kTopOfMemory + 1) == lagged);
+}
+
+} // namespace
