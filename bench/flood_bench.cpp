@@ -5,7 +5,7 @@
 // Beside it in the same run: the decoder alone and a copy of the same bytes.
 //
 // BM_FloodPath goes through the program's own hand-off (s_SerialReceiveChunk
-// and s_TakeSerialBufferText, with whatever waiting they do);
+// and s_GetSerialBufferText);
 // BM_FloodPath_BufferOnly takes and appends with the buffer's own functions,
 // so that the cost of everything else shows apart from that waiting.
 #include "platform/HeadlessPlatform.h"
@@ -114,7 +114,7 @@ constexpr Handoff kProgramHandoff{
     [](const DecoderContext& context, std::string_view chunk, t_TerminalDecoderState& state) {
         s_SerialReceiveChunk(chunk, [&](std::string_view text) { decodeInto(context, text, state); });
     },
-    [] { return s_TakeSerialBufferText(); },
+    [] { return s_GetSerialBufferText(); },
 };
 
 constexpr Handoff kBufferOnly{
