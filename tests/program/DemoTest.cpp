@@ -2,6 +2,7 @@
 // real serial stack on a pseudo-terminal, the main program drawing what it sends.
 #include "ProgramFixture.h"
 
+#include "platform/ProgramWake.h"
 #include "program/MainProgram.h"
 #include "program/Replay.h"
 #include "program/StartOptions.h"
@@ -175,7 +176,7 @@ protected:
 
     void stopProgram() {
         if (!program_.joinable()) return;
-        stop_ = true;
+        StopProgramLoop(stop_);
         std::atomic<bool> joined{false};
         std::thread joiner([&] {
             program_.join();
@@ -190,8 +191,12 @@ protected:
         ASSERT_TRUE(pumpUntil([] {
             return static_cast<int64_t>(SerialReceiveBuffer.size()) + 1 - SerialReceiveBuffer.readPosition() <= 0;
         }));
+        // An idle loop waits for work: each wake-up makes it look once more.
         const uint64_t idle = ProgramIdlePasses();
-        ASSERT_TRUE(pumpUntil([idle] { return ProgramIdlePasses() > idle + 1; }));
+        ASSERT_TRUE(pumpUntil([idle] {
+            zel::ProgramWake().signal();
+            return ProgramIdlePasses() > idle + 1;
+        }));
     }
 
     t_ReplayResult replay(const std::string& file, const std::string& emulation, t_ImageRef* picture) {
