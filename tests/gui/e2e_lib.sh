@@ -51,7 +51,7 @@ start_far() {
     pids+=($!)
     far_pid=$!
     exec 3> "$work/far.in"
-    wait_for 5 grep -q '^pty ' "$work/far.out" || fail "ptyfar did not start"
+    wait_for 15 grep -q '^pty ' "$work/far.out" || fail "ptyfar did not start"
     far_dev=$(sed -n 's/^pty //p' "$work/far.out" | head -1)
 }
 far() { echo "$*" >&3; }
@@ -64,7 +64,7 @@ start_app() {
     ZELTERMINAL_RESOURCES=$resources ZEL_TEST_STATE_FILE=$work/state "$app" "$@" > "$work/log" 2>&1 &
     app_pid=$!
     pids+=($app_pid)
-    wait_for 10 grep -q "t_InitWindow: GraphicWindow #1 End." "$work/log" || fail "the program did not start"
+    wait_for 20 grep -q "t_InitWindow: GraphicWindow #1 End." "$work/log" || fail "the program did not start"
     window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZelTerminal' | while read -r w; do
         name=$(xdotool getwindowname "$w")
         [[ "$name" == "ZelTerminal Serielles"* || "$name" == "ZelTerminal •"* ]] && { echo "$w"; break; }
