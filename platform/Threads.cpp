@@ -95,15 +95,17 @@ void startprocess(std::function<void()> entry, int64_t stackSize) {
     slot.stackSize = stackSize;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     runOnMainAndWait([&slot] {
-        // The entry leaves the slot here; the new thread lets the next request
-        // in once it runs.
+        // The request leaves the slot before the thread exists: once it runs,
+        // it lets the next request in, which must not lose its entry to us.
+        std::function<void()> mine = std::move(slot.entry);
+        slot.entry = nullptr;
+        const int64_t stackSize = slot.stackSize;
         createThread(
-            [&slot, mine = std::move(slot.entry)] {
+            [&slot, mine = std::move(mine)] {
                 slot.pending.store(false);
                 mine();
             },
-            slot.stackSize);
-        slot.entry = nullptr;
+            stackSize);
     });
 }
 
