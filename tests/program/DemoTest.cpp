@@ -176,14 +176,7 @@ protected:
 
     void stopProgram() {
         if (!program_.joinable()) return;
-        StopProgramLoop(stop_);
-        std::atomic<bool> joined{false};
-        std::thread joiner([&] {
-            program_.join();
-            joined = true;
-        });
-        pumpUntil([&] { return joined.load(); });
-        joiner.join();
+        stopLoopAndJoin(stop_, {&program_});
     }
 
     // Everything received is printed: the buffer read to its end, then a pass that found nothing.

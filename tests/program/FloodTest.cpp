@@ -52,14 +52,7 @@ TEST_F(FloodTest, TheScreenEndsWithTheFloodsLastLines) {
         printed = writer.done() && zel::serial::receiveBacklog().waiting() == 0 && zel::ProgramWake().waiters() == 1;
         if (printed) break;
     }
-    StopProgramLoop(stop);
-    std::atomic<bool> joined{false};
-    std::thread joiner([&] {
-        loop.join();
-        joined = true;
-    });
-    EXPECT_TRUE(pumpUntil([&] { return joined.load(); }));
-    joiner.join();
+    EXPECT_TRUE(stopLoopAndJoin(stop, {&loop}));
     ASSERT_TRUE(printed);
 
     EXPECT_LE(zel::serial::receiveBacklog().mostWaiting(), zel::serial::kBacklogPauseAbove + kSlack);

@@ -80,6 +80,18 @@ void ProgramFixture::TearDown() {
 
 void ProgramFixture::startProgram() { ProgramStartup(); }
 
+bool ProgramFixture::stopLoopAndJoin(std::atomic<bool>& stop, std::initializer_list<std::thread*> threads) {
+    StopProgramLoop(stop);
+    std::atomic<bool> joined{false};
+    std::thread joiner([&] {
+        for (std::thread* t : threads) t->join();
+        joined = true;
+    });
+    const bool ended = pumpUntil([&] { return joined.load(); });
+    joiner.join();
+    return ended;
+}
+
 long ProgramFixture::firstEntry(const std::string& prefix) const {
     const std::vector<std::string> entries = timeline->timeline();
     for (size_t i = 0; i < entries.size(); ++i)

@@ -5,8 +5,11 @@
 #include "connection/ConnectionFixture.h"
 #include "render/ScreenText.h"
 
+#include <atomic>
+#include <initializer_list>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // A headless desktop that notes titles, frames, centring and ordering front,
@@ -34,6 +37,10 @@ protected:
 
     // The start-up on the test's (main) thread.
     void startProgram();
+    // Stops the program loop run with `stop`, then joins `threads` (the loop's
+    // among them) while serving the main thread, which they may be waiting
+    // for. True when all ended in time.
+    bool stopLoopAndJoin(std::atomic<bool>& stop, std::initializer_list<std::thread*> threads);
     // The index of the first timeline entry that starts with `prefix`, -1 when none.
     long firstEntry(const std::string& prefix) const;
     std::string screen() { return t_GetScreen(0, "\r"); }

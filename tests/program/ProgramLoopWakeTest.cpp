@@ -26,14 +26,7 @@ protected:
         loop = std::thread([this] { RunProgramLoop(&stop); });
     }
     void TearDown() override {
-        StopProgramLoop(stop);
-        std::atomic<bool> joined{false};
-        std::thread joiner([&] {
-            loop.join();
-            joined = true;
-        });
-        EXPECT_TRUE(pumpUntil([&] { return joined.load(); }));
-        joiner.join();
+        EXPECT_TRUE(stopLoopAndJoin(stop, {&loop}));
         ProgramFixture::TearDown();
     }
     // The loop has found nothing to do and waits for its wake-up.

@@ -52,16 +52,7 @@ protected:
             done = true;
         });
         const bool finished = pumpUntil([&] { return done.load(); });
-        StopProgramLoop(stop);
-        // The program may be waiting for the main thread: serve it until it stops.
-        std::atomic<bool> joined{false};
-        std::thread joiner([&] {
-            program.join();
-            replayer.join();
-            joined = true;
-        });
-        pumpUntil([&] { return joined.load(); });
-        joiner.join();
+        stopLoopAndJoin(stop, {&program, &replayer});
         EXPECT_TRUE(finished);
         return result;
     }
