@@ -3,7 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/InstanceServer.h"
 #include "app/TestHooks.h"
-#include "platform/qt/DesktopMemory.h"
+#include "app/windows/DesktopMemory.h"
 #include "serial/settings/RememberedSettings.h"
 #include "platform/Threads.h"
 #include "serial/device/TamSerialPortManager.h"

@@ -1,6 +1,6 @@
 #include "platform/qt/DesktopWindow.h"
 
-#include "platform/qt/DesktopMemory.h"
+#include "app/windows/DesktopMemory.h"
 #include "platform/qt/Frame.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "platform/qt/MenuBar.h"
 
-#include "platform/qt/SessionActions.h"
+#include "app/windows/SessionActions.h"
 
 #include <QApplication>
 #include <QMenuBar>

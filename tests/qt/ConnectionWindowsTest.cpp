@@ -2,8 +2,8 @@
 // fake registry or a pseudo-terminal.
 #include "QtFixture.h"
 
-#include "platform/qt/MainWindow.h"
-#include "platform/qt/PreferencesWindow.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/PreferencesWindow.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/controller/ZelTerminalController.h"

@@ -3,7 +3,7 @@
 
 #include "files/EventFiles.h"
 #include "platform/qt/FileDrop.h"
-#include "platform/qt/MainWindow.h"
+#include "app/windows/MainWindow.h"
 #include "platform/qt/TextWindow.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // preference, the port chosen, and the automatic reconnect switch.
 #include "QtFixture.h"
 
-#include "platform/qt/MainWindow.h"
-#include "platform/qt/PreferencesWindow.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/PreferencesWindow.h"
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/FakeSerialDeviceRegistry.h"
 #include "serial/device/TamSerialPortManager.h"

@@ -1,6 +1,6 @@
 // Settings survive a restart: one process writes them through QSettings into
 // a fresh XDG_CONFIG_HOME and ends, a second one reads them back.
-#include "platform/qt/DesktopMemory.h"
+#include "app/windows/DesktopMemory.h"
 #include "serial/device/FakeSerialDeviceRegistry.h"
 #include "serial/settings/RememberedSettings.h"
 

@@ -2,8 +2,8 @@
 // capture, on Qt's offscreen platform.
 #include "QtFixture.h"
 
-#include "platform/qt/SendFileDialog.h"
-#include "platform/qt/SessionActions.h"
+#include "app/windows/SendFileDialog.h"
+#include "app/windows/SessionActions.h"
 #include "serial/controller/ReceiveCapture.h"
 #include "serial/controller/SerialConnection.h"
 

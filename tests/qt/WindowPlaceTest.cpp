@@ -1,6 +1,6 @@
 // A window with a place memory opens where it was left and remembers where
 // it is moved to once it rests; a place on no screen is forgotten.
-#include "platform/qt/DesktopMemory.h"
+#include "app/windows/DesktopMemory.h"
 #include "platform/qt/DesktopWindow.h"
 
 #include <QCoreApplication>

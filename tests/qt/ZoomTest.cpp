@@ -3,7 +3,7 @@
 #include "QtFixture.h"
 
 #include "events/InputEvents.h"
-#include "platform/qt/DesktopMemory.h"
+#include "app/windows/DesktopMemory.h"
 #include "render/views/KeyMap.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"

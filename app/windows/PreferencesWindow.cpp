@@ -1,4 +1,4 @@
-#include "platform/qt/PreferencesWindow.h"
+#include "app/windows/PreferencesWindow.h"
 
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/decoder/Emulations.h"

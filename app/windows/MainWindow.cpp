@@ -1,4 +1,4 @@
-#include "platform/qt/MainWindow.h"
+#include "app/windows/MainWindow.h"
 #include "platform/qt/TestState.h"
 
 #include "serial/controller/ZelTerminalController.h"

@@ -1,4 +1,4 @@
-#include "platform/qt/SendFileDialog.h"
+#include "app/windows/SendFileDialog.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "platform/qt/SessionActions.h"
+#include "app/windows/SessionActions.h"
 
 #include "platform/Log.h"
-#include "platform/qt/SendFileDialog.h"
+#include "app/windows/SendFileDialog.h"
 #include "serial/controller/ReceiveCapture.h"
 
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "platform/qt/DesktopMemory.h"
+#include "app/windows/DesktopMemory.h"
 
 #include <QSettings>
 
