@@ -140,9 +140,8 @@ int64_t measureTitleBarHeight(const zel::qt::Outlets& outlets) {
     return static_cast<int64_t>(frameHeight - outlets.PasteboardScrollView->height() - 20);
 }
 
-// Departure from laying out the application's current main window: the
-// window that was resized is laid out, so a window resized while another one
-// is in front does not keep a stale layout.
+// The window that was resized is laid out, not the one in front, so a window
+// resized while another one is in front does not keep a stale layout.
 void layoutAfterResize(zel::qt::DesktopWindow* window) {
     const uint8_t n = t_WindowNumberOf(window);
     if (n != zel::kPasteboardWindow && n != zel::kVirtualPrinterWindow && n != zel::kSystemConsoleWindow) return;

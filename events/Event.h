@@ -1,5 +1,5 @@
 #pragma once
-// One keyboard or mouse event. Field order is part of the design.
+// One keyboard or mouse event as the program takes it from its queue.
 #include <cstdint>
 #include <string>
 

@@ -15,7 +15,7 @@
 
 namespace zel {
 
-// Frames use the desktop convention of the runtime: points, origin at the
+// Frames use the runtime's own convention: points, origin at the
 // bottom left of the screen, y growing upward. The Qt side converts.
 struct Rect {
     double X = 0, Y = 0, Width = 0, Height = 0;

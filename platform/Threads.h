@@ -25,7 +25,7 @@ void startprocess(std::function<void()> entry, int64_t stackSize);
 void startbackgroundprocess(std::function<void()> entry);
 
 constexpr int64_t kProgramThreadStackSize = 1073741824;  // 1 GiB, reserved lazily
-constexpr int64_t kBackgroundStackSize = 8 * 1024 * 1024;  // like the desktop's work queue threads
+constexpr int64_t kBackgroundStackSize = 8 * 1024 * 1024;  // a Linux thread's default stack: ample for short jobs
 
 } // namespace zel
 

@@ -33,8 +33,7 @@ std::string DefaultDirectory();
 // The library folder for a program kind, given the folder the executable
 // lies in: "ZelBasicLibrary/" beside the executable when that folder exists,
 // else <prefix>/share/zelterminal/ZelBasicLibrary/ with <prefix> the folder
-// above the executable's. The kind chose a development-tree folder on the
-// original desktop; a Linux build has no such tree, so it changes nothing.
+// above the executable's. Every kind shares that one folder.
 std::string LibraryPathFor(const std::string& executableFolder, uint8_t kind);
 // Computes it from the platform's bundle path and stores it in both.
 void SetLibraryPath(uint8_t kind);

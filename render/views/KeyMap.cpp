@@ -70,7 +70,7 @@ constexpr std::array kKeyPositions = std::to_array<KeyPosition>({
     {107, 119, kEnd},
     {108, 125, kDown},
     {109, 121, kPageDown},
-    {110, 114, kHelp},     // Insert: the other desktop's Help key
+    {110, 114, kHelp},     // Insert: the key position the program knows as Help
     {111, 117, kForwardDelete},
     {117, 81, 0},          // keypad =
     {125, 55, 0},          // left Super (Command)

@@ -1,5 +1,6 @@
 #pragma once
-// The record of one program window. Field order is part of the design.
+// The record of one program window: where its picture and text live in the
+// emulated memory, its frame, colours, font and cursor.
 #include "platform/Platform.h"
 #include "runtime/windows/Color.h"
 #include "runtime/windows/Font.h"

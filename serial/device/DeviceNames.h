@@ -1,6 +1,7 @@
 #pragma once
-// Device names and the defaults they imply. The names follow the other
-// desktop's driver naming so that the defaults keep their meaning on Linux.
+// Device names and the defaults they imply. A USB device is named by its
+// driver and serial number, so that its remembered settings and defaults
+// find it again under the same name whichever tty it gets.
 #include <cstdint>
 #include <optional>
 #include <string>
