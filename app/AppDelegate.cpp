@@ -1,7 +1,11 @@
 #include "app/AppDelegate.h"
 
-#include "auxwindows/Printer.h"
+#include "app/windows/Interface.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/PreferencesWindow.h"
+#include "app/windows/SessionActions.h"
 #include "auxwindows/Console.h"
+#include "auxwindows/Printer.h"
 #include "events/CloseBox.h"
 #include "events/MenuBar.h"
 #include "events/MenuEvents.h"
@@ -9,10 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Threads.h"
 #include "platform/qt/FileDrop.h"
-#include "app/windows/Interface.h"
-#include "app/windows/MainWindow.h"
 #include "platform/qt/MenuBar.h"
-#include "app/windows/PreferencesWindow.h"
 #include "platform/qt/QtPlatform.h"
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/TamSerialPortManager.h"
@@ -74,6 +75,7 @@ void AppDelegate::loadInterface() {
     zel::qt::DesktopWindow::setDelegate(this);
     zel::qt::installFileDrop(this);
     platform_->setMenuChosen([this](QAction* item) { MenuHandler(item); });
+    zel::qt::setProgramActions(zel::qt::runSessionAction);
     platform_->setMenuBar(t_ApplicationMenuBar());
     t_InstallDesktopHooks();
     c_InstallConsoleLog();

@@ -1,15 +1,9 @@
 #pragma once
 // What the desktop keeps across launches in QSettings
 // ($XDG_CONFIG_HOME/zelterminal/zelterminal.conf): the remembered-settings
-// backend of the connection, window places and program-window zoom. Window
-// places and zoom are written only once the application switches this on, so
-// that tests of the widgets leave no traces and find none.
+// backend of the connection here, window places and zoom in WindowMemory.
+#include "platform/qt/WindowMemory.h"
 #include "serial/settings/RememberedSettings.h"
-
-#include <QPoint>
-#include <QString>
-
-#include <optional>
 
 namespace zel::qt {
 
@@ -19,16 +13,5 @@ public:
     void setValue(const std::string& key, const std::string& value) override;
     void sync() override;
 };
-
-void setDesktopMemoryEnabled(bool on);
-bool desktopMemoryEnabled();
-
-// The top left of a window's content, by the window's memory name.
-std::optional<QPoint> rememberedPlace(const QString& window);
-void rememberPlace(const QString& window, QPoint topLeft);
-
-// A program window's zoom (1.0 when none is remembered).
-double rememberedZoom(int window);
-void rememberZoom(int window, double zoom);
 
 } // namespace zel::qt

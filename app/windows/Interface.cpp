@@ -1,9 +1,9 @@
 #include "app/windows/Interface.h"
 
-#include "platform/Platform.h"
 #include "app/windows/MainWindow.h"
-#include "platform/qt/Outlets.h"
 #include "app/windows/PreferencesWindow.h"
+#include "platform/Platform.h"
+#include "platform/qt/Outlets.h"
 #include "platform/qt/TextWindow.h"
 #include "render/views/ProgramView.h"
 

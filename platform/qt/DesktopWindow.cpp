@@ -1,7 +1,7 @@
 #include "platform/qt/DesktopWindow.h"
 
-#include "app/windows/DesktopMemory.h"
 #include "platform/qt/Frame.h"
+#include "platform/qt/WindowMemory.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -185,6 +185,13 @@ void DesktopWindow::zoomStep(int direction) {
     }
     setZoom(next);
 }
+
+void DesktopWindow::zoomView(int step) {
+    if (step == 0) setZoom(1.0);
+    else zoomStep(step);
+}
+
+int DesktopWindow::viewAreaHeight() const { return content_->height(); }
 
 void DesktopWindow::setZoomMemory(int window) {
     zoomMemory_ = window;

@@ -3,6 +3,7 @@
 // content area below it in which children are placed from the bottom left.
 // Its close box never closes it; the delegate decides (and hides it).
 #include "platform/Platform.h"
+#include "render/views/ViewHolder.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,7 +26,7 @@ public:
     virtual void windowDidResize(DesktopWindow* window) = 0;
 };
 
-class DesktopWindow : public QWidget, public PlatformWindow {
+class DesktopWindow : public QWidget, public PlatformWindow, public ViewHolder {
     Q_OBJECT
 public:
     explicit DesktopWindow(const QString& title);
@@ -74,6 +75,11 @@ public:
     void zoomStep(int direction);  // +1 larger, -1 smaller
     // Number of the program window whose zoom is remembered (-1: none).
     void setZoomMemory(int window);
+
+    // A program view's zoom keys and its presses.
+    void zoomView(int step) override;
+    double viewScale() const override { return scale_; }
+    int viewAreaHeight() const override;
 
     // Name under which the window's place is remembered (empty: not remembered).
     void setPlaceMemory(const QString& name);

@@ -1,13 +1,15 @@
 #include "platform/qt/MenuBar.h"
 
-#include "app/windows/SessionActions.h"
-
 #include <QApplication>
 #include <QMenuBar>
 #include <QMessageBox>
 
+#include <atomic>
+
 namespace zel::qt {
 namespace {
+
+std::atomic<ProgramAction> programAction{nullptr};
 
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -51,7 +53,9 @@ void addItem(QMenu* menu, const Menu& model, const MenuItem& item, const MenuCho
     case MenuRole::StartCapture:
     case MenuRole::StopCapture:
         QObject::connect(action, &QAction::triggered, action,
-                         [role = item.Role] { runSessionAction(role, QApplication::activeWindow()); });
+                         [role = item.Role] {
+                             if (ProgramAction run = programAction.load()) run(role, QApplication::activeWindow());
+                         });
         break;
     case MenuRole::Ordinary:
         QObject::connect(action, &QAction::triggered, action, [action, chosen] {
@@ -62,6 +66,8 @@ void addItem(QMenu* menu, const Menu& model, const MenuItem& item, const MenuCho
 }
 
 } // namespace
+
+void setProgramActions(ProgramAction action) { programAction = action; }
 
 QMenuBar* makeMenuBar(const MenuBar& model, const MenuChosen& chosen) {
     auto* bar = new QMenuBar;

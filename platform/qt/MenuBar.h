@@ -8,11 +8,17 @@
 
 class QAction;
 class QMenuBar;
+class QWidget;
 
 namespace zel::qt {
 
 // Called when an ordinary item is chosen, with the item's action.
 using MenuChosen = std::function<void(QAction*)>;
+
+// Runs one of the program's own items (sending a file, the session capture);
+// parent is the window it was chosen in. The program's windows set it.
+using ProgramAction = void (*)(MenuRole role, QWidget* parent);
+void setProgramActions(ProgramAction action);
 
 QMenuBar* makeMenuBar(const MenuBar& model, const MenuChosen& chosen);
 

@@ -1,5 +1,7 @@
 #include "render/views/ProgramView.h"
 
+#include "render/views/ViewHolder.h"
+
 #include "runtime/windows/VideoMemory.h"
 #include "runtime/windows/WindowSnapshot.h"
 
@@ -27,6 +29,8 @@ void ProgramView::paintEvent(QPaintEvent* event) {
     if (wantsUpdateLayer()) updateLayer(painter);
     else drawRect(painter, event->rect());
 }
+
+ViewHolder* viewHolderOf(const QWidget* view) { return view ? dynamic_cast<ViewHolder*>(view->window()) : nullptr; }
 
 // Tab and Shift+Tab are keys for the remote machine, not focus moves.
 bool ProgramView::focusNextPrevChild(bool) { return false; }

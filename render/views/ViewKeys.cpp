@@ -1,8 +1,8 @@
 // Keyboard callbacks of the program views.
 #include "events/InputEvents.h"
 #include "render/views/KeyMap.h"
-#include "platform/qt/DesktopWindow.h"
 #include "render/views/ProgramView.h"
+#include "render/views/ViewHolder.h"
 
 #include <QKeyEvent>
 
@@ -51,11 +51,10 @@ const ZoomKey* zoomKeyOf(const QKeyEvent* event) {
 
 bool ProgramView::zoomKey(const QKeyEvent* event) {
     const ZoomKey* z = zoomKeyOf(event);
-    auto* window = qobject_cast<zel::qt::DesktopWindow*>(this->window());
-    if (!z || !window) return false;
+    ViewHolder* holder = viewHolderOf(this);
+    if (!z || !holder) return false;
     swallowedKey_ = event->key();
-    if (z->step == 0) window->setZoom(1.0);
-    else window->zoomStep(z->step);
+    holder->zoomView(z->step);
     return true;
 }
 

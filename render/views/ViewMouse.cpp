@@ -1,9 +1,9 @@
 // Mouse callbacks of the program views. Positions go to the runtime in the
 // window's own points, measured from the bottom left of its content.
 #include "events/InputEvents.h"
-#include "platform/qt/DesktopWindow.h"
 #include "render/views/KeyMap.h"
 #include "render/views/ProgramView.h"
+#include "render/views/ViewHolder.h"
 
 #include <QMouseEvent>
 
@@ -23,10 +23,10 @@ t_MouseInput ProgramView::mouseInput(const QMouseEvent* event, QPointF inContent
     t_MouseInput input;
     input.PressedButtons = buttonSet(event->buttons());
     input.ModifierFlags = modifierFlags(event->modifiers(), 0);
-    auto* window = qobject_cast<zel::qt::DesktopWindow*>(this->window());
-    const int contentHeight = window ? window->content()->height() : height();
+    const ViewHolder* holder = viewHolderOf(this);
+    const int contentHeight = holder ? holder->viewAreaHeight() : height();
     // A window scaled down to fit the screen reports points of its unscaled size.
-    const double scale = (window && window->scale() > 0) ? window->scale() : 1.0;
+    const double scale = (holder && holder->viewScale() > 0) ? holder->viewScale() : 1.0;
     input.X = inContent.x() / scale;
     input.Y = (contentHeight - inContent.y()) / scale;
     return input;
