@@ -113,21 +113,6 @@ void startbackgroundprocess(std::function<void()> entry) {
     createThread(std::move(entry), kBackgroundStackSize);
 }
 
-const char HexDigits[16] = {'0', '1', '2', '3', '4', '5', '6', '7',
-                            '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
-
-namespace {
-constexpr std::array<int, 256> makeHexValues() {
-    std::array<int, 256> values{};
-    for (int& v : values) v = -1;
-    for (int d = 0; d < 10; ++d) values['0' + d] = d;
-    for (int d = 0; d < 6; ++d) values['A' + d] = values['a' + d] = 10 + d;
-    return values;
-}
-} // namespace
-
-const std::array<int, 256> HexValues = makeHexValues();
-
 void initkvtools() {
     logLine("initkvtools: Start.");
     logLine("initkvtools: End.");

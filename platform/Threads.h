@@ -29,9 +29,7 @@ constexpr int64_t kBackgroundStackSize = 8 * 1024 * 1024;  // a Linux thread's d
 
 } // namespace zel
 
-// Shared hexadecimal tables.
 namespace zel {
-extern const char HexDigits[16];
-extern const std::array<int, 256> HexValues;
+// Logs the start-up of the shared tools.
 void initkvtools();
 } // namespace zel

@@ -8,7 +8,3 @@
 // binds it to its view, titles and sizes it.
 void t_InitWindow(uint8_t n, int64_t bitDepth, bool autoUpdate, int64_t width, int64_t height,
                   int64_t borderWidth, int64_t borderHeight, const t_Font& font, bool titleVisible);
-
-// Formatting used by the allocation log lines.
-std::string t_Hex8(int64_t value);         // low 32 bits, 8 upper-case digits
-std::string t_Kilobytes(int64_t bytes);    // bytes / 1024, two decimals, truncated

@@ -31,7 +31,7 @@ TEST(MainThread, OtherThreadWaitsUntilMainPumps) {
         zel::runOnMainAndWait([&] { ranOn = std::this_thread::get_id(); });
         done = true;
     });
-    p.desktop.pumpUntil([&] { return done.load(); });
+    ASSERT_TRUE(p.desktop.pumpUntil([&] { return done.load(); }));
     worker.join();
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
@@ -50,18 +50,13 @@ TEST(MainThreadDeathTest, WaitingWhileHoldingARuntimeLockIsRefused) {
         "holding a runtime lock");
 }
 
-TEST(Threads, NumbersAndHexTables) {
+TEST(Threads, TheMainThreadIsOneAndOthersFollow) {
     zel::registerMainThread();
     EXPECT_EQ(zel::currentThreadNumber(), 1);
     std::atomic<int64_t> number{0};
     zel::startprocess([&] { number = zel::currentThreadNumber(); }, 1 << 20);
     while (number.load() == 0) std::this_thread::yield();
     EXPECT_GT(number.load(), 1);
-    EXPECT_EQ(zel::HexValues['a'], 10);
-    EXPECT_EQ(zel::HexValues['A'], 10);
-    EXPECT_EQ(zel::HexValues['G'], -1);
-    EXPECT_EQ(zel::HexValues[' '], -1);
-    EXPECT_EQ(zel::HexDigits[11], 'B');
 }
 
 } // namespace

@@ -46,14 +46,6 @@ TEST_F(DesktopTest, LaunchLogsItsStepsInOrderAndMeasuresTheTitleBar) {
     EXPECT_EQ(TitleBarHeight(), int64_t(frame.Height) - delegate->PasteboardScrollView->height() - 20);
     EXPECT_GE(TitleBarHeight(), 0);
     EXPECT_EQ(TitleBarHeight(), delegate->PasteboardWindow->chromeHeight());
-
-    EXPECT_EQ(zel::HexValues['a'], 10);
-    EXPECT_EQ(zel::HexValues['A'], 10);
-    EXPECT_EQ(zel::HexValues['f'], 15);
-    EXPECT_EQ(zel::HexValues['9'], 9);
-    EXPECT_EQ(zel::HexValues['G'], -1);
-    EXPECT_EQ(zel::HexValues[' '], -1);
-    EXPECT_EQ(std::string(zel::HexDigits, 16), "0123456789ABCDEF");
 }
 
 TEST_F(DesktopTest, EveryKnownWindowHasItsNumberAndAStrangerHas255) {

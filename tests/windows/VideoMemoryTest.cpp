@@ -286,13 +286,4 @@ TEST_F(VideoMemoryTest, MoveMemoryOverlapping) {
     EXPECT_EQ(Memory[102], 3);
 }
 
-TEST(Format, KilobytesAreCutNotRounded) {
-    EXPECT_EQ(t_Kilobytes(4000), "3.90");
-    EXPECT_EQ(t_Kilobytes(3072000), "3000.00");
-    EXPECT_EQ(t_Kilobytes(1023), "0.99");
-    EXPECT_EQ(t_Kilobytes(1536), "1.50");
-    EXPECT_EQ(t_Hex8(0xCF1400), "00CF1400");
-    EXPECT_EQ(t_Hex8(-1), "FFFFFFFF");
-}
-
 } // namespace
