@@ -53,6 +53,10 @@ void t_ClearEndOfLine(uint8_t n);
 void t_ClearEndOfWindow(uint8_t n);
 void t_CursorOn(uint8_t n);
 void t_CursorOff(uint8_t n);
+// Lets window n's text window end at line `wanted` (clipped to its text
+// screen); lines that leave it are blanked and the cursor moves up into it.
+// Gives the last line now in use, 0 when the window has no text screen.
+int64_t t_SetTextLastLine(uint8_t n, int64_t wanted);
 
 // --- Attributes ------------------------------------------------------------
 void t_Inverse(uint8_t n);

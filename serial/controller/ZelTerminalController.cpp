@@ -43,33 +43,6 @@ int64_t portIdentity(const TamSerialPort& port) {
     return fd > 0 ? fd : 1;
 }
 
-// Lets window n's text window end at line `wanted` (clipped to its text
-// screen). Lines that leave the text window are blanked, so that they stay
-// blank, and the cursor moves up into it when it stood below. Gives the last
-// line now in use, 0 when the window has no text screen.
-int64_t setTextLastLine(uint8_t n, int64_t wanted) {
-    RuntimeGuard guard;
-    if (!MemoryReady || n >= WindowTable.size()) return 0;
-    t_Window& w = WindowTable[n];
-    if (!w.Initialized || !w.hasText() || w.TextFirstLine < 1 || w.TextFirstLine > w.TextHeight) return 0;
-    const int64_t last = std::clamp(wanted, w.TextFirstLine, w.TextHeight);
-    if (last == w.TextLastLine) return last;
-    // The cursor is an inverted cell: take it off while it may move.
-    const bool cursorShown = w.TextCursorLevel >= 1;
-    if (cursorShown) t_CursorDraw(n);
-    const int64_t column = w.TextHpos, line = w.TextVpos;
-    for (int64_t l = last + 1; l <= w.TextLastLine; ++l) {
-        w.TextHpos = w.TextFirstColumn;
-        w.TextVpos = l;
-        t_ClearEndOfLine(n);
-    }
-    w.TextLastLine = last;
-    w.TextHpos = column;
-    w.TextVpos = std::min(line, last);
-    if (cursorShown) t_CursorDraw(n);
-    return last;
-}
-
 std::string describe(const std::vector<TamSerialPortPtr>& ports) {
     std::string text = "(";
     for (size_t i = 0; i < ports.size(); ++i) {
@@ -183,7 +156,7 @@ void ZelTerminalController::copySettings(const TamTerminalSettings& settings) {
 void ZelTerminalController::fitScreenLines(bool twentyFourLines) {
     if (twentyFourLines) {
         const uint8_t window = DefaultWindow;
-        const int64_t last = setTextLastLine(window, kVintageScreenLines);
+        const int64_t last = t_SetTextLastLine(window, kVintageScreenLines);
         if (last < 1) return;
         if (limitedWindow_ != window) restoreScreenLines();
         limitedWindow_ = window;
@@ -195,7 +168,7 @@ void ZelTerminalController::fitScreenLines(bool twentyFourLines) {
 
 void ZelTerminalController::restoreScreenLines() {
     if (limitedWindow_ == kNoWindow) return;
-    const int64_t last = setTextLastLine(limitedWindow_, kWholeScreen);
+    const int64_t last = t_SetTextLastLine(limitedWindow_, kWholeScreen);
     if (last >= 1) SerialConnection.TextRows = last;
     limitedWindow_ = kNoWindow;
 }
