@@ -1,14 +1,15 @@
 #include "auxwindows/Printer.h"
 
+#include "platform/Hex.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/ProgramWake.h"
 #include "platform/Threads.h"
 #include "platform/Time.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 
 std::atomic<bool> PrinterDirty{false};
@@ -177,15 +178,10 @@ void p_InitPrinter() {
 
 namespace {
 
-// Never destroyed: an idle worker still waits on them while the process
-// exits, and destroying a condition with a waiter blocks.
-std::mutex& wakeMutex() {
-    static auto* m = new std::mutex;
-    return *m;
-}
-std::condition_variable& wakeCondition() {
-    static auto* cv = new std::condition_variable;
-    return *cv;
+// Never destroyed: an idle worker still waits on it while the process exits.
+zel::WakeSignal& printerWake() {
+    static auto* wake = new zel::WakeSignal;
+    return *wake;
 }
 
 void waitForText() {
@@ -194,8 +190,7 @@ void waitForText() {
         return;
     }
     // An idle worker waits for new text or a stop, and costs nothing meanwhile.
-    std::unique_lock lock(wakeMutex());
-    wakeCondition().wait(lock, [] { return PrinterDirty.load() || !PrinterAutoUpdateRunning.load(); });
+    printerWake().waitFor([] { return PrinterDirty.load() || !PrinterAutoUpdateRunning.load(); });
 }
 
 } // namespace
@@ -205,11 +200,8 @@ void p_StartPrinterWorker() {
 }
 
 void p_StopPrinterWorker() {
-    {
-        std::lock_guard lock(wakeMutex());
-        PrinterAutoUpdateRunning = false;
-    }
-    wakeCondition().notify_all();
+    PrinterAutoUpdateRunning = false;
+    printerWake().signal();
 }
 
 void p_PrinterAppend(std::string_view bytes) {
@@ -217,12 +209,9 @@ void p_PrinterAppend(std::string_view bytes) {
         std::lock_guard lock(bufferMutex());
         buffer().append(bytes);
     }
-    {
-        // Set under the wake mutex so that a worker about to wait cannot miss it.
-        std::lock_guard lock(wakeMutex());
-        PrinterDirty = true;
-    }
-    wakeCondition().notify_one();
+    // Set before the signal, so that a worker about to wait cannot miss it.
+    PrinterDirty = true;
+    printerWake().signal();
 }
 
 void p_ClearPrinter() {

@@ -3,28 +3,21 @@
 namespace zel {
 
 void WakeSignal::signal() {
-    {
-        std::lock_guard lock(mutex_);
-        ++generation_;
-    }
+    generation_.fetch_add(1);
+    // Both sides are sequentially consistent: either this sees the waiter, or
+    // the waiter's check sees the new generation (and what was set before it).
+    if (waiters_.load() == 0) return;
+    { std::lock_guard lock(mutex_); }
     changed_.notify_all();
 }
 
-uint64_t WakeSignal::generation() const {
-    std::lock_guard lock(mutex_);
-    return generation_;
+void WakeSignal::wakeAll() {
+    { std::lock_guard lock(mutex_); }
+    changed_.notify_all();
 }
 
 void WakeSignal::waitPast(uint64_t seen, const std::atomic<bool>* stop) {
-    std::unique_lock lock(mutex_);
-    ++waiters_;
-    changed_.wait(lock, [&] { return generation_ != seen || (stop && stop->load()); });
-    --waiters_;
-}
-
-int WakeSignal::waiters() const {
-    std::lock_guard lock(mutex_);
-    return waiters_;
+    waitFor([&] { return generation_.load() != seen || (stop && stop->load()); });
 }
 
 WakeSignal& ProgramWake() {
