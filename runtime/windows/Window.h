@@ -8,28 +8,50 @@
 #include <cstdint>
 #include <string>
 
+// The fields a window snapshot (WindowSnapshot.h) copies as they are, in
+// three runs of the record: FIELD(type, name, default). The record and the
+// snapshot both expand these lists, so neither can miss or misspell a field.
+#define ZEL_WINDOW_STATE_FIELDS(FIELD)    \
+    FIELD(bool, Initialized, false)       \
+    FIELD(bool, Visible, false)           \
+    FIELD(bool, IgnoreEvents, false)      \
+    FIELD(bool, AutoUpdate, false)        \
+    FIELD(bool, QuickUpdate, false)       \
+    FIELD(bool, ScrollLock, false)        \
+    FIELD(bool, VerticalBlank, true)      \
+    FIELD(int64_t, UpdateStarted, 0)      \
+    FIELD(int64_t, UpdateFinished, 0)     \
+    FIELD(int64_t, UpdateDuration, 0)     \
+    FIELD(int64_t, RefreshRate, 30)       \
+    FIELD(zel::WindowRef, Window, nullptr) \
+    FIELD(zel::ViewRef, View, nullptr)
+
+#define ZEL_WINDOW_FRAME_FIELDS(FIELD)                          \
+    FIELD(int64_t, TitleHeight, 0)                              \
+    FIELD(int64_t, BorderWidth, 0)                              \
+    FIELD(int64_t, BorderHeight, 0)                             \
+    FIELD(t_RGBColor, RGBColorBorder, (t_RGBColor{255, 0, 0, 0})) \
+    FIELD(int64_t, BitDepth, 0)                                 \
+    FIELD(int64_t, Width, 0)                                    \
+    FIELD(int64_t, Height, 0)
+
+#define ZEL_WINDOW_TEXT_FIELDS(FIELD)  \
+    FIELD(int64_t, TextWidth, 0)       \
+    FIELD(int64_t, TextHeight, 0)      \
+    FIELD(int64_t, TextFirstColumn, 0) \
+    FIELD(int64_t, TextLastColumn, 0)  \
+    FIELD(int64_t, TextFirstLine, 0)   \
+    FIELD(int64_t, TextLastLine, 0)    \
+    FIELD(int64_t, TextHpos, 0)        \
+    FIELD(int64_t, TextVpos, 0)        \
+    FIELD(uint8_t, TextColor, 0)
+
+#define ZEL_WINDOW_DECLARE_FIELD(type, name, value) type name = value;
+
 struct t_Window {
-    bool Initialized = false;
-    bool Visible = false;
-    bool IgnoreEvents = false;
-    bool AutoUpdate = false;
-    bool QuickUpdate = false;
-    bool ScrollLock = false;
-    bool VerticalBlank = true;
-    int64_t UpdateStarted = 0;
-    int64_t UpdateFinished = 0;
-    int64_t UpdateDuration = 0;
-    int64_t RefreshRate = 30;
-    zel::WindowRef Window = nullptr;
-    zel::ViewRef View = nullptr;
+    ZEL_WINDOW_STATE_FIELDS(ZEL_WINDOW_DECLARE_FIELD)
     zel::Rect DrawingRect{};
-    int64_t TitleHeight = 0;
-    int64_t BorderWidth = 0;
-    int64_t BorderHeight = 0;
-    t_RGBColor RGBColorBorder{255, 0, 0, 0};
-    int64_t BitDepth = 0;
-    int64_t Width = 0;
-    int64_t Height = 0;
+    ZEL_WINDOW_FRAME_FIELDS(ZEL_WINDOW_DECLARE_FIELD)
     t_RGBColor RGBColor{255, 0, 0, 0};
     int64_t DrawingMode = 0;
     int64_t PositionX = 0;
@@ -37,15 +59,7 @@ struct t_Window {
     int64_t MemoryStart = -1;
     int64_t MemoryEnd = -1;
     t_Font Font = EmptyFont;
-    int64_t TextWidth = 0;
-    int64_t TextHeight = 0;
-    int64_t TextFirstColumn = 0;
-    int64_t TextLastColumn = 0;
-    int64_t TextFirstLine = 0;
-    int64_t TextLastLine = 0;
-    int64_t TextHpos = 0;
-    int64_t TextVpos = 0;
-    uint8_t TextColor = 0;
+    ZEL_WINDOW_TEXT_FIELDS(ZEL_WINDOW_DECLARE_FIELD)
     bool TextInverse = false;
     int64_t TextDisplayMode = 0;
     int64_t TextCursorLevel = 0;

@@ -8,36 +8,12 @@ t_WindowSnapshot t_SnapshotWindow(uint8_t n) {
     RuntimeGuard guard;
     const t_Window& w = WindowTable[n];
     s.Ready = true;
-    s.Initialized = w.Initialized;
-    s.Visible = w.Visible;
-    s.IgnoreEvents = w.IgnoreEvents;
-    s.AutoUpdate = w.AutoUpdate;
-    s.QuickUpdate = w.QuickUpdate;
-    s.ScrollLock = w.ScrollLock;
-    s.VerticalBlank = w.VerticalBlank;
-    s.UpdateStarted = w.UpdateStarted;
-    s.UpdateFinished = w.UpdateFinished;
-    s.UpdateDuration = w.UpdateDuration;
-    s.RefreshRate = w.RefreshRate;
-    s.Window = w.Window;
-    s.View = w.View;
-    s.TitleHeight = w.TitleHeight;
-    s.BorderWidth = w.BorderWidth;
-    s.BorderHeight = w.BorderHeight;
-    s.RGBColorBorder = w.RGBColorBorder;
-    s.BitDepth = w.BitDepth;
-    s.Width = w.Width;
-    s.Height = w.Height;
+#define ZEL_COPY_FIELD(type, name, value) s.name = w.name;
+    ZEL_WINDOW_STATE_FIELDS(ZEL_COPY_FIELD)
+    ZEL_WINDOW_FRAME_FIELDS(ZEL_COPY_FIELD)
+    ZEL_WINDOW_TEXT_FIELDS(ZEL_COPY_FIELD)
+#undef ZEL_COPY_FIELD
     s.HasFont = w.Font.present();
     s.HasText = w.hasText();
-    s.TextWidth = w.TextWidth;
-    s.TextHeight = w.TextHeight;
-    s.TextFirstColumn = w.TextFirstColumn;
-    s.TextLastColumn = w.TextLastColumn;
-    s.TextFirstLine = w.TextFirstLine;
-    s.TextLastLine = w.TextLastLine;
-    s.TextHpos = w.TextHpos;
-    s.TextVpos = w.TextVpos;
-    s.TextColor = w.TextColor;
     return s;
 }
