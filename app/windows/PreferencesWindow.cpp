@@ -107,26 +107,79 @@ PreferencesWindow::PreferencesWindow()
 PreferencesWindow::~PreferencesWindow() { TamSetModemLinesChangedHook({}); }
 
 void PreferencesWindow::build() {
+    auto* line = new QGroupBox(QStringLiteral("Leitung"));
+    auto* lineForm = new QFormLayout(line);
+    auto* terminal = new QGroupBox(QStringLiteral("Terminal"));
+    auto* terminalForm = new QFormLayout(terminal);
+    buildLineGroup(lineForm);
+    buildTerminalGroup(terminalForm);
+    buildSwitches(lineForm, terminalForm);
+    buildModemLines(lineForm);
+
+    // The controls keep their place and size when the window is resized:
+    // they sit in a panel of fixed size, placed like every child from the
+    // bottom left (placePanel).
+    auto* panel = new QWidget(content());
+    auto* columns = new QHBoxLayout(panel);
+    columns->addWidget(line);
+    columns->addWidget(terminal);
+    panel->setFixedSize(panel->sizeHint());
+    panel_ = panel;
+    placePanel();
+}
+
+// Speed, stop bits, parity and flow control.
+void PreferencesWindow::buildLineGroup(QFormLayout* form) {
     speed_->setEditable(true);
     speed_->setInsertPolicy(QComboBox::NoInsert);
     for (int64_t rate : AvailableBaudRates) speed_->addItem(QString::number(rate));
     speed_->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,10}")), speed_));
+    form->addRow(QStringLiteral("Geschwindigkeit (Baud):"), speed_);
+    form->addRow(QStringLiteral("Stoppbits:"), stopBits_);
+    form->addRow(QStringLiteral("Parität:"), parity_);
+    form->addRow(QStringLiteral("Flusskontrolle:"), flowControl_);
+
+    connect(speed_, &QComboBox::activated, this, [this](int) { speedEntered(); });
+    connect(speed_->lineEdit(), &QLineEdit::editingFinished, this, &PreferencesWindow::speedEntered);
+    connect(stopBits_, &QComboBox::activated, this, [this](int index) {
+        if (loading_ || !shown_ || index < 0) return;
+        shown_->setNumberOfStopBits(static_cast<unsigned>(index + 1));
+        preferencesChanged();
+    });
+    connect(parity_, &QComboBox::activated, this, [this](int index) {
+        if (loading_ || !shown_ || index < 0) return;
+        shown_->setParity(static_cast<unsigned>(index));
+        preferencesChanged();
+    });
+    connect(flowControl_, &QComboBox::activated, this, &PreferencesWindow::setFlowControl);
+}
+
+// Emulation, text and background colour.
+void PreferencesWindow::buildTerminalGroup(QFormLayout* form) {
     for (std::string_view name : TerminalNames) emulation_->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    form->addRow(QStringLiteral("Emulation:"), emulation_);
+    form->addRow(QStringLiteral("Textfarbe:"), fontColor_);
+    form->addRow(QStringLiteral("Hintergrundfarbe:"), backgroundColor_);
 
-    auto* line = new QGroupBox(QStringLiteral("Leitung"));
-    auto* lineForm = new QFormLayout(line);
-    lineForm->addRow(QStringLiteral("Geschwindigkeit (Baud):"), speed_);
-    lineForm->addRow(QStringLiteral("Stoppbits:"), stopBits_);
-    lineForm->addRow(QStringLiteral("Parität:"), parity_);
-    lineForm->addRow(QStringLiteral("Flusskontrolle:"), flowControl_);
+    connect(emulation_, &QComboBox::activated, this, [this](int index) {
+        if (loading_ || !shown_ || index < 0) return;
+        shown_->setTerminalEmulation(emulation_->itemText(index).toStdString());
+        preferencesChanged();
+    });
+    auto colour = [this](QComboBox* combo, void (TamSerialPort::*set)(const std::string&)) {
+        connect(combo, &QComboBox::activated, this, [this, combo, set](int index) {
+            if (loading_ || !shown_ || index < 0) return;
+            (shown_.get()->*set)(combo->itemText(index).toStdString());
+            colorsChanged();
+        });
+    };
+    colour(fontColor_, &TamSerialPort::setFontColor);
+    colour(backgroundColor_, &TamSerialPort::setBackgroundColor);
+}
 
-    auto* terminal = new QGroupBox(QStringLiteral("Terminal"));
-    auto* terminalForm = new QFormLayout(terminal);
-    terminalForm->addRow(QStringLiteral("Emulation:"), emulation_);
-    terminalForm->addRow(QStringLiteral("Textfarbe:"), fontColor_);
-    terminalForm->addRow(QStringLiteral("Hintergrundfarbe:"), backgroundColor_);
-
+// The switches of kSwitches, each in its group.
+void PreferencesWindow::buildSwitches(QFormLayout* lineForm, QFormLayout* terminalForm) {
     for (const Switch& s : kSwitches) {
         auto* box = new QCheckBox(QString::fromUtf8(s.label));
         (s.line ? lineForm : terminalForm)->addRow(box);
@@ -137,6 +190,10 @@ void PreferencesWindow::build() {
             preferencesChanged();
         });
     }
+}
+
+// The modem-line indicators and the automatic reconnection.
+void PreferencesWindow::buildModemLines(QFormLayout* lineForm) {
     auto* lines = new QHBoxLayout;
     for (const Indicator& i : kIndicators) {
         auto* box = new QCheckBox(QString::fromUtf8(i.label));
@@ -156,45 +213,6 @@ void PreferencesWindow::build() {
         if (controller_) controller_->setAutoReconnect(on);
         if (auto store = t_InstalledSettingsStore()) store->setAutoReconnect(on);
     });
-
-    // The controls keep their place and size when the window is resized:
-    // they sit in a panel of fixed size, placed like every child from the
-    // bottom left (placePanel).
-    auto* panel = new QWidget(content());
-    auto* columns = new QHBoxLayout(panel);
-    columns->addWidget(line);
-    columns->addWidget(terminal);
-    panel->setFixedSize(panel->sizeHint());
-    panel_ = panel;
-    placePanel();
-
-    connect(speed_, &QComboBox::activated, this, [this](int) { speedEntered(); });
-    connect(speed_->lineEdit(), &QLineEdit::editingFinished, this, &PreferencesWindow::speedEntered);
-    connect(stopBits_, &QComboBox::activated, this, [this](int index) {
-        if (loading_ || !shown_ || index < 0) return;
-        shown_->setNumberOfStopBits(static_cast<unsigned>(index + 1));
-        preferencesChanged();
-    });
-    connect(parity_, &QComboBox::activated, this, [this](int index) {
-        if (loading_ || !shown_ || index < 0) return;
-        shown_->setParity(static_cast<unsigned>(index));
-        preferencesChanged();
-    });
-    connect(flowControl_, &QComboBox::activated, this, &PreferencesWindow::setFlowControl);
-    connect(emulation_, &QComboBox::activated, this, [this](int index) {
-        if (loading_ || !shown_ || index < 0) return;
-        shown_->setTerminalEmulation(emulation_->itemText(index).toStdString());
-        preferencesChanged();
-    });
-    auto colour = [this](QComboBox* combo, void (TamSerialPort::*set)(const std::string&)) {
-        connect(combo, &QComboBox::activated, this, [this, combo, set](int index) {
-            if (loading_ || !shown_ || index < 0) return;
-            (shown_.get()->*set)(combo->itemText(index).toStdString());
-            colorsChanged();
-        });
-    };
-    colour(fontColor_, &TamSerialPort::setFontColor);
-    colour(backgroundColor_, &TamSerialPort::setBackgroundColor);
 }
 
 void PreferencesWindow::setController(std::shared_ptr<ZelTerminalController> controller) {

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QTimer;
 class ZelTerminalController;
 
@@ -56,6 +57,10 @@ protected:
 
 private:
     void build();
+    void buildLineGroup(QFormLayout* form);
+    void buildTerminalGroup(QFormLayout* form);
+    void buildSwitches(QFormLayout* lineForm, QFormLayout* terminalForm);
+    void buildModemLines(QFormLayout* lineForm);
     void speedEntered();
     void setFlowControl(int choice);
     void showModemLines();

@@ -1,5 +1,6 @@
 #include "runtime/windows/InitWindow.h"
 
+#include "platform/Hex.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "runtime/windows/Geometry.h"
@@ -11,23 +12,6 @@
 
 using zel::logLine;
 
-std::string t_Hex8(int64_t value) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%08X", static_cast<unsigned>(static_cast<uint32_t>(value)));
-    return buf;
-}
-
-std::string t_Kilobytes(int64_t bytes) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<double>(bytes) / 1024.0,
-                                   std::chars_format::fixed);
-    std::string s(buf, ec == std::errc() ? end : buf);
-    const auto dot = s.find('.');
-    if (dot == std::string::npos) return s + ".00";
-    s.resize(std::min(s.size(), dot + 3));
-    while (s.size() < dot + 3) s += '0';
-    return s;
-}
 
 namespace {
 
@@ -92,6 +76,201 @@ void deleteBlocks(uint8_t n, const std::string& P) {
     w.TextMemoryStart = w.TextMemoryEnd = -1;
 }
 
+// One initialisation as it goes through its stages: the request, corrected
+// where it can be, and the sizes worked out from it.
+struct InitRequest {
+    uint8_t n;
+    std::string P;  // the log lines' prefix
+    int64_t bitDepth;
+    bool autoUpdate;
+    int64_t width, height, borderWidth, borderHeight;
+    const t_Font& font;
+    bool titleVisible;
+    int64_t titleBar = 0;
+    int64_t g = 0;  // bytes of the picture block
+    int64_t columns = -1, lines = -1, textBytes = 0;
+};
+
+void refuseGraphic(const InitRequest& r, int64_t avail) {
+    const std::string X = r.bitDepth == 1   ? " pixel x 1 bit needs "
+                          : r.bitDepth == 4 ? " pixel x 4 bit needs "
+                                            : " pixel x " + std::to_string(r.bitDepth) + " bit needs ";
+    logLine(r.P + " has not enough graphic-video-memory (" + std::to_string(avail / 1024) + "K available).");
+    logLine("t_InitWindow: Displaying " + std::to_string(r.width) + " x " + std::to_string(r.height) + X +
+            t_Kilobytes(r.g) + "K video-memory.");
+}
+
+void refuseText(const InitRequest& r, int64_t avail) {
+    logLine(r.P + " has not enough text-video-memory (" + std::to_string(avail / 1024) + "K available).");
+    logLine("t_InitWindow: Displaying " + std::to_string(r.width) + " x " + std::to_string(r.height) +
+            " characters needs " + t_Kilobytes(r.textBytes) + "K text-video-memory.");
+}
+
+// 1. The first window initialised is the default one; the auto-update starts once.
+void registerWindow(const InitRequest& r) {
+    logLine(r.P + " Start.");
+    t_WaitForRuntime();
+    uint8_t none = kNoWindow;
+    DefaultWindow.compare_exchange_strong(none, r.n);
+    static std::atomic<bool> autoUpdateStarted{false};
+    if (auto start = runtimeHooks().startAutoUpdate; start && !autoUpdateStarted.exchange(true)) start();
+}
+
+// 2. Frees the window's old blocks and corrects the size and depth; false
+// when the request cannot be met.
+bool checkRequest(InitRequest& r) {
+    RuntimeGuard guard;
+    if (WindowTable[r.n].Initialized) deleteBlocks(r.n, r.P);
+
+    const int64_t avail = HighMemory - kReservedLowMemory;
+    if (r.width < 32 || r.width > 8192) {
+        logLine(r.P + " cannot display " + std::to_string(r.width) + " horizontal pixel.");
+        r.width = 1280;
+    }
+    if (r.height < 32 || r.height > 8192) {
+        logLine(r.P + " cannot display " + std::to_string(r.height) + " vertical pixel.");
+        r.height = 800;
+    }
+    if (!supportedDepth(r.bitDepth)) {
+        logLine(r.P + " unsupported " + std::to_string(r.bitDepth) + " bit depth.");
+        return false;
+    }
+    if (r.bitDepth == 4 && r.width % 4 != 0) {
+        logLine(r.P + " width with 4 bit depth must be a multiple of 4.");
+        r.width = ((r.width + 1) / 4) * 4;
+    }
+    if (r.bitDepth == 1 && r.width % 8 != 0) {
+        logLine(r.P + " width with 1 bit depth must be a multiple of 8.");
+        r.width = ((r.width + 7) / 8) * 8;
+    }
+    r.g = pictureBytes(r.bitDepth, r.width, r.height);
+    if (r.g > avail) {
+        refuseGraphic(r, avail);
+        return false;
+    }
+    return true;
+}
+
+// 3. What the desktop decides: the title bar and, when not given, the borders.
+// Platform work happens without the lock.
+void askTheDesktop(InitRequest& r) {
+    if (!r.titleVisible) {
+        t_WindowTitleVisible(r.n, false);
+        logLine(r.P + " title will be invisible.");
+    }
+    if (r.borderWidth < 0) r.borderWidth = t_WindowPos(r.n, kWindowPosScreenWidth) - r.width;
+    if (r.borderHeight < 0) r.borderHeight = t_WindowPos(r.n, kWindowPosScreenHeight) - r.height;
+    r.titleBar = TitleBarHeight();
+}
+
+// 4. Allocates the picture block and the text block below it and sets up the
+// record; false when the memory is not there (any longer).
+bool allocateBlocks(InitRequest& r) {
+    RuntimeGuard guard;
+    // Another initialisation may have allocated while the lock was free.
+    const int64_t avail = HighMemory - kReservedLowMemory;
+    if (r.g > avail) {
+        refuseGraphic(r, avail);
+        return false;
+    }
+    if (r.font.present()) {
+        if (r.font.Width <= 0 || r.font.Height <= 0) {
+            logLine(r.P + " font has no cell size.");
+            return false;
+        }
+        r.columns = r.width / r.font.Width;
+        r.lines = r.height / r.font.Height;
+        r.textBytes = r.columns * r.lines * 2;
+        // The text block goes below the picture block; it must not start below address 0.
+        if (r.textBytes > avail || (r.textBytes > 0 && blockStart(blockStart(HighMemory, r.g) - 1, r.textBytes) < 0)) {
+            refuseText(r, avail);
+            return false;
+        }
+    }
+    t_Window& w = WindowTable[r.n];
+    w.UpdateStarted = 0;
+    w.UpdateFinished = 0;
+    w.VerticalBlank = true;
+    w.IgnoreEvents = false;
+    w.RefreshRate = 30;
+    w.AutoUpdate = r.autoUpdate;
+    w.QuickUpdate = true;
+    w.ScrollLock = false;
+    w.BitDepth = r.bitDepth;
+    w.Width = r.width;
+    w.Height = r.height;
+    w.BorderWidth = r.borderWidth;
+    w.BorderHeight = r.borderHeight;
+    w.TitleHeight = r.titleVisible ? r.titleBar : 0;
+    w.RGBColor = t_PaletteColor(0);
+    w.RGBColorBorder = t_PaletteColor(5);
+    w.DrawingMode = 0;
+    w.PositionX = 0;
+    w.PositionY = 0;
+
+    w.MemoryStart = blockStart(HighMemory, r.g);
+    w.MemoryEnd = HighMemory;
+    HighMemory = w.MemoryStart - 1;
+    logLine(r.P + " = " + std::to_string(r.width) + " x " + std::to_string(r.height) + " pixel x " +
+            std::to_string(r.bitDepth) + " bit = " + t_Kilobytes(r.g) + "K video-memory = $" +
+            t_Hex8(w.MemoryStart) + ".");
+
+    w.TextWidth = r.columns;
+    w.TextHeight = r.lines;
+    w.TextFirstColumn = 1;
+    w.TextLastColumn = w.TextWidth;
+    w.TextFirstLine = 1;
+    w.TextLastLine = w.TextHeight;
+    w.TextHpos = 1;
+    w.TextVpos = 1;
+    w.TextColor = 0xC0;
+    w.LoResOffsetX = 0;
+    w.LoResOffsetY = 0;
+    w.LoResMode = 0;
+    if (r.textBytes == 0) {
+        w.TextMemoryStart = w.TextMemoryEnd = -1;
+    } else {
+        w.TextMemoryStart = blockStart(HighMemory, r.textBytes);
+        w.TextMemoryEnd = HighMemory;
+        HighMemory = w.TextMemoryStart - 1;
+    }
+    return true;
+}
+
+// 5. Binds the record to its view and window and clears its memory; false
+// (and the window left uninitialised) when it has no view.
+bool bindToView(const InitRequest& r, zel::WindowRef& window, bool& hasText) {
+    zel::ViewRef view = t_ViewOf(r.n);
+    if (!view) {
+        RuntimeGuard guard;
+        WindowTable[r.n].Initialized = false;
+        WindowTable[r.n].Font = EmptyFont;
+        logLine(r.P + " could not be initialized, resource undefined.");
+        logLine(r.P + " End.");
+        return false;
+    }
+    window = t_PlatformWindowOf(r.n);
+    RuntimeGuard guard;
+    t_Window& w = WindowTable[r.n];
+    w.Initialized = true;
+    w.View = view;
+    w.Window = window;
+    w.Font = r.font;
+    hasText = w.TextMemoryStart >= 0;
+    t_ClearWindowMemory(r.n);  // also marks the new size and depth as changed
+    return true;
+}
+
+// 6. The desktop window: title, size and border colour.
+void showWindow(const InitRequest& r, zel::WindowRef window, bool hasText) {
+    t_WindowTitle(r.n, bundleTitle() + (hasText ? "" : "-Grafik"));
+    t_WindowSize(r.n, -1, -1, r.width, r.height);
+    const t_RGBColor border = t_PaletteColor(5);
+    zel::onMain([window, border] {
+        zel::platform().setBackgroundColor(window, zel::RGBA{border.Alpha, border.Red, border.Green, border.Blue});
+    });
+}
+
 } // namespace
 
 void t_InitWindow(uint8_t n, int64_t bitDepth, bool autoUpdate, int64_t width, int64_t height,
@@ -100,167 +279,18 @@ void t_InitWindow(uint8_t n, int64_t bitDepth, bool autoUpdate, int64_t width, i
         logLine("t_InitWindow: Window is not a graphic window.");
         return;
     }
-    const std::string P = "t_InitWindow: GraphicWindow #" + std::to_string(n);
-    logLine(P + " Start.");
-    t_WaitForRuntime();
-    uint8_t none = kNoWindow;
-    DefaultWindow.compare_exchange_strong(none, n);
-
-    static std::atomic<bool> autoUpdateStarted{false};
-    if (auto start = runtimeHooks().startAutoUpdate; start && !autoUpdateStarted.exchange(true)) start();
-
-    int64_t g = 0, columns = -1, lines = -1, textBytes = 0;
-    auto refuseGraphic = [&](int64_t avail) {
-        const std::string X = bitDepth == 1   ? " pixel x 1 bit needs "
-                              : bitDepth == 4 ? " pixel x 4 bit needs "
-                                              : " pixel x " + std::to_string(bitDepth) + " bit needs ";
-        logLine(P + " has not enough graphic-video-memory (" + std::to_string(avail / 1024) + "K available).");
-        logLine("t_InitWindow: Displaying " + std::to_string(width) + " x " + std::to_string(height) + X +
-                t_Kilobytes(g) + "K video-memory.");
-    };
-    auto refuseText = [&](int64_t avail) {
-        logLine(P + " has not enough text-video-memory (" + std::to_string(avail / 1024) + "K available).");
-        logLine("t_InitWindow: Displaying " + std::to_string(width) + " x " + std::to_string(height) +
-                " characters needs " + t_Kilobytes(textBytes) + "K text-video-memory.");
-    };
-    {
-        RuntimeGuard guard;
-        if (WindowTable[n].Initialized) deleteBlocks(n, P);
-
-        const int64_t avail = HighMemory - kReservedLowMemory;
-        if (width < 32 || width > 8192) {
-            logLine(P + " cannot display " + std::to_string(width) + " horizontal pixel.");
-            width = 1280;
-        }
-        if (height < 32 || height > 8192) {
-            logLine(P + " cannot display " + std::to_string(height) + " vertical pixel.");
-            height = 800;
-        }
-        if (!supportedDepth(bitDepth)) {
-            logLine(P + " unsupported " + std::to_string(bitDepth) + " bit depth.");
-            return;
-        }
-        if (bitDepth == 4 && width % 4 != 0) {
-            logLine(P + " width with 4 bit depth must be a multiple of 4.");
-            width = ((width + 1) / 4) * 4;
-        }
-        if (bitDepth == 1 && width % 8 != 0) {
-            logLine(P + " width with 1 bit depth must be a multiple of 8.");
-            width = ((width + 7) / 8) * 8;
-        }
-        g = pictureBytes(bitDepth, width, height);
-        if (g > avail) {
-            refuseGraphic(avail);
-            return;
-        }
-    }
-
-    // Platform work happens without the lock.
-    if (!titleVisible) {
-        t_WindowTitleVisible(n, false);
-        logLine(P + " title will be invisible.");
-    }
-    if (borderWidth < 0) borderWidth = t_WindowPos(n, kWindowPosScreenWidth) - width;
-    if (borderHeight < 0) borderHeight = t_WindowPos(n, kWindowPosScreenHeight) - height;
-    const int64_t titleBar = TitleBarHeight();
-
-    {
-        RuntimeGuard guard;
-        // Another initialisation may have allocated while the lock was free.
-        const int64_t avail = HighMemory - kReservedLowMemory;
-        if (g > avail) {
-            refuseGraphic(avail);
-            return;
-        }
-        if (font.present()) {
-            if (font.Width <= 0 || font.Height <= 0) {
-                logLine(P + " font has no cell size.");
-                return;
-            }
-            columns = width / font.Width;
-            lines = height / font.Height;
-            textBytes = columns * lines * 2;
-            // The text block goes below the picture block; it must not start below address 0.
-            if (textBytes > avail || (textBytes > 0 && blockStart(blockStart(HighMemory, g) - 1, textBytes) < 0)) {
-                refuseText(avail);
-                return;
-            }
-        }
-        t_Window& w = WindowTable[n];
-        w.UpdateStarted = 0;
-        w.UpdateFinished = 0;
-        w.VerticalBlank = true;
-        w.IgnoreEvents = false;
-        w.RefreshRate = 30;
-        w.AutoUpdate = autoUpdate;
-        w.QuickUpdate = true;
-        w.ScrollLock = false;
-        w.BitDepth = bitDepth;
-        w.Width = width;
-        w.Height = height;
-        w.BorderWidth = borderWidth;
-        w.BorderHeight = borderHeight;
-        w.TitleHeight = titleVisible ? titleBar : 0;
-        w.RGBColor = t_PaletteColor(0);
-        w.RGBColorBorder = t_PaletteColor(5);
-        w.DrawingMode = 0;
-        w.PositionX = 0;
-        w.PositionY = 0;
-
-        w.MemoryStart = blockStart(HighMemory, g);
-        w.MemoryEnd = HighMemory;
-        HighMemory = w.MemoryStart - 1;
-        logLine(P + " = " + std::to_string(width) + " x " + std::to_string(height) + " pixel x " +
-                std::to_string(bitDepth) + " bit = " + t_Kilobytes(g) + "K video-memory = $" +
-                t_Hex8(w.MemoryStart) + ".");
-
-        w.TextWidth = columns;
-        w.TextHeight = lines;
-        w.TextFirstColumn = 1;
-        w.TextLastColumn = w.TextWidth;
-        w.TextFirstLine = 1;
-        w.TextLastLine = w.TextHeight;
-        w.TextHpos = 1;
-        w.TextVpos = 1;
-        w.TextColor = 0xC0;
-        w.LoResOffsetX = 0;
-        w.LoResOffsetY = 0;
-        w.LoResMode = 0;
-        if (textBytes == 0) {
-            w.TextMemoryStart = w.TextMemoryEnd = -1;
-        } else {
-            w.TextMemoryStart = blockStart(HighMemory, textBytes);
-            w.TextMemoryEnd = HighMemory;
-            HighMemory = w.TextMemoryStart - 1;
-        }
-    }
-
-    zel::ViewRef view = t_ViewOf(n);
-    if (!view) {
-        RuntimeGuard guard;
-        WindowTable[n].Initialized = false;
-        WindowTable[n].Font = EmptyFont;
-        logLine(P + " could not be initialized, resource undefined.");
-        logLine(P + " End.");
-        return;
-    }
-    zel::WindowRef window = t_PlatformWindowOf(n);
-    bool hasText;
-    {
-        RuntimeGuard guard;
-        t_Window& w = WindowTable[n];
-        w.Initialized = true;
-        w.View = view;
-        w.Window = window;
-        w.Font = font;
-        hasText = w.TextMemoryStart >= 0;
-        t_ClearWindowMemory(n);  // also marks the new size and depth as changed
-    }
-    t_WindowTitle(n, bundleTitle() + (hasText ? "" : "-Grafik"));
-    t_WindowSize(n, -1, -1, width, height);
-    const t_RGBColor border = t_PaletteColor(5);
-    zel::onMain([window, border] {
-        zel::platform().setBackgroundColor(window, zel::RGBA{border.Alpha, border.Red, border.Green, border.Blue});
-    });
-    logLine(P + " End.");
+    InitRequest r{n,           "t_InitWindow: GraphicWindow #" + std::to_string(n),
+                  bitDepth,    autoUpdate,
+                  width,       height,
+                  borderWidth, borderHeight,
+                  font,        titleVisible};
+    registerWindow(r);
+    if (!checkRequest(r)) return;
+    askTheDesktop(r);
+    if (!allocateBlocks(r)) return;
+    zel::WindowRef window = nullptr;
+    bool hasText = false;
+    if (!bindToView(r, window, hasText)) return;
+    showWindow(r, window, hasText);
+    logLine(r.P + " End.");
 }
