@@ -54,10 +54,18 @@ int HeadlessPlatform::processEvents() {
     }
 }
 
-void HeadlessPlatform::pumpUntil(const std::function<bool()>& pred) {
+bool HeadlessPlatform::pumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!pred()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
         if (processEvents() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    return true;
+}
+
+size_t HeadlessPlatform::pendingTimers() const {
+    std::lock_guard lock(queueMutex_);
+    return timers_.size();
 }
 
 ViewRef HeadlessPlatform::programView(int n) {

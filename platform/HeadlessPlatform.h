@@ -51,8 +51,12 @@ public:
     void setMainThread(std::thread::id id);
     // Runs queued main-thread work; returns the number of closures run.
     int processEvents();
-    // Pumps the main queue until pred() holds (checked after each pump).
-    void pumpUntil(const std::function<bool()>& pred);
+    // Pumps the main queue until pred() holds (checked before each pump);
+    // false when it still does not hold after `limit`.
+    [[nodiscard]] bool pumpUntil(const std::function<bool()>& pred,
+                                 std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // Work posted for later that has not run yet.
+    size_t pendingTimers() const;
     HeadlessWindow& programWindow(int n) { return windows_[n]; }
     HeadlessView& view(int n) { return views_[n]; }
     HeadlessWindow& aux(int n) { return windows_[n]; }

@@ -32,14 +32,7 @@ protected:
         receiveBacklog().resetMostWaiting();
     }
     // Pumps the main thread until pred holds, for as long as a big flood may take.
-    bool pumpLong(const std::function<bool()>& pred) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            if (desktop->processEvents() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
+    bool pumpLong(const std::function<bool()>& pred) { return desktop->pumpUntil(pred, std::chrono::minutes(3)); }
     // Pumps a while longer, so that whatever the reader would still read arrives.
     void pumpAWhile() {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);

@@ -100,14 +100,7 @@ void ConnectionFixture::TearDown() {
     RuntimeFixture::TearDown();
 }
 
-bool ConnectionFixture::pumpUntil(const std::function<bool()>& pred) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        if (desktop->processEvents() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
+bool ConnectionFixture::pumpUntil(const std::function<bool()>& pred) { return desktop->pumpUntil(pred); }
 
 TamSerialPortPtr ConnectionFixture::listedPort(const std::string& node, const std::string& name) {
     return TamSerialPort::serialPortWithDevice(TamFakeSerialDeviceRegistry::device(node, name));

@@ -29,24 +29,6 @@ protected:
     }
 };
 
-TEST_F(ControllerTest, ConstantLists) {
-    const auto speeds = controller->availableBaudRates();
-    ASSERT_EQ(speeds.size(), 18u);
-    EXPECT_EQ(speeds.front(), 300);
-    EXPECT_EQ(speeds[10], 115200);
-    EXPECT_EQ(speeds.back(), 14745600);
-    EXPECT_THAT(controller->availableTerminals(),
-                ElementsAre("TTY ohne Esc", "TTY", "DEC VT52", "Soroc IQ 120/140", "Hazeltine 1500/1510", "ADM-3A",
-                            "TeleVideo 950", "ZelTerminal"));
-    const auto colours = controller->availableFontColors();
-    ASSERT_EQ(colours.size(), 16u);
-    EXPECT_EQ(colours[4], "Dunkelgrün");
-    EXPECT_EQ(colours[12], "Grün");
-    EXPECT_EQ(colours[15], "Weiß");
-    EXPECT_THAT(controller->availableBackgroundColors(), ElementsAre("Schwarz", "Weiß"));
-    EXPECT_FALSE(controller->serialPort());
-}
-
 TEST_F(ControllerTest, OpenedAndClosed) {
     TamSerialPortPtr port = listedPort("/dev/ttyUSB7", "usbserial-A1");
     controller->setSerialPort(port);

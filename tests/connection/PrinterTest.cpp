@@ -109,7 +109,7 @@ TEST_F(PrinterTest, ARefreshOvertakenByClearingShowsNothing) {
     });
     while (counter.posted == 0) std::this_thread::yield();  // the copy is taken, the view not yet set
     p_ClearPrinter();
-    desktop->pumpUntil([&] { return refreshed.load(); });
+    ASSERT_TRUE(desktop->pumpUntil([&] { return refreshed.load(); }));
     worker.join();
     EXPECT_EQ(printerText(), "");
     EXPECT_EQ(p_PrinterContents(), "");
@@ -143,9 +143,9 @@ TEST_F(PrinterTest, InitialisedOnceWithOneWorker) {
     EXPECT_EQ(p_PrinterContents(), "");
 
     p_PrinterAppend("after");
-    desktop->pumpUntil([&] { return printerText() == "after"; });
+    ASSERT_TRUE(desktop->pumpUntil([&] { return printerText() == "after"; }));
     p_StopPrinterWorker();
-    desktop->pumpUntil([&] { return log.contains("p_PrinterAutoUpdateProcess: End."); });
+    ASSERT_TRUE(desktop->pumpUntil([&] { return log.contains("p_PrinterAutoUpdateProcess: End."); }));
     p_InstallRulerView(nullptr);
 
     size_t starts = 0;

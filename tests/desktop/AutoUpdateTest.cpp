@@ -197,13 +197,13 @@ protected:
     }
     void startWorker() {
         t_StartAutoUpdate();
-        desktop->pumpUntil([] { return AutoUpdateRunning.load(); });
+        ASSERT_TRUE(desktop->pumpUntil([] { return AutoUpdateRunning.load(); }));
     }
     void stop() {
         if (!t_AutoUpdateProcessAlive()) return;
-        desktop->pumpUntil([] { return AutoUpdateRunning.load() || !t_AutoUpdateProcessAlive(); });
+        ASSERT_TRUE(desktop->pumpUntil([] { return AutoUpdateRunning.load() || !t_AutoUpdateProcessAlive(); }));
         t_StopAutoUpdate();
-        desktop->pumpUntil([] { return !t_AutoUpdateProcessAlive(); });
+        ASSERT_TRUE(desktop->pumpUntil([] { return !t_AutoUpdateProcessAlive(); }));
     }
     // Pumps the main thread for a while, calling `each` between pumps.
     void pumpFor(std::chrono::milliseconds span, const std::function<void()>& each = {}) {
@@ -248,7 +248,7 @@ TEST_F(AutoUpdateProcessTest, PacesABusyWindowAndLeavesQuietOnesAlone) {
     t_WindowFront(1);
     startWorker();
     // Both windows changed at initialisation; let the worker ask for them.
-    desktop->pumpUntil([&] { return stamps[0].size() >= 1 && stamps[1].size() >= 1; });
+    ASSERT_TRUE(desktop->pumpUntil([&] { return stamps[0].size() >= 1 && stamps[1].size() >= 1; }));
     const size_t quietRequests = stamps[1].size();
 
     // Keep window 0 busy until it was asked for five more times.
@@ -265,13 +265,13 @@ TEST_F(AutoUpdateProcessTest, PacesABusyWindowAndLeavesQuietOnesAlone) {
 
     // Once the last write was asked for, a quiet window is asked no more.
     const uint64_t last = t_WindowChangeCount(0);
-    desktop->pumpUntil([&] { return t_AutoUpdateRequestedCount(0) == last; });
+    ASSERT_TRUE(desktop->pumpUntil([&] { return t_AutoUpdateRequestedCount(0) == last; }));
     const size_t settled = stamps[0].size();
     pumpFor(std::chrono::milliseconds(150));
     EXPECT_EQ(stamps[0].size(), settled);
     // A change is then asked for again.
     g_Plot(0, 7, 7);
-    desktop->pumpUntil([&] { return stamps[0].size() > settled; });
+    ASSERT_TRUE(desktop->pumpUntil([&] { return stamps[0].size() > settled; }));
 
     stop();
     EXPECT_TRUE(log.contains("t_WindowAutoUpdateProcess: End."));
@@ -282,18 +282,18 @@ TEST_F(AutoUpdateProcessTest, WritersOnOtherThreadsWakeTheWorker) {
     openWindows();
     t_WindowFront(1);
     startWorker();
-    desktop->pumpUntil([&] { return desktop->view(1).needsDisplayCount >= 1; });
+    ASSERT_TRUE(desktop->pumpUntil([&] { return desktop->view(1).needsDisplayCount >= 1; }));
     std::atomic<bool> done{false};
     std::thread program([&] {
         for (int i = 0; i < 2000; ++i) g_Plot(1, i % 640, i % 400);
         done = true;
     });
-    desktop->pumpUntil([&] { return done.load(); });
+    ASSERT_TRUE(desktop->pumpUntil([&] { return done.load(); }));
     program.join();
     const int before = desktop->view(1).needsDisplayCount;
     std::thread last([] { g_Line(1, 0, 0, 639, 399); });
     last.join();
-    desktop->pumpUntil([&] { return desktop->view(1).needsDisplayCount > before; });
+    ASSERT_TRUE(desktop->pumpUntil([&] { return desktop->view(1).needsDisplayCount > before; }));
 }
 
 } // namespace

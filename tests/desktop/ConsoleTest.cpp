@@ -53,7 +53,7 @@ TEST_F(ConsoleTest, KeepsTheNewestTenThousandLines) {
     ASSERT_EQ(lines.size(), 10000u);
     EXPECT_EQ(lines.front(), "Zeile 5");
     EXPECT_EQ(lines.back(), "Zeile 10004");
-    desktop->pumpUntil([&] { return desktop->textOf(10).find("Zeile 10004\n") != std::string::npos; });
+    ASSERT_TRUE(desktop->pumpUntil([&] { return desktop->textOf(10).find("Zeile 10004\n") != std::string::npos; }));
     const std::string text = desktop->textOf(10);
     EXPECT_EQ(text.rfind("Zeile 5\n", 0), 0u);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10000);
@@ -77,9 +77,9 @@ TEST_F(ConsoleTest, BatchesReachTheViewAtMostTenTimesASecond) {
         zel::logLine("letzte");
         done = true;
     });
-    desktop->pumpUntil([&] { return done.load(); });
+    ASSERT_TRUE(desktop->pumpUntil([&] { return done.load(); }));
     writer.join();
-    desktop->pumpUntil([&] { return desktop->textOf(10).find("letzte\n") != std::string::npos; });
+    ASSERT_TRUE(desktop->pumpUntil([&] { return desktop->textOf(10).find("letzte\n") != std::string::npos; }));
     ASSERT_GE(view->appends.size(), 2u);
     for (size_t i = 1; i < view->appends.size(); ++i)
         EXPECT_GE(view->appends[i] - view->appends[i - 1], std::chrono::milliseconds(kConsoleBatchGapMs)) << i;
@@ -92,12 +92,12 @@ TEST_F(ConsoleTest, ClearingDropsLinesNotYetShown) {
     desktop->processEvents();
     c_ConsoleAppend("wartet");  // within the batch gap: not shown yet
     t_MenuEventHandler(selectionOf(114));
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    desktop->processEvents();
+    // The batch that would have shown it comes due and runs.
+    ASSERT_TRUE(desktop->pumpUntil([&] { return desktop->pendingTimers() == 0; }));
     EXPECT_EQ(desktop->textOf(10), "");
     EXPECT_TRUE(ConsoleLines().empty());
     c_ConsoleAppend("neu");
-    desktop->pumpUntil([&] { return !desktop->textOf(10).empty(); });
+    ASSERT_TRUE(desktop->pumpUntil([&] { return !desktop->textOf(10).empty(); }));
     EXPECT_EQ(desktop->textOf(10), "neu\n");
 }
 

@@ -114,7 +114,7 @@ TEST_F(MenuItemTest, OperationsFromAnotherThreadRunOnTheMainThread) {
         title = t_MenuItemTitle("Edit", 0);
         done = true;
     });
-    desktop->pumpUntil([&] { return done.load(); });
+    ASSERT_TRUE(desktop->pumpUntil([&] { return done.load(); }));
     worker.join();
     EXPECT_EQ(index, 1);
     EXPECT_EQ(title, "Zwei");
@@ -170,7 +170,7 @@ TEST_F(MenuItemTest, RuntimeStartPreparesMenusAndPasteboard) {
     runtimeHooks().startAutoUpdate = nullptr;  // the worker has its own tests
     desktop->setText(8, "alt");
     std::thread program([] { t_InitMemory(); });
-    desktop->pumpUntil([] { return MemoryReady.load(); });
+    ASSERT_TRUE(desktop->pumpUntil([] { return MemoryReady.load(); }));
     program.join();
     runtimeHooks() = RuntimeHooks{};
     EXPECT_EQ(MenuActionTable.entries().size(), 37u);

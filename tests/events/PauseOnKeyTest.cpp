@@ -1,9 +1,9 @@
 #include "EventsTestSupport.h"
 
 #include "events/PauseOnKey.h"
-#include "platform/Time.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -15,11 +15,13 @@ protected:
     static void press(const char* characters) { t_KeyEventHandler(0, {1, characters, 0}); }
     static void pressControlS() { t_KeyEventHandler(0, {1, "\x13", zel::modifier::kControl}); }
 
-    // Plays the main thread: acts after a short while.
+    // Plays the main thread: acts once the pause has taken the queue (and so
+    // waits), or after a generous limit so that a broken pause fails, not hangs.
     template <class F>
-    static std::thread later(F action) {
+    static std::thread onceWaiting(F action) {
         return std::thread([action] {
-            zel::sleepNanoseconds(30'000'000);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (KeyEventPending.load() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
             action();
         });
     }
@@ -47,7 +49,7 @@ TEST_F(PauseOnKeyTest, ControlSDropsQueuedKeys) {
 TEST_F(PauseOnKeyTest, WaitEndsWithTheNextKeyWhichIsConsumed) {
     press("a");
     pressControlS();
-    std::thread mainThread = later([] { press("q"); });
+    std::thread mainThread = onceWaiting([] { press("q"); });
     t_PauseOnKey(kControlS, true);
     mainThread.join();
     EXPECT_EQ(CurrentEvent.Value, 'q');
@@ -59,7 +61,7 @@ TEST_F(PauseOnKeyTest, WaitEndsWhenTheMenuQueueChanges) {
     std::atomic<size_t> menuEvents{4};
     t_SetMenuEventCounter([&menuEvents] { return menuEvents.load(); });
     pressControlS();
-    std::thread mainThread = later([&menuEvents] { ++menuEvents; });
+    std::thread mainThread = onceWaiting([&menuEvents] { ++menuEvents; });
     t_PauseOnKey(kControlS, true);
     mainThread.join();
     EXPECT_EQ(CurrentEvent, t_Event{});

@@ -130,7 +130,7 @@ TEST_F(FilePanelTest, FromAnotherThreadThePanelRunsOnTheMainThread) {
         result = f_OpenPanel("t", "m", "", true, true);
         done = true;
     });
-    desktop->pumpUntil([&] { return done.load(); });
+    ASSERT_TRUE(desktop->pumpUntil([&] { return done.load(); }));
     caller.join();
     EXPECT_EQ(result, "/tmp/a b");
 }

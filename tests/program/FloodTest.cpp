@@ -45,13 +45,11 @@ TEST_F(FloodTest, TheScreenEndsWithTheFloodsLastLines) {
     const FloodText text(79, "\r\n");
     const uint64_t lines = kFlood / text.lineLength();
     FloodWriter writer(remote.descriptor(), text, lines * text.lineLength());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
-    bool printed = false;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (desktop->processEvents() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        printed = writer.done() && zel::serial::receiveBacklog().waiting() == 0 && zel::ProgramWake().waiters() == 1;
-        if (printed) break;
-    }
+    const bool printed = desktop->pumpUntil(
+        [&] {
+            return writer.done() && zel::serial::receiveBacklog().waiting() == 0 && zel::ProgramWake().waiters() == 1;
+        },
+        std::chrono::minutes(4));
     EXPECT_TRUE(stopLoopAndJoin(stop, {&loop}));
     ASSERT_TRUE(printed);
 

@@ -117,9 +117,12 @@ TEST(BellPlayerTest, TheBuiltSoundIsAShortMonoTone) {
 }
 
 TEST(BellPlayerTest, TheDeviceOutputNeverFailsTheCaller) {
-    // With or without a sound card here, playing returns.
+    // With or without a sound card here, playing returns, and gives the same
+    // answer the next time: a device played once is left ready for the next.
     auto output = zel::qt::makeAlsaBellOutput();
-    (void)output->play(tone());
+    ASSERT_TRUE(output);
+    const bool played = output->play(tone());
+    EXPECT_EQ(output->play(tone()), played);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -359,7 +360,9 @@ TEST_F(ConnectionWindowsTest, TheDesktopBellNeverStopsTheMainThread) {
     // With or without an audio device here, ringing returns at once, also
     // while a bell is still sounding.
     for (int i = 0; i < 3; ++i) delegate->desktop().beep();
-    pump(std::chrono::milliseconds(300));
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    EXPECT_TRUE(pumpUntil([&turned] { return turned; }));
 }
 
 TEST_F(ConnectionWindowsTest, ModemLineIndicatorsAreNotForTheUser) {

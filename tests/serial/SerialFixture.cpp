@@ -120,12 +120,7 @@ void SerialFixture::TearDown() {
 }
 
 bool SerialFixture::pumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        if (desktop->processEvents() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return desktop->pumpUntil(pred, limit);
 }
 
 void SerialFixture::pumpFor(std::chrono::milliseconds span) {

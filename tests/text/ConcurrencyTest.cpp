@@ -30,13 +30,16 @@ TEST_F(TextConcurrencyTest, PrintingWhileTheMainThreadReads) {
         --running;
     });
     uint64_t sum = 0;
-    desktop->pumpUntil([&] {
-        RuntimeGuard guard;
-        const t_Window& w = w0();
-        for (int64_t a = w.TextMemoryStart; a <= w.MemoryEnd; a += 4099) sum += Memory[a];
-        sum += static_cast<uint64_t>(w.TextHpos + w.TextVpos + w.TextColor);
-        return running.load() == 0;
-    });
+    const bool finished = desktop->pumpUntil(
+        [&] {
+            RuntimeGuard guard;
+            const t_Window& w = w0();
+            for (int64_t a = w.TextMemoryStart; a <= w.MemoryEnd; a += 4099) sum += Memory[a];
+            sum += static_cast<uint64_t>(w.TextHpos + w.TextVpos + w.TextColor);
+            return running.load() == 0;
+        },
+        std::chrono::minutes(2));
+    EXPECT_TRUE(finished);
     printer.join();
     attributes.join();
     RuntimeGuard guard;

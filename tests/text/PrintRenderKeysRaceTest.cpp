@@ -35,13 +35,16 @@ TEST_F(PrintRenderKeysRaceTest, PrintingRenderingAndKeysTogether) {
         typing = false;
     });
     int images = 0;
-    desktop->pumpUntil([&] {
-        if (auto image = t_WindowImage(0)) {
-            ++images;
-            EXPECT_EQ(image->Width, 1280);
-        }
-        return !printing.load() && !typing.load();
-    });
+    const bool finished = desktop->pumpUntil(
+        [&] {
+            if (auto image = t_WindowImage(0)) {
+                ++images;
+                EXPECT_EQ(image->Width, 1280);
+            }
+            return !printing.load() && !typing.load();
+        },
+        std::chrono::minutes(2));
+    EXPECT_TRUE(finished);
     program.join();
     keys.join();
     while (t_NextKeyEvent() != -1) ++keysTaken;
