@@ -6,6 +6,7 @@
 #include "runtime/text/Text.h"
 #include "runtime/windows/InitWindow.h"
 #include "runtime/windows/VideoMemory.h"
+#include "support/TestFonts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,14 +20,8 @@ constexpr int kGlyphWidth = 16, kGlyphHeight = 32, kCellBytes = kGlyphWidth * kG
 
 // 16 x 32 grey cells with ink of every coverage value.
 t_Font inkFont() {
-    t_Font font;
-    font.Format = kFontFormatGrey;
-    font.End = 255;
-    font.Width = kGlyphWidth;
-    font.Height = kGlyphHeight;
-    font.Data.resize(256 * kCellBytes);
-    for (size_t k = 0; k < font.Data.size(); ++k) font.Data[k] = static_cast<uint8_t>(k / kCellBytes * 3 + k % kCellBytes);
-    return font;
+    return zel::testfonts::greyFont(kGlyphWidth, kGlyphHeight, zel::testfonts::kAllCodes,
+                                    [](size_t k) { return k / kCellBytes * 3 + k % kCellBytes; });
 }
 
 // Window 0 of the terminal: 80 x 25 cells at 24 bits. Set up afresh by each

@@ -11,6 +11,7 @@
 #include "runtime/windows/InitWindow.h"
 #include "runtime/windows/VideoMemory.h"
 #include "serial/controller/SerialConnection.h"
+#include "tests/support/TestFonts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,16 +26,7 @@ struct DrawingLink : SerialConnectionLink {
     void reply(const std::string&) override {}
 };
 
-t_Font terminalFont() {
-    t_Font font;
-    font.Format = kFontFormatGrey;
-    font.Start = 0;
-    font.End = 255;
-    font.Width = 8;
-    font.Height = 16;
-    font.Data.assign(static_cast<size_t>(256 * font.Width * font.Height), 0x80);
-    return font;
-}
+t_Font terminalFont() { return zel::testfonts::evenFont(8, 16, 0x80); }
 
 // The start-up windows on a fresh runtime: window 0 with 80 x 25 cells, window 1
 // the 640 x 400 graphics window.

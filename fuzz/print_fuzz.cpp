@@ -7,6 +7,7 @@
 #include "runtime/text/Text.h"
 #include "runtime/windows/InitWindow.h"
 #include "runtime/windows/VideoMemory.h"
+#include "tests/support/TestFonts.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -25,15 +26,9 @@ constexpr int64_t kGuardBytes = 65536;  // free memory below the window, checked
 constexpr uint8_t kFreeMemory = 0xFF;   // what t_InitMemory fills memory with
 
 t_Font greyFont(int64_t width, int64_t height, bool printableOnly) {
-    t_Font font;
-    font.Format = kFontFormatGrey;
-    font.Start = printableOnly ? 32 : 0;
-    font.End = printableOnly ? 126 : 255;
-    font.Width = width;
-    font.Height = height;
-    font.Data.resize(static_cast<size_t>((font.End - font.Start + 1) * width * height));
-    for (size_t i = 0; i < font.Data.size(); ++i) font.Data[i] = static_cast<uint8_t>(i * 37);
-    return font;
+    using namespace zel::testfonts;
+    return zel::testfonts::greyFont(width, height, printableOnly ? kPrintable : kAllCodes,
+                                    [](size_t i) { return i * 37; });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // drawn at once. Both runs must leave the same memory at every point where
 // another operation could look at it. Shared by the equivalence test and its
 // fuzz target; needs a desktop installed and this thread as the main thread.
+#include "TestFonts.h"  // beside this file: the fuzzer includes it from another root
 #include "render/Graphics.h"
 #include "render/WindowImage.h"
 #include "runtime/text/Text.h"
@@ -62,15 +63,8 @@ inline Shape shapeFrom(Bytes& in) {
 }
 
 inline t_Font greyFont(int64_t width, int64_t height, bool printableOnly, uint8_t seed) {
-    t_Font font;
-    font.Format = kFontFormatGrey;
-    font.Start = printableOnly ? 32 : 0;
-    font.End = printableOnly ? 126 : 255;
-    font.Width = width;
-    font.Height = height;
-    font.Data.resize(static_cast<size_t>((int64_t{font.End} + 1) * width * height));
-    for (size_t i = 0; i < font.Data.size(); ++i) font.Data[i] = static_cast<uint8_t>(i * 37 + seed * 11 + i / 7);
-    return font;
+    return testfonts::greyFont(width, height, printableOnly ? testfonts::kPrintable : testfonts::kAllCodes,
+                               [seed](size_t i) { return i * 37 + seed * 11 + i / 7; });
 }
 
 // Everything above HighMemory: the blocks of every window.

@@ -4,6 +4,7 @@
 #include "runtime/text/Text.h"
 #include "runtime/windows/InitWindow.h"
 #include "support/RuntimeFixture.h"
+#include "support/TestFonts.h"
 
 #include <string>
 
@@ -20,11 +21,10 @@ protected:
     // Coverage of pixel i of glyph c in inkFont().
     static uint8_t ink(int c, int i) { return static_cast<uint8_t>(c * 3 + i); }
     static t_Font inkFont() {
-        t_Font font = testFont(kGlyphWidth, kGlyphHeight);
-        for (size_t k = 0; k < font.Data.size(); ++k)
-            font.Data[k] = ink(static_cast<int>(k / (kGlyphWidth * kGlyphHeight)),
-                               static_cast<int>(k % (kGlyphWidth * kGlyphHeight)));
-        return font;
+        return zel::testfonts::greyFont(kGlyphWidth, kGlyphHeight, zel::testfonts::kAllCodes, [](size_t k) {
+            return ink(static_cast<int>(k / (kGlyphWidth * kGlyphHeight)),
+                       static_cast<int>(k % (kGlyphWidth * kGlyphHeight)));
+        });
     }
 
     void openWindow(int depth, int width = 1280, int height = 800, const t_Font& font = inkFont()) {
