@@ -1,10 +1,15 @@
-# Shared by the end-to-end test and the measurements: a virtual display with
-# a session bus, a pseudo-terminal far end (ptyfar) and the real terminal.
-# Source it after setting: app, resources, ptyfar. It re-executes the caller
-# inside dbus-run-session and xvfb-run.
+# The one script library for the virtual display, shared by the Xvfb tests,
+# the screenshots and the measurements: a virtual display with a session bus,
+# private runtime and configuration folders, a pseudo-terminal far end
+# (ptyfar) and the real terminal; waiting for a window, copying its text and
+# grabbing its picture.
+# Source it after setting: app, resources, ptyfar (only for start_far) and
+# optionally e2e_tools (further tools the caller needs). It re-executes the
+# caller inside dbus-run-session and xvfb-run. A missing tool ends the caller
+# with 77 (a skipped test).
 
-for tool in xvfb-run dbus-run-session xdotool xclip import convert; do
-    command -v "$tool" > /dev/null || { echo "missing $tool"; exit 77; }
+for tool in xvfb-run dbus-run-session xdotool xclip import convert ${e2e_tools:-}; do
+    command -v "$tool" > /dev/null || { echo "missing $tool (bash tools/install-deps.sh)"; exit 77; }
 done
 if [ -z "${ZEL_XVFB_INNER:-}" ]; then
     export ZEL_XVFB_INNER=1
@@ -16,6 +21,9 @@ mkdir -p "$work/run"
 chmod 700 "$work/run"
 # The terminal's hand-off socket lives here, apart from any other terminal.
 export XDG_RUNTIME_DIR=$work/run
+# Remembered settings and window places: the run's own, never the user's.
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME"
 pids=()
 cleanup() {
     local p
@@ -89,4 +97,27 @@ copied_contains() {
     done
     echo "copied text: '$text'"
     return 1
+}
+
+# grab_picture FILE: window 0's picture as the program draws it (Ctrl+Shift+B
+# puts it on the clipboard), waited for with a deadline.
+grab_picture() {
+    xclip -selection clipboard -i /dev/null
+    xdotool key --window "$window" ctrl+shift+b
+    clipboard_has_png() { xclip -o -selection clipboard -t TARGETS 2> /dev/null | grep -q image/png; }
+    wait_for 10 clipboard_has_png || fail "no picture on the clipboard for $1"
+    xclip -o -selection clipboard -t image/png > "$1" || fail "no picture for $1"
+}
+
+# find_window SECONDS TITLE_PATTERN: sets found_window to the first visible
+# window whose title matches, waiting for it up to SECONDS.
+find_window() {
+    found_window=$(timeout "$1" xdotool search --sync --onlyvisible --name "$2" | head -1) || true
+    [ -n "$found_window" ]
+}
+
+# grab_window TITLE_PATTERN FILE: a top-level window as the screen shows it.
+grab_window() {
+    find_window 10 "$1" || fail "window '$1' not found"
+    import -window "$found_window" "$2"
 }

@@ -7,25 +7,10 @@
 set -euo pipefail
 app=$1
 resources=$2
-for tool in xvfb-run dbus-run-session xdotool xclip import compare convert; do
-    command -v "$tool" > /dev/null || { echo "missing $tool"; exit 77; }
-done
-if [ -z "${ZEL_XVFB_INNER:-}" ]; then
-    export ZEL_XVFB_INNER=1
-    exec dbus-run-session -- xvfb-run -a -s '-screen 0 1920x1200x24' bash "$0" "$@"
-fi
-
-work=${ZEL_KEEP:-$(mktemp -d)}
-ZELTERMINAL_RESOURCES=$resources "$app" > "$work/log" 2>&1 &
-pid=$!
-trap 'kill "$pid" 2> /dev/null || true; [ -n "${ZEL_KEEP:-}" ] || rm -rf "$work"' EXIT
-
-fail() { echo "FAIL: $*"; echo "--- program log"; cat "$work/log"; exit 1; }
-
-# Window 0 is shown once the program has started both windows.
-for _ in $(seq 100); do grep -q "t_InitWindow: GraphicWindow #1 End." "$work/log" && break; sleep 0.1; done
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZelTerminal Serielles' | head -1) || fail "window 0 not found"
-xdotool windowfocus --sync "$window"
+e2e_tools="compare identify"
+source "$(dirname "$0")/e2e_lib.sh"
+# Waits for the program's start-up and window 0, and focuses it.
+start_app
 
 # The banner is printed by the program thread: copy until it is there.
 text=""
