@@ -201,9 +201,10 @@ protected:
     }
     void stop() {
         if (!t_AutoUpdateProcessAlive()) return;
-        ASSERT_TRUE(desktop->pumpUntil([] { return AutoUpdateRunning.load() || !t_AutoUpdateProcessAlive(); }));
+        // Stops the worker even when it was slow to start, so no test leaves it running.
+        EXPECT_TRUE(desktop->pumpUntil([] { return AutoUpdateRunning.load() || !t_AutoUpdateProcessAlive(); }));
         t_StopAutoUpdate();
-        ASSERT_TRUE(desktop->pumpUntil([] { return !t_AutoUpdateProcessAlive(); }));
+        EXPECT_TRUE(desktop->pumpUntil([] { return !t_AutoUpdateProcessAlive(); }));
     }
     // Pumps the main thread for a while, calling `each` between pumps.
     void pumpFor(std::chrono::milliseconds span, const std::function<void()>& each = {}) {
