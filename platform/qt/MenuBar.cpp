@@ -1,5 +1,6 @@
 #include "platform/qt/MenuBar.h"
 
+#include "platform/qt/ApplicationQuit.h"
 #include "platform/qt/SessionActions.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ void addItem(QMenu* menu, const Menu& model, const MenuItem& item, const MenuCho
         });
         break;
     case MenuRole::Quit:
-        QObject::connect(action, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        QObject::connect(action, &QAction::triggered, qApp, &quitApplication, Qt::QueuedConnection);
         break;
     case MenuRole::SendFile:
     case MenuRole::StartCapture:

@@ -166,6 +166,8 @@ void PreferencesWindow::build() {
     columns->addWidget(terminal);
     panel->setFixedSize(panel->sizeHint());
     panel_ = panel;
+    // Never smaller than the controls, whatever frame is asked for.
+    setMinimumContentSize(panel->size());
     placePanel();
 
     connect(speed_, &QComboBox::activated, this, [this](int) { speedEntered(); });
@@ -256,6 +258,12 @@ void PreferencesWindow::showEvent(QShowEvent* event) {
     shown_ = nullptr;
     refresh();
     poll_->start();
+}
+
+void PreferencesWindow::resizeEvent(QResizeEvent* event) {
+    DesktopWindow::resizeEvent(event);
+    // The controls stay at the top left; spare room stays empty below them.
+    if (panel_) placePanel();
 }
 
 void PreferencesWindow::hideEvent(QHideEvent* event) {

@@ -24,6 +24,7 @@ TEST_F(StartupTest, StepsRunInOrder) {
         "front 0",
         "frame 11",
         "front 11",
+        "front 12",
     };
     long previous = -1;
     for (const std::string& step : steps) {
