@@ -36,6 +36,8 @@ AppDelegate* theDelegate = nullptr;
 // program from ending: the kernel closes it with the process.
 constexpr int kPortCloseLimitMs = 2000;
 constexpr int kPortClosePollMs = 5;
+// "Alle Fenster ausblenden"
+constexpr int64_t kHideAllWindowsTag = 200;
 
 // Shows the printer's ruler in its text field.
 class PrinterRuler : public PrinterRulerView {
@@ -164,7 +166,22 @@ void AppDelegate::windowShouldClose(zel::qt::DesktopWindow* window) {
 
 void AppDelegate::windowDidResize(zel::qt::DesktopWindow* window) { layoutAfterResize(window); }
 
-void AppDelegate::MenuHandler(QAction* sender) { t_MenuEventHandler(zel::qt::selectionOf(sender)); }
+void AppDelegate::MenuHandler(QAction* sender) {
+    const zel::MenuSelection selection = zel::qt::selectionOf(sender);
+    if (selection.Item.Tag == kHideAllWindowsTag) {
+        minimizeAllWindows();
+        return;
+    }
+    t_MenuEventHandler(selection);
+}
+
+// Linux has no menu bar outside the windows: hidden, they could not be
+// brought back; minimised, the task bar brings them back.
+void AppDelegate::minimizeAllWindows() {
+    if (!interface_) return;
+    for (const auto& window : interface_->windows)
+        if (window && window->isVisible()) window->showMinimized();
+}
 
 AppDelegate& sharedAppDelegate() {
     if (!theDelegate) fatal("sharedAppDelegate: no application delegate");

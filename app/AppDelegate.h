@@ -66,6 +66,7 @@ public:
 private:
     void clearOutlets();
     bool anyWindowVisible() const;
+    void minimizeAllWindows();
 
     std::function<void()> program_;
     std::unique_ptr<zel::qt::QtPlatform> platform_;

@@ -116,16 +116,6 @@ void clearPrinter() {
     p_ClearPrinter();
 }
 
-// Linux has no menu bar outside the windows: hidden, they could not be
-// brought back. Where there is a task bar, they are minimised instead.
-void hideAll() {
-    for (uint8_t n = 0; n <= zel::kMainWindow; ++n) {
-        const zel::WindowRef w = t_PlatformWindowOf(n);
-        const bool minimized = w && zel::onMain([w] { return platform().miniaturize(w); });
-        if (!minimized) t_WindowVisible(n, false);
-    }
-}
-
 void windowAction() {
     if (isProgramWindow(t_FrontWindow())) WindowActionHandler();
     else t_SystemBeep();
@@ -169,7 +159,9 @@ void t_RunMenuAction(int64_t action, int64_t tag) {
     case 112: clearPrinter(); break;
     case 113: windowAction(); break;
     case 114: c_ClearConsole(); break;
-    case 200: hideAll(); break;
+    case 200:
+        for (uint8_t n = 0; n <= zel::kMainWindow; ++n) t_WindowVisible(n, false);
+        break;
     case 201: t_WindowVisible(t_FrontWindow(), false); break;
     default: break;
     }

@@ -76,9 +76,6 @@ public:
     virtual bool isTitled(WindowRef w) = 0;
     virtual void orderFront(WindowRef w) = 0;
     virtual void orderOut(WindowRef w) = 0;
-    // Minimises a shown window to the task bar. False where hiding is the
-    // answer (no task bar); a hidden window stays hidden.
-    virtual bool miniaturize(WindowRef) { return false; }
     virtual void makeKey(WindowRef w) = 0;
     virtual bool isVisible(WindowRef w) = 0;
     virtual void center(WindowRef w) = 0;

@@ -79,7 +79,9 @@ void ProgramStartup() {
     // The serial settings are what a user looks for first.
     t_WindowSize(zel::kPreferencesWindow, -1, -1, -1, kPreferencesHeight);
     t_WindowFront(zel::kPreferencesWindow);
-    // Choosing the port comes first: the connection window is in front.
+    // The preferences do not cover the terminal window; choosing the port
+    // comes first, so the connection window is in front of both.
+    t_WindowFront(kTerminalWindow);
     t_WindowFront(zel::kMainWindow);
     p_InitPrinter();
     FileTable = t_FileTable{};

@@ -203,15 +203,6 @@ void QtPlatform::orderOut(WindowRef w) {
     if (w) desktopWindow(w)->hide();
 }
 
-bool QtPlatform::miniaturize(WindowRef w) {
-    ZEL_ASSERT_MAIN_THREAD();
-    if (!w) return false;
-    DesktopWindow* window = desktopWindow(w);
-    if (!window->isVisible()) return false;
-    window->showMinimized();
-    return true;
-}
-
 void QtPlatform::makeKey(WindowRef w) {
     ZEL_ASSERT_MAIN_THREAD();
     if (!w) return;

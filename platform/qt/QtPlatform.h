@@ -43,7 +43,6 @@ public:
     bool isTitled(WindowRef w) override;
     void orderFront(WindowRef w) override;
     void orderOut(WindowRef w) override;
-    bool miniaturize(WindowRef w) override;
     void makeKey(WindowRef w) override;
     bool isVisible(WindowRef w) override;
     void center(WindowRef w) override;

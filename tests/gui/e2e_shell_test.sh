@@ -20,12 +20,21 @@ step() { echo "--- $*"; }
 title_of_window0() { xdotool getwindowname "$window" 2> /dev/null || true; }
 connected() { [[ "$(title_of_window0)" == "ZelTerminal • Verbunden mit"* ]]; }
 running() { kill -0 "$app_pid" 2> /dev/null; }
-# ends_with_status SECONDS: waits for the program to end; prints its status.
-ends_with_status() {
-    wait_for "$1" bash -c "! kill -0 $app_pid 2> /dev/null" || { echo "still running"; return; }
-    local status=0
+# quit_by_key: Ctrl+Q in window 0 as it is now (found again: the window
+# manager may have reframed it since the start).
+quit_by_key() {
+    local w
+    w=$(xdotool search --onlyvisible --pid "$app_pid" --name '^ZelTerminal •' 2> /dev/null | head -1) || true
+    [ -n "$w" ] || fail "window 0 not found for Ctrl+Q"
+    xdotool windowactivate --sync "$w" key --clearmodifiers ctrl+q
+}
+# await_end SECONDS: waits for the program to end; sets status to its exit
+# status ("still running" after the deadline).
+await_end() {
+    status="still running"
+    wait_for "$1" bash -c "! kill -0 $app_pid 2> /dev/null" || return 0
+    status=0
     wait "$app_pid" || status=$?
-    echo "$status"
 }
 
 start_far
@@ -36,8 +45,8 @@ wait_for 20 connected || fail "title: '$(title_of_window0)'"
 grep -q "t_WindowPos: Window does not exist." "$work/log" && fail "the port was opened before window 0"
 
 step "Ctrl+Q ends the program in one press, with status 0"
-xdotool key --window "$window" ctrl+q
-status=$(ends_with_status 20)
+quit_by_key
+await_end 20
 [ "$status" = "0" ] || fail "after one Ctrl+Q: $status"
 
 step "a second start opens the same port"
@@ -45,27 +54,30 @@ start_app --port "$far_dev"
 wait_for 20 connected || fail "port not freed by Ctrl+Q: '$(title_of_window0)'"
 
 step "closing every window with its close box ends the program"
-for ((i = 0; i < 40 && $(running && echo 1 || echo 0); i++)); do
+for ((i = 0; i < 40; i++)); do
+    running || break
     w=$(xdotool search --onlyvisible --pid "$app_pid" 2> /dev/null | head -1) || true
     [ -n "$w" ] || break
     xdotool windowactivate --sync "$w" key --clearmodifiers alt+F4 2> /dev/null || true
     # The next window is looked for once this one is gone.
     wait_for 10 bash -c "! xdotool search --onlyvisible --pid $app_pid 2> /dev/null | grep -qx '$w'" || true
 done
-status=$(ends_with_status 20)
+await_end 20
 [ "$status" = "0" ] || fail "after closing every window: $status"
 
 step "and frees the port: a third start opens it"
 start_app --port "$far_dev"
 wait_for 20 connected || fail "port not freed by closing the windows: '$(title_of_window0)'"
-xdotool key --window "$window" ctrl+q
-[ "$(ends_with_status 20)" = "0" ] || fail "Ctrl+Q after the third start"
+quit_by_key
+await_end 20
+[ "$status" = "0" ] || fail "Ctrl+Q after the third start: $status"
 
 step "the demo given on the command line shows the connected title too"
 start_app --demo
 wait_for 20 connected || fail "demo title: '$(title_of_window0)'"
 grep -q "t_WindowPos: Window does not exist." "$work/log" && fail "the demo was opened before window 0"
-xdotool key --window "$window" ctrl+q
-[ "$(ends_with_status 20)" = "0" ] || fail "Ctrl+Q after the demo"
+quit_by_key
+await_end 20
+[ "$status" = "0" ] || fail "Ctrl+Q after the demo: $status"
 
 echo "PASS"

@@ -138,7 +138,9 @@ TEST_F(ShellLifeTest, ClosingTheLastVisibleWindowEndsTheProgramAndHideAllMinimis
 
     // Hidden windows cannot be reached on Linux: minimised, the task bar
     // brings them back.
-    t_RunMenuAction(200, 0);
+    QAction* hideAll = menuItem(0, QStringLiteral("Alle Fenster ausblenden"));
+    ASSERT_NE(hideAll, nullptr);
+    hideAll->trigger();
     for (uint8_t n : {uint8_t(0), zel::kMainWindow}) {
         EXPECT_TRUE(windowOf(n)->isVisible()) << int(n);
         EXPECT_TRUE(windowOf(n)->isMinimized()) << int(n);
