@@ -45,8 +45,8 @@ int DesktopWindow::decorationHeight() const {
     return framed ? kAssumedDecoration : 0;
 }
 
-void DesktopWindow::setMinimumContentSize(QSize size) {
-    minimumContent_ = size;
+void DesktopWindow::setFixedContentSize(QSize size) {
+    fixedContent_ = size;
     layoutChrome();
 }
 
@@ -90,7 +90,7 @@ void DesktopWindow::setTitled(bool titled) {
 
 void DesktopWindow::layoutChrome() {
     const int bar = menuBarHeight();
-    if (minimumContent_.isValid()) setMinimumSize(minimumContent_.width(), minimumContent_.height() + bar);
+    if (fixedContent_.isValid()) setFixedSize(fixedContent_.width(), fixedContent_.height() + bar);
     if (menuBar_) menuBar_->setGeometry(0, 0, width(), bar);
     // Children keep their distance to the bottom edge, as they do on a
     // desktop whose coordinates start at the bottom left.

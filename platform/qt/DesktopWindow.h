@@ -53,8 +53,9 @@ public:
     int decorationHeight() const;
     static constexpr int kAssumedDecoration = 32;
 
-    // The smallest content area (below the menu bar) the window keeps.
-    void setMinimumContentSize(QSize size);
+    // The content area (below the menu bar) the window keeps, whatever frame
+    // is asked for: the window is sized to its content.
+    void setFixedContentSize(QSize size);
     int menuBarHeight() const;
 
     // Program windows opened larger than the screen are shown scaled by this.
@@ -103,7 +104,7 @@ private:
     int laidOutHeight_ = 0;  // the content height the children are placed for
     bool fitsToScreen_ = false;
     QSizeF base_;
-    QSize minimumContent_;
+    QSize fixedContent_;
     std::vector<std::pair<QPointer<QWidget>, Rect>> scaled_;
     double zoom_ = 1.0;
     int zoomMemory_ = -1;

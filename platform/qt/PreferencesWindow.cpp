@@ -166,8 +166,9 @@ void PreferencesWindow::build() {
     columns->addWidget(terminal);
     panel->setFixedSize(panel->sizeHint());
     panel_ = panel;
-    // Never smaller than the controls, whatever frame is asked for.
-    setMinimumContentSize(panel->size());
+    // As large as the controls, whatever frame is asked for: nothing cut
+    // off, no empty band.
+    setFixedContentSize(panel->size());
     placePanel();
 
     connect(speed_, &QComboBox::activated, this, [this](int) { speedEntered(); });
@@ -262,7 +263,7 @@ void PreferencesWindow::showEvent(QShowEvent* event) {
 
 void PreferencesWindow::resizeEvent(QResizeEvent* event) {
     DesktopWindow::resizeEvent(event);
-    // The controls stay at the top left; spare room stays empty below them.
+    // The controls fill the content area from its top left.
     if (panel_) placePanel();
 }
 

@@ -113,8 +113,8 @@ protected:
 TEST_F(ShellLifeTest, BeendenEndsTheProgramAtOnceWithStatusZeroAndThePortClosed) {
     launchWithWindow0();
     zel::qt::setQuitHandler([d = delegate.get()] { d->terminate(); });
-    for (uint8_t n : {uint8_t(0), zel::kPreferencesWindow, zel::kMainWindow, zel::kSystemConsoleWindow})
-        t_WindowFront(n);
+    for (int n : {0, int(zel::kPreferencesWindow), int(zel::kMainWindow), int(zel::kSystemConsoleWindow)})
+        t_WindowFront(static_cast<uint8_t>(n));
     connectController();
     PtyPair far;
     TamSerialPortPtr port = TamSerialPort::serialPortWithPath(far.path());
@@ -141,7 +141,7 @@ TEST_F(ShellLifeTest, ClosingTheLastVisibleWindowEndsTheProgramAndHideAllMinimis
     QAction* hideAll = menuItem(0, QStringLiteral("Alle Fenster ausblenden"));
     ASSERT_NE(hideAll, nullptr);
     hideAll->trigger();
-    for (uint8_t n : {uint8_t(0), zel::kMainWindow}) {
+    for (int n : {0, int(zel::kMainWindow)}) {
         EXPECT_TRUE(windowOf(n)->isVisible()) << int(n);
         EXPECT_TRUE(windowOf(n)->isMinimized()) << int(n);
     }
@@ -196,10 +196,10 @@ TEST_F(ShellLifeTest, PreferencesAreSizedToTheirControlsAndUseTheHelpsTerms) {
     t_WindowSize(zel::kPreferencesWindow, -1, -1, -1, 200);
     t_WindowFront(zel::kPreferencesWindow);
     const QSize panel = preferences->panelSize();
-    EXPECT_GE(preferences->contentHeight(), panel.height());
-    EXPECT_GE(preferences->width(), panel.width());
-    // The controls start at the top of the content; a taller window leaves
-    // its spare room below them.
+    EXPECT_EQ(preferences->contentHeight(), panel.height());
+    EXPECT_EQ(preferences->width(), panel.width());
+    // The controls start at the top of the content, also when a larger
+    // window is asked for.
     for (int height : {preferences->height(), preferences->height() + 150}) {
         preferences->resize(preferences->width(), height);
         const QWidget* groups = preferences->findChild<QLabel*>()->parentWidget()->parentWidget();
