@@ -12,14 +12,19 @@
 #include "events/MenuStartup.h"
 #include "platform/Log.h"
 #include "platform/Threads.h"
+#include "platform/qt/ApplicationQuit.h"
 #include "platform/qt/FileDrop.h"
 #include "platform/qt/MenuBar.h"
 #include "platform/qt/QtPlatform.h"
 #include "serial/controller/ZelTerminalController.h"
+#include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
 #include "serial/settings/RememberedSettings.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +32,13 @@
 namespace {
 
 AppDelegate* theDelegate = nullptr;
+
+// A port whose close hangs (a write held by flow control) does not keep the
+// program from ending: the kernel closes it with the process.
+constexpr int kPortCloseLimitMs = 2000;
+constexpr int kPortClosePollMs = 5;
+// "Alle Fenster ausblenden"
+constexpr int64_t kHideAllWindowsTag = 200;
 
 // Shows the printer's ruler in its text field.
 class PrinterRuler : public PrinterRulerView {
@@ -59,6 +71,7 @@ AppDelegate::~AppDelegate() {
     p_InstallRulerView(nullptr);
     printerRuler.reset();
     zel::qt::DesktopWindow::setDelegate(nullptr);
+    if (interface_) zel::qt::setQuitHandler(nullptr);
     if (platform_) zel::installPlatform(nullptr);
     clearOutlets();
     interface_.reset();
@@ -76,6 +89,7 @@ void AppDelegate::loadInterface() {
     zel::qt::installFileDrop(this);
     platform_->setMenuChosen([this](QAction* item) { MenuHandler(item); });
     zel::qt::setProgramActions(zel::qt::runSessionAction);
+    zel::qt::setQuitHandler([this] { terminate(); });
     platform_->setMenuBar(t_ApplicationMenuBar());
     t_InstallDesktopHooks();
     c_InstallConsoleLog();
@@ -121,13 +135,55 @@ void AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationWillTerminate() { zel::logLine("applicationWillTerminate: Called."); }
 
+void AppDelegate::terminate() {
+    if (terminating_) return;
+    terminating_ = true;
+    const TamSerialPortPtr port = controller_ ? controller_->serialPort() : nullptr;
+    if (port) port->close();
+    // The close finishes on the port's reader thread and on this one, so the
+    // loop turns until it has.
+    auto* poll = new QTimer(this);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    auto endWhenClosed = [port, clock] {
+        if (port && port->isOpen() && clock->elapsed() < kPortCloseLimitMs) return;
+        QCoreApplication::exit(0);
+    };
+    connect(poll, &QTimer::timeout, this, endWhenClosed);
+    poll->start(kPortClosePollMs);
+    endWhenClosed();
+}
+
+bool AppDelegate::anyWindowVisible() const {
+    if (!interface_) return false;
+    for (const auto& window : interface_->windows)
+        if (window && window->isVisible()) return true;
+    return false;
+}
+
 void AppDelegate::windowShouldClose(zel::qt::DesktopWindow* window) {
     t_MouseEventPostCloseBoxClick(t_WindowNumberOf(window));
+    if (applicationShouldTerminateAfterLastWindowClosed() && !anyWindowVisible()) zel::qt::quitApplication();
 }
 
 void AppDelegate::windowDidResize(zel::qt::DesktopWindow* window) { layoutAfterResize(window); }
 
-void AppDelegate::MenuHandler(QAction* sender) { t_MenuEventHandler(zel::qt::selectionOf(sender)); }
+void AppDelegate::MenuHandler(QAction* sender) {
+    const zel::MenuSelection selection = zel::qt::selectionOf(sender);
+    if (selection.Item.Tag == kHideAllWindowsTag) {
+        minimizeAllWindows();
+        return;
+    }
+    t_MenuEventHandler(selection);
+}
+
+// Linux has no menu bar outside the windows: hidden, they could not be
+// brought back; minimised, the task bar brings them back.
+void AppDelegate::minimizeAllWindows() {
+    if (!interface_) return;
+    for (const auto& window : interface_->windows)
+        if (window && window->isVisible()) window->showMinimized();
+}
 
 AppDelegate& sharedAppDelegate() {
     if (!theDelegate) fatal("sharedAppDelegate: no application delegate");

@@ -44,7 +44,12 @@ public:
     void applicationDidBecomeActive() {}
     void applicationWillResignActive() {}
     void applicationWillTerminate();
-    bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
+    // Linux has no menu bar outside the windows: a program without a visible
+    // window could not be reached, so closing the last one ends it.
+    bool applicationShouldTerminateAfterLastWindowClosed() const { return true; }
+    // "Beenden": closes the port, waiting for it a limited time, and ends the
+    // event loop with status 0. Once; later calls change nothing.
+    void terminate();
 
     // Window delegate.
     void windowShouldClose(zel::qt::DesktopWindow* window) override;
@@ -60,11 +65,14 @@ public:
 
 private:
     void clearOutlets();
+    bool anyWindowVisible() const;
+    void minimizeAllWindows();
 
     std::function<void()> program_;
     std::unique_ptr<zel::qt::QtPlatform> platform_;
     std::unique_ptr<zel::qt::Interface> interface_;
     std::shared_ptr<ZelTerminalController> controller_;
+    bool terminating_ = false;
 };
 
 // The application delegate; a missing one is a fatal error.

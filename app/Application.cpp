@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/InstanceServer.h"
+#include "app/QtTranslation.h"
 #include "app/TestHooks.h"
 #include "app/windows/DesktopMemory.h"
 #include "serial/settings/RememberedSettings.h"
@@ -9,6 +10,7 @@
 #include "serial/device/TamSerialPortManager.h"
 
 #include "program/CommandLineFront.h"
+#include "program/MainProgram.h"
 #include "program/Replay.h"
 #include "serial/controller/ZelTerminalController.h"
 
@@ -59,10 +61,30 @@ void selectLastPort(ZelTerminalController& controller, const t_SettingsStore& st
 
 } // namespace
 
+void applyStartPlanWhenProgramStarted(AppDelegate& delegate, const t_CommandLineFront& front,
+                                      std::shared_ptr<t_SettingsStore> store) {
+    // Runs on the program thread: the plan goes to the main thread, and is
+    // dropped with the delegate.
+    WhenProgramStarted([target = &delegate, &front, store] {
+        QMetaObject::invokeMethod(
+            target,
+            [target, &front, store] {
+                const auto& controller = target->serialController();
+                if (controller) {
+                    ApplyStartPlan(*controller, front);
+                    if (store && front.plan.device.empty()) selectLastPort(*controller, *store);
+                }
+                plugTestDevices();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 int runApplication(QApplication& app, std::function<void()> program, const t_CommandLineFront* front) {
     zel::registerMainThread();
     QApplication::setApplicationName(QStringLiteral("ZelTerminal"));
     QApplication::setQuitOnLastWindowClosed(false);
+    installQtTranslation(app);
     // A replay starts from nothing remembered, so that it gives the same
     // picture on every machine.
     const bool replay = front && !front->options.replayFile.empty();
@@ -89,14 +111,7 @@ int runApplication(QApplication& app, std::function<void()> program, const t_Com
         } else {
             // Files a later start hands over arrive here.
             startInstanceServer(delegate);
-            QTimer::singleShot(0, delegate, [delegate, front, store] {
-                const auto& controller = delegate->serialController();
-                if (controller) {
-                    ApplyStartPlan(*controller, *front);
-                    if (store && front->plan.device.empty()) selectLastPort(*controller, *store);
-                }
-                plugTestDevices();
-            });
+            applyStartPlanWhenProgramStarted(*delegate, *front, store);
         }
     }
     return app.exec();

@@ -1,9 +1,20 @@
 #pragma once
 // Runs the desktop application: delegate, interface, launch callbacks, event loop.
 #include <functional>
+#include <memory>
 
+class AppDelegate;
 class QApplication;
+class t_SettingsStore;
 struct t_CommandLineFront;
+
+// Opens the command line's device and hands over its event files once the
+// main program has set up its windows, so that window 0 takes the
+// connection's title, colours and text size; without a device, selects the
+// port chosen last (from store, when there is one). On the main thread; front
+// lives as long as the delegate.
+void applyStartPlanWhenProgramStarted(AppDelegate& delegate, const t_CommandLineFront& front,
+                                      std::shared_ptr<t_SettingsStore> store);
 
 // Runs app's event loop with a delegate whose program thread runs program;
 // returns the loop's exit code. With a command line, its device and event

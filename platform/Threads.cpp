@@ -45,6 +45,9 @@ int64_t currentThreadNumber() { return assignNumber(); }
 
 void nameCurrentThread(const std::string& name) {
     threadName = name;
+    // The main thread's OS name is the process name that ps, top, pgrep and
+    // kill dialogs show: it keeps the executable's name.
+    if (threadNumber == 1) return;
     pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
 }
 

@@ -12,7 +12,8 @@ namespace zel {
 // Declares the calling thread the main thread (number 1).
 void registerMainThread();
 int64_t currentThreadNumber();
-// Names the calling thread; the OS name is cut to 15 bytes, the full name is kept here.
+// Names the calling thread; the OS name is cut to 15 bytes, the full name is
+// kept here. The main thread's OS name stays the executable's.
 void nameCurrentThread(const std::string& name);
 std::string currentThreadName();
 

@@ -223,7 +223,7 @@ std::string CommandLineHelp() {
            "Programm als Ereignisdatei übergeben.\n"
            "\n"
            "  -b, --baud RATE          Geschwindigkeit in Baud\n"
-           "  -f, --flow ART           Flusssteuerung: none, rtscts, dtrdsr, dcd\n"
+           "  -f, --flow ART           Flusskontrolle: none, rtscts, dtrdsr, dcd\n"
            "  -y, --parity ART         Parität: none, odd, even\n"
            "  -s, --stopbits ZAHL      Stoppbits: 1 oder 2\n"
            "  -e, --echo               Tastatureingaben lokal anzeigen\n"

@@ -17,7 +17,9 @@
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 
+#include <mutex>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,19 @@ constexpr int64_t kStartFontColour = 12;  // "Grün" until a port is opened
 constexpr int64_t kStartBackground = 0;
 
 std::atomic<bool> started{false};
+// Who waits for the start-up; guarded so that none is missed or run twice.
+std::mutex startedMutex;
+std::vector<std::function<void()>> startedWaiters;
+
+void markStarted() {
+    std::vector<std::function<void()>> waiters;
+    {
+        std::lock_guard lock(startedMutex);
+        started = true;
+        waiters.swap(startedWaiters);
+    }
+    for (auto& fn : waiters) fn();
+}
 std::atomic<uint64_t> idlePasses{0};
 
 void printReceived(const std::vector<uint8_t>& bytes) {
@@ -64,13 +79,17 @@ void ProgramStartup() {
     // The serial settings are what a user looks for first.
     t_WindowSize(zel::kPreferencesWindow, -1, -1, -1, kPreferencesHeight);
     t_WindowFront(zel::kPreferencesWindow);
+    // The preferences do not cover the terminal window; choosing the port
+    // comes first, so the connection window is in front of both.
+    t_WindowFront(kTerminalWindow);
+    t_WindowFront(zel::kMainWindow);
     p_InitPrinter();
     FileTable = t_FileTable{};
     SetLibraryPath(kLibraryKind);
     if (!PrinterAutoUpdateRunning) p_StartPrinterWorker();
     SerialConnection.FontColor = kStartFontColour;
     SerialConnection.BackgroundColor = kStartBackground;
-    started = true;
+    markStarted();
 }
 
 t_ProgramPass ProgramPass() {
@@ -121,10 +140,26 @@ void TerminalMainProgram() {
 }
 
 bool ProgramStarted() { return started; }
+
+void WhenProgramStarted(std::function<void()> fn) {
+    if (!fn) return;
+    {
+        std::lock_guard lock(startedMutex);
+        if (!started) {
+            startedWaiters.push_back(std::move(fn));
+            return;
+        }
+    }
+    fn();
+}
 uint64_t ProgramIdlePasses() { return idlePasses; }
 
 void ResetMainProgramForTests() {
-    started = false;
+    {
+        std::lock_guard lock(startedMutex);
+        started = false;
+        startedWaiters.clear();
+    }
     idlePasses = 0;
     ResetProgramInfoForTests();
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 inline constexpr const char* kTerminalFontName = "MenloRegular 16x32.font";
 
@@ -45,6 +46,11 @@ void ProgramIdleWait(uint64_t seen, const std::atomic<bool>* stop);
 // nothing to print (a replay waits for one after its last chunk).
 bool ProgramStarted();
 uint64_t ProgramIdlePasses();
+
+// Runs fn once the start-up steps are done, so that what it does finds the
+// program's windows: on the program thread as the start-up ends, or at once
+// on the caller's thread when it has ended already.
+void WhenProgramStarted(std::function<void()> fn);
 
 // Back to "not started" (tests only).
 void ResetMainProgramForTests();

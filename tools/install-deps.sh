@@ -3,11 +3,11 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libudev-dev libfreetype-dev fonts-dejavu-core
+  qt6-base-dev qt6-translations-l10n libgl-dev libudev-dev libfreetype-dev fonts-dejavu-core
   libutf8proc-dev libsndfile1-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth dbus xdotool xclip imagemagick dunst file
+  xvfb xauth dbus xdotool xclip imagemagick dunst openbox file
 )
 missing=()
 for p in "${packages[@]}"; do

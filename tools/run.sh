@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the terminal and starts it.
+# Builds what the terminal needs (not the tests) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
+cmake --build build --target terminal
 exec ./build/app/zelterminal "$@"

@@ -125,6 +125,9 @@ void PreferencesWindow::build() {
     columns->addWidget(terminal);
     panel->setFixedSize(panel->sizeHint());
     panel_ = panel;
+    // As large as the controls, whatever frame is asked for: nothing cut
+    // off, no empty band.
+    setFixedContentSize(panel->size());
     placePanel();
 }
 
@@ -274,6 +277,12 @@ void PreferencesWindow::showEvent(QShowEvent* event) {
     shown_ = nullptr;
     refresh();
     poll_->start();
+}
+
+void PreferencesWindow::resizeEvent(QResizeEvent* event) {
+    DesktopWindow::resizeEvent(event);
+    // The controls fill the content area from its top left.
+    if (panel_) placePanel();
 }
 
 void PreferencesWindow::hideEvent(QHideEvent* event) {

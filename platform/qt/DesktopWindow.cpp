@@ -35,9 +35,19 @@ int DesktopWindow::decorationHeight() const {
     if (isVisible()) {
         const int measured = frameGeometry().height() - geometry().height();
         if (measured > 0) knownDecoration = measured;
-        return measured;
+        if (measured > 0) return measured;
     }
-    return knownDecoration;
+    if (knownDecoration > 0) return knownDecoration;
+    // Framed only after it is shown: on a fresh start a window would be fitted
+    // to the screen without its title bar and reach below the screen.
+    static const bool framed = QGuiApplication::platformName() == QStringLiteral("xcb") ||
+                               QGuiApplication::platformName() == QStringLiteral("wayland");
+    return framed ? kAssumedDecoration : 0;
+}
+
+void DesktopWindow::setFixedContentSize(QSize size) {
+    fixedContent_ = size;
+    layoutChrome();
 }
 
 int DesktopWindow::menuBarHeight() const {
@@ -80,6 +90,7 @@ void DesktopWindow::setTitled(bool titled) {
 
 void DesktopWindow::layoutChrome() {
     const int bar = menuBarHeight();
+    if (fixedContent_.isValid()) setFixedSize(fixedContent_.width(), fixedContent_.height() + bar);
     if (menuBar_) menuBar_->setGeometry(0, 0, width(), bar);
     // Children keep their distance to the bottom edge, as they do on a
     // desktop whose coordinates start at the bottom left.

@@ -49,7 +49,14 @@ public:
     // the runtime counts as the title bar.
     int chromeHeight() const;
     // The window manager's title bar outside the window (0 without one).
+    // Before one has been measured, a title bar of kAssumedDecoration is
+    // assumed where a window manager may frame the window.
     int decorationHeight() const;
+    static constexpr int kAssumedDecoration = 32;
+
+    // The content area (below the menu bar) the window keeps, whatever frame
+    // is asked for: the window is sized to its content.
+    void setFixedContentSize(QSize size);
     int menuBarHeight() const;
 
     // Program windows opened larger than the screen are shown scaled by this.
@@ -103,6 +110,7 @@ private:
     int laidOutHeight_ = 0;  // the content height the children are placed for
     bool fitsToScreen_ = false;
     QSizeF base_;
+    QSize fixedContent_;
     std::vector<std::pair<QPointer<QWidget>, Rect>> scaled_;
     double zoom_ = 1.0;
     int zoomMemory_ = -1;

@@ -1,5 +1,7 @@
 #include "platform/qt/MenuBar.h"
 
+#include "platform/qt/ApplicationQuit.h"
+
 #include <QApplication>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -47,7 +49,7 @@ void addItem(QMenu* menu, const Menu& model, const MenuItem& item, const MenuCho
         });
         break;
     case MenuRole::Quit:
-        QObject::connect(action, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        QObject::connect(action, &QAction::triggered, qApp, &quitApplication, Qt::QueuedConnection);
         break;
     case MenuRole::SendFile:
     case MenuRole::StartCapture:

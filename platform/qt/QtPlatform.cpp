@@ -191,8 +191,11 @@ bool QtPlatform::isTitled(WindowRef w) {
 void QtPlatform::orderFront(WindowRef w) {
     ZEL_ASSERT_MAIN_THREAD();
     if (!w) return;
-    desktopWindow(w)->show();
-    desktopWindow(w)->raise();
+    DesktopWindow* window = desktopWindow(w);
+    // A window minimised by "Alle Fenster ausblenden" comes back too.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
 }
 
 void QtPlatform::orderOut(WindowRef w) {
@@ -219,7 +222,9 @@ void QtPlatform::center(WindowRef w) {
     if (!w) return;
     DesktopWindow* window = desktopWindow(w);
     const QRect available = screenOf(window)->availableGeometry();
-    const QRect outer = window->frameGeometry();
+    QRect outer = window->frameGeometry();
+    // Not framed yet: count the title bar the window manager will add.
+    if (outer.height() == window->height()) outer.setHeight(outer.height() + window->decorationHeight());
     window->move(available.center() - QPoint(outer.width() / 2, outer.height() / 2));
 }
 

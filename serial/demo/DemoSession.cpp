@@ -30,8 +30,8 @@ constexpr std::string_view kHelp =
     "  hilfe        diese Liste\r\n"
     "  farben       die sechzehn Farben (Emulation „ZelTerminal“)\r\n"
     "  grafik       eine Zeichnung im Grafik-Fenster (Emulation „ZelTerminal“)\r\n"
-    "  test NAME    das Testbild einer Emulation: tty0, tty, vt52, soroc,\r\n"
-    "               hazeltine, adm3a, tvi950, zelterminal (ohne NAME: die eingestellte)\r\n"
+    "  test NAME    das Testbild einer Emulation (ohne NAME: die eingestellte):\r\n"
+    "               tty0, tty, vt52, soroc, hazeltine, adm3a, tvi950, zelterminal\r\n"
     "  flut N       N KiB nummerierte Zeilen, so schnell es geht\r\n"
     "  datum        Datum und Uhrzeit des Demo-Rechners\r\n";
 

@@ -65,6 +65,14 @@ TEST(DemoSessionTest, CommandsAnswerAndEndWithThePrompt) {
     }
 }
 
+TEST(DemoSessionTest, HelpFitsAnEightyColumnScreen) {
+    const std::string out = talk("hilfe\r");
+    size_t lines = 0;
+    for (size_t start = 0, end; (end = out.find("\r\n", start)) != std::string::npos; start = end + 2, ++lines)
+        EXPECT_LE(end - start, 80u) << out.substr(start, end - start);
+    EXPECT_GE(lines, 8u);
+}
+
 TEST(DemoSessionTest, BackspaceTakesBackTheLastCharacterOnScreenToo) {
     const std::string out = talk("ab\b\bc\b");
     EXPECT_EQ(out, "ab\b \b\b \bc\b \b");

@@ -5,7 +5,10 @@
 #include "files/FileRecords.h"
 #include "program/MainProgram.h"
 #include "program/ProgramInfo.h"
+#include "runtime/windows/VideoMemory.h"
 #include "serial/controller/SerialConnection.h"
+
+#include <atomic>
 
 namespace {
 
@@ -24,6 +27,8 @@ TEST_F(StartupTest, StepsRunInOrder) {
         "front 0",
         "frame 11",
         "front 11",
+        "front 0",
+        "front 12",
     };
     long previous = -1;
     for (const std::string& step : steps) {
@@ -56,6 +61,22 @@ TEST_F(StartupTest, StepsRunInOrder) {
     EXPECT_EQ(SerialConnection.FontColor, 12);
     EXPECT_EQ(SerialConnection.BackgroundColor, 0);
     EXPECT_TRUE(ProgramStarted());
+}
+
+TEST_F(StartupTest, WhatWaitsForTheStartRunsOnceWindowZeroIsThere) {
+    std::atomic<int> early{0}, late{0};
+    std::atomic<bool> windowThere{false};
+    WhenProgramStarted([&] {
+        windowThere = WindowTable[0].Initialized;
+        ++early;
+    });
+    EXPECT_EQ(early, 0);
+    startProgram();
+    EXPECT_EQ(early, 1);
+    EXPECT_TRUE(windowThere);
+    WhenProgramStarted([&] { ++late; });  // after the start: at once
+    EXPECT_EQ(late, 1);
+    EXPECT_EQ(early, 1);
 }
 
 TEST_F(StartupTest, TheGraphicsWindowIsPlainAndHasNoText) {

@@ -4,6 +4,7 @@
 #include "events/InputEvents.h"
 #include "events/MenuEvents.h"
 #include "platform/Threads.h"
+#include "platform/qt/ApplicationQuit.h"
 #include "render/AutoUpdate.h"
 #include "runtime/windows/InitWindow.h"
 #include "runtime/windows/VideoMemory.h"
@@ -24,6 +25,8 @@ void DesktopTest::SetUp() {
     });
     delegate->applicationWillFinishLaunching();
     delegate->loadInterface();
+    // Ending the program is counted, not done, unless a test asks for it.
+    zel::qt::setQuitHandler([this] { ++quitRequests; });
 }
 
 void DesktopTest::TearDown() {

@@ -35,6 +35,7 @@ protected:
     ProgramView* view(int n);
 
     zel::LogCapture log{true};
+    int quitRequests = 0;
     std::unique_ptr<AppDelegate> delegate;
     std::function<void()> program_;
     std::shared_ptr<std::atomic<bool>> programDone_ = std::make_shared<std::atomic<bool>>(false);
