@@ -9,7 +9,7 @@
 #include "events/MenuEvents.h"
 #include "platform/WindowNumber.h"
 #include "platform/qt/ApplicationQuit.h"
-#include "platform/qt/PreferencesWindow.h"
+#include "app/windows/PreferencesWindow.h"
 #include "program/CommandLine.h"
 #include "program/CommandLineFront.h"
 #include "program/MainProgram.h"
