@@ -82,16 +82,23 @@ t_ReplayResult RunReplay(ZelTerminalController& controller, const t_CommandLine&
         controller.serialPortWasOpened(port);
     });
 
-    // Fed as the line would: a chunk at a time, and no faster than the
-    // program prints (the backlog that holds a port reader back holds the
-    // replay back too), so a long capture costs what a flood on the line does.
-    const zel::serial::ReceiveBacklog& backlog = zel::serial::receiveBacklog();
+    // Fed as the line would: a chunk at a time, handed to the main thread
+    // without waiting for it, and held back by the same backlog that holds a
+    // port reader back, so a long capture costs what a flood on the line does.
+    zel::serial::ReceiveBacklog& backlog = zel::serial::receiveBacklog();
     for (std::vector<uint8_t> chunk = capture.next(kReplayChunk); !chunk.empty(); chunk = capture.next(kReplayChunk)) {
         if (backlog.paused() &&
-            !waitFor([&backlog] { return !backlog.paused(); }, [] { return SerialReceiveBuffer.readPosition(); }))
+            !waitFor([&backlog] { return !backlog.paused(); }, [] { return SerialReceiveBuffer.readPosition(); })) {
+            zel::runOnMainAndWait([] {});  // no chunk outlives the replay
             return failed("das Programm hat die Aufzeichnung nicht ausgegeben");
-        zel::runOnMainAndWait([&] { controller.serialPortDidReceiveData(port, chunk); });
+        }
+        auto counted = backlog.inFlight(chunk.size());
+        zel::runOnMain([&controller, port, chunk = std::move(chunk), counted = std::move(counted)] {
+            controller.serialPortDidReceiveData(port, chunk);
+        });
     }
+    // The main thread takes its work in order: after this every chunk is decoded.
+    zel::runOnMainAndWait([] {});
     if (!capture.error().empty()) return failed(capture.error());
 
     // Everything taken, then one pass that found nothing: the last print is over.
