@@ -46,7 +46,7 @@ std::vector<uint8_t> CaptureReader::next(size_t most) {
         if (!sized_ && ::read(fd_, &probe, 1) > 0) fail("ist zu lang (mehr als 16 MiB ohne Längenangabe)");
         return chunk;
     }
-    chunk.resize(static_cast<size_t>(std::min<uint64_t>(most, left_)));
+    chunk.resize(static_cast<size_t>(std::min<uint64_t>({most, left_, kCaptureMostPerRead})));
     ssize_t n;
     do n = ::read(fd_, chunk.data(), chunk.size());
     while (n < 0 && errno == EINTR);

@@ -10,6 +10,9 @@
 // A file that reports no length (as those under /proc do) is read up to this.
 inline constexpr uint64_t kCaptureUnsizedLimit = 16u << 20;
 
+// The most one next() returns, whatever it is asked for.
+inline constexpr uint64_t kCaptureMostPerRead = 1u << 20;
+
 class CaptureReader {
 public:
     explicit CaptureReader(const std::string& path);
@@ -19,7 +22,8 @@ public:
 
     // Empty while all is well; else one German line saying why not.
     const std::string& error() const { return error_; }
-    // The next bytes, at most `most`; empty at the end or after an error.
+    // The next bytes, at most `most` (and kCaptureMostPerRead); empty at the
+    // end or after an error.
     std::vector<uint8_t> next(size_t most);
 
 private:
