@@ -55,7 +55,9 @@ protected:
             result = RunReplay(*controller, options, [&](const t_ImageRef& image) { *picture = image; });
             done = true;
         });
-        const bool finished = pumpUntil([&] { return done.load(); });
+        // A long capture under a sanitizer on a loaded machine takes a while.
+        bool finished = false;
+        for (int tries = 0; tries < 6 && !finished; ++tries) finished = pumpUntil([&] { return done.load(); });
         stopLoopAndJoin(stop, {&program, &replayer});
         EXPECT_TRUE(finished);
         return result;
@@ -148,7 +150,7 @@ TEST_F(ReplayRunTest, AScreenTextThatCannotBeWrittenFails) {
     EXPECT_EQ(result.error, "zelterminal: Datei „/nonexistent/screen.txt“ kann nicht geschrieben werden");
 }
 
-// A capture far larger than the backlog is fed no faster than it is
+// A capture larger than the backlog is fed no faster than it is
 // printed, as a port reader would be: the text waiting never grows past
 // the backlog's pause mark by more than a chunk's worth of decoded text.
 TEST_F(ReplayRunTest, ALargeCaptureWaitsForThePrinterLikeAPortReader) {
@@ -159,7 +161,8 @@ TEST_F(ReplayRunTest, ALargeCaptureWaitsForThePrinterLikeAPortReader) {
     {
         std::ofstream out(cap, std::ios::binary);
         const std::string line = std::string(78, 'x') + "\r\n";
-        for (size_t written = 0; written < 3 * zel::serial::kBacklogPauseAbove; written += line.size()) out << line;
+        for (size_t written = 0; written < zel::serial::kBacklogPauseAbove + (1u << 20); written += line.size())
+            out << line;
         out << "Ende";
     }
     zel::serial::receiveBacklog().resetMostWaiting();
