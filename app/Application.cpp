@@ -5,6 +5,7 @@
 #include "app/QtTranslation.h"
 #include "app/TestHooks.h"
 #include "app/windows/DesktopMemory.h"
+#include "app/windows/SessionActions.h"
 #include "serial/settings/RememberedSettings.h"
 #include "platform/Threads.h"
 #include "serial/device/TamSerialPortManager.h"
@@ -27,13 +28,17 @@ namespace {
 // The replay runs beside the program thread and ends the event loop with its status.
 void startReplay(QApplication& app, std::shared_ptr<ZelTerminalController> controller, t_CommandLine options) {
     std::thread([&app, controller = std::move(controller), options = std::move(options)] {
-        const t_ReplayResult result = RunReplay(*controller, options, [&options](const t_ImageRef& picture) {
+        bool pictureWritten = options.screenshotFile.empty();
+        t_ReplayResult result = RunReplay(*controller, options, [&](const t_ImageRef& picture) {
             if (options.screenshotFile.empty() || !picture) return;
             const QImage image(picture->bytes(), static_cast<int>(picture->Width), static_cast<int>(picture->Height),
                                static_cast<qsizetype>(picture->bytesPerLine()), QImage::Format_ARGB32);
-            if (!image.save(QString::fromStdString(options.screenshotFile), "PNG"))
-                std::cerr << "Bild konnte nicht geschrieben werden: " << options.screenshotFile << std::endl;
+            pictureWritten = image.save(QString::fromStdString(options.screenshotFile), "PNG");
         });
+        if (result.exitStatus == 0 && !pictureWritten) {
+            result.exitStatus = 1;
+            result.error = "zelterminal: Bild „" + options.screenshotFile + "“ kann nicht geschrieben werden";
+        }
         if (result.exitStatus != 0) std::cerr << result.error << std::endl;
         QMetaObject::invokeMethod(&app, [status = result.exitStatus] { QCoreApplication::exit(status); },
                                   Qt::QueuedConnection);
@@ -97,6 +102,7 @@ int runApplication(QApplication& app, std::function<void()> program, const t_Com
     auto* delegate = new AppDelegate(std::move(program), &app);
     delegate->applicationWillFinishLaunching();
     delegate->loadInterface();
+    zel::qt::installCaptureFailureNotice();
     installTestDevices();
     delegate->connectSerialController(TamSerialPortManager::sharedSerialPortManager());
     QObject::connect(&app, &QCoreApplication::aboutToQuit, delegate, &AppDelegate::applicationWillTerminate);

@@ -1,5 +1,7 @@
 #include "app/HandOff.h"
 
+#include "files/EventFiles.h"
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 
 namespace zel::handoff {
@@ -126,7 +129,7 @@ PathReader::State PathReader::feed(std::string_view bytes) {
         } else if (pending_.size() - at - kLengthBytes >= length) {
             std::string path = pending_.substr(at + kLengthBytes, length);
             // A sender makes every path absolute; a NUL would cut it short.
-            if (path.front() != '/' || path.find('\0') != std::string::npos) {
+            if (!t_IsEventFilePath(path)) {
                 state_ = State::Bad;
                 break;
             }
@@ -150,18 +153,46 @@ bool peerIsSameUser(int fd) {
     return credentials.uid == ::getuid();
 }
 
-Outcome handOff(const std::string& socket, const std::vector<std::string>& paths, int timeoutMs) {
+namespace {
+
+Outcome handOffOnce(const std::string& socket, const std::vector<std::string>& paths, int timeoutMs) {
     const Fd fd(connectTo(socket));
     if (fd.get() < 0) return Outcome::NoInstance;
     // Our paths go to no other user's process.
     if (!peerIsSameUser(fd.get())) return Outcome::NoInstance;
-    std::vector<std::string> absolute;
-    for (const std::string& path : paths) absolute.push_back(absolutePath(path));
-    if (!sendAll(fd.get(), encodePaths(absolute), timeoutMs)) return Outcome::Failed;
+    if (!sendAll(fd.get(), encodePaths(paths), timeoutMs)) return Outcome::Failed;
     char answer = 0;
     if (!waitFor(fd.get(), POLLIN, timeoutMs)) return Outcome::Failed;
     if (::recv(fd.get(), &answer, 1, 0) != 1 || answer != kHandOffAccepted) return Outcome::Failed;
     return Outcome::Delivered;
+}
+
+} // namespace
+
+Report handOffAll(const std::string& socket, const std::vector<std::string>& paths, int timeoutMs) {
+    Report report;
+    std::vector<std::string> taken;
+    for (const std::string& path : paths) {
+        std::string full = absolutePath(path);
+        if (t_IsEventFilePath(full)) taken.push_back(std::move(full));
+        else report.refused.push_back(path);
+    }
+    // Nothing left to send still asks whether a terminal runs.
+    size_t at = 0;
+    do {
+        const size_t end = std::min(taken.size(), at + kMaxPaths);
+        const std::vector<std::string> batch(taken.begin() + static_cast<std::ptrdiff_t>(at),
+                                             taken.begin() + static_cast<std::ptrdiff_t>(end));
+        report.outcome = handOffOnce(socket, batch, timeoutMs);
+        if (report.outcome != Outcome::Delivered) break;
+        report.delivered += batch.size();
+        at = end;
+    } while (at < taken.size());
+    return report;
+}
+
+Outcome handOff(const std::string& socket, const std::vector<std::string>& paths, int timeoutMs) {
+    return handOffAll(socket, paths, timeoutMs).outcome;
 }
 
 bool clearStaleSocket(const std::string& socket) {

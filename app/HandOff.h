@@ -15,8 +15,8 @@
 
 namespace zel::handoff {
 
-inline constexpr size_t kMaxPathBytes = 4096;  // PATH_MAX
-inline constexpr size_t kMaxPaths = 256;
+inline constexpr size_t kMaxPathBytes = 4096;  // PATH_MAX, as for every event file
+inline constexpr size_t kMaxPaths = 256;        // per hand-off; more go in several
 inline constexpr char kHandOffAccepted = 'A';
 
 // Where the socket of this user lives: $XDG_RUNTIME_DIR when it is a folder,
@@ -30,7 +30,8 @@ class PathReader {
 public:
     enum class State { More, Done, Bad };
     // Appends bytes and takes every complete frame; after Done or Bad it
-    // takes nothing. A path that is not absolute or holds a NUL is Bad.
+    // takes nothing. A path that no event file may have (t_IsEventFilePath)
+    // is Bad.
     State feed(std::string_view bytes);
     State state() const { return state_; }
     const std::vector<std::string>& paths() const { return paths_; }
@@ -50,8 +51,16 @@ enum class Outcome {
     NoInstance,  // nobody listens (or not our user): this process starts
     Failed,      // someone listens but did not take them in time
 };
+struct Report {
+    Outcome outcome = Outcome::NoInstance;
+    size_t delivered = 0;               // paths the running terminal took
+    std::vector<std::string> refused;   // paths no event file may have: never sent
+};
 // Sends the paths (made absolute against the current folder) to the
-// terminal listening at socket; waits at most timeoutMs for each step.
+// terminal listening at socket, kMaxPaths per hand-off; waits at most
+// timeoutMs for each step. The outcome is the first failing hand-off's, or
+// Delivered.
+Report handOffAll(const std::string& socket, const std::vector<std::string>& paths, int timeoutMs = 3000);
 Outcome handOff(const std::string& socket, const std::vector<std::string>& paths, int timeoutMs = 3000);
 
 // Readies socket for a new listener: true when nothing is there or a stale

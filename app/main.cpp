@@ -18,13 +18,18 @@ int main(int argc, char** argv) {
     if (front.exitStatus) return *front.exitStatus;
     // Files alone go to a terminal already running, which opens them.
     if (front.options.replayFile.empty() && front.plan.device.empty() && !front.plan.eventFiles.empty()) {
-        switch (zel::handoff::handOff(zel::handoff::socketPath(), front.plan.eventFiles)) {
-        case zel::handoff::Outcome::Delivered: return 0;
-        case zel::handoff::Outcome::Failed:
-            std::cerr << "zelterminal: Das laufende ZelTerminal nimmt die Dateien nicht an, sie werden hier geöffnet\n";
-            break;
-        case zel::handoff::Outcome::NoInstance: break;
+        const zel::handoff::Report report = zel::handoff::handOffAll(zel::handoff::socketPath(), front.plan.eventFiles);
+        for (const std::string& path : report.refused)
+            std::cerr << "zelterminal: „" << path << "“ wird nicht geöffnet (kein gültiger Pfad)\n";
+        if (report.outcome == zel::handoff::Outcome::Delivered) return report.refused.empty() ? 0 : 1;
+        if (report.delivered > 0) {
+            // Part went to the running terminal: a second one would open the rest twice over.
+            std::cerr << "zelterminal: Das laufende ZelTerminal hat nur " << report.delivered << " von "
+                      << front.plan.eventFiles.size() << " Dateien angenommen\n";
+            return 1;
         }
+        if (report.outcome == zel::handoff::Outcome::Failed)
+            std::cerr << "zelterminal: Das laufende ZelTerminal nimmt die Dateien nicht an, sie werden hier geöffnet\n";
     }
     QApplication app(argc, argv);
     const int rc = runApplication(app, TerminalMainProgram, &front);

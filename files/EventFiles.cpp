@@ -2,12 +2,52 @@
 
 #include "files/FileUtils.h"
 #include "platform/Log.h"
+#include "platform/ProgramWake.h"
 #include "platform/Threads.h"
 #include "platform/Time.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 std::atomic<bool> EventFilePending{false};
 EventQueue<t_Event> EventFileQueue{EventFilePending, EventQueue<t_Event>::Wakes::Program};
 ProgramHandler ProgramEventFileHandler;
+
+namespace {
+
+// Handler runs owed, and whether a worker is on them: one worker drains
+// them all, however many files arrive at once.
+struct HandlerRuns {
+    std::mutex mutex;
+    std::condition_variable idle;
+    size_t due = 0;
+    bool working = false;
+};
+HandlerRuns handlerRuns;
+
+// Said once each time the queue overflows, not once per dropped file.
+std::atomic<bool> overflowLogged{false};
+
+void owedOneRun() {
+    bool start = false;
+    {
+        std::lock_guard lock(handlerRuns.mutex);
+        // Runs owed for dropped events are not owed any more.
+        handlerRuns.due = std::min(handlerRuns.due + 1, kEventFileQueueLimit);
+        start = !std::exchange(handlerRuns.working, true);
+    }
+    if (start) zel::startbackgroundprocess(t_StartEventFile);
+}
+
+} // namespace
+
+bool t_IsEventFilePath(std::string_view path) {
+    return !path.empty() && path.front() == '/' && path.size() <= kMaxEventFilePathBytes &&
+           path.find('\0') == std::string_view::npos;
+}
 
 t_Event t_EventFileEvent(const std::string& path) {
     t_Event e;
@@ -20,16 +60,52 @@ t_Event t_EventFileEvent(const std::string& path) {
 }
 
 int64_t t_OpenEventFile(const std::string& path) {
-    if (path.empty()) return kDocumentRefused;
-    EventFileQueue.append(t_EventFileEvent(path));
-    zel::startbackgroundprocess(t_StartEventFile);
+    if (!t_IsEventFilePath(path)) {
+        zel::logLine("t_OpenEventFile: Refused a path that is empty, relative, too long or holds a NUL.");
+        return kDocumentRefused;
+    }
+    t_Event event = t_EventFileEvent(path);
+    const bool dropped = EventFileQueue.withEvents([&](std::deque<t_Event>& events) {
+        events.push_back(std::move(event));
+        if (events.size() <= kEventFileQueueLimit) return false;
+        events.pop_front();
+        return true;
+    });
+    zel::ProgramWake().signal();
+    if (dropped && !overflowLogged.exchange(true))
+        zel::logLine("t_OpenEventFile: Queue full (" + std::to_string(kEventFileQueueLimit) +
+                     " files), the oldest are dropped.");
+    owedOneRun();
     // No document stays open and there is no recent-documents list to clear.
     return 0;
 }
 
+t_Event t_NextEventFile() {
+    std::optional<t_Event> event = EventFileQueue.takeOldest();
+    if (!event) return {};
+    overflowLogged = false;
+    return *event;
+}
+
 void t_StartEventFile() {
     if (zel::currentThreadNumber() >= 3) zel::nameCurrentThread("t_StartEventFile");
-    ProgramEventFileHandler();
+    for (;;) {
+        {
+            std::lock_guard lock(handlerRuns.mutex);
+            if (handlerRuns.due == 0) {
+                handlerRuns.working = false;
+                handlerRuns.idle.notify_all();
+                return;
+            }
+            --handlerRuns.due;
+        }
+        ProgramEventFileHandler();
+    }
+}
+
+void t_WaitForEventFileWorkerForTests() {
+    std::unique_lock lock(handlerRuns.mutex);
+    handlerRuns.idle.wait(lock, [] { return !handlerRuns.working && handlerRuns.due == 0; });
 }
 
 int64_t t_DocumentReadFromData(const std::string& type, int64_t length) {
@@ -43,6 +119,8 @@ int64_t t_DocumentDataOfType(const std::string& type) {
 }
 
 void t_ResetEventFilesForTests() {
+    t_WaitForEventFileWorkerForTests();
     EventFileQueue.clear();
+    overflowLogged = false;
     ProgramEventFileHandler.set({});
 }

@@ -2,7 +2,9 @@
 // Files handed to the application (named on the command line, dropped on a
 // window, passed on by a second instance) become event-file events: a queue
 // for a program to read and a worker that runs the program's handler. The
-// file itself is never read, and nothing is ever saved.
+// file itself is never read, and nothing is ever saved. The queue holds the
+// newest kEventFileQueueLimit events; one worker at a time runs the handler,
+// once per opened file.
 #include "events/Event.h"
 #include "events/EventQueue.h"
 #include "events/ProgramHandler.h"
@@ -10,10 +12,20 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 inline constexpr int64_t kEventFileEvent = 4;
 // The status of every refusal (an OS-status error with this code).
 inline constexpr int64_t kDocumentRefused = -4;
+
+// The most events the queue holds; an opening beyond it drops the oldest.
+inline constexpr size_t kEventFileQueueLimit = 1024;
+// The longest path taken (PATH_MAX).
+inline constexpr size_t kMaxEventFilePathBytes = 4096;
+
+// The one rule for a path to become an event file, however it arrives:
+// absolute, without NUL, at most kMaxEventFilePathBytes.
+bool t_IsEventFilePath(std::string_view path);
 
 extern std::atomic<bool> EventFilePending;
 extern EventQueue<t_Event> EventFileQueue;
@@ -24,12 +36,21 @@ extern ProgramHandler ProgramEventFileHandler;
 // there, 1 a file, 2 a folder) and the time.
 t_Event t_EventFileEvent(const std::string& path);
 
-// Main thread: queues the event for path and starts t_StartEventFile.
-// Returns 0, or kDocumentRefused (nothing queued) for an empty path.
+// Main thread: queues the event for path and has t_StartEventFile run.
+// Returns 0, or kDocumentRefused (nothing queued, a log line) for a path
+// that t_IsEventFilePath refuses.
 int64_t t_OpenEventFile(const std::string& path);
 
-// Background worker: names its thread and runs ProgramEventFileHandler.
+// Takes the oldest event-file event for a program: its Kind is 0 when none
+// is queued.
+t_Event t_NextEventFile();
+
+// Background worker: names its thread and runs ProgramEventFileHandler, once
+// for every opening since it started.
 void t_StartEventFile();
+
+// Waits until no handler run is due or running (tests only).
+void t_WaitForEventFileWorkerForTests();
 
 // Saving and reading a document's data are refused: both log their line and
 // return kDocumentRefused.

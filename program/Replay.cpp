@@ -2,33 +2,27 @@
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/Platform.h"
 #include "platform/ProgramWake.h"
 #include "platform/Time.h"
+#include "program/CaptureReader.h"
 #include "program/MainProgram.h"
 #include "program/StartOptions.h"
 #include "render/ScreenText.h"
+#include "runtime/windows/VideoMemory.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/controller/ZelTerminalController.h"
+#include "serial/device/ReceiveBacklog.h"
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <iterator>
-#include <optional>
 
 namespace {
 
 constexpr int64_t kPollNs = 1'000'000;
 // Giving up when the program makes no progress for this long.
 constexpr auto kStall = std::chrono::seconds(60);
-
-std::optional<std::vector<uint8_t>> readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
 
 // Polls until done() holds; false when progress() stood still for kStall.
 template <class Done, class Progress>
@@ -52,6 +46,12 @@ int64_t unprinted() {
     return static_cast<int64_t>(SerialReceiveBuffer.size()) + 1 - SerialReceiveBuffer.readPosition();
 }
 
+// Window 0 has its text memory, which needs its font.
+bool terminalWindowReady() {
+    RuntimeGuard guard;
+    return WindowTable[0].Initialized && WindowTable[0].hasText();
+}
+
 t_ReplayResult failed(std::string error) {
     zel::logLine("RunReplay: " + error);
     t_ReplayResult r;
@@ -64,9 +64,13 @@ t_ReplayResult failed(std::string error) {
 
 t_ReplayResult RunReplay(ZelTerminalController& controller, const t_CommandLine& options,
                          const std::function<void(const t_ImageRef&)>& onPicture) {
-    const auto bytes = readWhole(options.replayFile);
-    if (!bytes) return failed("Datei „" + options.replayFile + "“ kann nicht gelesen werden");
+    CaptureReader capture(options.replayFile);
+    if (!capture.error().empty()) return failed(capture.error());
     if (!waitFor(ProgramStarted, [] { return 0; })) return failed("das Programm ist nicht gestartet");
+    if (!terminalWindowReady()) {
+        const std::string folder = zel::onMain([] { return zel::platform().resourceFolder(); });
+        return failed("das Terminalfenster kann nicht eingerichtet werden (keine Schrift in „" + folder + "“)");
+    }
 
     // A port object that is never opened: only its settings and its name count.
     TamSerialPortPtr port;
@@ -78,11 +82,24 @@ t_ReplayResult RunReplay(ZelTerminalController& controller, const t_CommandLine&
         controller.serialPortWasOpened(port);
     });
 
-    for (size_t at = 0; at < bytes->size(); at += kReplayChunk) {
-        const std::vector<uint8_t> chunk(bytes->begin() + static_cast<std::ptrdiff_t>(at),
-                                         bytes->begin() + static_cast<std::ptrdiff_t>(std::min(at + kReplayChunk, bytes->size())));
-        zel::runOnMainAndWait([&] { controller.serialPortDidReceiveData(port, chunk); });
+    // Fed as the line would: a chunk at a time, handed to the main thread
+    // without waiting for it, and held back by the same backlog that holds a
+    // port reader back, so a long capture costs what a flood on the line does.
+    zel::serial::ReceiveBacklog& backlog = zel::serial::receiveBacklog();
+    for (std::vector<uint8_t> chunk = capture.next(kReplayChunk); !chunk.empty(); chunk = capture.next(kReplayChunk)) {
+        if (backlog.paused() &&
+            !waitFor([&backlog] { return !backlog.paused(); }, [] { return SerialReceiveBuffer.readPosition(); })) {
+            zel::runOnMainAndWait([] {});  // no chunk outlives the replay
+            return failed("das Programm hat die Aufzeichnung nicht ausgegeben");
+        }
+        auto counted = backlog.inFlight(chunk.size());
+        zel::runOnMain([&controller, port, chunk = std::move(chunk), counted = std::move(counted)] {
+            controller.serialPortDidReceiveData(port, chunk);
+        });
     }
+    // The main thread takes its work in order: after this every chunk is decoded.
+    zel::runOnMainAndWait([] {});
+    if (!capture.error().empty()) return failed(capture.error());
 
     // Everything taken, then one pass that found nothing: the last print is over.
     const bool taken = waitFor([] { return unprinted() <= 0; }, [] { return SerialReceiveBuffer.readPosition(); });

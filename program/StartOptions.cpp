@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 
 namespace {
 
@@ -86,7 +87,12 @@ bool OpenStartDevice(ZelTerminalController& controller, const std::string& devic
 }
 
 void PostEventFiles(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) t_OpenEventFile(path);
+    // Named relative to where the terminal was started, as a hand-off sends them.
+    for (const std::string& path : paths) {
+        std::error_code error;
+        const std::filesystem::path full = path.empty() ? std::filesystem::path() : std::filesystem::absolute(path, error);
+        t_OpenEventFile(error ? path : full.string());
+    }
 }
 
 std::string DriverOf(const TamSerialDeviceInfo& device) {

@@ -4,6 +4,7 @@
 #include "app/windows/SendFileDialog.h"
 #include "serial/controller/ReceiveCapture.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -47,6 +48,22 @@ bool startSessionCapture(const std::string& received, const std::string& sent) {
 void stopSessionCapture() {
     s_SetReceiveCapture("");
     s_SetSendCapture("");
+}
+
+void installCaptureFailureNotice() {
+    s_SetCaptureFailureListener([](const std::string& message) {
+        // Later, on the main thread: the failure may come from the decoder or the program thread.
+        QMetaObject::invokeMethod(
+            qApp,
+            [text = QString::fromStdString(message)] {
+                auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Mitschnitt beendet"), text,
+                                            QMessageBox::Ok, QApplication::activeWindow());
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->setModal(false);
+                box->show();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void runSessionAction(MenuRole role, QWidget* parent) {

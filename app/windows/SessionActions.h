@@ -18,4 +18,8 @@ void runSessionAction(MenuRole role, QWidget* parent);
 bool startSessionCapture(const std::string& received, const std::string& sent);
 void stopSessionCapture();
 
+// From now on a capture (session capture or --log) that stops because it
+// cannot write is shown to the user in a message box over the active window.
+void installCaptureFailureNotice();
+
 } // namespace zel::qt

@@ -147,13 +147,18 @@ void DesktopWindow::moveEvent(QMoveEvent* event) {
 
 void DesktopWindow::setPlaceMemory(const QString& name) {
     placeMemory_ = name;
-    rememberedPlace_ = rememberedPlace(name);
+    rememberedPlace_ = zel::qt::rememberedPlace(name);
+}
+
+std::optional<QPoint> DesktopWindow::rememberedPlace() const {
+    // A place on a screen that is no longer there is forgotten.
+    if (!rememberedPlace_ || !QGuiApplication::screenAt(*rememberedPlace_ + QPoint(8, 8))) return std::nullopt;
+    return rememberedPlace_;
 }
 
 std::optional<QPoint> DesktopWindow::takeRememberedPlace() {
-    const std::optional<QPoint> place = std::exchange(rememberedPlace_, std::nullopt);
-    // A place on a screen that is no longer there is forgotten.
-    if (!place || !QGuiApplication::screenAt(*place + QPoint(8, 8))) return std::nullopt;
+    const std::optional<QPoint> place = rememberedPlace();
+    rememberedPlace_.reset();
     return place;
 }
 
@@ -171,9 +176,14 @@ void DesktopWindow::placeScaledChildren() {
     for (const auto& [child, rect] : children) placeScaled(child, rect);
 }
 
+double DesktopWindow::boundedZoom(double zoom) {
+    // std::clamp lets NaN through, and a NaN zoom makes the window vanish.
+    if (!std::isfinite(zoom)) return 1.0;
+    return std::clamp(zoom, kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]);
+}
+
 void DesktopWindow::setZoom(double zoom) {
-    if (!std::isfinite(zoom)) zoom = 1.0;
-    zoom_ = std::clamp(zoom, kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]);
+    zoom_ = boundedZoom(zoom);
     if (zoomMemory_ >= 0) rememberZoom(zoomMemory_, zoom_);
     if (base_.isEmpty()) return;
     scale_ = zoom_;
@@ -206,7 +216,7 @@ int DesktopWindow::viewAreaHeight() const { return content_->height(); }
 
 void DesktopWindow::setZoomMemory(int window) {
     zoomMemory_ = window;
-    if (window >= 0) zoom_ = std::clamp(rememberedZoom(window), kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]);
+    if (window >= 0) zoom_ = boundedZoom(rememberedZoom(window));
 }
 
 } // namespace zel::qt

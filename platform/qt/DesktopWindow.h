@@ -78,6 +78,8 @@ public:
     // to the picture at that zoom. Steps go through kZoomSteps.
     static constexpr double kZoomSteps[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0};
     double zoom() const { return zoom_; }
+    // A zoom as the window takes it: within the steps' range, 1 for NaN and infinities.
+    static double boundedZoom(double zoom);
     void setZoom(double zoom);
     void zoomStep(int direction);  // +1 larger, -1 smaller
     // Number of the program window whose zoom is remembered (-1: none).
@@ -90,7 +92,9 @@ public:
 
     // Name under which the window's place is remembered (empty: not remembered).
     void setPlaceMemory(const QString& name);
-    // The remembered place, once: the first frame set takes it.
+    // The remembered place: every frame set and centring before the window
+    // is first shown keeps to it; showing takes it, once.
+    std::optional<QPoint> rememberedPlace() const;
     std::optional<QPoint> takeRememberedPlace();
 
 protected:

@@ -153,8 +153,9 @@ void QtPlatform::setFrame(WindowRef w, const Rect& requested) {
     const QRect available = screenOf(window)->availableGeometry();
     const int top = available.top() + window->decorationHeight();
     if (area.top() < top) area.moveTop(top);
-    // Where the user left the window last time, the first time it is placed.
-    if (auto place = window->takeRememberedPlace()) area.moveTopLeft(*place);
+    // Where the user left the window last time, until it is first shown.
+    if (auto place = window->isVisible() ? window->takeRememberedPlace() : window->rememberedPlace())
+        area.moveTopLeft(*place);
     window->setGeometry(area);
     window->update();
 }
@@ -221,6 +222,11 @@ void QtPlatform::center(WindowRef w) {
     ZEL_ASSERT_MAIN_THREAD();
     if (!w) return;
     DesktopWindow* window = desktopWindow(w);
+    // The place the user chose wins over the middle of the screen.
+    if (auto place = window->isVisible() ? window->takeRememberedPlace() : window->rememberedPlace()) {
+        window->setGeometry(QRect(*place, window->size()));
+        return;
+    }
     const QRect available = screenOf(window)->availableGeometry();
     QRect outer = window->frameGeometry();
     // Not framed yet: count the title bar the window manager will add.

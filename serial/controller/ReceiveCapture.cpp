@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,44 +12,90 @@
 
 namespace {
 
+std::mutex listenerMutex;
+std::function<void(const std::string&)> failureListener;
+
+// Why a capture stopped, in the user's words.
+const char* germanReason(int error) {
+    static constexpr struct {
+        int error;
+        const char* reason;
+    } kReasons[] = {
+        {ENOSPC, "auf dem Datenträger ist kein Platz mehr"},
+        {EDQUOT, "das Speicherkontingent ist erschöpft"},
+        {EFBIG, "die Datei ist zu groß geworden"},
+        {EIO, "beim Schreiben ist ein Ein-/Ausgabefehler aufgetreten"},
+        {ENOENT, "die Datei oder ihr Ordner wurde gelöscht"},
+    };
+    for (const auto& r : kReasons)
+        if (r.error == error) return r.reason;
+    return "die Datei kann nicht mehr geschrieben werden";
+}
+
+void tellFailure(const std::string& message) {
+    std::function<void(const std::string&)> listener;
+    {
+        std::lock_guard lock(listenerMutex);
+        listener = failureListener;
+    }
+    if (listener) listener(message);
+}
+
 // One capture file; its name goes into the log lines.
 struct Capture {
     const char* setter;
     const char* writer;
     std::mutex mutex;
     int fd = -1;
-    bool failedOnce = false;
+    std::string path;
 
-    bool set(const std::string& path) {
+    bool set(const std::string& to) {
         std::lock_guard lock(mutex);
         if (fd >= 0) ::close(fd);
         fd = -1;
-        failedOnce = false;
-        if (path.empty()) return true;
+        path = to;
+        if (to.empty()) return true;
         // Unbuffered appends: the process ends without clean-up, and what was
         // received must be in the file by then.
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (fd < 0) {
-            zel::logLine(std::string(setter) + ": Cannot open '" + path + "': " + std::strerror(errno));
+            zel::logLine(std::string(setter) + ": Cannot open '" + to + "': " + std::strerror(errno));
             return false;
         }
         return true;
     }
 
     void append(std::span<const uint8_t> chunk) {
-        std::lock_guard lock(mutex);
-        if (fd < 0) return;
+        int error = 0;
+        std::string stoppedPath;
+        {
+            std::lock_guard lock(mutex);
+            if (fd < 0) return;
+            error = writeAll(chunk);
+            if (error == 0) return;
+            ::close(fd);
+            fd = -1;
+            stoppedPath = path;
+        }
+        zel::logLine(std::string(writer) + ": Write failed: " +
+                     (error == ENOENT ? std::string("file deleted") : std::strerror(error)) + "; capture stopped.");
+        tellFailure("Der Mitschnitt in „" + stoppedPath + "“ wurde beendet: " + germanReason(error) + ".");
+    }
+
+    // 0 when every byte went into a file that still has a name; else why not
+    // (ENOENT for a file whose name, or folder, was deleted: the bytes would
+    // be lost with it).
+    int writeAll(std::span<const uint8_t> chunk) {
         size_t done = 0;
         while (done < chunk.size()) {
             const ssize_t n = ::write(fd, chunk.data() + done, chunk.size() - done);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                if (!failedOnce) zel::logLine(std::string(writer) + ": Write failed: " + std::strerror(errno));
-                failedOnce = true;
-                return;
-            }
+            if (n <= 0) return n < 0 ? errno : EIO;
             done += static_cast<size_t>(n);
         }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 0) return ENOENT;
+        return 0;
     }
 
     bool on() {
@@ -68,3 +115,8 @@ bool s_ReceiveCaptureOn() { return received.on(); }
 
 bool s_SetSendCapture(const std::string& path) { return sent.set(path); }
 void s_CaptureSent(std::span<const uint8_t> bytes) { sent.append(bytes); }
+
+void s_SetCaptureFailureListener(std::function<void(const std::string& message)> listener) {
+    std::lock_guard lock(listenerMutex);
+    failureListener = std::move(listener);
+}

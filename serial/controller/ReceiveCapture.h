@@ -3,13 +3,16 @@
 // reports and for replaying a session later. The bytes sent can be kept in a
 // second file the same way (a session capture).
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
 // Starts appending to path (created when missing); an empty path stops.
 // False, with a log line, when the file cannot be opened.
 bool s_SetReceiveCapture(const std::string& path);
-// Appends a received chunk, unchanged, when a capture is on.
+// Appends a received chunk, unchanged, when a capture is on. A capture that
+// cannot write (disk full, its file or folder deleted) is stopped, with a log
+// line and the failure listener told.
 void s_CaptureReceived(std::span<const uint8_t> chunk);
 // True while received bytes are captured.
 bool s_ReceiveCaptureOn();
@@ -17,3 +20,8 @@ bool s_ReceiveCaptureOn();
 // The same for the bytes sent to the line.
 bool s_SetSendCapture(const std::string& path);
 void s_CaptureSent(std::span<const uint8_t> bytes);
+
+// Called once for each capture that stopped because it could not write, with
+// one German sentence for the user; on the thread that appended, outside any
+// lock. An empty function removes the listener.
+void s_SetCaptureFailureListener(std::function<void(const std::string& message)> listener);

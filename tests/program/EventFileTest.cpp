@@ -6,6 +6,7 @@
 #include "program/StartOptions.h"
 
 #include <atomic>
+#include <thread>
 #include <fstream>
 
 namespace {
@@ -60,6 +61,63 @@ TEST_F(EventFileTest, AnEmptyPathIsRefusedAndQueuesNothing) {
     EXPECT_EQ(t_OpenEventFile(""), kDocumentRefused);
     EXPECT_EQ(EventFileQueue.size(), 0u);
     EXPECT_FALSE(EventFilePending);
+}
+
+// The same rule as for a hand-off from a second start.
+TEST_F(EventFileTest, OnlyAbsolutePathsWithoutNulUpToTheLimitAreTaken) {
+    const struct {
+        std::string path;
+        bool taken;
+    } cases[] = {
+        {"", false},
+        {"relative/one.zev", false},
+        {std::string("/a\0b", 4), false},
+        {"/" + std::string(kMaxEventFilePathBytes, 'x'), false},
+        {"/" + std::string(kMaxEventFilePathBytes - 1, 'x'), true},
+        {"/", true},
+    };
+    for (const auto& c : cases) {
+        t_ResetEventFilesForTests();
+        EXPECT_EQ(t_OpenEventFile(c.path), c.taken ? 0 : kDocumentRefused) << c.path.size();
+        EXPECT_EQ(EventFileQueue.size(), c.taken ? 1u : 0u) << c.path.size();
+    }
+    EXPECT_TRUE(log.contains("t_OpenEventFile: Refused a path that is empty, relative, too long or holds a NUL."));
+}
+
+TEST_F(EventFileTest, TheQueueKeepsTheNewestAndGivesUpWhatIsTaken) {
+    const size_t extra = 500;
+    for (size_t i = 0; i < kEventFileQueueLimit + extra; ++i) t_OpenEventFile("/drop/" + std::to_string(i));
+    ASSERT_EQ(EventFileQueue.size(), kEventFileQueueLimit);
+    EXPECT_EQ(EventFileQueue.snapshot().back().Description, "/drop/" + std::to_string(kEventFileQueueLimit + extra - 1));
+    EXPECT_EQ(log.count("t_OpenEventFile: Queue full (1024 files), the oldest are dropped."), 1u);
+    const t_Event oldest = t_NextEventFile();
+    EXPECT_EQ(oldest.Kind, kEventFileEvent);
+    EXPECT_EQ(oldest.Description, "/drop/" + std::to_string(extra));
+    EXPECT_EQ(EventFileQueue.size(), kEventFileQueueLimit - 1);
+    while (t_NextEventFile().Kind != 0) {}
+    EXPECT_FALSE(EventFilePending);
+    EXPECT_EQ(t_NextEventFile().Kind, 0);
+}
+
+// Many files at once start one worker, not one thread each; the handler
+// still runs once per file.
+TEST_F(EventFileTest, OneWorkerRunsTheHandlerOncePerFile) {
+    std::atomic<int> running{0}, most{0}, runs{0};
+    std::atomic<bool> release{false};
+    ProgramEventFileHandler.set([&] {
+        const int now = ++running;
+        for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {}
+        while (!release) std::this_thread::yield();
+        --running;
+        ++runs;
+    });
+    const int files = 50;
+    for (int i = 0; i < files; ++i) t_OpenEventFile(folder + "/one.zev");
+    EXPECT_TRUE(pumpUntil([&] { return running == 1; }));
+    release = true;
+    EXPECT_TRUE(pumpUntil([&] { return runs == files; }));
+    t_WaitForEventFileWorkerForTests();
+    EXPECT_EQ(most, 1);
 }
 
 TEST_F(EventFileTest, TwoFilesQueueInOrderAndTheHandlerRunsOnAWorker) {

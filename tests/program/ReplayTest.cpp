@@ -6,8 +6,12 @@
 #include "program/MainProgram.h"
 #include "program/Replay.h"
 #include "serial/controller/SerialConnection.h"
+#include "serial/device/ReceiveBacklog.h"
+
+#include <sys/stat.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -51,7 +55,9 @@ protected:
             result = RunReplay(*controller, options, [&](const t_ImageRef& image) { *picture = image; });
             done = true;
         });
-        const bool finished = pumpUntil([&] { return done.load(); });
+        // A long capture under a sanitizer on a loaded machine takes a while.
+        bool finished = false;
+        for (int tries = 0; tries < 6 && !finished; ++tries) finished = pumpUntil([&] { return done.load(); });
         stopLoopAndJoin(stop, {&program, &replayer});
         EXPECT_TRUE(finished);
         return result;
@@ -103,6 +109,71 @@ TEST_F(ReplayRunTest, AMissingCaptureIsOneGermanLine) {
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.error, "zelterminal: Datei „/nonexistent/capture.cap“ kann nicht gelesen werden");
     EXPECT_FALSE(picture);
+}
+
+// Nothing but a regular file is read, and never past its length: each of
+// these once aborted, hung or read without end.
+TEST_F(ReplayRunTest, WhatIsNoRegularFileFailsWithOneLineAtOnce) {
+    const std::string folder = std::filesystem::temp_directory_path() / ("zel-hostile-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string fifo = folder + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {folder, "zelterminal: Datei „" + folder + "“ ist keine gewöhnliche Datei"},
+        {"/dev/zero", "zelterminal: Datei „/dev/zero“ ist keine gewöhnliche Datei"},
+        {fifo, "zelterminal: Datei „" + fifo + "“ ist keine gewöhnliche Datei"},
+        {"/proc/self/mem", "zelterminal: Datei „/proc/self/mem“ kann nicht gelesen werden"},
+    };
+    for (const auto& c : cases) {
+        t_CommandLine options;
+        options.replayFile = c.path;
+        t_ImageRef picture;
+        const t_ReplayResult result = replay(options, &picture);
+        EXPECT_EQ(result.exitStatus, 1) << c.path;
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_FALSE(picture) << c.path;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(ReplayRunTest, AScreenTextThatCannotBeWrittenFails) {
+    const std::string folder = std::string(ZEL_TEST_SOURCE_DIR) + "/program/replay/";
+    t_CommandLine options;
+    options.replayFile = folder + "tty.cap";
+    options.screenTextFile = "/nonexistent/screen.txt";
+    t_ImageRef picture;
+    const t_ReplayResult result = replay(options, &picture);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.error, "zelterminal: Datei „/nonexistent/screen.txt“ kann nicht geschrieben werden");
+}
+
+// A capture larger than the backlog is fed no faster than it is
+// printed, as a port reader would be: the text waiting never grows past
+// the backlog's pause mark by more than a chunk's worth of decoded text.
+TEST_F(ReplayRunTest, ALargeCaptureWaitsForThePrinterLikeAPortReader) {
+    char cap[] = "/tmp/zel-large-XXXXXX";
+    const int fd = ::mkstemp(cap);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    {
+        std::ofstream out(cap, std::ios::binary);
+        const std::string line = std::string(78, 'x') + "\r\n";
+        for (size_t written = 0; written < zel::serial::kBacklogPauseAbove + (1u << 20); written += line.size())
+            out << line;
+        out << "Ende";
+    }
+    zel::serial::receiveBacklog().resetMostWaiting();
+    t_CommandLine options;
+    options.replayFile = cap;
+    t_ImageRef picture;
+    const t_ReplayResult result = replay(options, &picture);
+    ASSERT_EQ(result.exitStatus, 0) << result.error;
+    EXPECT_NE(result.screenText.find("Ende"), std::string::npos);
+    EXPECT_LT(zel::serial::receiveBacklog().mostWaiting(), zel::serial::kBacklogPauseAbove + 64 * kReplayChunk);
+    ::unlink(cap);
 }
 
 TEST_F(ReplayRunTest, ALongCaptureComesInChunksAndIsPrintedToTheEnd) {

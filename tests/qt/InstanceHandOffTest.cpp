@@ -6,6 +6,7 @@
 #include "app/InstanceServer.h"
 #include "files/EventFiles.h"
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -146,6 +147,90 @@ TEST_F(InstanceHandOffTest, AStaleSocketIsReplacedButALiveOneOrAStrangeFileIsKep
     InstanceServer third(delegate.get());
     EXPECT_FALSE(third.listen(plain));
     EXPECT_TRUE(std::filesystem::is_regular_file(plain));
+}
+
+// A connection that sends nothing, as an idle or hostile client holds it.
+int silentConnection(const std::string& socket) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+TEST_F(InstanceHandOffTest, SilentConnectionsAreHeldUpToTheCapAndDroppedInTime) {
+    InstanceServer::Limits limits;
+    limits.connections = 4;
+    limits.timeoutMs = 300;
+    InstanceServer server(delegate.get(), {}, limits);
+    ASSERT_TRUE(server.listen(socket));
+    std::vector<int> silent;
+    for (int i = 0; i < 12; ++i) silent.push_back(silentConnection(socket));
+    int most = 0;
+    auto delivered = std::async(std::launch::async, [&] { return zel::handoff::handOff(socket, {"/x"}, 8000); });
+    EXPECT_TRUE(pumpUntil([&] {
+        most = std::max(most, server.connections());
+        return delivered.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }));
+    EXPECT_EQ(delivered.get(), Outcome::Delivered);
+    EXPECT_EQ(most, limits.connections);
+    EXPECT_TRUE(log.contains("InstanceServer: 4 connections held, later ones wait."));
+    EXPECT_TRUE(log.contains("InstanceServer: A silent connection dropped."));
+    for (int fd : silent) ::close(fd);
+}
+
+// Accepting fails while no descriptor is left: the server stays, says so,
+// and serves the connection that waited once descriptors are free again.
+TEST_F(InstanceHandOffTest, OutOfDescriptorsTheServerKeepsListening) {
+    InstanceServer::Limits limits;
+    limits.retryMs = 50;
+    InstanceServer server(delegate.get(), {}, limits);
+    ASSERT_TRUE(server.listen(socket));
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int waiting = silentConnection(socket);
+    ASSERT_GE(waiting, 0);
+    // The lowest free descriptor becomes the limit: accept has none left.
+    const int lowest = ::dup(0);
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
+    rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(lowest);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    const bool said = pumpUntil([&] {
+        return log.contains("InstanceServer: Cannot accept a connection (Too many open files), trying again.");
+    });
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_TRUE(said);
+    EXPECT_TRUE(server.listening());
+    ::close(waiting);
+    EXPECT_EQ(handOff({"/after"}), Outcome::Delivered);
+    EXPECT_TRUE(log.contains("InstanceServer: Accepting connections again."));
+}
+
+// More files than one hand-off takes go in several; none is lost.
+TEST_F(InstanceHandOffTest, ManyFilesGoInSeveralHandOffsAndBadPathsAreNamed) {
+    std::vector<std::string> opened;
+    InstanceServer server(delegate.get(), [&](const std::string& path) { opened.push_back(path); });
+    ASSERT_TRUE(server.listen(socket));
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < 2 * zel::handoff::kMaxPaths + 3; ++i) paths.push_back("/many/" + std::to_string(i));
+    const std::string tooLong = "/" + std::string(kMaxEventFilePathBytes, 'x');
+    const std::string withNul("/a\0b", 4);
+    std::vector<std::string> all = paths;
+    all.insert(all.begin() + 7, tooLong);
+    all.push_back(withNul);
+    auto report = std::async(std::launch::async, [&] { return zel::handoff::handOffAll(socket, all, 4000); });
+    ASSERT_TRUE(pumpUntil([&] { return report.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    const zel::handoff::Report r = report.get();
+    EXPECT_EQ(r.outcome, Outcome::Delivered);
+    EXPECT_EQ(r.delivered, paths.size());
+    EXPECT_EQ(r.refused, (std::vector<std::string>{tooLong, withNul}));
+    EXPECT_EQ(opened, paths);
 }
 
 TEST_F(InstanceHandOffTest, AMalformedSenderIsDroppedAndOpensNothing) {

@@ -8,8 +8,11 @@
 #include "serial/controller/SerialConnection.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenuBar>
+#include <QMessageBox>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -31,6 +34,29 @@ std::string contentOf(const std::string& path) {
 
 void put(const std::string& bytes, void (*capture)(std::span<const uint8_t>)) {
     capture(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+// The user learns in a window, not only in the log, that a capture stopped.
+TEST_F(DesktopTest, ACaptureWhoseFolderIsDeletedStopsAndSaysSoInAWindow) {
+    const std::string folder = std::filesystem::temp_directory_path() / ("zel-session-gone-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    zel::qt::installCaptureFailureNotice();
+    ASSERT_TRUE(zel::qt::startSessionCapture(folder + "/mitschnitt.cap", ""));
+    std::filesystem::remove_all(folder);
+    put("empfangen", s_CaptureReceived);
+    EXPECT_FALSE(s_ReceiveCaptureOn());
+    QMessageBox* shown = nullptr;
+    EXPECT_TRUE(pumpUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) shown = box;
+        return shown != nullptr;
+    }));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("Mitschnitt beendet"));
+    EXPECT_TRUE(shown->text().contains(QString::fromStdString(folder + "/mitschnitt.cap")));
+    EXPECT_TRUE(shown->text().contains(QStringLiteral("gelöscht")));
+    shown->close();
+    s_SetCaptureFailureListener({});
 }
 
 TEST_F(DesktopTest, TheSessionCaptureEmptiesItsFilesAndKeepsBothDirectionsUntilStopped) {
