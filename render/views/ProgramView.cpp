@@ -26,6 +26,7 @@ void ProgramView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (wantsUpdateLayer()) updateLayer(painter);
     else drawRect(painter, event->rect());
+    paintSelection(painter);
 }
 
 // Tab and Shift+Tab are keys for the remote machine, not focus moves.
