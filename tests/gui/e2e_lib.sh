@@ -73,9 +73,10 @@ start_app() {
     xdotool windowfocus --sync "$window"
 }
 
-# The text of window 0 as the user copies it (Ctrl+Shift+C).
+# The text of window 0 as the user copies it (Ctrl+Shift+C). Window 0 gets
+# the focus first: a window shown since (the preferences) may have taken it.
 copy_text() {
-    xdotool key --window "$window" ctrl+shift+c
+    xdotool windowfocus --sync "$window" key --window "$window" ctrl+shift+c
     sleep 0.05
     xclip -o -selection clipboard 2> /dev/null || true
 }
@@ -89,4 +90,27 @@ copied_contains() {
     done
     echo "copied text: '$text'"
     return 1
+}
+
+# Starts a notification server (dunst) that appends "summary|body" of every
+# notification to $work/notes, and waits until it serves; exit 77 without dunst.
+start_notification_server() {
+    command -v dunst > /dev/null || { echo "missing dunst"; exit 77; }
+    cat > "$work/note.sh" << NOTE
+#!/bin/sh
+echo "\$2|\$3" >> "$work/notes"
+NOTE
+    chmod +x "$work/note.sh"
+    cat > "$work/dunstrc" << RC
+[record]
+    summary = "*"
+    script = $work/note.sh
+RC
+    dunst -config "$work/dunstrc" > "$work/dunst.log" 2>&1 &
+    pids+=($!)
+    served() {
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+            string:org.freedesktop.Notifications 2> /dev/null | grep -q 'boolean true'
+    }
+    wait_for 20 served || fail "no notification server"
 }
