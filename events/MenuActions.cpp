@@ -8,7 +8,6 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/WindowNumber.h"
-#include "render/ScreenText.h"
 #include "render/WindowImage.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"
@@ -87,7 +86,7 @@ void copyPicture() {
 void copyText() {
     const uint8_t n = t_FrontWindow();
     if (isProgramWindow(n)) {
-        platform().setPasteboardString(t_DisplayCharacters(t_GetScreen(n, "\r")));
+        platform().setPasteboardString(t_WindowCopyText(n));
     } else if (n == zel::kVirtualPrinterWindow) {
         if (!platform().hasTextView(n)) {
             logLine(kPrinterMissing);

@@ -83,5 +83,12 @@ void t_RunMenuAction(int64_t action, int64_t tag);
 // Characters 127 to 160 of a program window's text as the screen shows them.
 std::string t_DisplayCharacters(std::string_view utf8);
 
+// The text a copy of program window n takes: its selection while one is shown,
+// else its whole screen; LF line ends, lines without trailing blanks, the
+// characters as the screen shows them. Main thread.
+std::string t_WindowCopyText(uint8_t n);
+// Only the shown selection's text; empty when there is none.
+std::string t_SelectionCopyText(uint8_t n);
+
 // Empties the queue and resets the state and hooks (tests only).
 void t_ResetMenusForTests();

@@ -29,12 +29,18 @@ MainWindow::MainWindow()
       openCloseButton_(new QPushButton(QStringLiteral("Anschluss wählen"))),
       sendTextField_(new QLineEdit),
       sendButton_(new QPushButton(QStringLiteral("Senden"))),
-      receivedDataTextView_(new QPlainTextEdit) {
+      receivedDataTextView_(new QPlainTextEdit),
+      statusLine_(new QLabel) {
     portList_->setPlaceholderText(QStringLiteral("Kein Anschluss gewählt"));
     portList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     sendTextField_->setPlaceholderText(QStringLiteral("Text zum Senden"));
     receivedDataTextView_->setReadOnly(true);
     receivedDataTextView_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // A message may carry a command to type: it can be selected and copied.
+    statusLine_->setTextFormat(Qt::PlainText);
+    statusLine_->setWordWrap(true);
+    statusLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusLine_->setVisible(false);
 
     auto* portRow = new QHBoxLayout;
     portRow->addWidget(new QLabel(QStringLiteral("Anschluss:")));
@@ -45,6 +51,7 @@ MainWindow::MainWindow()
     sendRow->addWidget(sendButton_);
     auto* column = new QVBoxLayout(content());
     column->addLayout(portRow);
+    column->addWidget(statusLine_);
     column->addWidget(new QLabel(QStringLiteral("Empfangene Daten:")));
     column->addWidget(receivedDataTextView_, 1);
     column->addLayout(sendRow);
@@ -120,5 +127,14 @@ void MainWindow::setOpenCloseButtonTitle(const std::string& title) {
 std::string MainWindow::sendFieldText() { return sendTextField_->text().toStdString(); }
 
 void MainWindow::clearReceivedDataView() { receivedDataTextView_->clear(); }
+
+void MainWindow::setStatusText(const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (shown == statusLine_->text()) return;
+    statusLine_->setText(shown);
+    statusLine_->setVisible(!shown.isEmpty());
+    statusLine_->setAccessibleName(shown);
+    recordTestState("status", text);
+}
 
 } // namespace zel::qt

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -35,12 +36,14 @@ public:
     void setOpenCloseButtonTitle(const std::string& title) override;
     std::string sendFieldText() override;
     void clearReceivedDataView() override;
+    void setStatusText(const std::string& text) override;
 
     QComboBox* portList() const { return portList_; }
     QPushButton* openCloseButton() const { return openCloseButton_; }
     QLineEdit* sendTextField() const { return sendTextField_; }
     QPushButton* sendButton() const { return sendButton_; }
     QPlainTextEdit* receivedDataTextView() const { return receivedDataTextView_; }
+    QLabel* statusLine() const { return statusLine_; }
     // The port each list entry stands for, in list order.
     const std::vector<TamSerialPortPtr>& listedPorts() const { return listed_; }
 
@@ -53,6 +56,7 @@ private:
     QLineEdit* sendTextField_;
     QPushButton* sendButton_;
     QPlainTextEdit* receivedDataTextView_;
+    QLabel* statusLine_;
     std::shared_ptr<ZelTerminalController> controller_;
     int portsObserver_ = 0;
     std::vector<TamSerialPortPtr> listed_;

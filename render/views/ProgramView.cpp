@@ -28,6 +28,7 @@ void ProgramView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (wantsUpdateLayer()) updateLayer(painter);
     else drawRect(painter, event->rect());
+    paintSelection(painter);
 }
 
 ViewHolder* viewHolderOf(const QWidget* view) { return view ? dynamic_cast<ViewHolder*>(view->window()) : nullptr; }

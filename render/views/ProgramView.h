@@ -3,10 +3,12 @@
 // number: it paints what t_WindowImage gives and forwards keys and mouse
 // presses to the runtime's view functions.
 #include "platform/Platform.h"
+#include "render/TextSelection.h"
 
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 class QPainter;
 struct t_KeyInput;
@@ -33,6 +35,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     // Presses in the window's border around the view belong to the view too.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,8 +51,21 @@ private:
     // Ctrl+Shift+plus/minus/0 zoom the window; true when the key was one.
     bool zoomKey(const QKeyEvent* event);
 
+    // Selecting text with the left button (ViewSelection.cpp). A press starts
+    // a selection by cells, a double click one by words; `at` is in the
+    // view's coordinates.
+    void beginSelection(QPointF at, bool byWords);
+    void extendSelection(QPointF at);
+    // The button is up: the selection becomes the primary selection.
+    void endSelection();
+    // Inverts the selected cells over the picture just drawn.
+    void paintSelection(QPainter& painter);
+
     uint8_t window_;
     int swallowedKey_ = 0;  // a zoom key whose release is not the program's either
+    std::optional<t_PicturePoint> selectionAnchor_;  // set while the button is down
+    bool selectingWords_ = false;
+    std::optional<t_CellRange> dragRange_;  // what the drag selected last
 };
 
 class View00 : public ProgramView {

@@ -43,11 +43,13 @@ void ProgramView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     mouseDown(event, mapToParent(event->position()));
+    if (event->button() == Qt::LeftButton) beginSelection(event->position(), false);
 }
 
 void ProgramView::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) viewMouseUp();
+    if (event->button() == Qt::LeftButton) endSelection();
 }
 
 bool ProgramView::eventFilter(QObject* watched, QEvent* event) {

@@ -12,4 +12,7 @@ public:
     virtual std::string sendFieldText() = 0;
     // The received-data view, emptied whenever a port is opened.
     virtual void clearReceivedDataView() = 0;
+    // The status line under the port list: what went wrong with the port
+    // last, in words for the user; empty when nothing did.
+    virtual void setStatusText(const std::string& text) = 0;
 };

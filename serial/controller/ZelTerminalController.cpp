@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <limits>
@@ -30,6 +31,8 @@ constexpr auto kNotificationLifetime = std::chrono::milliseconds(3000);
 // The screen height of the terminals the foreign emulations stand for.
 constexpr int64_t kVintageScreenLines = 24;
 constexpr int64_t kWholeScreen = std::numeric_limits<int64_t>::max();
+// A busy device names at most this many of the processes that hold it.
+constexpr size_t kHoldersNamed = 3;
 
 std::span<const uint8_t> utf8Bytes(const std::string& text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
@@ -119,6 +122,7 @@ void ZelTerminalController::setSerialPort(TamSerialPortPtr port) {
     }
     serialPort_ = std::move(port);
     if (serialPort_) serialPort_->setDelegate(shared_from_this());
+    controls().setStatusText("");
     setButtonTitle("Verbinden");
     zel::logLine("serialPort didSet: Called.");
 }
@@ -128,6 +132,7 @@ void ZelTerminalController::openOrClosePort() {
         cancelWaitForDevice();
     } else if (serialPort_) {
         if (!serialPort_->isOpen()) {
+            controls().setStatusText("");
             serialPort_->open();
             controls().clearReceivedDataView();
         } else {
@@ -202,6 +207,7 @@ int64_t ZelTerminalController::BackgroundColorIndex() const {
 void ZelTerminalController::serialPortWasOpened(const TamSerialPortPtr& port) {
     const TamTerminalSettings settings = port->terminalSettings();
     connectedPort_ = port;
+    controls().setStatusText("");
     setButtonTitle("Trennen");
     SerialConnection.PortId = portIdentity(*port);
     SerialConnection.setPortPathAndName(port->path(), port->name());
@@ -234,7 +240,8 @@ void ZelTerminalController::serialPortWasClosed(const TamSerialPortPtr& port) {
 }
 
 void ZelTerminalController::serialPortWasRemovedFromSystem(const TamSerialPortPtr& port) {
-    const bool wasConnected = port && port == connectedPort_ && port == serialPort_;
+    const bool wasSelected = port && port == serialPort_;
+    const bool wasConnected = wasSelected && port == connectedPort_;
     if (!SerialConnection.ResetInProgress) {
         setSerialPort(nullptr);
         setButtonTitle("Anschluss wählen");
@@ -242,12 +249,37 @@ void ZelTerminalController::serialPortWasRemovedFromSystem(const TamSerialPortPt
         setButtonTitle("Reset ausführen");
     }
     zel::logLine("serialPortWasRemovedFromSystem: Called.");
-    if (wasConnected && !SerialConnection.ResetInProgress) awaitReturnOf(port);
+    if (SerialConnection.ResetInProgress || !port) return;
+    if (wasConnected) {
+        tell(ConnectionLost(port->name(), port->path()));
+        awaitReturnOf(port);
+    } else if (wasSelected) {
+        controls().setStatusText(SelectedPortGone(port->name(), port->path()));
+    }
 }
 
 void ZelTerminalController::serialPortDidEncounterError(const TamSerialPortPtr& port, const TamSerialError& error) {
     zel::logLine("SerialPort " + port->description() + " encountered an error: " + error.description());
     zel::logLine("serialPort, didEncounterError: Called.");
+    tellAboutError(port, error);
+}
+
+void ZelTerminalController::tell(const PortProblem& problem) {
+    controls().setStatusText(problem.Text);
+    zel::platform().notify(problem.Title, problem.Text);
+}
+
+void ZelTerminalController::tellAboutError(const TamSerialPortPtr& port, const TamSerialError& error) {
+    const std::string path = error.filePath.empty() ? port->path() : error.filePath;
+    // A port that is closed and made no connection failed to open.
+    if (!port->isOpen() && port != connectedPort_) {
+        OpenFailureFacts facts{error.code, path, {}, {}};
+        if (error.code == EBUSY) facts.Holders = TamPortHolders(path, kHoldersNamed);
+        if (error.code == EACCES || error.code == EPERM) facts.AccessGroup = TamDeviceAccessGroup(path);
+        tell(OpenFailure(facts));
+        return;
+    }
+    if (const auto text = OpenPortErrorText(error.code, path)) controls().setStatusText(*text);
 }
 
 void ZelTerminalController::serialPortDidReceiveData(const TamSerialPortPtr& port, const std::vector<uint8_t>& data) {

@@ -3,6 +3,7 @@
 // selected port, the port's events, device announcements and sending.
 // Created once on the main thread; everything here runs there.
 #include "serial/controller/ConnectionControls.h"
+#include "serial/controller/PortProblems.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/decoder/DecodeChunk.h"
 #include "serial/device/NotificationCenter.h"
@@ -100,6 +101,9 @@ private:
     // window is lines 1 to 24; otherwise the whole screen.
     void fitScreenLines(bool twentyFourLines);
     void restoreScreenLines();
+    // Shows a port's trouble in the status line and as a desktop notification.
+    void tell(const PortProblem& problem);
+    void tellAboutError(const TamSerialPortPtr& port, const TamSerialError& error);
     void announce(const zel::Notification& notification, const char* key, const std::string& handler,
                   const std::string& title, const std::string& before, const std::string& after,
                   const std::string& finished);

@@ -20,6 +20,9 @@ struct RecordingControls : ConnectionControls {
     void setOpenCloseButtonTitle(const std::string& title) override { titles.push_back(title); }
     std::string sendFieldText() override { return field; }
     void clearReceivedDataView() override { ++clears; }
+    std::vector<std::string> statuses;
+    void setStatusText(const std::string& text) override { statuses.push_back(text); }
+    std::string status() const { return statuses.empty() ? std::string() : statuses.back(); }
 };
 
 // The far end of a pseudo-terminal; the port opens the near end by its path.

@@ -107,21 +107,28 @@ TEST_F(ControllerTest, RemovedFromTheSystem) {
     EXPECT_EQ(controls.titles.back(), "Reset ausführen");
     EXPECT_EQ(controller->serialPort(), port);
 
+    EXPECT_EQ(controls.status(), "");
+
     SerialConnection.ResetInProgress = false;
     controller->serialPortWasRemovedFromSystem(port);
     EXPECT_EQ(controls.titles.back(), "Anschluss wählen");
+    EXPECT_EQ(controls.status(), "Gerät „usbserial-A1“ (/dev/ttyUSB7) wurde entfernt");
     EXPECT_FALSE(controller->serialPort());
     EXPECT_FALSE(port->delegate());
     EXPECT_EQ(log.count("serialPortWasRemovedFromSystem: Called."), 2u);
 }
 
-TEST_F(ControllerTest, ErrorsAreOnlyLogged) {
+TEST_F(ControllerTest, ErrorsAreLoggedAndShown) {
     TamSerialPortPtr port = listedPort("/dev/ttyUSB7", "usbserial-A1");
     const TamSerialError error = TamSerialError::posix(EIO, "/dev/ttyUSB7");
     log.clear();
     controller->serialPortDidEncounterError(port, error);
     EXPECT_THAT(log.lines(), ElementsAre("SerialPort usbserial-A1 encountered an error: " + error.description(),
                                          "serialPort, didEncounterError: Called."));
+    // The port never opened: a failed open, in the window and on the desktop.
+    const std::string told = "/dev/ttyUSB7 antwortet nicht: Ein-/Ausgabefehler";
+    EXPECT_EQ(controls.status(), told);
+    EXPECT_THAT(desktop->notifications(), ElementsAre(std::pair<std::string, std::string>{"Verbindung fehlgeschlagen", told}));
 }
 
 TEST_F(ControllerTest, DeviceAnnouncements) {

@@ -3,6 +3,7 @@
 #include "auxwindows/Printer.h"
 #include "platform/Time.h"
 #include "events/MenuStartup.h"
+#include "render/TextSelection.h"
 #include "runtime/text/Text.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/InitWindow.h"
@@ -169,7 +170,7 @@ TEST_F(MenuActionTest, CopyTextByFrontWindow) {
         int front;
         std::string text;
     } cases[] = {
-        {0, "#*#<=>O++++||--++++++++++++--||+=\xCB\xBD\rA"},
+        {0, "#*#<=>O++++||--++++++++++++--||+=\xCB\xBD\nA"},
         {9, "Drucker 1\nDrucker 2\n"},
         {10, "Konsole 1\nKonsole 2\n"},
     };
@@ -182,6 +183,16 @@ TEST_F(MenuActionTest, CopyTextByFrontWindow) {
         EXPECT_EQ(desktop->pasteboardText, c.text);
         EXPECT_EQ(desktop->beepCount(), 0);
     }
+
+    // A selection is copied instead of the whole screen, with the same mapping.
+    makeFront(0);
+    t_SelectCells(0, t_CellRange{1, 2, 1, 80});
+    choose(111);
+    EXPECT_EQ(desktop->pasteboardText, "#*#<=>O++++||--++++++++++++--||+=\xCB\xBD\nA");
+    t_SelectCells(0, t_CellRange{1, 1, 3, 4});
+    choose(111);
+    EXPECT_EQ(desktop->pasteboardText, "#<");
+    t_SelectCells(0, std::nullopt);
 
     // The preferences window has no text to copy.
     desktop->setPasteboardString("vorher");

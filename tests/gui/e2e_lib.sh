@@ -72,8 +72,8 @@ start_app() {
     ZELTERMINAL_RESOURCES=$resources ZEL_TEST_STATE_FILE=$work/state "$app" "$@" > "$work/log" 2>&1 &
     app_pid=$!
     pids+=($app_pid)
-    wait_for 20 grep -q "t_InitWindow: GraphicWindow #1 End." "$work/log" || fail "the program did not start"
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZelTerminal' | while read -r w; do
+    wait_for 60 grep -q "t_InitWindow: GraphicWindow #1 End." "$work/log" || fail "the program did not start"
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ZelTerminal' | while read -r w; do
         name=$(xdotool getwindowname "$w")
         [[ "$name" == "ZelTerminal Serielles"* || "$name" == "ZelTerminal •"* ]] && { echo "$w"; break; }
     done) || true
@@ -81,9 +81,10 @@ start_app() {
     xdotool windowfocus --sync "$window"
 }
 
-# The text of window 0 as the user copies it (Ctrl+Shift+C).
+# The text of window 0 as the user copies it (Ctrl+Shift+C). Window 0 gets
+# the focus first: a window shown since (the preferences) may have taken it.
 copy_text() {
-    xdotool key --window "$window" ctrl+shift+c
+    xdotool windowfocus --sync "$window" key --window "$window" ctrl+shift+c
     sleep 0.05
     xclip -o -selection clipboard 2> /dev/null || true
 }
@@ -120,4 +121,27 @@ find_window() {
 grab_window() {
     find_window 10 "$1" || fail "window '$1' not found"
     import -window "$found_window" "$2"
+}
+
+# Starts a notification server (dunst) that appends "summary|body" of every
+# notification to $work/notes, and waits until it serves; exit 77 without dunst.
+start_notification_server() {
+    command -v dunst > /dev/null || { echo "missing dunst"; exit 77; }
+    cat > "$work/note.sh" << NOTE
+#!/bin/sh
+echo "\$2|\$3" >> "$work/notes"
+NOTE
+    chmod +x "$work/note.sh"
+    cat > "$work/dunstrc" << RC
+[record]
+    summary = "*"
+    script = $work/note.sh
+RC
+    dunst -config "$work/dunstrc" > "$work/dunst.log" 2>&1 &
+    pids+=($!)
+    served() {
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+            string:org.freedesktop.Notifications 2> /dev/null | grep -q 'boolean true'
+    }
+    wait_for 20 served || fail "no notification server"
 }

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -183,6 +184,24 @@ TEST_F(ConnectionWindowsTest, ButtonTitleCycleSendAndUnplugWithAPseudoTerminal) 
     ASSERT_TRUE(pumpUntil([&] { return title() == "Anschluss wählen"; }));
     EXPECT_FALSE(controller()->serialPort());
     EXPECT_TRUE(pumpUntil([&] { return !SerialConnection.connected(); }));
+}
+
+TEST_F(ConnectionWindowsTest, AFailedOpenShowsUnderThePortListUntilAnOpenSucceeds) {
+    EXPECT_FALSE(main->statusLine()->isVisibleTo(main));
+    choose(0);  // a device of the fake registry: no node behind it
+    main->openCloseButton()->click();
+    EXPECT_TRUE(main->statusLine()->isVisibleTo(main));
+    EXPECT_EQ(main->statusLine()->text(), "Gerät /dev/fakeUSB0 nicht gefunden – ist es angeschlossen?");
+    EXPECT_EQ(title(), "Verbinden");
+
+    FarEnd far;
+    TamSerialPortPtr port = TamSerialPort::serialPortWithPath(far.path());
+    ASSERT_TRUE(port);
+    controller()->setSerialPort(port);
+    main->openCloseButton()->click();
+    ASSERT_TRUE(pumpUntil([&] { return title() == "Trennen"; }));
+    EXPECT_FALSE(main->statusLine()->isVisibleTo(main));
+    EXPECT_TRUE(main->statusLine()->text().isEmpty());
 }
 
 TEST_F(ConnectionWindowsTest, PreferencesAreDisabledWithoutAPort) {
