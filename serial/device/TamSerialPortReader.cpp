@@ -1,4 +1,5 @@
-// The reader thread of an open port: reads what arrives, polls the modem
+// The reader thread of an open port: reads what arrives (as much as is
+// there, up to 64 KiB at a time) and hands it on in order, polls the modem
 // lines every 10 ms, notices a device that went away, and performs the
 // second stage of closing once a close is asked. While the receive backlog
 // is too long it stops reading and waits for the backlog to shrink, still
@@ -15,7 +16,8 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr size_t kReadChunk = 1024;
+// As much as one delivery carries: a read takes whatever the kernel holds.
+constexpr size_t kReadChunk = zel::serial::ReceiveHandOff::kBlockBytes;
 constexpr auto kModemPollInterval = std::chrono::milliseconds(10);
 } // namespace
 
@@ -61,12 +63,7 @@ void TamSerialPort::State::readerMain(const TamSerialPortPtr& port) {
 bool TamSerialPort::State::readChunk(const TamSerialPortPtr& port, int descriptor, std::vector<uint8_t>& buffer) {
     ssize_t n = ::read(descriptor, buffer.data(), buffer.size());
     if (n > 0) {
-        std::vector<uint8_t> chunk(buffer.begin(), buffer.begin() + n);
-        zel::serial::deliverOnMain(
-            [port, chunk = std::move(chunk), counted = zel::serial::receiveBacklog().inFlight(static_cast<size_t>(n))] {
-                if (auto d = port->delegate()) d->serialPortDidReceiveData(port, chunk);
-            },
-            false);
+        handOffBytes(port, std::span<const uint8_t>(buffer.data(), static_cast<size_t>(n)));
         return true;
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return true;
@@ -104,9 +101,10 @@ bool TamSerialPort::State::pollModemLines(const TamSerialPortPtr& port, int desc
         seenCTS = c;
         seenDSR = d;
         seenDCD = k;
-        zel::serial::deliverOnMain(
-            [port, c, d, k] {
-                State& s = *port->state_;
+        deliverInOrder(
+            port,
+            [c, d, k](const TamSerialPortPtr& p) {
+                State& s = *p->state_;
                 s.cts.store(c);
                 s.dsr.store(d);
                 s.dcd.store(k);
