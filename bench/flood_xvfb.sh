@@ -29,9 +29,10 @@ PY
 }
 
 # Started before a flood: prints the time (µs, realtime) at which process $1
-# was last busy, once it has been busy and then rested for 200 ms. Busy: its threads' CPU time (/proc/PID/task/*/schedstat)
-# grew by more than 1 ms within a 5 ms sample; the idle program's timers
-# stay far below that.
+# was last busy, once it has been busy and then rested for 200 ms. Busy: its
+# threads' CPU time (/proc/PID/task/*/schedstat) grew by more than a fifth of
+# the time between two samples (5 ms apart); the idle program's timers stay
+# far below that.
 last_busy() {
     python3 - "$1" << 'PY'
 import glob, sys, time
@@ -45,15 +46,15 @@ def cpu():
         except (OSError, ValueError, IndexError):
             pass
     return total
-seen, last, started = cpu(), None, time.time()
+seen, at, last, started = cpu(), time.time(), None, time.time()
 while last is None or time.time() - last < 0.2:
     if last is None and time.time() - started > 60:
         break
     time.sleep(0.005)
-    now = cpu()
-    if now - seen > 1_000_000:
-        last = time.time()
-    seen = now
+    now, now_at = cpu(), time.time()
+    if now - seen > 0.2 * (now_at - at) * 1e9:
+        last = now_at
+    seen, at = now, now_at
 print(int((last or time.time()) * 1e6))
 PY
 }
