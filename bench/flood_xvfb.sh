@@ -90,6 +90,9 @@ for width in 80 8; do
     echo "$width-column lines: median writer done after $(median < "$work/writer$width") s, idle after $(median < "$work/idle$width") s"
 done
 
+peak_mb() { awk '/VmHWM/ { printf "%.1f MB", $2 / 1024 }' "/proc/$app_pid/status"; }
+echo "peak resident memory after the floods: $(peak_mb)"
+
 # A key typed while a longer flood runs: from the press to the far end.
 key_mib=${FLOOD_KEY_MIB:-64}
 make_flood 80 key "$work/long" "$key_mib"
@@ -108,5 +111,5 @@ for ((i = 0; i < 5; i++)); do
     awk -v a="$arrived" -v p="$pressed" -v s="$still" 'BEGIN { printf "%.1f%s\n", (a - p) / 1000, s == 0 ? "" : " (flood over)" }' >> "$work/keys"
 done
 echo "key during a $key_mib MiB flood, press to far end (ms, includes starting xdotool): $(tr '\n' ' ' < "$work/keys")"
-echo "peak resident memory: $(awk '/VmHWM/ { printf "%.1f MB", $2 / 1024 }' "/proc/$app_pid/status")"
+echo "peak resident memory after the key flood: $(peak_mb)"
 echo "load after: $(load)"
