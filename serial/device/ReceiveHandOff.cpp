@@ -62,18 +62,20 @@ bool ReceiveHandOff::deliverPass(const Receiver& receive) {
             }
             item = std::move(items_.front());
             items_.pop_front();
+            waiting_ -= item.bytes.size();
         }
         if (item.event) {
             item.event();
             continue;
         }
         // Taken off the list, so the reader cannot append to it meanwhile.
+        // The bytes stop being in flight as they reach the decoder, before
+        // its output counts as buffered: counted twice, a whole block could
+        // push the backlog past its limit.
+        receiveBacklog().removeInFlight(item.bytes.size());
         if (receive) receive(item.bytes);
         blockDelivered = true;
-        const size_t count = item.bytes.size();
-        receiveBacklog().removeInFlight(count);
         std::lock_guard lock(mutex_);
-        waiting_ -= count;
         if (spare_.size() < kSpareBlocks) {
             item.bytes.clear();
             spare_.push_back(std::move(item.bytes));
