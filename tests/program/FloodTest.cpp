@@ -46,10 +46,15 @@ TEST_F(FloodTest, TheScreenEndsWithTheFloodsLastLines) {
     const uint64_t lines = kFlood / text.lineLength();
     FloodWriter writer(remote.descriptor(), text, lines * text.lineLength());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+    // Nothing waits and the program idles: that also holds for a moment
+    // while the tail of the flood is still in the kernel, so the last line
+    // must show as well.
+    const std::string lastLine = text.line(lines - 1);
     bool printed = false;
     while (std::chrono::steady_clock::now() < deadline) {
         if (desktop->processEvents() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        printed = writer.done() && zel::serial::receiveBacklog().waiting() == 0 && zel::ProgramWake().waiters() == 1;
+        printed = writer.done() && zel::serial::receiveBacklog().waiting() == 0 && zel::ProgramWake().waiters() == 1 &&
+                  screen().find(lastLine) != std::string::npos;
         if (printed) break;
     }
     EXPECT_TRUE(stopLoopAndJoin(stop, {&loop}));
