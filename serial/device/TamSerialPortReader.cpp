@@ -59,15 +59,28 @@ void TamSerialPort::State::readerMain(const TamSerialPortPtr& port) {
     secondStageOfClose(port, descriptor);
 }
 
-// False when reading must stop.
+// False when reading must stop. Reads (the descriptor does not block) until
+// the kernel has nothing more or the buffer is full: a terminal driver hands
+// out a few KiB per read while a flood keeps it filled.
 bool TamSerialPort::State::readChunk(const TamSerialPortPtr& port, int descriptor, std::vector<uint8_t>& buffer) {
-    ssize_t n = ::read(descriptor, buffer.data(), buffer.size());
-    if (n > 0) {
-        handOffBytes(port, std::span<const uint8_t>(buffer.data(), static_cast<size_t>(n)));
+    size_t filled = 0;
+    ssize_t n = 0;
+    int err = 0;
+    while (filled < buffer.size()) {
+        n = ::read(descriptor, buffer.data() + filled, buffer.size() - filled);
+        if (n <= 0) {
+            err = n < 0 ? errno : 0;
+            break;
+        }
+        filled += static_cast<size_t>(n);
+    }
+    if (filled > 0) {
+        // A failure after some bytes shows again at the next read.
+        handOffBytes(port, std::span<const uint8_t>(buffer.data(), filled));
         return true;
     }
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return true;
-    int err = n == 0 ? ENXIO : errno;
+    if (n < 0 && (err == EAGAIN || err == EINTR)) return true;
+    if (n == 0) err = ENXIO;
     if (n == 0 || zel::serial::meansDeviceGone(err)) {
         deviceGone(port, err);
     } else {
