@@ -69,11 +69,11 @@ bool ReceiveHandOff::deliverPass(const Receiver& receive) {
             continue;
         }
         // Taken off the list, so the reader cannot append to it meanwhile.
-        // The bytes stop being in flight as they reach the decoder, before
-        // its output counts as buffered: counted twice, a whole block could
-        // push the backlog past its limit.
-        receiveBacklog().removeInFlight(item.bytes.size());
+        // The bytes stay in flight until decoded: let go of before, they
+        // would let the reader run a block ahead of the limit while the
+        // decoder's output is not yet counted as buffered.
         if (receive) receive(item.bytes);
+        receiveBacklog().removeInFlight(item.bytes.size());
         blockDelivered = true;
         std::lock_guard lock(mutex_);
         if (spare_.size() < kSpareBlocks) {

@@ -5,7 +5,7 @@
 // one post per pass of the main thread, not one per read. A pass delivers at
 // most one block of bytes, so keys and menus keep their turn between passes.
 // Bytes count as the receive backlog's "in flight" from their arrival until
-// they reach the receiver or are dropped.
+// the receiver is done with them or they are dropped.
 #include <cstddef>
 #include <cstdint>
 #include <deque>

@@ -8,6 +8,7 @@
 #include "program/MainProgram.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/device/ReceiveBacklog.h"
+#include "serial/device/ReceiveHandOff.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,8 @@ namespace {
 // line back (far smaller under the sanitizers, which slow printing a
 // hundredfold); the 50 MB flood runs against the receive buffer alone.
 constexpr uint64_t kFlood = ZEL_TEST_SANITIZED ? 400'000 : 6'000'000;
-constexpr size_t kSlack = 64 * 1024;
+// One read of the port and the block being decoded (counted twice meanwhile).
+constexpr size_t kSlack = 2 * zel::serial::ReceiveHandOff::kBlockBytes;
 constexpr size_t kRows = 25;
 
 std::vector<std::string> rowsOf(const std::string& screen) {
