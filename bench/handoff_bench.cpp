@@ -82,8 +82,10 @@ public:
             size_t done = 0;
             while (done < bytes.size()) {
                 const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-                if (n > 0) done += static_cast<size_t>(n);
-                else if (errno != EINTR) return;
+                if (n > 0)
+                    done += static_cast<size_t>(n);
+                else if (errno != EINTR)
+                    return;
             }
         });
     }
@@ -158,8 +160,10 @@ void BM_HandOff_Floor_PlainRead(benchmark::State& state) {
         size_t received = 0;
         while (received < bytes.size()) {
             const ssize_t n = ::read(near, buffer.data(), buffer.size());
-            if (n > 0) received += static_cast<size_t>(n);
-            else if (n < 0 && errno != EINTR) break;
+            if (n > 0)
+                received += static_cast<size_t>(n);
+            else if (n < 0 && errno != EINTR)
+                break;
         }
         writer.join();
     }

@@ -1,8 +1,8 @@
 // The queue between a port's reader and the main thread: bytes join the
 // pass already queued, a pass delivers one block at most with the events in
 // their place, and the backlog's count follows every byte exactly.
-#include "serial/device/ReceiveBacklog.h"
 #include "serial/device/ReceiveHandOff.h"
+#include "serial/device/ReceiveBacklog.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 namespace {
 
-using zel::serial::ReceiveHandOff;
 using zel::serial::receiveBacklog;
+using zel::serial::ReceiveHandOff;
 
 std::vector<uint8_t> filled(size_t count, char c) { return std::vector<uint8_t>(count, static_cast<uint8_t>(c)); }
 
