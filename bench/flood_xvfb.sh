@@ -30,9 +30,10 @@ PY
 
 # Started before a flood: prints the time (µs, realtime) at which process $1
 # was last busy, once it has been busy and then rested for 200 ms. Busy: its
-# threads' CPU time (/proc/PID/task/*/schedstat) grew by more than a fifth of
-# the time between two samples (5 ms apart); the idle program's timers stay
-# far below that.
+# threads' CPU time (/proc/PID/task/*/schedstat) grew by more than a
+# twentieth of the time between two samples (5 ms apart), which a program
+# sharing a loaded machine still shows; the idle program's timers stay far
+# below that (about 0.2 %).
 last_busy() {
     python3 - "$1" << 'PY'
 import glob, sys, time
@@ -52,7 +53,7 @@ while last is None or time.time() - last < 0.2:
         break
     time.sleep(0.005)
     now, now_at = cpu(), time.time()
-    if now - seen > 0.2 * (now_at - at) * 1e9:
+    if now - seen > 0.05 * (now_at - at) * 1e9:
         last = now_at
     seen, at = now, now_at
 print(int((last or time.time()) * 1e6))
