@@ -30,7 +30,7 @@
 namespace {
 
 constexpr size_t kFloodBytes = 4 << 20;
-constexpr size_t kReadChunk = 1024;  // what the port's reader hands over at a time
+constexpr size_t kReadChunk = 4096;  // one read of a flooded pseudo-terminal, handed over whole
 constexpr auto kPictureInterval = std::chrono::microseconds(1'000'000 / 30);
 
 // Lines of `printable` characters, each ended by CR LF, up to 4 MiB.

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <limits>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -360,8 +361,18 @@ DecoderContext DecoderContextFor(const TamSerialPort& port, ZelTerminalControlle
 
 void DecodeReceivedText(const TamSerialPort& port, std::string_view text, ZelTerminalController& controller) {
     const DecoderContext context = DecoderContextFor(port, controller);
-    std::string data, printer;
+    // Main thread only: kept from chunk to chunk, so that a flood decodes
+    // into memory it already has (a nested call gets buffers of its own).
+    static std::string keptData, keptPrinter;
+    static bool keptInUse = false;
+    std::string ownData, ownPrinter;
+    const bool useKept = !std::exchange(keptInUse, true);
+    std::string& data = useKept ? keptData : ownData;
+    std::string& printer = useKept ? keptPrinter : ownPrinter;
+    data.clear();
+    printer.clear();
     DecodeChunk(context, text, TerminalDecoderState, data, printer);
     if (!data.empty()) SerialReceiveBuffer.append(data);
     if (!printer.empty()) p_PrinterAppend(printer);
+    if (useKept) keptInUse = false;
 }

@@ -3,6 +3,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -16,17 +17,17 @@ ReceiveBacklog::ReceiveBacklog() {
 
 ReceiveBacklog::~ReceiveBacklog() { ::close(resumeFd_); }
 
-std::shared_ptr<void> ReceiveBacklog::inFlight(size_t bytes) {
-    {
-        std::lock_guard lock(mutex_);
-        inFlight_ += bytes;
-        updateLocked();
-    }
-    return std::shared_ptr<void>(nullptr, [this, bytes](void*) {
-        std::lock_guard lock(mutex_);
-        inFlight_ -= bytes;
-        updateLocked();
-    });
+void ReceiveBacklog::addInFlight(size_t bytes) {
+    std::lock_guard lock(mutex_);
+    inFlight_ += bytes;
+    updateLocked();
+}
+
+void ReceiveBacklog::removeInFlight(size_t bytes) {
+    std::lock_guard lock(mutex_);
+    // Never below zero: a wrong count must not pause the readers for good.
+    inFlight_ -= std::min(bytes, inFlight_);
+    updateLocked();
 }
 
 void ReceiveBacklog::setBuffered(size_t bytes) {

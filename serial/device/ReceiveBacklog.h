@@ -7,7 +7,6 @@
 // bounded.
 #include <atomic>
 #include <cstddef>
-#include <memory>
 #include <mutex>
 
 namespace zel::serial {
@@ -22,9 +21,10 @@ public:
     ReceiveBacklog(const ReceiveBacklog&) = delete;
     ReceiveBacklog& operator=(const ReceiveBacklog&) = delete;
 
-    // Bytes on their way to the decoder; the count is given back when the
-    // returned token goes, whether the bytes were delivered or dropped.
-    std::shared_ptr<void> inFlight(size_t bytes);
+    // Bytes on their way to the decoder: counted when read, given back
+    // once delivered or dropped (exactly as many as were counted).
+    void addInFlight(size_t bytes);
+    void removeInFlight(size_t bytes);
     // The receive buffer's unprinted bytes, as they are now.
     void setBuffered(size_t bytes);
 

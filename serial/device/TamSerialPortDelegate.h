@@ -31,7 +31,8 @@ public:
     virtual void serialPortWasOpened(const TamSerialPortPtr& port) { (void)port; }
     // After the descriptor was closed; the closing worker waits for the return.
     virtual void serialPortWasClosed(const TamSerialPortPtr& port) { (void)port; }
-    // Every non-empty chunk read (at most 1024 bytes), in order of arrival.
+    // Every non-empty chunk read (at most 64 KiB: what arrived while the
+    // previous one waited for the main thread), in order of arrival.
     virtual void serialPortDidReceiveData(const TamSerialPortPtr& port, const std::vector<uint8_t>& data) {
         (void)port;
         (void)data;

@@ -17,22 +17,6 @@
 #include <cstring>
 #include <utility>
 
-namespace zel::serial {
-
-void deliverOnMain(std::function<void()> fn, bool wait) {
-    if (zel::isMainThread()) {
-        fn();
-    } else if (processExiting()) {
-        return;
-    } else if (wait) {
-        zel::runOnMainAndWait(fn);
-    } else {
-        zel::runOnMain(std::move(fn));
-    }
-}
-
-} // namespace zel::serial
-
 namespace {
 
 using Lifecycle = TamPortLifecycle;
@@ -50,9 +34,10 @@ void logCloseStep(const std::string& path, const char* step, int err) {
 void TamSerialPort::State::report(const TamSerialPortPtr& port, int code, bool wait, const std::string& text) {
     TamSerialError error = TamSerialError::posix(code, device.calloutDevice);
     if (!text.empty()) error.localizedDescription = text;
-    zel::serial::deliverOnMain(
-        [port, error] {
-            if (auto d = port->delegate()) d->serialPortDidEncounterError(port, error);
+    deliverInOrder(
+        port,
+        [error](const TamSerialPortPtr& p) {
+            if (auto d = p->delegate()) d->serialPortDidEncounterError(p, error);
         },
         wait);
 }
@@ -61,100 +46,122 @@ void TamSerialPort::open() { state_->openPort(State::OpenRequest::Asked); }
 
 void TamSerialPort::State::openPort(OpenRequest request) {
     auto port = self();
-    std::vector<std::pair<int, std::string>> errors;
-    bool onMain = zel::isMainThread();
+    std::vector<PortError> errors;
+    const bool onMain = zel::isMainThread();
     {
         std::lock_guard life(lifecycleMutex);
-        switch (lifecycle.load()) {
-        case Lifecycle::Closing:
-            if (request == OpenRequest::Asked) setLifecycleLocked(Lifecycle::ClosingThenReopen);
-            return;
-        case Lifecycle::Open:
-        case Lifecycle::ClosingThenReopen:
-        case Lifecycle::ClosingForCaller:
-            return;
-        case Lifecycle::Closed:
-            // A reopen that was cancelled meanwhile does nothing.
-            if (request == OpenRequest::Reopen) return;
-            break;
-        case Lifecycle::ReopenPending:
-            break;
-        }
-        if (fd.load() != 0) return;
-        if (reader.joinable()) {
-            if (reader.get_id() == std::this_thread::get_id()) reader.detach();
-            else reader.join();  // past its last wait for the main thread
-        }
-
-        // A device with a far end of its own gets its node when it opens.
-        std::string node = device.calloutDevice;
-        int farEndError = 0;
-        if (TamFarEndFactory factory = TamFarEndFor(device.calloutDevice)) {
-            errno = 0;
-            farEnd = factory(port);
-            if (farEnd) node = farEnd->node();
-            else farEndError = errno ? errno : ENODEV;
-        }
-        int descriptor = farEndError ? -1 : ::open(node.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (farEndError) errno = farEndError;
-        if (descriptor == 0) {
-            // 0 means closed here; keep the device on another number.
-            int moved = ::fcntl(0, F_DUPFD_CLOEXEC, 1);
-            ::close(0);
-            descriptor = moved;
-        }
-        int err = descriptor < 0 ? errno : 0;
-        std::string text;
-        // flock holds against every other opener, root included (root
-        // passes TIOCEXCL); TIOCEXCL keeps out those who do not flock.
-        if (!err && ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-            err = errno == EWOULDBLOCK ? EBUSY : errno;
-            if (err == EBUSY) text = "Device or resource busy: the port is already open in another program";
-        }
-        if (!err) ::ioctl(descriptor, TIOCEXCL);
-        zel::serial::SavedAttributes original;
-        if (!err) err = zel::serial::readAttributes(descriptor, original);
-        int cancel = -1;
-        if (!err && (cancel = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) < 0) err = errno;
-        if (err) {
-            if (descriptor >= 0) ::close(descriptor);
-            if (farEnd) farEnd->stop();
-            farEnd.reset();
-            errors.emplace_back(err, text);
+        if (!mayOpenLocked(request)) return;
+        joinFinishedReader();
+        AcquiredPort acquired = acquireDescriptor(port);
+        if (acquired.error) {
+            errors.push_back({acquired.error, acquired.errorText});
             setLifecycleLocked(Lifecycle::Closed);
         } else {
-            std::unique_lock io(ioMutex);
-            originalPortAttributes = original;
-            cancelFd = cancel;
-            activeModemDriver = modemDriver ? modemDriver : TamSystemModemLineDriver();
-            noModemLines.store(false);
-            modemLinesErrorReported.store(false);
-            gatingUnsupportedReported.store(false);
-            removalHandled.store(false);
-            fd.store(descriptor);
-            setLifecycleLocked(Lifecycle::Open);
-            if (int e = zel::serial::applyLineSettings(descriptor, lineSettings())) errors.emplace_back(e, "");
-            int e = writeModemLines(descriptor);
-            if (zel::serial::meansNoModemLines(e)) {
-                for (int m : noteNoModemLines(e)) errors.emplace_back(m, "");
-            } else if (e) {
-                errors.emplace_back(e, "");
-            }
-        }
-        if (fd.load() != 0) {
+            setUpOpenedLocked(acquired, errors);
             // Off the main thread the errors are queued, and must go ahead of
             // the opened callback; on it they are delivered at once below.
             if (!onMain) {
                 for (auto& [code, message] : errors) report(port, code, false, message);
                 errors.clear();
             }
-            zel::runOnMain([port] {
-                if (auto d = port->delegate()) d->serialPortWasOpened(port);
+            queueInOrder(port, [](const TamSerialPortPtr& p) {
+                if (auto d = p->delegate()) d->serialPortWasOpened(p);
             });
-            reader = std::thread([port] { port->state_->readerMain(port); });
+            startReader(port);
         }
     }
     for (auto& [code, message] : errors) report(port, code, false, message);
+}
+
+bool TamSerialPort::State::mayOpenLocked(OpenRequest request) {
+    switch (lifecycle.load()) {
+    case Lifecycle::Closing:
+        if (request == OpenRequest::Asked) setLifecycleLocked(Lifecycle::ClosingThenReopen);
+        return false;
+    case Lifecycle::Open:
+    case Lifecycle::ClosingThenReopen:
+    case Lifecycle::ClosingForCaller:
+        return false;
+    case Lifecycle::Closed:
+        // A reopen that was cancelled meanwhile does nothing.
+        if (request == OpenRequest::Reopen) return false;
+        break;
+    case Lifecycle::ReopenPending:
+        break;
+    }
+    return fd.load() == 0;
+}
+
+void TamSerialPort::State::joinFinishedReader() {
+    if (!reader.joinable()) return;
+    if (reader.get_id() == std::this_thread::get_id()) reader.detach();
+    else reader.join();  // past its last wait for the main thread
+}
+
+TamSerialPort::State::AcquiredPort TamSerialPort::State::acquireDescriptor(const TamSerialPortPtr& port) {
+    AcquiredPort acquired;
+    // A device with a far end of its own gets its node when it opens.
+    std::string node = device.calloutDevice;
+    if (TamFarEndFactory factory = TamFarEndFor(device.calloutDevice)) {
+        errno = 0;
+        farEnd = factory(port);
+        if (farEnd) {
+            node = farEnd->node();
+        } else {
+            acquired.error = errno ? errno : ENODEV;
+            return acquired;
+        }
+    }
+    int descriptor = ::open(node.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor == 0) {
+        // 0 means closed here; keep the device on another number.
+        int moved = ::fcntl(0, F_DUPFD_CLOEXEC, 1);
+        ::close(0);
+        descriptor = moved;
+    }
+    int err = descriptor < 0 ? errno : 0;
+    // flock holds against every other opener, root included (root
+    // passes TIOCEXCL); TIOCEXCL keeps out those who do not flock.
+    if (!err && ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        err = errno == EWOULDBLOCK ? EBUSY : errno;
+        if (err == EBUSY) acquired.errorText = "Device or resource busy: the port is already open in another program";
+    }
+    if (!err) ::ioctl(descriptor, TIOCEXCL);
+    if (!err) err = zel::serial::readAttributes(descriptor, acquired.original);
+    if (!err && (acquired.cancel = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) < 0) err = errno;
+    if (err) {
+        if (descriptor >= 0) ::close(descriptor);
+        if (farEnd) farEnd->stop();
+        farEnd.reset();
+        acquired.error = err;
+        return acquired;
+    }
+    acquired.descriptor = descriptor;
+    return acquired;
+}
+
+void TamSerialPort::State::setUpOpenedLocked(const AcquiredPort& acquired, std::vector<PortError>& errors) {
+    std::unique_lock io(ioMutex);
+    originalPortAttributes = acquired.original;
+    cancelFd = acquired.cancel;
+    activeModemDriver = modemDriver ? modemDriver : TamSystemModemLineDriver();
+    noModemLines.store(false);
+    noModemLinesLogged.store(false);
+    gatingUnsupportedReported.store(false);
+    removalHandled.store(false);
+    fd.store(acquired.descriptor);
+    setLifecycleLocked(Lifecycle::Open);
+    if (int e = zel::serial::applyLineSettings(acquired.descriptor, lineSettings())) errors.push_back({e, ""});
+    int e = writeModemLines(acquired.descriptor);
+    if (zel::serial::meansNoModemLines(e)) {
+        for (int m : noteNoModemLines(e)) errors.push_back({m, ""});
+    } else if (e) {
+        errors.push_back({e, ""});
+    }
+}
+
+void TamSerialPort::State::startReader(const TamSerialPortPtr& port) {
+    reader = std::thread([port] { port->state_->readerMain(port); });
 }
 
 bool TamSerialPort::close() {
@@ -241,9 +248,10 @@ void TamSerialPort::State::secondStageOfClose(const TamSerialPortPtr& port, int 
         end = std::move(farEnd);
     }
     if (end) end->stop();
-    zel::serial::deliverOnMain(
-        [port] {
-            if (auto d = port->delegate()) d->serialPortWasClosed(port);
+    deliverInOrder(
+        port,
+        [](const TamSerialPortPtr& p) {
+            if (auto d = p->delegate()) d->serialPortWasClosed(p);
         },
         true);
     bool queueReopen = false;
@@ -270,9 +278,10 @@ void TamSerialPort::cleanupAfterSystemRemoval() {
     State& s = *state_;
     if (s.removalHandled.exchange(true)) return;
     auto port = shared_from_this();
-    zel::serial::deliverOnMain(
-        [port] {
-            if (auto d = port->delegate()) d->serialPortWasRemovedFromSystem(port);
+    s.deliverInOrder(
+        port,
+        [](const TamSerialPortPtr& p) {
+            if (auto d = p->delegate()) d->serialPortWasRemovedFromSystem(p);
         },
         true);
     close();

@@ -1,14 +1,19 @@
 // The port's properties: the line settings, which take effect at once on an
 // open port, the modem lines, the delegate and the terminal settings.
+#include "platform/Log.h"
 #include "serial/device/ModemLines.h"
 #include "serial/device/TamSerialPortState.h"
 
 // ---- Helpers of the open port ----
 
 std::vector<int> TamSerialPort::State::noteNoModemLines(int err) {
+    (void)err;
     std::vector<int> errors;
     noModemLines.store(true);
-    if (!modemLinesErrorReported.exchange(true)) errors.push_back(err);
+    // Normal for a pseudo-terminal or a three-wire line: worth a line, not an error.
+    if (!noModemLinesLogged.exchange(true))
+        zel::logLine("TamSerialPort: " + device.calloutDevice + " has no modem lines; the port works without them");
+    // A flow control that needs the lines cannot be had, though: that is one.
     if (gatingWanted() && !gatingUnsupportedReported.exchange(true)) errors.push_back(ENOTSUP);
     return errors;
 }

@@ -1,4 +1,5 @@
-// The reader thread of an open port: reads what arrives, polls the modem
+// The reader thread of an open port: reads what arrives (as much as is
+// there, up to 64 KiB at a time) and hands it on in order, polls the modem
 // lines every 10 ms, notices a device that went away, and performs the
 // second stage of closing once a close is asked. While the receive backlog
 // is too long it stops reading and waits for the backlog to shrink, still
@@ -15,7 +16,8 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr size_t kReadChunk = 1024;
+// As much as one delivery carries: a read takes whatever the kernel holds.
+constexpr size_t kReadChunk = zel::serial::ReceiveHandOff::kBlockBytes;
 constexpr auto kModemPollInterval = std::chrono::milliseconds(10);
 } // namespace
 
@@ -57,20 +59,28 @@ void TamSerialPort::State::readerMain(const TamSerialPortPtr& port) {
     secondStageOfClose(port, descriptor);
 }
 
-// False when reading must stop.
+// False when reading must stop. Reads (the descriptor does not block) until
+// the kernel has nothing more or the buffer is full: a terminal driver hands
+// out a few KiB per read while a flood keeps it filled.
 bool TamSerialPort::State::readChunk(const TamSerialPortPtr& port, int descriptor, std::vector<uint8_t>& buffer) {
-    ssize_t n = ::read(descriptor, buffer.data(), buffer.size());
-    if (n > 0) {
-        std::vector<uint8_t> chunk(buffer.begin(), buffer.begin() + n);
-        zel::serial::deliverOnMain(
-            [port, chunk = std::move(chunk), counted = zel::serial::receiveBacklog().inFlight(static_cast<size_t>(n))] {
-                if (auto d = port->delegate()) d->serialPortDidReceiveData(port, chunk);
-            },
-            false);
+    size_t filled = 0;
+    ssize_t n = 0;
+    int err = 0;
+    while (filled < buffer.size()) {
+        n = ::read(descriptor, buffer.data() + filled, buffer.size() - filled);
+        if (n <= 0) {
+            err = n < 0 ? errno : 0;
+            break;
+        }
+        filled += static_cast<size_t>(n);
+    }
+    if (filled > 0) {
+        // A failure after some bytes shows again at the next read.
+        handOffBytes(port, std::span<const uint8_t>(buffer.data(), filled));
         return true;
     }
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return true;
-    int err = n == 0 ? ENXIO : errno;
+    if (n < 0 && (err == EAGAIN || err == EINTR)) return true;
+    if (n == 0) err = ENXIO;
     if (n == 0 || zel::serial::meansDeviceGone(err)) {
         deviceGone(port, err);
     } else {
@@ -104,9 +114,10 @@ bool TamSerialPort::State::pollModemLines(const TamSerialPortPtr& port, int desc
         seenCTS = c;
         seenDSR = d;
         seenDCD = k;
-        zel::serial::deliverOnMain(
-            [port, c, d, k] {
-                State& s = *port->state_;
+        deliverInOrder(
+            port,
+            [c, d, k](const TamSerialPortPtr& p) {
+                State& s = *p->state_;
                 s.cts.store(c);
                 s.dsr.store(d);
                 s.dcd.store(k);

@@ -2,9 +2,12 @@
 // The inside of a TamSerialPort, shared by the files that each do one job of
 // the port: identity (TamSerialPortIdentity.cpp), open and close
 // (TamSerialPortLifecycle.cpp), the reader thread with the modem-line poll
-// (TamSerialPortReader.cpp), the gated writer (TamSerialPortWriter.cpp) and
-// the property accessors (TamSerialPortProperties.cpp).
+// (TamSerialPortReader.cpp), the ordered hand-off of bytes and events to the
+// main thread (TamSerialPortDelivery.cpp), the gated writer
+// (TamSerialPortWriter.cpp) and the property accessors
+// (TamSerialPortProperties.cpp).
 #include "serial/device/FarEnd.h"
+#include "serial/device/ReceiveHandOff.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/Termios2.h"
 
@@ -35,10 +38,6 @@ namespace zel::serial {
 inline bool meansDeviceGone(int err) { return err == EIO || err == ENXIO || err == ENODEV; }
 // The device has no modem lines (a pseudo-terminal).
 inline bool meansNoModemLines(int err) { return err == ENOTTY || err == EINVAL; }
-
-// Runs fn on the main thread: at once when already there, else waiting or
-// queued. During process exit nobody waits for the main thread any more.
-void deliverOnMain(std::function<void()> fn, bool wait);
 
 } // namespace zel::serial
 
@@ -81,10 +80,13 @@ struct TamSerialPort::State {
 
     // Per open: reported once each.
     std::atomic<bool> noModemLines{false};
-    std::atomic<bool> modemLinesErrorReported{false};
+    std::atomic<bool> noModemLinesLogged{false};
     std::atomic<bool> gatingUnsupportedReported{false};
     // Per disappearance of the device.
     std::atomic<bool> removalHandled{false};
+
+    // Bytes read and events, on their way to the main thread in order.
+    zel::serial::ReceiveHandOff handOff;
 
     TamSerialPortPtr self() { return owner->shared_from_this(); }
     bool isUsable() const { return lifecycle.load() == TamPortLifecycle::Open; }
@@ -101,15 +103,35 @@ struct TamSerialPort::State {
 
     void report(const TamSerialPortPtr& port, int code, bool wait, const std::string& text = {});
     bool gatingWanted() const { return dtrDsr.load() || dcdOutput.load(); }
-    // The errors to report when the device turns out to have no modem lines:
-    // that error once, and ENOTSUP once when a gated flow control is on.
+    // The device turned out to have no modem lines (err): logged once per
+    // open; the errors to report are ENOTSUP once when a gated flow control
+    // is on, else none.
     std::vector<int> noteNoModemLines(int err);
     zel::serial::LineSettings lineSettings() const;
     int writeModemLines(int descriptor);
 
     // Open and close (TamSerialPortLifecycle.cpp).
     enum class OpenRequest { Asked, Reopen };
+    struct PortError {
+        int code = 0;
+        std::string text;  // empty: the system's text for the code
+    };
+    // A descriptor opened, locked and with its attributes saved, or the error.
+    struct AcquiredPort {
+        int descriptor = -1;
+        int cancel = -1;
+        zel::serial::SavedAttributes original;
+        int error = 0;
+        std::string errorText;
+    };
+    // The steps of an open: may it open now, the last reader gone, the
+    // descriptor acquired, set up as the open port, the reader started.
     void openPort(OpenRequest request);
+    bool mayOpenLocked(OpenRequest request);
+    void joinFinishedReader();
+    AcquiredPort acquireDescriptor(const TamSerialPortPtr& port);
+    void setUpOpenedLocked(const AcquiredPort& acquired, std::vector<PortError>& errors);
+    void startReader(const TamSerialPortPtr& port);
     // Starts closing an open port; `next` is one of the closing states.
     void beginCloseLocked(TamPortLifecycle next);
     void changeFlowControl(std::atomic<bool>& setting, bool value);
@@ -126,6 +148,19 @@ struct TamSerialPort::State {
     bool lockForUse(std::shared_lock<std::shared_mutex>& lock);
     int waitForOutputLines(const TamSerialPortPtr& port, int descriptor);
     bool waitWritable(int descriptor);
+
+    // To the delegate on the main thread (TamSerialPortDelivery.cpp), after
+    // everything read and reported before. From the main thread itself fn
+    // runs at once; elsewhere it is queued or, with `wait`, waited for.
+    // During process exit nothing is delivered any more.
+    // fn gets the port: the queue holds no strong reference to it.
+    using PortEvent = std::function<void(const TamSerialPortPtr&)>;
+    void deliverInOrder(const TamSerialPortPtr& port, PortEvent fn, bool wait);
+    // Always queued, also on the main thread.
+    void queueInOrder(const TamSerialPortPtr& port, PortEvent fn);
+    void handOffBytes(const TamSerialPortPtr& port, std::span<const uint8_t> bytes);
+    void queuePass(const TamSerialPortPtr& port);
+    void runPass(const TamSerialPortPtr& port);
 
     // The reader thread (TamSerialPortReader.cpp).
     void readerMain(const TamSerialPortPtr& port);

@@ -8,6 +8,7 @@
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/device/ReceiveBacklog.h"
+#include "serial/device/ReceiveHandOff.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,9 @@ namespace {
 using zel::serial::kBacklogPauseAbove;
 using zel::serial::receiveBacklog;
 
-// One read of the port and the chunks the decoder may hold on top of the limit.
-constexpr size_t kSlack = 64 * 1024;
+// On top of the limit: one read of the port, and the block being decoded,
+// which counts as in flight and, once appended, as buffered.
+constexpr size_t kSlack = 2 * zel::serial::ReceiveHandOff::kBlockBytes;
 constexpr uint64_t kFlood = ZEL_TEST_SANITIZED ? 12'000'000 : 50'000'000;
 constexpr size_t kMostResident = 150u << 20;
 

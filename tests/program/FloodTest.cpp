@@ -8,6 +8,7 @@
 #include "program/MainProgram.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/device/ReceiveBacklog.h"
+#include "serial/device/ReceiveHandOff.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,8 @@ namespace {
 // line back (far smaller under the sanitizers, which slow printing a
 // hundredfold); the 50 MB flood runs against the receive buffer alone.
 constexpr uint64_t kFlood = ZEL_TEST_SANITIZED ? 400'000 : 6'000'000;
-constexpr size_t kSlack = 64 * 1024;
+// One read of the port and the block being decoded (counted twice meanwhile).
+constexpr size_t kSlack = 2 * zel::serial::ReceiveHandOff::kBlockBytes;
 constexpr size_t kRows = 25;
 
 std::vector<std::string> rowsOf(const std::string& screen) {
@@ -45,9 +47,14 @@ TEST_F(FloodTest, TheScreenEndsWithTheFloodsLastLines) {
     const FloodText text(79, "\r\n");
     const uint64_t lines = kFlood / text.lineLength();
     FloodWriter writer(remote.descriptor(), text, lines * text.lineLength());
+    // Nothing waits and the program idles: that also holds for a moment
+    // while the tail of the flood is still in the kernel, so the last line
+    // must show as well.
+    const std::string lastLine = text.line(lines - 1);
     const bool printed = desktop->pumpUntil(
         [&] {
-            return writer.done() && zel::serial::receiveBacklog().waiting() == 0 && zel::ProgramWake().waiters() == 1;
+            return writer.done() && zel::serial::receiveBacklog().waiting() == 0 && zel::ProgramWake().waiters() == 1 &&
+                   screen().find(lastLine) != std::string::npos;
         },
         std::chrono::minutes(4));
     EXPECT_TRUE(stopLoopAndJoin(stop, {&loop}));

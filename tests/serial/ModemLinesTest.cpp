@@ -127,7 +127,7 @@ TEST_F(ModemLinesTest, GatedFlowControlSendsOnlyWhileItsLineIsUp) {
     EXPECT_TRUE(delegate->errors.empty());
 }
 
-TEST_F(ModemLinesTest, GatedFlowControlOnADeviceWithoutModemLinesIsReportedAndIgnored) {
+TEST_F(ModemLinesTest, GatedFlowControlOnADeviceWithoutModemLinesIsReportedOnceAndIgnored) {
     PtyPair pty;  // a pseudo-terminal has no modem lines
     auto port = portOn(pty);
     port->setUsesDTRDSRFlowControl(true);
@@ -135,21 +135,23 @@ TEST_F(ModemLinesTest, GatedFlowControlOnADeviceWithoutModemLinesIsReportedAndIg
     openAndWait(port);
     EXPECT_TRUE(port->sendData({1, 2, 3}));
     EXPECT_EQ(pty.read(3), (std::vector<uint8_t>{1, 2, 3}));
-    EXPECT_EQ(delegate->errorCount(ENOTTY), 1);
+    // The missing lines themselves are no error; the flow control that needs them is.
+    EXPECT_EQ(delegate->errorCount(ENOTTY), 0);
     EXPECT_EQ(delegate->errorCount(ENOTSUP), 1);
+    EXPECT_EQ(delegate->errors.size(), 1u);
     closeAndWait(port);
 }
 
-TEST_F(ModemLinesTest, LinesThatVanishStopThePollAfterOneReport) {
+TEST_F(ModemLinesTest, LinesThatVanishStopThePollAfterOneLogLine) {
     PtyPair pty;
     auto port = scriptedPort(pty);
     openAndWait(port);
     lines->readError = ENOTTY;
-    ASSERT_TRUE(pumpUntil([&] { return delegate->errorCount(ENOTTY) == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return log.count("TamSerialPort: " + pty.path() + " has no modem lines; the port works without them") == 1; }));
     int reads = lines->reads.load();
     pumpFor(std::chrono::milliseconds(100));
     EXPECT_EQ(lines->reads.load(), reads);  // no longer polled
-    EXPECT_EQ(delegate->errors.size(), 1u);
+    EXPECT_TRUE(delegate->errors.empty());
     EXPECT_TRUE(port->isOpen());
     closeAndWait(port);
 }

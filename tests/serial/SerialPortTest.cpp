@@ -1,6 +1,8 @@
 #include "SerialFixture.h"
 
 #include "platform/MainThread.h"
+#include "serial/device/ReceiveBacklog.h"
+#include "serial/device/ReceiveHandOff.h"
 #include "serial/device/Termios2.h"
 
 #include <fcntl.h>
@@ -137,7 +139,7 @@ TEST_F(SerialPortTest, EverySpeedOfTheListReadsBackThroughTermios2) {
         EXPECT_EQ(in, rate);
         EXPECT_EQ(out, rate);
     }
-    EXPECT_EQ(delegate->errors.size(), 1u);  // only the missing modem lines
+    EXPECT_TRUE(delegate->errors.empty());
     closeAndWait(port);
 }
 
@@ -149,18 +151,57 @@ TEST_F(SerialPortTest, EveryByteValueTravelsBothWaysInOrder) {
     EXPECT_TRUE(port->sendData(allByteValues()));
     EXPECT_EQ(pty.read(256), allByteValues());
 
-    // More than one read's worth: arrives whole, in order, in chunks of at most 1024.
+    // More than one delivery's worth: arrives whole, in order, in chunks of at most 64 KiB.
     std::vector<uint8_t> sent;
     const std::vector<uint8_t> block = allByteValues();
-    for (int i = 0; i < 20; ++i) sent.insert(sent.end(), block.begin(), block.end());
+    for (int i = 0; i < 600; ++i) sent.insert(sent.end(), block.begin(), block.end());
     pty.write(sent);
     ASSERT_TRUE(pumpUntil([&] { return delegate->received.size() >= sent.size(); }));
     EXPECT_EQ(delegate->received, sent);
     for (size_t size : delegate->chunkSizes) {
         EXPECT_GT(size, 0u);
-        EXPECT_LE(size, 1024u);
+        EXPECT_LE(size, zel::serial::ReceiveHandOff::kBlockBytes);
     }
     closeAndWait(port);
+}
+
+// Notes how much had arrived when the close was heard.
+class CloseWatcher : public RecordingDelegate {
+public:
+    void serialPortWasClosed(const TamSerialPortPtr& port) override {
+        receivedAtClose = received.size();
+        RecordingDelegate::serialPortWasClosed(port);
+    }
+    size_t receivedAtClose = 0;
+};
+
+TEST_F(SerialPortTest, WhatArrivesWhileTheMainThreadIsBusyComesInFewChunksAndBeforeTheClose) {
+    auto watcher = std::make_shared<CloseWatcher>();
+    delegate = watcher;
+    PtyPair pty;
+    auto port = portOn(pty);
+    openAndWait(port);
+    const size_t base = zel::serial::receiveBacklog().waiting();
+
+    // The main thread is busy (not pumped) while the far end sends.
+    std::vector<uint8_t> sent;
+    for (int i = 0; i < 1200; ++i) sent.insert(sent.end(), {uint8_t(i), uint8_t(i >> 8), 0x55});
+    for (int i = 0; i < 80; ++i) pty.write(sent);
+    const size_t total = sent.size() * 80;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (zel::serial::receiveBacklog().waiting() < base + total && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(zel::serial::receiveBacklog().waiting(), base + total);
+    port->close();
+
+    ASSERT_TRUE(pumpUntil([&] { return watcher->count("closed") == 1; }));
+    EXPECT_EQ(watcher->receivedAtClose, total);
+    EXPECT_EQ(watcher->received.size(), total);
+    for (size_t at = 0; at < total; at += sent.size())
+        ASSERT_TRUE(std::equal(sent.begin(), sent.end(), watcher->received.begin() + static_cast<std::ptrdiff_t>(at)));
+    // Joined into blocks, not one delivery per read.
+    EXPECT_LE(watcher->chunkSizes.size(), total / zel::serial::ReceiveHandOff::kBlockBytes + 2);
+    EXPECT_EQ(zel::serial::receiveBacklog().waiting(), base);
 }
 
 TEST_F(SerialPortTest, SendingNeedsAnOpenPortAndEmptyDataIsFine) {
@@ -219,15 +260,21 @@ TEST_F(SerialPortTest, OpeningAMissingDeviceReportsTheErrnoText) {
     EXPECT_EQ(delegate->errors[0].localizedDescription, "No such file or directory");
 }
 
-TEST_F(SerialPortTest, ADeviceWithoutModemLinesReportsThatOnceAndKeepsWorking) {
+TEST_F(SerialPortTest, ADeviceWithoutModemLinesSaysSoOnceInTheLogAndKeepsWorking) {
     PtyPair pty;
     auto port = portOn(pty);
-    openAndWait(port);
-    port->setRTS(true);
-    port->setDTR(true);
-    pumpFor(std::chrono::milliseconds(100));  // ten poll periods
-    EXPECT_EQ(delegate->errorCount(ENOTTY), 1);
-    EXPECT_EQ(delegate->errors.size(), 1u);
+    const std::string line = "TamSerialPort: " + pty.path() + " has no modem lines; the port works without them";
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE(open);
+        log.clear();
+        openAndWait(port);
+        port->setRTS(true);
+        port->setDTR(true);
+        pumpFor(std::chrono::milliseconds(100));  // ten poll periods
+        EXPECT_EQ(log.count(line), 1u);
+        EXPECT_TRUE(delegate->errors.empty());
+        if (open == 0) closeAndWait(port);
+    }
     EXPECT_TRUE(port->sendData({1, 2, 3}));
     EXPECT_EQ(pty.read(3), (std::vector<uint8_t>{1, 2, 3}));
     closeAndWait(port);
@@ -255,7 +302,7 @@ TEST_F(SerialPortTest, ChangingFlowControlOnTheMainThreadReopensWithoutWaiting) 
     port->setUsesRTSCTSFlowControl(true);  // must return although the close needs this thread
     EXPECT_TRUE(port->usesRTSCTSFlowControl());
     ASSERT_TRUE(pumpUntil([&] { return delegate->count("opened") == 2; }));
-    EXPECT_EQ(delegate->events, (std::vector<std::string>{"error 25", "opened", "closed", "error 25", "opened"}));
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"opened", "closed", "opened"}));
     EXPECT_TRUE(attributes(pty).c_cflag & CRTSCTS);
 
     // Closing while the reopen is pending leaves the port closed.
