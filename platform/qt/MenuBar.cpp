@@ -1,5 +1,6 @@
 #include "platform/qt/MenuBar.h"
 
+#include "platform/qt/PasteAction.h"
 #include "platform/qt/SessionActions.h"
 
 #include <QApplication>
@@ -52,6 +53,10 @@ void addItem(QMenu* menu, const Menu& model, const MenuItem& item, const MenuCho
     case MenuRole::StopCapture:
         QObject::connect(action, &QAction::triggered, action,
                          [role = item.Role] { runSessionAction(role, QApplication::activeWindow()); });
+        break;
+    case MenuRole::Paste:
+        QObject::connect(action, &QAction::triggered, action,
+                         [] { pasteToLine(QClipboard::Clipboard, QApplication::activeWindow()); });
         break;
     case MenuRole::Ordinary:
         QObject::connect(action, &QAction::triggered, action, [action, chosen] {

@@ -57,6 +57,7 @@ void runSessionAction(MenuRole role, QWidget* parent) {
             sendDialog = new SendFileDialog(parent);
             sendDialog->setAttribute(Qt::WA_DeleteOnClose);
         }
+        if (!sendDialog->sending()) sendDialog->showPortPacing();
         sendDialog->show();
         sendDialog->raise();
         sendDialog->activateWindow();

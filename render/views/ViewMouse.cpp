@@ -2,6 +2,8 @@
 // window's own points, measured from the bottom left of its content.
 #include "events/InputEvents.h"
 #include "platform/qt/DesktopWindow.h"
+#include "platform/qt/PasteAction.h"
+#include "runtime/windows/VideoMemory.h"
 #include "render/views/KeyMap.h"
 #include "render/views/ProgramView.h"
 
@@ -38,6 +40,12 @@ void ProgramView::mouseDown(const QMouseEvent* event, QPointF inContent) {
 }
 
 void ProgramView::mousePressEvent(QMouseEvent* event) {
+    // The middle button pastes the primary selection into the terminal window, as in X11 terminals.
+    if (event->button() == Qt::MiddleButton && windowNumber() == DefaultWindow.load()) {
+        zel::qt::pasteToLine(QClipboard::Selection, window());
+        event->accept();
+        return;
+    }
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
         QWidget::mousePressEvent(event);
         return;

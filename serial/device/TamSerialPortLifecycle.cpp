@@ -234,6 +234,11 @@ void TamSerialPort::State::secondStageOfClose(const TamSerialPortPtr& port, int 
         ::close(cancelFd);
         cancelFd = -1;
     }
+    {
+        // What waits to be sent belonged to this connection, not the next.
+        std::lock_guard send(sendMutex);
+        dropQueueLocked();
+    }
     if (closeError) report(port, closeError, false);
     std::unique_ptr<TamFarEnd> end;
     {
