@@ -19,9 +19,9 @@ void pasteToLine(QClipboard::Mode mode, QWidget* parent) {
     }
     const size_t lines = PasteLineCount(utf8);
     if (lines > kPasteLinesWithoutAsking) {
-        const QMessageBox::StandardButton answer = QMessageBox::question(
-            parent, QStringLiteral("Einfügen"), QString::fromStdString(PasteQuestion(lines)),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        const QMessageBox::StandardButton answer =
+            QMessageBox::question(parent, QStringLiteral("Einfügen"), QString::fromStdString(PasteQuestion(lines)),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes) return;
     }
     s_PasteText(utf8);

@@ -25,6 +25,11 @@ namespace {
 // The progress bar counts in per mille: files may be larger than an int.
 constexpr int kProgressSteps = 1000;
 
+QString unreadableText() { return QStringLiteral("Die Datei kann nicht gelesen werden."); }
+QString notAFileText() {
+    return QStringLiteral("Nur gewöhnliche Dateien können gesendet werden, keine Geräte, FIFOs oder Ordner.");
+}
+
 QSpinBox* delayBox() {
     auto* box = new QSpinBox;
     box->setRange(0, static_cast<int>(kLongestSendDelayMs));
@@ -113,9 +118,11 @@ void SendFileDialog::showPortPacing() {
 
 bool SendFileDialog::startSending() {
     if (sender_) return false;
-    if (file_->text().isEmpty()) {
-        status_->setText(QStringLiteral("Die Datei kann nicht gelesen werden."));
-        return false;
+    const std::string path = QFile::encodeName(file_->text()).toStdString();
+    switch (file_->text().isEmpty() ? t_SendOutcome::Unreadable : CheckSendableFile(path)) {
+    case t_SendOutcome::Done: break;
+    case t_SendOutcome::NotAFile: status_->setText(notAFileText()); return false;
+    default: status_->setText(unreadableText()); return false;
     }
     t_SendFileOptions options;
     options.characterDelayMs = characterDelay_->value();
@@ -136,7 +143,7 @@ bool SendFileDialog::startSending() {
     QPointer<SendFileDialog> self(this);
     // The file is read on the sender's thread: a slow or endless one never holds this one.
     sender_ = t_FileSender::forFile(
-        QFile::encodeName(file_->text()).toStdString(), options, s_SendToOpenPort,
+        path, options, s_SendToOpenPort,
         [self](uint64_t sent, uint64_t total) {
             const int value =
                 total == 0 ? kProgressSteps : static_cast<int>(std::min(sent, total) * kProgressSteps / total);
@@ -174,13 +181,8 @@ void SendFileDialog::finished(t_SendOutcome outcome, uint64_t sent) {
     case t_SendOutcome::Failed:
         status_->setText(QStringLiteral("Senden fehlgeschlagen nach %1 Bytes (keine Verbindung?).").arg(count));
         break;
-    case t_SendOutcome::NotAFile:
-        status_->setText(QStringLiteral("Nur gewöhnliche Dateien können gesendet werden, keine Geräte, FIFOs oder "
-                                        "Ordner."));
-        break;
-    case t_SendOutcome::Unreadable:
-        status_->setText(QStringLiteral("Die Datei kann nicht gelesen werden."));
-        break;
+    case t_SendOutcome::NotAFile: status_->setText(notAFileText()); break;
+    case t_SendOutcome::Unreadable: status_->setText(unreadableText()); break;
     }
 }
 

@@ -73,8 +73,7 @@ struct t_SendJob {
 namespace {
 
 // Sends one run of converted bytes; sent grows by what the line took.
-t_SendOutcome sendBytes(t_SendJob& job, std::string_view all, uint64_t& sent, uint64_t progressBase,
-                        uint64_t total) {
+t_SendOutcome sendBytes(t_SendJob& job, std::string_view all, uint64_t& sent, uint64_t progressBase, uint64_t total) {
     const auto* data = reinterpret_cast<const uint8_t*>(all.data());
     const bool byCharacter = job.options.characterDelayMs > 0;
     const bool byLine = job.options.lineDelayMs > 0;
@@ -118,20 +117,28 @@ void runFromMemory(t_SendJob& job) {
     job.end(outcome, sent);
 }
 
+// Non-blocking, so that opening a FIFO without a writer returns at once;
+// anything but a regular file is refused before a byte is read. -1 with the
+// outcome when refused.
+int openSendable(const std::string& path, t_SendOutcome& outcome, struct stat& info) {
+    outcome = t_SendOutcome::Unreadable;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    const bool known = ::fstat(fd, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        if (known) outcome = t_SendOutcome::NotAFile;
+        ::close(fd);
+        return -1;
+    }
+    outcome = t_SendOutcome::Done;
+    return fd;
+}
+
 void runFromFile(t_SendJob& job) {
-    // Non-blocking, so that opening a FIFO without a writer returns at once;
-    // anything but a regular file is refused before a byte is read.
-    const int fd = ::open(job.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return job.end(t_SendOutcome::Unreadable, 0);
+    t_SendOutcome refused;
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        ::close(fd);
-        return job.end(t_SendOutcome::Unreadable, 0);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return job.end(t_SendOutcome::NotAFile, 0);
-    }
+    const int fd = openSendable(job.path, refused, info);
+    if (fd < 0) return job.end(refused, 0);
     const uint64_t total = static_cast<uint64_t>(std::max<off_t>(0, info.st_size));
     std::vector<char> buffer(kReadPiece);
     std::string carried;  // a CR at a piece's end may start a CR LF
@@ -233,6 +240,14 @@ std::string ConvertLineEnds(std::string_view bytes, t_LineEnds lineEnds) {
     return out;
 }
 
+t_SendOutcome CheckSendableFile(const std::string& path) {
+    t_SendOutcome outcome;
+    struct stat info {};
+    const int fd = openSendable(path, outcome, info);
+    if (fd >= 0) ::close(fd);
+    return outcome;
+}
+
 t_Offer s_SendToOpenPort(std::span<const uint8_t> bytes) {
     if (!SerialConnection.connected()) return t_Offer::Failed;
     TamSerialPortPtr port = SerialConnection.Port();
@@ -265,11 +280,11 @@ t_FileSender::t_FileSender(std::shared_ptr<t_SendJob> job) : job_(std::move(job)
 
 t_FileSender::t_FileSender(std::string bytes, t_SendFileOptions options, Write write, Progress progress,
                            Finished finished)
-    : t_FileSender([&] {
-          auto job = makeJob(options, std::move(write), std::move(progress), std::move(finished));
-          job->bytes = ConvertLineEnds(bytes, options.lineEnds);
-          return job;
-      }()) {}
+        : t_FileSender([&] {
+              auto job = makeJob(options, std::move(write), std::move(progress), std::move(finished));
+              job->bytes = ConvertLineEnds(bytes, options.lineEnds);
+              return job;
+          }()) {}
 
 std::unique_ptr<t_FileSender> t_FileSender::forFile(std::string path, t_SendFileOptions options, Write write,
                                                     Progress progress, Finished finished) {

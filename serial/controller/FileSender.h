@@ -37,6 +37,10 @@ enum class t_Offer { Taken, Full, Failed };
 
 // The bytes with every line end (CR LF, CR or LF) as asked.
 std::string ConvertLineEnds(std::string_view bytes, t_LineEnds lineEnds);
+// Whether the file at path can be sent: Done for a regular file that opens,
+// else NotAFile or Unreadable. Reads nothing and never blocks (a FIFO
+// without a writer included).
+t_SendOutcome CheckSendableFile(const std::string& path);
 // Queues the bytes for the open port, as the send field sends them (the sent
 // capture too). Failed when no port is open; Full when the send queue lacks room.
 t_Offer s_SendToOpenPort(std::span<const uint8_t> bytes);

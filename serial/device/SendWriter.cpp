@@ -61,6 +61,8 @@ private:
                 case Turn::Held: held = true; break;
                 }
             }
+            // No port outlives its last reference in here while the writer waits.
+            ports.clear();
             if (progress) continue;
             if (!blocked.empty() || held) {
                 const int timeout = held ? kHeldRecheckMs : kBlockedWaitMs;

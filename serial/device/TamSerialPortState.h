@@ -138,6 +138,8 @@ struct TamSerialPort::State {
     void enqueueLocked(const TamSerialPortPtr& port, std::span<const uint8_t> data);
     // Send lock held: drops every waiting byte and wakes waiting senders.
     void dropQueueLocked();
+    // Closing: hands the driver what it takes at once, never waiting.
+    void flushQueueWithoutWaiting(int descriptor);
     // Whether DTR/DSR and DCD flow control let bytes out now: 0 yes (also
     // for a device without modem lines), kOutputHeld no, else the errno of
     // a failed line read.

@@ -70,6 +70,20 @@ void TamSerialPort::State::dropQueueLocked() {
     sendProgress.notify_all();
 }
 
+void TamSerialPort::State::flushQueueWithoutWaiting(int descriptor) {
+    // Output held by DSR or DCD stays held.
+    if (gatingWanted() && !noModemLines.load()) return;
+    std::lock_guard lock(sendMutex);
+    while (sendHead < sendQueue.size()) {
+        const ssize_t n = ::write(descriptor, sendQueue.data() + sendHead, sendQueue.size() - sendHead);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        sendHead += static_cast<size_t>(n);
+        sendDone += static_cast<uint64_t>(n);
+    }
+    sendProgress.notify_all();
+}
+
 TamSerialPort::State::WriterTurn TamSerialPort::State::writeSome(const TamSerialPortPtr& port, int& descriptor) {
     std::shared_lock io(ioMutex, std::defer_lock);
     std::unique_lock send(sendMutex);
@@ -79,7 +93,9 @@ TamSerialPort::State::WriterTurn TamSerialPort::State::writeSome(const TamSerial
     }
     send.unlock();
     if (!lockForUse(io)) {
-        // Closing or closed: what waits will never go out.
+        // Closing: the close hands the driver what it takes and drops the rest.
+        if (closeInProgress()) return WriterTurn::Held;
+        // Closed: what waits will never go out.
         send.lock();
         dropQueueLocked();
         inWriterList = false;

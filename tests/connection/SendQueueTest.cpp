@@ -27,17 +27,18 @@ using namespace std::chrono_literals;
 // still held after the limit: a fault then fails the test instead of hanging it.
 class Rescue {
 public:
-    Rescue(int farEnd, std::chrono::seconds limit) : thread_([this, farEnd, limit] {
-        std::unique_lock lock(mutex_);
-        if (changed_.wait_for(lock, limit, [this] { return disarmed_; })) return;
-        fired_ = true;
-        lock.unlock();
-        char sink[4096];
-        while (!stopped_.load()) {
-            pollfd p{farEnd, POLLIN, 0};
-            if (::poll(&p, 1, 10) > 0) (void)!::read(farEnd, sink, sizeof sink);
-        }
-    }) {}
+    Rescue(int farEnd, std::chrono::seconds limit)
+            : thread_([this, farEnd, limit] {
+                  std::unique_lock lock(mutex_);
+                  if (changed_.wait_for(lock, limit, [this] { return disarmed_; })) return;
+                  fired_ = true;
+                  lock.unlock();
+                  char sink[4096];
+                  while (!stopped_.load()) {
+                      pollfd p{farEnd, POLLIN, 0};
+                      if (::poll(&p, 1, 10) > 0) (void)!::read(farEnd, sink, sizeof sink);
+                  }
+              }) {}
     ~Rescue() {
         disarm();
         stopped_ = true;

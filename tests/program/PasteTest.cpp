@@ -23,8 +23,8 @@ TEST(PasteLinesTest, EveryLineEndAndAnUnendedLastLineCount) {
         const char* text;
         size_t lines;
     } cases[] = {
-        {"", 0},          {"eins", 1},         {"eins\n", 1},         {"eins\nzwei", 2},
-        {"a\r\nb\r\n", 2}, {"a\rb\rc", 3},     {"\n\n\n\n\n\n", 6},   {"a\n\rb", 3},
+        {"", 0},           {"eins", 1},    {"eins\n", 1},       {"eins\nzwei", 2},
+        {"a\r\nb\r\n", 2}, {"a\rb\rc", 3}, {"\n\n\n\n\n\n", 6}, {"a\n\rb", 3},
     };
     for (const auto& c : cases) EXPECT_EQ(PasteLineCount(c.text), c.lines) << c.text;
     EXPECT_EQ(PasteQuestion(6), "6 Zeilen einfügen?");
