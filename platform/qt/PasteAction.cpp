@@ -1,5 +1,6 @@
 #include "platform/qt/PasteAction.h"
 
+#include "platform/Log.h"
 #include "serial/controller/Paste.h"
 #include "serial/controller/SerialConnection.h"
 
@@ -10,6 +11,8 @@ namespace zel::qt {
 
 void pasteToLine(QClipboard::Mode mode, QWidget* parent) {
     const QString text = QApplication::clipboard()->text(mode);
+    zel::logLine(std::string("pasteToLine: ") + std::to_string(text.size()) + " characters from the " +
+                 (mode == QClipboard::Selection ? "selection." : "clipboard."));
     if (text.isEmpty()) return;
     const std::string utf8 = text.toStdString();
     // Not connected: the bell at once, without asking first.

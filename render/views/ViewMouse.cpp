@@ -37,13 +37,14 @@ t_MouseInput ProgramView::mouseInput(const QMouseEvent* event, QPointF inContent
 void ProgramView::mouseDown(const QMouseEvent* event, QPointF inContent) {
     if (event->button() == Qt::LeftButton) viewMouseDown(windowNumber(), mouseInput(event, inContent), false);
     else if (event->button() == Qt::RightButton) viewMouseDown(windowNumber(), mouseInput(event, inContent), true);
+    // The middle button pastes the primary selection into the terminal window, as in X11 terminals.
+    else if (event->button() == Qt::MiddleButton && windowNumber() == DefaultWindow.load())
+        zel::qt::pasteToLine(QClipboard::Selection, window());
 }
 
 void ProgramView::mousePressEvent(QMouseEvent* event) {
-    // The middle button pastes the primary selection into the terminal window, as in X11 terminals.
-    if (event->button() == Qt::MiddleButton && windowNumber() == DefaultWindow.load()) {
-        zel::qt::pasteToLine(QClipboard::Selection, window());
-        event->accept();
+    if (event->button() == Qt::MiddleButton) {
+        mouseDown(event, mapToParent(event->position()));
         return;
     }
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {

@@ -12,10 +12,12 @@ source "$(dirname "$0")/e2e_lib.sh"
 export XDG_CONFIG_HOME=$work/config
 
 hex() { printf '%s' "$1" | od -An -tx1 | tr -d ' \n'; }
+# selection_is NAME TEXT (trailing line ends included).
+selection_is() { [ "$(xclip -o -selection "$1" 2> /dev/null; echo .)" = "$2." ]; }
 # set_selection NAME TEXT: owns the X selection until the display ends.
 set_selection() {
     printf '%s' "$2" | xclip -selection "$1"
-    wait_for 10 bash -c "[ \"\$(xclip -o -selection $1 2> /dev/null)\" = '$2' ]" || fail "xclip did not take the $1"
+    wait_for 10 selection_is "$1" "$2" || fail "xclip did not take the $1"
 }
 sent_since() { [[ "$(far_read_since "$1")" == *"$2"* ]]; }
 
@@ -34,7 +36,10 @@ wait_for 20 sent_since "$mark" "$(hex $'eins\rzwei\rdrei\r')" || fail "pasted li
 echo "--- the middle button pastes the primary selection"
 set_selection primary 'mitte'
 mark=$(far_lines)
-xdotool mousemove --window "$window" 200 200 click 2
+# Above the other windows, so that the click lands in window 0's middle.
+xdotool windowraise "$window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT / 2)) click 2
 wait_for 20 sent_since "$mark" "$(hex mitte)" || fail "the primary selection did not arrive: $(far_read_since "$mark")"
 
 echo "--- six lines ask first; declined, nothing is sent"
@@ -42,11 +47,11 @@ set_selection clipboard $'1\n2\n3\n4\n5\n6\n'
 mark=$(far_lines)
 xdotool windowfocus --sync "$window"
 xdotool key --window "$window" ctrl+shift+v
-question=$(timeout 20 xdotool search --sync --onlyvisible --name '^Einfügen$' | head -1) || true
+question=$(timeout 20 xdotool search --sync --onlyvisible --name '^Einf.*gen$' | head -1) || true
 [ -n "$question" ] || fail "no question before six lines"
 xdotool windowfocus --sync "$question"
-xdotool key --window "$question" Escape
-gone() { ! xdotool search --onlyvisible --name '^Einfügen$' > /dev/null 2>&1; }
+xdotool key Escape
+gone() { ! xdotool search --onlyvisible --name '^Einf.*gen$' > /dev/null 2>&1; }
 wait_for 20 gone || fail "the question stayed"
 # Something typed after it shows that the declined paste never went out.
 xdotool windowfocus --sync "$window"
