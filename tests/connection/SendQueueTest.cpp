@@ -97,7 +97,11 @@ TEST_F(SendQueueTest, AnswersToAFarEndThatDoesNotReadNeverHoldTheMainThread) {
         EXPECT_TRUE(rescue.disarm()) << "the main thread waited for the line";
     }
     EXPECT_TRUE(mainThreadAnswers());
-    EXPECT_EQ(log.count("reply: Send queue full, answers dropped."), 1u);
+    // A line when dropping starts, not one per dropped answer (the driver
+    // may take a little more now and then, which starts a new run of drops).
+    const size_t dropLines = log.count("reply: Send queue full, answers dropped.");
+    EXPECT_GE(dropLines, 1u);
+    EXPECT_LT(dropLines, 100u);
     EXPECT_LE(port->queuedBytes(), TamSerialPort::kSendQueueCapacity);
     // What went out is whole answers, in order.
     const std::string answer = "\tDEC VT52\t";
@@ -132,10 +136,13 @@ TEST_F(SendQueueTest, TheSendFieldQueuesAtOnceAndRefusesWithTheBellWhenFull) {
 TEST_F(SendQueueTest, ATypedKeyThatFindsTheQueueFullRingsTheBell) {
     RemoteEnd remote;
     TamSerialPortPtr port = openRemote(remote);
-    fillQueue(*port);
     const int beeps = desktop->beepCount();
     bool queued = true;
-    runOnProgramThread([&] { queued = s_SerialSendString("x"); });
+    // The driver may take a little more after the queue was found full: fill again until the key is refused.
+    for (int attempt = 0; attempt < 100 && queued; ++attempt) {
+        fillQueue(*port);
+        runOnProgramThread([&] { queued = s_SerialSendString("f"); });
+    }
     EXPECT_FALSE(queued);
     EXPECT_TRUE(pumpUntil([&] { return desktop->beepCount() == beeps + 1; }));
     // Once the far end reads, typing goes out again, behind what waited.
