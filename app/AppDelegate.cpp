@@ -2,6 +2,7 @@
 
 #include "app/windows/Interface.h"
 #include "app/windows/MainWindow.h"
+#include "app/windows/PasteAction.h"
 #include "app/windows/PreferencesWindow.h"
 #include "app/windows/SessionActions.h"
 #include "auxwindows/Console.h"
@@ -16,6 +17,7 @@
 #include "platform/qt/FileDrop.h"
 #include "platform/qt/MenuBar.h"
 #include "platform/qt/QtPlatform.h"
+#include "render/views/ProgramView.h"
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
@@ -89,6 +91,7 @@ void AppDelegate::loadInterface() {
     zel::qt::installFileDrop(this);
     platform_->setMenuChosen([this](QAction* item) { MenuHandler(item); });
     zel::qt::setProgramActions(zel::qt::runSessionAction);
+    ProgramView::setMiddleButtonPaste([](QWidget* parent) { zel::qt::pasteToLine(QClipboard::Selection, parent); });
     zel::qt::setQuitHandler([this] { terminate(); });
     platform_->setMenuBar(t_ApplicationMenuBar());
     t_InstallDesktopHooks();

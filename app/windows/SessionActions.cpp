@@ -1,5 +1,7 @@
 #include "app/windows/SessionActions.h"
 
+#include "app/windows/PasteAction.h"
+
 #include "platform/Log.h"
 #include "app/windows/SendFileDialog.h"
 #include "serial/controller/ReceiveCapture.h"
@@ -74,6 +76,7 @@ void runSessionAction(MenuRole role, QWidget* parent) {
             sendDialog = new SendFileDialog(parent);
             sendDialog->setAttribute(Qt::WA_DeleteOnClose);
         }
+        if (!sendDialog->sending()) sendDialog->showPortPacing();
         sendDialog->show();
         sendDialog->raise();
         sendDialog->activateWindow();
@@ -84,6 +87,9 @@ void runSessionAction(MenuRole role, QWidget* parent) {
     case MenuRole::StopCapture:
         stopSessionCapture();
         zel::logLine("Session capture: Stopped.");
+        break;
+    case MenuRole::Paste:
+        pasteToLine(QClipboard::Clipboard, parent);
         break;
     default:
         break;

@@ -23,6 +23,11 @@ public:
 
     uint8_t windowNumber() const { return window_; }
 
+    // The middle button in the terminal window pastes the primary selection;
+    // the program's windows install what a paste does.
+    using MiddleButtonPaste = void (*)(QWidget* parent);
+    static void setMiddleButtonPaste(MiddleButtonPaste paste);
+
     bool acceptsFirstResponder() const { return true; }
     // Quick-update windows take the layer path, the others the drawing path.
     bool wantsUpdateLayer() const;

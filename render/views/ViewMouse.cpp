@@ -1,11 +1,14 @@
 // Mouse callbacks of the program views. Positions go to the runtime in the
 // window's own points, measured from the bottom left of its content.
 #include "events/InputEvents.h"
+#include "runtime/windows/VideoMemory.h"
 #include "render/views/KeyMap.h"
 #include "render/views/ProgramView.h"
 #include "render/views/ViewHolder.h"
 
 #include <QMouseEvent>
+
+#include <atomic>
 
 namespace {
 int64_t buttonSet(Qt::MouseButtons buttons) {
@@ -32,12 +35,25 @@ t_MouseInput ProgramView::mouseInput(const QMouseEvent* event, QPointF inContent
     return input;
 }
 
+namespace {
+std::atomic<ProgramView::MiddleButtonPaste> middleButtonPaste{nullptr};
+} // namespace
+
+void ProgramView::setMiddleButtonPaste(MiddleButtonPaste paste) { middleButtonPaste = paste; }
+
 void ProgramView::mouseDown(const QMouseEvent* event, QPointF inContent) {
     if (event->button() == Qt::LeftButton) viewMouseDown(windowNumber(), mouseInput(event, inContent), false);
     else if (event->button() == Qt::RightButton) viewMouseDown(windowNumber(), mouseInput(event, inContent), true);
+    // The middle button pastes the primary selection into the terminal window, as in X11 terminals.
+    else if (event->button() == Qt::MiddleButton && windowNumber() == DefaultWindow.load())
+        if (auto paste = middleButtonPaste.load()) paste(window());
 }
 
 void ProgramView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) {
+        mouseDown(event, mapToParent(event->position()));
+        return;
+    }
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
         QWidget::mousePressEvent(event);
         return;

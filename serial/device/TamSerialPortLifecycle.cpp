@@ -6,6 +6,7 @@
 #include "serial/device/FarEnd.h"
 #include "serial/device/ModemLines.h"
 #include "serial/device/ProcessExit.h"
+#include "serial/device/SendWriter.h"
 #include "serial/device/TamSerialPortState.h"
 
 #include <fcntl.h>
@@ -162,6 +163,8 @@ void TamSerialPort::State::setUpOpenedLocked(const AcquiredPort& acquired, std::
 
 void TamSerialPort::State::startReader(const TamSerialPortPtr& port) {
     reader = std::thread([port] { port->state_->readerMain(port); });
+    // The one writer exists from the first open on, before anything is sent.
+    zel::serial::wakeWriter();
 }
 
 bool TamSerialPort::close() {
@@ -229,6 +232,8 @@ void TamSerialPort::State::secondStageOfClose(const TamSerialPortPtr& port, int 
         std::unique_lock io(ioMutex);
         // Without flow control the drain below cannot hang on a held line.
         logCloseStep(device.calloutDevice, "clearing flow control", zel::serial::clearFlowControl(descriptor));
+        // What the driver takes now still goes out; the rest of the queue is dropped below.
+        flushQueueWithoutWaiting(descriptor);
         logCloseStep(device.calloutDevice, "restoring the line attributes",
                      zel::serial::restoreAttributes(descriptor, originalPortAttributes, true));
         ::ioctl(descriptor, TIOCNXCL);
@@ -240,6 +245,11 @@ void TamSerialPort::State::secondStageOfClose(const TamSerialPortPtr& port, int 
         fd.store(0);
         ::close(cancelFd);
         cancelFd = -1;
+    }
+    {
+        // What still waits to be sent belonged to this connection, not the next.
+        std::lock_guard send(sendMutex);
+        dropQueueLocked();
     }
     if (closeError) report(port, closeError, false);
     std::unique_ptr<TamFarEnd> end;
