@@ -92,9 +92,11 @@ t_ReplayResult RunReplay(ZelTerminalController& controller, const t_CommandLine&
             zel::runOnMainAndWait([] {});  // no chunk outlives the replay
             return failed("das Programm hat die Aufzeichnung nicht ausgegeben");
         }
-        auto counted = backlog.inFlight(chunk.size());
-        zel::runOnMain([&controller, port, chunk = std::move(chunk), counted = std::move(counted)] {
+        // Counted until decoded, as a port's bytes are.
+        backlog.addInFlight(chunk.size());
+        zel::runOnMain([&controller, port, chunk = std::move(chunk)] {
             controller.serialPortDidReceiveData(port, chunk);
+            zel::serial::receiveBacklog().removeInFlight(chunk.size());
         });
     }
     // The main thread takes its work in order: after this every chunk is decoded.
