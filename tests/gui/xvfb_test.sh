@@ -46,7 +46,7 @@ screen_matches() {
     differing=$(compare -metric AE "$work/picture-part.png" "$work/shot-part.png" null: 2>&1 || true)
     [ "$differing" = "0" ]
 }
-until_deadline 30 screen_matches || true
+wait_for 30 screen_matches || true
 echo "pixels differing between picture and screenshot: $differing"
 [ "$differing" = "0" ] || fail "screenshot differs from the window's picture"
 
