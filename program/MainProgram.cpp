@@ -7,6 +7,7 @@
 #include "program/Banner.h"
 #include "program/KeyHandling.h"
 #include "program/MenuReactions.h"
+#include "program/PreferencesPlace.h"
 #include "program/ProgramInfo.h"
 #include "program/TerminalWindow.h"
 #include "render/FontLoader.h"
@@ -76,12 +77,11 @@ void ProgramStartup() {
     t_CursorOn(w);
     t_WindowCenter(kTerminalWindow);
     t_WindowFront(kTerminalWindow);
-    // The serial settings are what a user looks for first.
+    // The serial settings are what a user looks for next, beside the
+    // terminal window, never over it; choosing the port comes first, so the
+    // connection window is in front.
     t_WindowSize(zel::kPreferencesWindow, -1, -1, -1, kPreferencesHeight);
-    t_WindowFront(zel::kPreferencesWindow);
-    // The preferences do not cover the terminal window; choosing the port
-    // comes first, so the connection window is in front of both.
-    t_WindowFront(kTerminalWindow);
+    ShowPreferencesBesideTerminal(kTerminalWindow, zel::kPreferencesWindow);
     t_WindowFront(zel::kMainWindow);
     p_InitPrinter();
     FileTable = t_FileTable{};

@@ -26,8 +26,6 @@ TEST_F(StartupTest, StepsRunInOrder) {
         "center 0",
         "front 0",
         "frame 11",
-        "front 11",
-        "front 0",
         "front 12",
     };
     long previous = -1;
@@ -52,7 +50,9 @@ TEST_F(StartupTest, StepsRunInOrder) {
     EXPECT_EQ(DefaultWindow.load(), 0);
     // 355 points of content; the frame counts the title bar too.
     EXPECT_EQ(desktop->aux(11).frame.Height, 355 + desktop->titleBarHeight());
-    EXPECT_TRUE(desktop->aux(11).visible);
+    // A 1920x1080 screen has no room beside the terminal window: the
+    // preferences wait for the menu instead of covering it.
+    EXPECT_FALSE(desktop->aux(11).visible);
     EXPECT_TRUE(desktop->programWindow(0).visible);
     EXPECT_FALSE(FileTable[3].FileIsOpen);
     EXPECT_EQ(LibraryPath(), "/opt/share/zelterminal/ZelBasicLibrary/");
