@@ -92,9 +92,15 @@ TEST_F(PasteTest, PastedLinesGoAsTypedKeysWithThePortsLineEnds) {
     EXPECT_EQ(p_PrinterContents().substr(0, 15), "eins\rzwei\rdrei\r");
     EXPECT_TRUE(pumpUntil([&] { return screen().find("drei") != std::string::npos; }));
     EXPECT_NE(screen().find("eins"), std::string::npos);
+    // The sender records what it queued once the queue took it, so the far
+    // end may read the last byte before the capture has it.
+    const auto captured = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_TRUE(pumpUntil([&] { return captured().size() >= allSent.size(); }));
     s_SetSendCapture("");
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), allSent);
+    EXPECT_EQ(captured(), allSent);
     ::unlink(path);
 }
 
