@@ -47,6 +47,8 @@ public:
     void render(const t_MonitorRecord& record, std::vector<t_MonitorRun>& out);
     void reset();
     bool shows(t_Direction direction) const;
+    // Nothing rendered since the last reset.
+    bool empty() const { return empty_; }
 
 private:
     std::string header(const t_MonitorRecord& record) const;
