@@ -2,7 +2,9 @@
 # A flood from the far end: 4 MiB of 80-column lines and then 4 MiB of
 # 8-column lines, written as fast as the terminal takes them. For each: the
 # time from the first byte written until the last line shows in the copied
-# text, and until the program is idle again (no CPU tick in 200 ms).
+# text, and until the program is idle again (no CPU tick in 200 ms). Both
+# floods run twice in one session: first with the connection window (and its
+# line monitor) hidden, then shown.
 # Usage: bash bench/flood_xvfb.sh [BUILD_DIR]     (FLOOD_MIB to change 4)
 set -euo pipefail
 source "$(dirname "$0")/xvfb_setup.sh" "$@"
@@ -31,7 +33,17 @@ idle_again() {
     [ "$a" = "$b" ]
 }
 
+connection_shown() { xdotool search --onlyvisible --name '^ZelTerminal$' > /dev/null; }
+
 start_connected
+for connection in hidden shown; do
+if [ "$connection" = shown ]; then
+    xdotool key --window "$window" ctrl+shift+m
+    wait_for 10 connection_shown || fail "the connection window did not show"
+    xdotool windowfocus --sync "$window"
+elif connection_shown; then
+    fail "the connection window shows at start"
+fi
 for width in 80 8; do
     make_flood "$width" "$work/flood$width"
     marker=$(tail -c "$width" "$work/flood$width" | tr -d '\r\n')
@@ -44,7 +56,8 @@ for width in 80 8; do
     shown=$(now_us)
     wait_for 120 idle_again || fail "the program did not become idle"
     idle=$(now_us)
-    awk -v w="$width" -v m="$mib" -v f="$first" -v l="$last_written" -v s="$shown" -v i="$idle" 'BEGIN {
-        printf "%d-column lines, %d MiB: all taken after %.2f s, last line shown after %.2f s, idle after %.2f s (%.2f MiB/s to shown)\n",
-            w, m, (l - f) / 1e6, (s - f) / 1e6, (i - f) / 1e6, m / ((s - f) / 1e6) }'
+    awk -v c="$connection" -v w="$width" -v m="$mib" -v f="$first" -v l="$last_written" -v s="$shown" -v i="$idle" 'BEGIN {
+        printf "connection window %s, %d-column lines, %d MiB: all taken after %.2f s, last line shown after %.2f s, idle after %.2f s (%.2f MiB/s to shown)\n",
+            c, w, m, (l - f) / 1e6, (s - f) / 1e6, (i - f) / 1e6, m / ((s - f) / 1e6) }'
+done
 done
