@@ -70,11 +70,14 @@ std::string_view ControlName(uint8_t byte) {
 }
 
 std::string WallClockStamp(int64_t absoluteMs) {
-    const int64_t unixMs = absoluteMs + static_cast<int64_t>(zel::kUnixToAbsoluteOffset) * 1000;
-    const auto seconds = static_cast<time_t>(unixMs >= 0 ? unixMs / 1000 : (unixMs - 999) / 1000);
+    constexpr const char* kNoTime = "--:--:--.---";
+    int64_t unixMs = 0;
+    if (__builtin_add_overflow(absoluteMs, static_cast<int64_t>(zel::kUnixToAbsoluteOffset) * 1000, &unixMs))
+        return kNoTime;
+    const auto seconds = static_cast<time_t>(unixMs >= 0 ? unixMs / 1000 : (unixMs + 1) / 1000 - 1);
     const auto ms = static_cast<int>(unixMs - static_cast<int64_t>(seconds) * 1000);
     struct tm local {};
-    if (!localtime_r(&seconds, &local)) return "--:--:--.---";
+    if (!localtime_r(&seconds, &local)) return kNoTime;
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec, ms);
     return text;

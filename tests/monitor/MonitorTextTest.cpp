@@ -109,6 +109,8 @@ TEST_F(MonitorText, BothModeFilterAndTimeSinceThePreviousBurst) {
     EXPECT_EQ(text(records, t_MonitorMode::Text, t_MonitorFilter::Both, t_TimeStamps::SincePrevious),
               "+0.000 → AT<CR>\n+1.250 ← OK\n");
     EXPECT_EQ(SincePreviousStamp(-3), "+0.000");
+    EXPECT_EQ(WallClockStamp(-1), "23:59:59.999");
+    for (int64_t wild : {INT64_MAX, INT64_MIN}) EXPECT_EQ(WallClockStamp(wild).size(), 12u);
     EXPECT_EQ(SincePreviousStamp(INT64_MAX).front(), '+');
     EXPECT_EQ(text({}), "");
 }
