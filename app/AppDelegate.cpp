@@ -2,6 +2,7 @@
 
 #include "app/windows/Interface.h"
 #include "app/windows/MainWindow.h"
+#include "app/windows/PasteAction.h"
 #include "app/windows/PreferencesWindow.h"
 #include "app/windows/SessionActions.h"
 #include "auxwindows/Console.h"
@@ -15,6 +16,7 @@
 #include "platform/qt/FileDrop.h"
 #include "platform/qt/MenuBar.h"
 #include "platform/qt/QtPlatform.h"
+#include "render/views/ProgramView.h"
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/TamSerialPortManager.h"
 #include "serial/settings/RememberedSettings.h"
@@ -76,6 +78,7 @@ void AppDelegate::loadInterface() {
     zel::qt::installFileDrop(this);
     platform_->setMenuChosen([this](QAction* item) { MenuHandler(item); });
     zel::qt::setProgramActions(zel::qt::runSessionAction);
+    ProgramView::setMiddleButtonAction([](QWidget* window) { zel::qt::pasteToLine(QClipboard::Selection, window); });
     platform_->setMenuBar(t_ApplicationMenuBar());
     t_InstallDesktopHooks();
     c_InstallConsoleLog();

@@ -47,6 +47,7 @@ zel::MenuBar t_ApplicationMenuBar() {
                          {
                              item("Bild kopieren", 110, "b"),
                              item("Text kopieren", 111, "c"),
+                             MenuItem{"Einfügen", 0, "v", kCtrlShift, MenuRole::Paste},
                              separator(),
                              item("Drucker löschen", 112, "l"),
                              item("Konsole löschen", 114, "e"),

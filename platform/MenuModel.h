@@ -27,6 +27,7 @@ enum class MenuRole : int {
     SendFile = 3,      // the desktop's dialog that sends a file to the line
     StartCapture = 4,  // asks for a file and captures the session into it
     StopCapture = 5,   // ends the session capture
+    Paste = 6,         // the clipboard's text to the line, as typed keys
 };
 
 struct MenuItem {

@@ -64,7 +64,8 @@ void HandleKey(int64_t k) {
         return;
     }
     if (k < 0) return;
-    s_SerialSendString(characterOf(k));
+    // A key the full send queue refused is not echoed either.
+    if (!s_SerialSendString(characterOf(k))) return;
     if (!SerialConnection.EchoKeyboard) return;
     if (SerialConnection.DumpPrinter) copyToPrinter(k);
     if (KeyIsEchoed(k)) echo(k);

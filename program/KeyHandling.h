@@ -16,6 +16,7 @@ bool KeyIsEchoed(int64_t k);
 
 // Program thread: not connected, the bell; otherwise send k as UTF-8 and,
 // with keyboard echo, copy it to the printer and show it in palette colour 9.
+// A key that the full send queue refuses rings the bell and is not echoed.
 // A negative k is no character and does nothing.
 void HandleKey(int64_t k);
 

@@ -3,7 +3,7 @@
 #include "app/windows/MonitorView.h"
 #include "platform/qt/TestState.h"
 #include "runtime/windows/Geometry.h"
-#include "serial/controller/SendLineSender.h"
+#include "serial/controller/Paste.h"
 
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/TamSerialPort.h"

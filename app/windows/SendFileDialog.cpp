@@ -15,18 +15,24 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <thread>
+#include "serial/controller/SerialConnection.h"
+
+#include <algorithm>
 
 namespace zel::qt {
 namespace {
 
-constexpr int kLongestDelayMs = 10'000;
 // The progress bar counts in per mille: files may be larger than an int.
 constexpr int kProgressSteps = 1000;
 
+QString unreadableText() { return QStringLiteral("Die Datei kann nicht gelesen werden."); }
+QString notAFileText() {
+    return QStringLiteral("Nur gewöhnliche Dateien können gesendet werden, keine Geräte, FIFOs oder Ordner.");
+}
+
 QSpinBox* delayBox() {
     auto* box = new QSpinBox;
-    box->setRange(0, kLongestDelayMs);
+    box->setRange(0, static_cast<int>(kLongestSendDelayMs));
     box->setSuffix(QStringLiteral(" ms"));
     return box;
 }
@@ -75,16 +81,16 @@ SendFileDialog::SendFileDialog(QWidget* parent) : QDialog(parent) {
     connect(send_, &QPushButton::clicked, this, [this] { startSending(); });
     connect(cancel_, &QPushButton::clicked, this, &SendFileDialog::cancelSending);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
+    showPortPacing();
 }
 
 SendFileDialog::~SendFileDialog() { letGoOfSender(); }
 
 void SendFileDialog::letGoOfSender() {
     if (!sender_) return;
-    sender_->cancel();
-    // The worker may still be inside a write held by flow control: it is
-    // waited for off the main thread.
-    std::thread([sender = std::move(sender_)] {}).detach();
+    // Quick: the sender never waits for the line, only for a pause, which a
+    // cancel ends.
+    sender_.reset();
 }
 
 void SendFileDialog::setFile(const QString& path) { file_->setText(path); }
@@ -101,27 +107,46 @@ void SendFileDialog::chooseFile() {
     if (!path.isEmpty()) file_->setText(path);
 }
 
+void SendFileDialog::showPortPacing() {
+    const TamSerialPortPtr port = SerialConnection.Port();
+    if (!port) return;
+    const TamTerminalSettings settings = port->terminalSettings();
+    setDelays(static_cast<int>(std::clamp<int64_t>(settings.sendCharacterDelayMs, 0, kLongestSendDelayMs)),
+              static_cast<int>(std::clamp<int64_t>(settings.sendLineDelayMs, 0, kLongestSendDelayMs)));
+    setLineEnds(settings.sendLineEnds);
+}
+
 bool SendFileDialog::startSending() {
     if (sender_) return false;
-    QFile file(file_->text());
-    if (file_->text().isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        status_->setText(QStringLiteral("Die Datei kann nicht gelesen werden."));
-        return false;
+    const std::string path = QFile::encodeName(file_->text()).toStdString();
+    switch (file_->text().isEmpty() ? t_SendOutcome::Unreadable : CheckSendableFile(path)) {
+    case t_SendOutcome::Done: break;
+    case t_SendOutcome::NotAFile: status_->setText(notAFileText()); return false;
+    default: status_->setText(unreadableText()); return false;
     }
-    const QByteArray bytes = file.readAll();
     t_SendFileOptions options;
     options.characterDelayMs = characterDelay_->value();
     options.lineDelayMs = lineDelay_->value();
     options.lineEnds = static_cast<t_LineEnds>(lineEnds_->currentData().toInt());
+    // The pacing belongs to the line: a paste to it keeps the same pauses.
+    if (const TamSerialPortPtr port = SerialConnection.Port()) {
+        TamTerminalSettings settings = port->terminalSettings();
+        settings.sendCharacterDelayMs = options.characterDelayMs;
+        settings.sendLineDelayMs = options.lineDelayMs;
+        settings.sendLineEnds = options.lineEnds;
+        port->setTerminalSettings(settings);
+    }
     progress_->setValue(0);
     status_->setText(QStringLiteral("Sende …"));
     send_->setEnabled(false);
     cancel_->setEnabled(true);
     QPointer<SendFileDialog> self(this);
-    sender_ = std::make_unique<t_FileSender>(
-        std::string(bytes.constData(), static_cast<size_t>(bytes.size())), options, s_SendToOpenPort,
+    // The file is read on the sender's thread: a slow or endless one never holds this one.
+    sender_ = t_FileSender::forFile(
+        path, options, s_SendToOpenPort,
         [self](uint64_t sent, uint64_t total) {
-            const int value = total == 0 ? kProgressSteps : static_cast<int>(sent * kProgressSteps / total);
+            const int value =
+                total == 0 ? kProgressSteps : static_cast<int>(std::min(sent, total) * kProgressSteps / total);
             // Checked on the main thread: a closed dialog drops the update.
             QMetaObject::invokeMethod(qApp, [self, value] {
                 if (self) self->progress_->setValue(value);
@@ -156,6 +181,8 @@ void SendFileDialog::finished(t_SendOutcome outcome, uint64_t sent) {
     case t_SendOutcome::Failed:
         status_->setText(QStringLiteral("Senden fehlgeschlagen nach %1 Bytes (keine Verbindung?).").arg(count));
         break;
+    case t_SendOutcome::NotAFile: status_->setText(notAFileText()); break;
+    case t_SendOutcome::Unreadable: status_->setText(unreadableText()); break;
     }
 }
 

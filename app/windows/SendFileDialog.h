@@ -1,6 +1,8 @@
 #pragma once
 // "Datei senden…": a file, pauses per character and per line, the line ends,
-// a progress bar and cancel. The bytes go out on a worker thread.
+// a progress bar and cancel. The file is read and sent by the one sender; the
+// pauses and line ends are the connected port's, and what is chosen here
+// becomes the port's (a paste keeps them).
 #include "serial/controller/FileSender.h"
 
 #include <QDialog>
@@ -32,6 +34,9 @@ public:
     bool sending() const { return static_cast<bool>(sender_); }
     int progressValue() const;
     QString statusText() const;
+
+    // The connected port's pauses and line ends into the fields.
+    void showPortPacing();
 
 private:
     void chooseFile();

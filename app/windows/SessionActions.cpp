@@ -1,7 +1,8 @@
 #include "app/windows/SessionActions.h"
 
-#include "platform/Log.h"
+#include "app/windows/PasteAction.h"
 #include "app/windows/SendFileDialog.h"
+#include "platform/Log.h"
 #include "serial/controller/ReceiveCapture.h"
 
 #include <QFileDialog>
@@ -57,6 +58,7 @@ void runSessionAction(MenuRole role, QWidget* parent) {
             sendDialog = new SendFileDialog(parent);
             sendDialog->setAttribute(Qt::WA_DeleteOnClose);
         }
+        if (!sendDialog->sending()) sendDialog->showPortPacing();
         sendDialog->show();
         sendDialog->raise();
         sendDialog->activateWindow();
@@ -67,6 +69,9 @@ void runSessionAction(MenuRole role, QWidget* parent) {
     case MenuRole::StopCapture:
         stopSessionCapture();
         zel::logLine("Session capture: Stopped.");
+        break;
+    case MenuRole::Paste:
+        pasteToLine(QClipboard::Clipboard, parent);
         break;
     default:
         break;

@@ -52,6 +52,7 @@ void addItem(QMenu* menu, const Menu& model, const MenuItem& item, const MenuCho
     case MenuRole::SendFile:
     case MenuRole::StartCapture:
     case MenuRole::StopCapture:
+    case MenuRole::Paste:
         QObject::connect(action, &QAction::triggered, action,
                          [role = item.Role] {
                              if (ProgramAction run = programAction.load()) run(role, QApplication::activeWindow());

@@ -21,6 +21,11 @@ public:
 
     uint8_t windowNumber() const { return window_; }
 
+    // What the middle button does in the terminal window (the desktop pastes
+    // the primary selection); nothing until set.
+    using MiddleButtonAction = void (*)(QWidget* window);
+    static void setMiddleButtonAction(MiddleButtonAction action);
+
     bool acceptsFirstResponder() const { return true; }
     // Quick-update windows take the layer path, the others the drawing path.
     bool wantsUpdateLayer() const;

@@ -1,13 +1,18 @@
 // Mouse callbacks of the program views. Positions go to the runtime in the
 // window's own points, measured from the bottom left of its content.
 #include "events/InputEvents.h"
+#include "runtime/windows/VideoMemory.h"
 #include "render/views/KeyMap.h"
 #include "render/views/ProgramView.h"
 #include "render/views/ViewHolder.h"
 
 #include <QMouseEvent>
 
+#include <atomic>
+
 namespace {
+std::atomic<ProgramView::MiddleButtonAction> middleButtonAction{nullptr};
+
 int64_t buttonSet(Qt::MouseButtons buttons) {
     int64_t set = 0;
     if (buttons & Qt::LeftButton) set |= 1;
@@ -35,9 +40,18 @@ t_MouseInput ProgramView::mouseInput(const QMouseEvent* event, QPointF inContent
 void ProgramView::mouseDown(const QMouseEvent* event, QPointF inContent) {
     if (event->button() == Qt::LeftButton) viewMouseDown(windowNumber(), mouseInput(event, inContent), false);
     else if (event->button() == Qt::RightButton) viewMouseDown(windowNumber(), mouseInput(event, inContent), true);
+    // The middle button pastes the primary selection into the terminal window, as in X11 terminals.
+    else if (event->button() == Qt::MiddleButton && windowNumber() == DefaultWindow.load())
+        if (MiddleButtonAction paste = middleButtonAction.load()) paste(window());
 }
 
+void ProgramView::setMiddleButtonAction(MiddleButtonAction action) { middleButtonAction = action; }
+
 void ProgramView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) {
+        mouseDown(event, mapToParent(event->position()));
+        return;
+    }
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
         QWidget::mousePressEvent(event);
         return;

@@ -1,20 +1,228 @@
 #include "serial/controller/FileSender.h"
 
+#include "platform/ProgramWake.h"
+#include "platform/Threads.h"
 #include "serial/controller/ReceiveCapture.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/device/TamSerialPort.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
-// Without pauses the file goes in pieces this large, each one a progress step.
+// Without pauses the bytes go in pieces this large, each one a progress step.
 constexpr size_t kPiece = 256;
+// A file is read this much at a time.
+constexpr size_t kReadPiece = 64 * 1024;
+constexpr uint8_t kContinuationMask = 0xC0;
+constexpr uint8_t kContinuation = 0x80;
+constexpr int kLongestContinuation = 3;
+// A full send queue is offered the piece again after this pause.
+constexpr int64_t kFullRetryMs = 5;
 
 bool endsLine(std::string_view bytes, size_t i) {
     if (bytes[i] == '\n') return true;
     return bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n');
+}
+
+} // namespace
+
+struct t_SendJob {
+    std::string bytes;  // the converted bytes, or
+    std::string path;   // the file to read
+    bool fromFile = false;
+    t_SendFileOptions options;
+    t_FileSender::Write write;
+    t_FileSender::Progress progress;
+    t_FileSender::Finished finished;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool cancelled = false;
+    bool started = false;
+    bool done = false;
+
+    bool isCancelled() {
+        std::lock_guard lock(mutex);
+        return cancelled;
+    }
+    // Sleeps ms unless cancelled meanwhile; false when cancelled.
+    bool pause(int64_t ms) {
+        std::unique_lock lock(mutex);
+        if (ms > 0) changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return cancelled; });
+        return !cancelled;
+    }
+    void end(t_SendOutcome outcome, uint64_t sent) {
+        if (finished) finished(outcome, sent);
+        std::lock_guard lock(mutex);
+        done = true;
+        changed.notify_all();
+    }
+};
+
+namespace {
+
+// Sends one run of converted bytes; sent grows by what the line took.
+t_SendOutcome sendBytes(t_SendJob& job, std::string_view all, uint64_t& sent, uint64_t progressBase, uint64_t total) {
+    const auto* data = reinterpret_cast<const uint8_t*>(all.data());
+    const bool byCharacter = job.options.characterDelayMs > 0;
+    const bool byLine = job.options.lineDelayMs > 0;
+    size_t at = 0;
+    while (at < all.size()) {
+        if (job.isCancelled()) return t_SendOutcome::Cancelled;
+        // The piece: one character when pausing after each, up to the line end when
+        // pausing after lines, else a block.
+        size_t end = std::min(all.size(), at + (byCharacter ? 1 : kPiece));
+        if (byLine && !byCharacter)
+            for (size_t i = at; i < end; ++i)
+                if (endsLine(all, i)) {
+                    end = i + 1;
+                    break;
+                }
+        // A character is never cut: its UTF-8 continuation bytes go with it.
+        for (int k = 0; k < kLongestContinuation && end < all.size() &&
+                        (static_cast<uint8_t>(all[end]) & kContinuationMask) == kContinuation;
+             ++k)
+            ++end;
+        const t_Offer offer = job.write ? job.write(std::span(data + at, end - at)) : t_Offer::Failed;
+        if (offer == t_Offer::Failed) return t_SendOutcome::Failed;
+        if (offer == t_Offer::Full) {
+            if (!job.pause(kFullRetryMs)) return t_SendOutcome::Cancelled;
+            continue;
+        }
+        const bool lineEnded = endsLine(all, end - 1);
+        sent += end - at;
+        at = end;
+        if (job.progress) job.progress(job.fromFile ? progressBase : sent, total);
+        if (!job.pause(job.options.characterDelayMs) || (lineEnded && !job.pause(job.options.lineDelayMs)))
+            return at < all.size() ? t_SendOutcome::Cancelled : t_SendOutcome::Done;
+    }
+    return t_SendOutcome::Done;
+}
+
+void runFromMemory(t_SendJob& job) {
+    uint64_t sent = 0;
+    if (job.progress) job.progress(0, job.bytes.size());
+    const t_SendOutcome outcome = sendBytes(job, job.bytes, sent, 0, job.bytes.size());
+    job.end(outcome, sent);
+}
+
+// Non-blocking, so that opening a FIFO without a writer returns at once;
+// anything but a regular file is refused before a byte is read. -1 with the
+// outcome when refused.
+int openSendable(const std::string& path, t_SendOutcome& outcome, struct stat& info) {
+    outcome = t_SendOutcome::Unreadable;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    const bool known = ::fstat(fd, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        if (known) outcome = t_SendOutcome::NotAFile;
+        ::close(fd);
+        return -1;
+    }
+    outcome = t_SendOutcome::Done;
+    return fd;
+}
+
+void runFromFile(t_SendJob& job) {
+    t_SendOutcome refused;
+    struct stat info {};
+    const int fd = openSendable(job.path, refused, info);
+    if (fd < 0) return job.end(refused, 0);
+    const uint64_t total = static_cast<uint64_t>(std::max<off_t>(0, info.st_size));
+    std::vector<char> buffer(kReadPiece);
+    std::string carried;  // a CR at a piece's end may start a CR LF
+    uint64_t read = 0, sent = 0;
+    t_SendOutcome outcome = t_SendOutcome::Done;
+    if (job.progress) job.progress(0, total);
+    for (;;) {
+        if (job.isCancelled()) {
+            outcome = t_SendOutcome::Cancelled;
+            break;
+        }
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            outcome = t_SendOutcome::Unreadable;
+            break;
+        }
+        read += static_cast<uint64_t>(n);
+        std::string piece = std::move(carried);
+        carried.clear();
+        piece.append(buffer.data(), static_cast<size_t>(n));
+        if (n > 0 && !piece.empty() && piece.back() == '\r') {
+            carried = "\r";
+            piece.pop_back();
+        }
+        outcome = sendBytes(job, ConvertLineEnds(piece, job.options.lineEnds), sent, read, total);
+        if (outcome != t_SendOutcome::Done || n == 0) break;
+    }
+    ::close(fd);
+    job.end(outcome, sent);
+}
+
+// The one sender thread: jobs in the order they came. Built at its first
+// use, never destroyed.
+class Sender {
+public:
+    Sender() {
+        std::thread([this] { run(); }).detach();
+    }
+
+    void submit(std::shared_ptr<t_SendJob> job) {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.signal();
+    }
+
+private:
+    void run() {
+        zel::nameCurrentThread("Line sender");
+        for (;;) {
+            const uint64_t seen = wake_.generation();
+            std::shared_ptr<t_SendJob> job;
+            {
+                std::lock_guard lock(mutex_);
+                if (!jobs_.empty()) {
+                    job = std::move(jobs_.front());
+                    jobs_.pop_front();
+                }
+            }
+            if (!job) {
+                wake_.waitPast(seen, nullptr);
+                continue;
+            }
+            {
+                std::lock_guard lock(job->mutex);
+                // Cancelled while waiting in line: it has ended already.
+                if (job->cancelled) continue;
+                job->started = true;
+            }
+            if (job->fromFile) runFromFile(*job);
+            else runFromMemory(*job);
+        }
+    }
+
+    zel::WakeSignal wake_;
+    std::mutex mutex_;
+    std::deque<std::shared_ptr<t_SendJob>> jobs_;
+};
+
+Sender& sender() {
+    static auto* s = new Sender;
+    return *s;
 }
 
 } // namespace
@@ -32,77 +240,80 @@ std::string ConvertLineEnds(std::string_view bytes, t_LineEnds lineEnds) {
     return out;
 }
 
-bool s_SendToOpenPort(std::span<const uint8_t> bytes) {
-    if (!SerialConnection.connected()) return false;
-    TamSerialPortPtr port = SerialConnection.Port();
-    if (!port || !port->sendData(bytes)) return false;
-    s_CaptureSent(bytes);
-    return true;
+t_SendOutcome CheckSendableFile(const std::string& path) {
+    t_SendOutcome outcome;
+    struct stat info {};
+    const int fd = openSendable(path, outcome, info);
+    if (fd >= 0) ::close(fd);
+    return outcome;
 }
+
+t_Offer s_SendToOpenPort(std::span<const uint8_t> bytes) {
+    if (!SerialConnection.connected()) return t_Offer::Failed;
+    TamSerialPortPtr port = SerialConnection.Port();
+    if (!port) return t_Offer::Failed;
+    switch (port->queueData(bytes)) {
+    case TamQueueResult::Queued: s_CaptureSent(bytes); return t_Offer::Taken;
+    case TamQueueResult::Full: return t_Offer::Full;
+    case TamQueueResult::NotOpen: break;
+    }
+    return t_Offer::Failed;
+}
+
+namespace {
+
+std::shared_ptr<t_SendJob> makeJob(t_SendFileOptions options, t_FileSender::Write write,
+                                   t_FileSender::Progress progress, t_FileSender::Finished finished) {
+    auto job = std::make_shared<t_SendJob>();
+    options.characterDelayMs = std::max<int64_t>(0, options.characterDelayMs);
+    options.lineDelayMs = std::max<int64_t>(0, options.lineDelayMs);
+    job->options = options;
+    job->write = std::move(write);
+    job->progress = std::move(progress);
+    job->finished = std::move(finished);
+    return job;
+}
+
+} // namespace
+
+t_FileSender::t_FileSender(std::shared_ptr<t_SendJob> job) : job_(std::move(job)) { sender().submit(job_); }
 
 t_FileSender::t_FileSender(std::string bytes, t_SendFileOptions options, Write write, Progress progress,
                            Finished finished)
-    : bytes_(ConvertLineEnds(bytes, options.lineEnds)), options_(options) {
-    options_.characterDelayMs = std::max<int64_t>(0, options_.characterDelayMs);
-    options_.lineDelayMs = std::max<int64_t>(0, options_.lineDelayMs);
-    worker_ = std::thread([this, write = std::move(write), progress = std::move(progress),
-                           finished = std::move(finished)] { run(write, progress, finished); });
+        : t_FileSender([&] {
+              auto job = makeJob(options, std::move(write), std::move(progress), std::move(finished));
+              job->bytes = ConvertLineEnds(bytes, options.lineEnds);
+              return job;
+          }()) {}
+
+std::unique_ptr<t_FileSender> t_FileSender::forFile(std::string path, t_SendFileOptions options, Write write,
+                                                    Progress progress, Finished finished) {
+    auto job = makeJob(options, std::move(write), std::move(progress), std::move(finished));
+    job->path = std::move(path);
+    job->fromFile = true;
+    return std::unique_ptr<t_FileSender>(new t_FileSender(std::move(job)));
 }
 
 t_FileSender::~t_FileSender() {
     cancel();
-    if (worker_.joinable()) worker_.join();
+    std::unique_lock lock(job_->mutex);
+    job_->changed.wait(lock, [this] { return job_->done; });
 }
 
 void t_FileSender::cancel() {
+    bool endNow = false;
     {
-        std::lock_guard lock(mutex_);
-        cancelled_ = true;
+        std::lock_guard lock(job_->mutex);
+        if (job_->cancelled || job_->done) return;
+        job_->cancelled = true;
+        endNow = !job_->started;
+        job_->changed.notify_all();
     }
-    wake_.notify_all();
+    // Still waiting in line: it ends here, since the sender skips it.
+    if (endNow) job_->end(t_SendOutcome::Cancelled, 0);
 }
 
-bool t_FileSender::pause(int64_t ms) {
-    if (ms <= 0) return !cancelled_;
-    std::unique_lock lock(mutex_);
-    wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return cancelled_.load(); });
-    return !cancelled_;
-}
-
-void t_FileSender::run(Write write, Progress progress, Finished finished) {
-    const std::string_view all(bytes_);
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes_.data());
-    const bool byCharacter = options_.characterDelayMs > 0;
-    const bool byLine = options_.lineDelayMs > 0;
-    t_SendOutcome outcome = t_SendOutcome::Done;
-    size_t sent = 0;
-    if (progress) progress(0, all.size());
-    while (sent < all.size()) {
-        if (cancelled_) {
-            outcome = t_SendOutcome::Cancelled;
-            break;
-        }
-        // The piece: one byte when pausing after each, up to the line end when
-        // pausing after lines, else a block.
-        size_t end = std::min(all.size(), sent + (byCharacter ? 1 : kPiece));
-        if (byLine && !byCharacter)
-            for (size_t i = sent; i < end; ++i)
-                if (endsLine(all, i)) {
-                    end = i + 1;
-                    break;
-                }
-        if (!write || !write(std::span(data + sent, end - sent))) {
-            outcome = t_SendOutcome::Failed;
-            break;
-        }
-        const bool lineEnded = endsLine(all, end - 1);
-        sent = end;
-        if (progress) progress(sent, all.size());
-        if (!pause(options_.characterDelayMs) || (lineEnded && !pause(options_.lineDelayMs))) {
-            if (sent < all.size()) outcome = t_SendOutcome::Cancelled;
-            break;
-        }
-    }
-    finished_ = true;
-    if (finished) finished(outcome, sent);
+bool t_FileSender::finished() const {
+    std::lock_guard lock(job_->mutex);
+    return job_->done;
 }

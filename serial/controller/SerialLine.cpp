@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "runtime/windows/Geometry.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/decoder/DecodeChunk.h"
@@ -20,14 +21,26 @@ constexpr int64_t kFlushQuietMs = 100;
 constexpr int64_t kFlushLongestMs = 1000;
 } // namespace
 
-void s_SerialSendString(std::string_view text) {
+bool s_SerialSendString(std::string_view text) {
+    bool queued = false;
     if (SerialConnection.connected()) {
         if (TamSerialPortPtr port = SerialConnection.Port()) {
             const std::span bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-            if (port->sendData(bytes)) s_CaptureSent(bytes);
+            switch (port->queueData(bytes)) {
+            case TamQueueResult::Queued:
+                s_CaptureSent(bytes);
+                queued = true;
+                break;
+            case TamQueueResult::Full:
+                zel::logLine("s_SerialSendString: Send queue full, text refused.");
+                t_SystemBeep();
+                break;
+            case TamQueueResult::NotOpen: break;
+            }
         }
     }
     zel::logLine("s_SerialSendString: Called.");
+    return queued;
 }
 
 void s_SerialApplyColors() {
@@ -55,7 +68,11 @@ void s_SerialPortReset() {
     const TamSerialPortPtr port = SerialConnection.Port();
     if (SerialConnection.connected() && port) {
         SerialConnection.ResetInProgress = true;
-        s_SerialSendString(std::string(kResetLength, kUnitSeparator));
+        // The reset bytes must be out before the close drops what waits.
+        const std::string reset(kResetLength, kUnitSeparator);
+        const std::span bytes(reinterpret_cast<const uint8_t*>(reset.data()), reset.size());
+        if (port->sendData(bytes)) s_CaptureSent(bytes);
+        zel::logLine("s_SerialSendString: Called.");
         port->close();
         zel::sleepNanoseconds(500 * kMillisecond);
         if (SerialConnection.PortId < 0) {

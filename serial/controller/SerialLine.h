@@ -2,8 +2,10 @@
 // What the program thread does with the line.
 #include <string_view>
 
-// Sends the UTF-8 bytes of text to the open port; always logs.
-void s_SerialSendString(std::string_view text);
+// Queues the UTF-8 bytes of text for the open port and returns at once;
+// always logs. False when nothing is open or the send queue is full (then
+// the text is refused with the bell).
+bool s_SerialSendString(std::string_view text);
 // Ten unit separators, then the port is closed and opened again.
 void s_SerialPortReset();
 // Appends the text, background and border colour commands of the terminal

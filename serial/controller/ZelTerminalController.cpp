@@ -140,7 +140,14 @@ void ZelTerminalController::openOrClosePort() {
 void ZelTerminalController::send() {
     if (serialPort_) {
         const std::string text = controls().sendFieldText();
-        if (serialPort_->sendData(utf8Bytes(text))) s_CaptureSent(utf8Bytes(text));
+        switch (serialPort_->queueData(utf8Bytes(text))) {
+        case TamQueueResult::Queued: s_CaptureSent(utf8Bytes(text)); break;
+        case TamQueueResult::Full:
+            zel::logLine("send: Send queue full, text refused.");
+            t_SystemBeep();
+            break;
+        case TamQueueResult::NotOpen: break;
+        }
     }
     zel::logLine("send: Called.");
 }
@@ -257,8 +264,18 @@ void ZelTerminalController::serialPortDidReceiveData(const TamSerialPortPtr& por
 }
 
 void ZelTerminalController::reply(const std::string& text) {
-    if (SerialConnection.connected() && serialPort_) {
-        if (serialPort_->sendData(utf8Bytes(text))) s_CaptureSent(utf8Bytes(text));
+    if (!SerialConnection.connected() || !serialPort_) return;
+    switch (serialPort_->queueData(utf8Bytes(text))) {
+    case TamQueueResult::Queued:
+        s_CaptureSent(utf8Bytes(text));
+        droppingAnswers_ = false;
+        break;
+    case TamQueueResult::Full:
+        // A far end that asks without reading would otherwise fill the log.
+        if (!droppingAnswers_) zel::logLine("reply: Send queue full, answers dropped.");
+        droppingAnswers_ = true;
+        break;
+    case TamQueueResult::NotOpen: break;
     }
 }
 

@@ -55,6 +55,7 @@ public:
 
     // Actions.
     void openOrClosePort();
+    // Queues the field's text; a full send queue refuses it with the bell.
     void send();
     void serialPreferencesUpdateHandler();
     void serialColorPrefsUpdateHandler();
@@ -88,7 +89,8 @@ public:
     void serialPortDidEncounterError(const TamSerialPortPtr& port, const TamSerialError& error) override;
 
     // DecoderLink: the reply path (to the selected port, while connected) and
-    // the native emulation's cursor switch.
+    // the native emulation's cursor switch. Answers are queued; a full send
+    // queue drops them, with one log line until one fits again.
     void reply(const std::string& text) override;
     void setCursorDuringOutput(bool on) override;
 
@@ -121,6 +123,7 @@ private:
     TamSerialPortPtr connectedPort_;
     // The window whose text window was cut to 24 lines (255: none).
     uint8_t limitedWindow_ = 255;
+    bool droppingAnswers_ = false;
     std::vector<zel::NotificationCenter::Token> observers_;
 };
 

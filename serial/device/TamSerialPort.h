@@ -11,7 +11,9 @@
 //
 // Threads: open, close, sendData and every setter run on the caller's thread
 // (any thread). Each open port has one reader thread that reads, polls the
-// modem lines every 10 ms and performs the second stage of closing.
+// modem lines every 10 ms and performs the second stage of closing. What is
+// sent waits in the port's bounded send queue, which one writer thread
+// shared by all ports hands to the driver as the line takes it.
 #include "serial/device/SerialDeviceRegistry.h"
 #include "serial/device/TamSerialPortDelegate.h"
 
@@ -26,11 +28,24 @@
 
 class TamModemLineDriver;
 
+// What became of bytes offered to the send queue.
+enum class TamQueueResult {
+    Queued,   // all of them wait for the writer
+    Full,     // none: the queue lacks room for all of them
+    NotOpen,  // none: the port is not open
+};
+
 enum TamSerialPortParity : unsigned {
     TamSerialPortParityNone = 0,
     TamSerialPortParityOdd = 1,
     TamSerialPortParityEven = 2,
 };
+
+// Line ends of text sent by the sender (files, paste): as they are, or every
+// line end (CR LF, CR or LF) made CR or CR LF.
+enum class TamLineEnds { AsTheyAre, CR, CRLF };
+// The longest pause the sender takes after a character or a line.
+inline constexpr int64_t kLongestSendDelayMs = 10'000;
 
 // The terminal settings of a connection, as one record. They have no effect
 // on the port itself; the connection controller and the decoder read them.
@@ -45,6 +60,11 @@ struct TamTerminalSettings {
     std::string fontColor = "Grün";
     std::string backgroundColor = "Schwarz";
     std::string terminalEmulation = "ZelTerminal";
+    // How the sender paces long texts to this line ("Datei senden…", paste):
+    // a pause after each character and after each line end, and the line ends.
+    int64_t sendCharacterDelayMs = 0;
+    int64_t sendLineDelayMs = 0;
+    TamLineEnds sendLineEnds = TamLineEnds::CR;
 
     bool operator==(const TamTerminalSettings&) const = default;
 };
@@ -93,15 +113,30 @@ public:
     // descriptor is closed. Cancels a reopen that is still pending (after a
     // flow-control change or an open asked while closing). Always true.
     bool close();
-    // Hands every byte to the driver, blocking while it does not accept them
-    // (flow control). False when not open, when a write failed or when the
-    // port closed meanwhile; true otherwise, also for empty data.
+    // Hands every byte to the driver, waiting while it does not accept them
+    // (flow control) or the send queue is full. False when not open, when a
+    // write failed or when the port closed meanwhile; true otherwise, also
+    // for empty data. The main thread never waits for the line: there it
+    // only queues the bytes (queueData), false when they do not fit.
     bool sendData(std::span<const uint8_t> data);
     bool sendData(const std::vector<uint8_t>& data) { return sendData(std::span<const uint8_t>(data)); }
     // Text as its bytes (UTF-8).
     bool sendData(std::string_view text) {
         return sendData(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     }
+    // Queues the bytes behind what waits already and returns at once, any
+    // thread: all of them or none. The writer sends them in order; a close
+    // drops what has not gone out. Empty data is Queued on an open port.
+    TamQueueResult queueData(std::span<const uint8_t> data);
+    TamQueueResult queueData(std::string_view text) {
+        return queueData(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    }
+    // Bytes waiting in the send queue.
+    size_t queuedBytes() const;
+    // Room of the send queue: a far end that does not read holds this much
+    // at most, besides what the driver keeps.
+    static constexpr size_t kSendQueueCapacity = 256 * 1024;
+
     // Tells the delegate that the device is gone (and waits for it), then
     // closes. Once per disappearance, however many paths notice it.
     void cleanupAfterSystemRemoval();

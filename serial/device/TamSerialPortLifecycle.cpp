@@ -6,6 +6,7 @@
 #include "serial/device/FarEnd.h"
 #include "serial/device/ModemLines.h"
 #include "serial/device/ProcessExit.h"
+#include "serial/device/SendWriter.h"
 #include "serial/device/TamSerialPortState.h"
 
 #include <fcntl.h>
@@ -152,6 +153,8 @@ void TamSerialPort::State::openPort(OpenRequest request) {
                 if (auto d = port->delegate()) d->serialPortWasOpened(port);
             });
             reader = std::thread([port] { port->state_->readerMain(port); });
+            // The one writer exists from the first open on, before anything is sent.
+            zel::serial::wakeWriter();
         }
     }
     for (auto& [code, message] : errors) report(port, code, false, message);
@@ -222,6 +225,8 @@ void TamSerialPort::State::secondStageOfClose(const TamSerialPortPtr& port, int 
         std::unique_lock io(ioMutex);
         // Without flow control the drain below cannot hang on a held line.
         logCloseStep(device.calloutDevice, "clearing flow control", zel::serial::clearFlowControl(descriptor));
+        // What the driver takes now still goes out; the rest of the queue is dropped below.
+        flushQueueWithoutWaiting(descriptor);
         logCloseStep(device.calloutDevice, "restoring the line attributes",
                      zel::serial::restoreAttributes(descriptor, originalPortAttributes, true));
         ::ioctl(descriptor, TIOCNXCL);
@@ -233,6 +238,11 @@ void TamSerialPort::State::secondStageOfClose(const TamSerialPortPtr& port, int 
         fd.store(0);
         ::close(cancelFd);
         cancelFd = -1;
+    }
+    {
+        // What still waits to be sent belonged to this connection, not the next.
+        std::lock_guard send(sendMutex);
+        dropQueueLocked();
     }
     if (closeError) report(port, closeError, false);
     std::unique_ptr<TamFarEnd> end;

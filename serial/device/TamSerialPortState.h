@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <shared_mutex>
 #include <string>
 #include <thread>
@@ -119,13 +120,36 @@ struct TamSerialPort::State {
     void applyIfOpen();
     void writeModemLinesIfOpen();
 
-    // Sending (TamSerialPortWriter.cpp).
+    // Sending (TamSerialPortWriter.cpp): the bounded queue between senders
+    // and the one writer thread. Counters run from the port's making:
+    // sendDone counts bytes that left the queue, written or dropped.
+    mutable std::mutex sendMutex;
+    std::condition_variable sendProgress;
+    std::vector<uint8_t> sendQueue;
+    size_t sendHead = 0;  // first byte of sendQueue not yet written
+    uint64_t sendQueued = 0, sendDone = 0, sendDropped = 0;
+    bool inWriterList = false;  // the writer holds the port while bytes wait
+
     // Shared use of the descriptor, unless a close has begun: a closing port
     // may hold the exclusive lock for as long as its output drains, and
     // nobody should wait for that.
     bool lockForUse(std::shared_lock<std::shared_mutex>& lock);
-    int waitForOutputLines(const TamSerialPortPtr& port, int descriptor);
-    bool waitWritable(int descriptor);
+    // Send lock held: appends and hands the port to the writer.
+    void enqueueLocked(const TamSerialPortPtr& port, std::span<const uint8_t> data);
+    // Send lock held: drops every waiting byte and wakes waiting senders.
+    void dropQueueLocked();
+    // Closing: hands the driver what it takes at once, never waiting.
+    void flushQueueWithoutWaiting(int descriptor);
+    // Whether DTR/DSR and DCD flow control let bytes out now: 0 yes (also
+    // for a device without modem lines), kOutputHeld no, else the errno of
+    // a failed line read.
+    int outputLinesState(const TamSerialPortPtr& port, int descriptor);
+    // One turn of the writer thread for this port (TamSerialWriter.cpp).
+    enum class WriterTurn { Emptied, Progress, Blocked, Held };
+    WriterTurn writeSome(const TamSerialPortPtr& port, int& descriptor);
+    // The same for the writer thread, which sees only ports; `descriptor` is
+    // the one to wait on when Blocked.
+    static WriterTurn turnOf(const TamSerialPortPtr& port, int& descriptor);
 
     // The reader thread (TamSerialPortReader.cpp).
     void readerMain(const TamSerialPortPtr& port);

@@ -1,6 +1,10 @@
-// Sending: every byte handed to the driver, blocking while it does not take
-// them, and, with DTR/DSR or DCD flow control, only while those lines are up.
+// Sending: bytes wait in the port's bounded send queue until the one writer
+// thread (SendWriter.cpp) hands them to the driver, and, with DTR/DSR or DCD
+// flow control, only while those lines are up. Nobody but the writer ever
+// waits for the line; sendData waits for the writer, off the main thread.
+#include "platform/MainThread.h"
 #include "serial/device/ModemLines.h"
+#include "serial/device/SendWriter.h"
 #include "serial/device/TamSerialPortState.h"
 
 #include <poll.h>
@@ -10,10 +14,13 @@
 
 namespace {
 // Gated output (DTR/DSR, DCD) goes out in small pieces so that a line that
-// drops stops it soon, and is re-checked this often while the line is down.
+// drops stops it soon.
 constexpr size_t kGatedPiece = 64;
-constexpr auto kGateRecheck = std::chrono::milliseconds(1);
-constexpr int kCancelled = -1;
+// Otherwise one turn hands at most this much to the driver, so that ports
+// take turns.
+constexpr size_t kTurnPiece = 64 * 1024;
+// A waiting sender looks at the port this often besides being woken.
+constexpr auto kSenderRecheck = std::chrono::milliseconds(50);
 } // namespace
 
 bool TamSerialPort::State::lockForUse(std::shared_lock<std::shared_mutex>& lock) {
@@ -25,76 +32,158 @@ bool TamSerialPort::State::lockForUse(std::shared_lock<std::shared_mutex>& lock)
     return fd.load() != 0 && isUsable();
 }
 
-// Waits until the output lines that gate sending are up. 0: send (also when
-// the device turned out to have no modem lines), kCancelled: the port is
-// closing, else the errno of a failed line read.
-int TamSerialPort::State::waitForOutputLines(const TamSerialPortPtr& port, int descriptor) {
-    for (;;) {
-        if (!isUsable()) return kCancelled;
-        if (!gatingWanted() || noModemLines.load()) return 0;
-        int bits = 0;
-        if (int err = activeModemDriver->getModemLines(descriptor, bits)) {
-            if (!zel::serial::meansNoModemLines(err)) return err;
-            for (int e : noteNoModemLines(err)) report(port, e, false);
-            return 0;
-        }
-        bool dsrUp = !dtrDsr.load() || (bits & TamModemLineDSR);
-        bool dcdUp = !dcdOutput.load() || (bits & TamModemLineDCD);
-        if (dsrUp && dcdUp) return 0;
-        std::this_thread::sleep_for(kGateRecheck);
+int TamSerialPort::State::outputLinesState(const TamSerialPortPtr& port, int descriptor) {
+    if (!gatingWanted() || noModemLines.load()) return 0;
+    int bits = 0;
+    if (int err = activeModemDriver->getModemLines(descriptor, bits)) {
+        if (!zel::serial::meansNoModemLines(err)) return err;
+        for (int e : noteNoModemLines(err)) report(port, e, false);
+        return 0;
+    }
+    const bool dsrUp = !dtrDsr.load() || (bits & TamModemLineDSR);
+    const bool dcdUp = !dcdOutput.load() || (bits & TamModemLineDCD);
+    return dsrUp && dcdUp ? 0 : zel::serial::kOutputHeld;
+}
+
+void TamSerialPort::State::enqueueLocked(const TamSerialPortPtr& port, std::span<const uint8_t> data) {
+    if (sendHead > 0 && sendHead >= sendQueue.size() / 2) {
+        sendQueue.erase(sendQueue.begin(), sendQueue.begin() + static_cast<std::ptrdiff_t>(sendHead));
+        sendHead = 0;
+    }
+    sendQueue.insert(sendQueue.end(), data.begin(), data.end());
+    sendQueued += data.size();
+    if (!inWriterList) {
+        inWriterList = true;
+        zel::serial::handToWriter(port);
+    } else {
+        zel::serial::wakeWriter();
     }
 }
 
-// Waits until the descriptor takes bytes; false when the port is closing.
-bool TamSerialPort::State::waitWritable(int descriptor) {
-    pollfd fds[2] = {{descriptor, POLLOUT, 0}, {cancelFd, POLLIN, 0}};
-    for (;;) {
-        if (!isUsable()) return false;
-        int r = ::poll(fds, 2, -1);
-        if (r < 0 && errno == EINTR) continue;
-        return isUsable() && !(fds[1].revents & POLLIN);
+void TamSerialPort::State::dropQueueLocked() {
+    const size_t waiting = sendQueue.size() - sendHead;
+    if (waiting == 0) return;
+    sendDone += waiting;
+    sendDropped += waiting;
+    sendQueue.clear();
+    sendHead = 0;
+    sendProgress.notify_all();
+}
+
+void TamSerialPort::State::flushQueueWithoutWaiting(int descriptor) {
+    // Output held by DSR or DCD stays held.
+    if (gatingWanted() && !noModemLines.load()) return;
+    std::lock_guard lock(sendMutex);
+    while (sendHead < sendQueue.size()) {
+        const ssize_t n = ::write(descriptor, sendQueue.data() + sendHead, sendQueue.size() - sendHead);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        sendHead += static_cast<size_t>(n);
+        sendDone += static_cast<uint64_t>(n);
     }
+    sendProgress.notify_all();
+}
+
+TamSerialPort::State::WriterTurn TamSerialPort::State::writeSome(const TamSerialPortPtr& port, int& descriptor) {
+    std::shared_lock io(ioMutex, std::defer_lock);
+    std::unique_lock send(sendMutex);
+    if (sendQueue.size() == sendHead) {
+        inWriterList = false;
+        return WriterTurn::Emptied;
+    }
+    send.unlock();
+    if (!lockForUse(io)) {
+        // Closing: the close hands the driver what it takes and drops the rest.
+        if (closeInProgress()) return WriterTurn::Held;
+        // Closed: what waits will never go out.
+        send.lock();
+        dropQueueLocked();
+        inWriterList = false;
+        return WriterTurn::Emptied;
+    }
+    descriptor = fd.load();
+    size_t piece = kTurnPiece;
+    if (gatingWanted()) {
+        const int lines = outputLinesState(port, descriptor);
+        if (lines == zel::serial::kOutputHeld) return WriterTurn::Held;
+        if (lines != 0) {
+            report(port, lines, false);
+            send.lock();
+            dropQueueLocked();
+            inWriterList = false;
+            return WriterTurn::Emptied;
+        }
+        if (!noModemLines.load()) piece = kGatedPiece;
+    }
+    send.lock();
+    const size_t waiting = sendQueue.size() - sendHead;
+    ssize_t n;
+    do {
+        n = ::write(descriptor, sendQueue.data() + sendHead, std::min(piece, waiting));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        if (errno == EAGAIN) return WriterTurn::Blocked;
+        const int err = errno;
+        dropQueueLocked();
+        inWriterList = false;
+        send.unlock();
+        report(port, err, false);
+        return WriterTurn::Emptied;
+    }
+    sendHead += static_cast<size_t>(n);
+    sendDone += static_cast<uint64_t>(n);
+    sendProgress.notify_all();
+    if (sendHead == sendQueue.size()) {
+        sendQueue.clear();
+        sendHead = 0;
+    }
+    return WriterTurn::Progress;
+}
+
+TamSerialPort::State::WriterTurn TamSerialPort::State::turnOf(const TamSerialPortPtr& port, int& descriptor) {
+    return port->state_->writeSome(port, descriptor);
+}
+
+TamQueueResult TamSerialPort::queueData(std::span<const uint8_t> data) {
+    State& s = *state_;
+    if (!s.isUsable()) return TamQueueResult::NotOpen;
+    if (data.empty()) return TamQueueResult::Queued;
+    std::lock_guard lock(s.sendMutex);
+    if (data.size() > kSendQueueCapacity - (s.sendQueue.size() - s.sendHead)) return TamQueueResult::Full;
+    s.enqueueLocked(shared_from_this(), data);
+    return TamQueueResult::Queued;
+}
+
+size_t TamSerialPort::queuedBytes() const {
+    std::lock_guard lock(state_->sendMutex);
+    return state_->sendQueue.size() - state_->sendHead;
 }
 
 bool TamSerialPort::sendData(std::span<const uint8_t> data) {
     State& s = *state_;
     if (!isOpen()) return false;
     if (data.empty()) return true;
+    if (zel::isMainThread()) return queueData(data) == TamQueueResult::Queued;
     auto self = shared_from_this();
-    int failure = 0;
-    {
-        std::shared_lock io(s.ioMutex, std::defer_lock);
-        if (!s.lockForUse(io)) return false;
-        const int fd = s.fd.load();
-        std::vector<uint8_t> remaining(data.begin(), data.end());
-        size_t sent = 0;
-        while (sent < remaining.size()) {
-            size_t piece = remaining.size() - sent;
-            if (s.gatingWanted()) {
-                int r = s.waitForOutputLines(self, fd);
-                if (r == kCancelled) return false;
-                if (r != 0) {
-                    failure = r;
-                    break;
-                }
-                if (!s.noModemLines.load()) piece = std::min(piece, kGatedPiece);
-            }
-            ssize_t n = ::write(fd, remaining.data() + sent, piece);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                if (errno == EAGAIN) {
-                    if (!s.waitWritable(fd)) return false;
-                    continue;
-                }
-                failure = errno;
-                break;
-            }
-            sent += static_cast<size_t>(n);
+    std::unique_lock lock(s.sendMutex);
+    const uint64_t droppedBefore = s.sendDropped;
+    size_t offered = 0;
+    uint64_t last = 0;
+    while (offered < data.size()) {
+        if (!s.isUsable()) return false;
+        const size_t room = kSendQueueCapacity - (s.sendQueue.size() - s.sendHead);
+        if (room == 0) {
+            s.sendProgress.wait_for(lock, kSenderRecheck);
+            continue;
         }
+        const size_t n = std::min(room, data.size() - offered);
+        s.enqueueLocked(self, data.subspan(offered, n));
+        offered += n;
+        last = s.sendQueued;
     }
-    if (failure) {
-        s.report(self, failure, false);
-        return false;
+    while (s.sendDone < last) {
+        if (!s.isUsable()) return false;
+        s.sendProgress.wait_for(lock, kSenderRecheck);
     }
-    return true;
+    return s.sendDropped == droppedBefore;
 }

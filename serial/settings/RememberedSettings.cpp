@@ -71,6 +71,16 @@ Field terminalChoice(const char* name, std::string TamTerminalSettings::*member,
             }};
 }
 
+Field terminalNumber(const char* name, int64_t TamTerminalSettings::*member, int64_t highest) {
+    return {name, [member](const t_PortSettings& s) { return std::to_string(s.terminal.*member); },
+            [member, highest](t_PortSettings& s, const std::string& v) {
+                const auto n = parseNumber(v);
+                if (!n || *n > static_cast<uint64_t>(highest)) return false;
+                s.terminal.*member = static_cast<int64_t>(*n);
+                return true;
+            }};
+}
+
 const std::vector<Field>& fields() {
     static const std::vector<Field> table = {
         {"baudRate", [](const t_PortSettings& s) { return std::to_string(s.baudRate); },
@@ -110,6 +120,15 @@ const std::vector<Field>& fields() {
         terminalChoice("fontColor", &TamTerminalSettings::fontColor, AvailableFontColors),
         terminalChoice("backgroundColor", &TamTerminalSettings::backgroundColor, AvailableBackgroundColors),
         terminalChoice("emulation", &TamTerminalSettings::terminalEmulation, TerminalNames),
+        terminalNumber("sendCharacterDelayMs", &TamTerminalSettings::sendCharacterDelayMs, kLongestSendDelayMs),
+        terminalNumber("sendLineDelayMs", &TamTerminalSettings::sendLineDelayMs, kLongestSendDelayMs),
+        {"sendLineEnds", [](const t_PortSettings& s) { return std::to_string(static_cast<int>(s.terminal.sendLineEnds)); },
+         [](t_PortSettings& s, const std::string& v) {
+             const auto n = parseNumber(v);
+             if (!n || *n > static_cast<uint64_t>(TamLineEnds::CRLF)) return false;
+             s.terminal.sendLineEnds = static_cast<TamLineEnds>(*n);
+             return true;
+         }},
     };
     return table;
 }

@@ -1,12 +1,15 @@
 // Sending a file: the line-end conversions, and the bytes arriving complete
 // and in order at the far end of a pseudo-terminal, with and without pauses;
-// cancel stops it.
+// cancel stops it; only regular files are read; jobs take turns.
 #include "ConnectionFixture.h"
 
 #include "serial/controller/FileSender.h"
 #include "serial/controller/ReceiveCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -53,6 +56,16 @@ protected:
     std::unique_ptr<t_FileSender> start(const std::string& bytes, t_SendFileOptions options, Run& run) {
         return std::make_unique<t_FileSender>(
             bytes, options, s_SendToOpenPort, [&run](uint64_t sent, uint64_t) { run.reported = sent; },
+            [&run](t_SendOutcome outcome, uint64_t sent) {
+                run.outcome = outcome;
+                run.sent = sent;
+                run.done = true;
+            });
+    }
+
+    std::unique_ptr<t_FileSender> startFile(const std::string& path, t_SendFileOptions options, Run& run) {
+        return t_FileSender::forFile(
+            path, options, s_SendToOpenPort, [&run](uint64_t sent, uint64_t) { run.reported = sent; },
             [&run](t_SendOutcome outcome, uint64_t sent) {
                 run.outcome = outcome;
                 run.sent = sent;
@@ -118,6 +131,72 @@ TEST_F(FileSenderTest, WithoutAnOpenPortSendingFailsAtOnce) {
     EXPECT_TRUE(pumpUntil([&] { return run.done.load(); }));
     EXPECT_EQ(run.outcome, t_SendOutcome::Failed);
     EXPECT_EQ(run.sent, 0u);
+}
+
+TEST_F(FileSenderTest, OnlyRegularFilesAreReadAndNothingElseHoldsTheSender) {
+    char folder[] = "/tmp/zel-send-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(folder));
+    const std::string fifo = std::string(folder) + "/fifo";  // nobody ever writes to it
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    RemoteEnd remote;
+    openRemote(remote);
+    const struct {
+        std::string path;
+        t_SendOutcome outcome;
+    } cases[] = {
+        {"/dev/zero", t_SendOutcome::NotAFile},
+        {fifo, t_SendOutcome::NotAFile},
+        {folder, t_SendOutcome::NotAFile},
+        {std::string(folder) + "/missing", t_SendOutcome::Unreadable},
+    };
+    for (const auto& c : cases) {
+        Run run;
+        auto sender = startFile(c.path, {}, run);
+        EXPECT_TRUE(pumpUntil([&] { return run.done.load(); })) << c.path;
+        EXPECT_EQ(run.outcome, c.outcome) << c.path;
+        EXPECT_EQ(run.sent, 0u) << c.path;
+    }
+    ::unlink(fifo.c_str());
+    ::rmdir(folder);
+}
+
+TEST_F(FileSenderTest, AFileOfManyPiecesArrivesWholeWithALineEndSplitBetweenPieces) {
+    // A CR LF across the first boundary of the sender's 64 KiB reads.
+    std::string file = numberedFile(65'535) + "\r\n" + numberedFile(100'000);
+    char path[] = "/tmp/zel-file-XXXXXX";
+    const int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, file.data(), file.size()), static_cast<ssize_t>(file.size()));
+    ::close(fd);
+    RemoteEnd remote;
+    openRemote(remote);
+    for (t_LineEnds ends : {t_LineEnds::AsTheyAre, t_LineEnds::CR, t_LineEnds::CRLF}) {
+        Run run;
+        auto sender = startFile(path, {0, 0, ends}, run);
+        const std::string expected = ConvertLineEnds(file, ends);
+        EXPECT_EQ(readAll(remote, expected.size()), expected) << static_cast<int>(ends);
+        EXPECT_TRUE(pumpUntil([&] { return run.done.load(); }));
+        EXPECT_EQ(run.outcome, t_SendOutcome::Done);
+        EXPECT_EQ(run.sent, expected.size());
+        EXPECT_EQ(run.reported, file.size());  // progress counts the file's bytes
+    }
+    ::unlink(path);
+}
+
+TEST_F(FileSenderTest, JobsTakeTurnsAndACancelledWaitingJobEndsAtOnce) {
+    RemoteEnd remote;
+    openRemote(remote);
+    Run first, second, third;
+    auto slow = start("a\nb\nc\n", {0, 30, t_LineEnds::AsTheyAre}, first);
+    auto waiting = start("nie", {}, second);
+    auto after = start("XYZ", {}, third);
+    waiting->cancel();
+    EXPECT_TRUE(second.done.load());
+    EXPECT_EQ(second.outcome, t_SendOutcome::Cancelled);
+    EXPECT_EQ(readAll(remote, 9), "a\nb\nc\nXYZ");
+    EXPECT_TRUE(pumpUntil([&] { return first.done && third.done; }));
+    EXPECT_EQ(first.outcome, t_SendOutcome::Done);
+    EXPECT_EQ(third.outcome, t_SendOutcome::Done);
 }
 
 TEST_F(FileSenderTest, TheSentCaptureKeepsWhatWasSent) {

@@ -124,8 +124,14 @@ protected:
     static void typeQueuedKeys() {
         for (int64_t k; (k = t_NextKeyEvent()) >= 0;) HandleKey(k);
     }
+    // Keys the sender queued meanwhile are typed while waiting.
     std::string readFar(FarEnd& far, size_t count) {
-        return far.read(count, [](const std::function<bool()>& pred) { return pumpUntil(pred); });
+        return far.read(count, [](const std::function<bool()>& pred) {
+            return pumpUntil([&] {
+                typeQueuedKeys();
+                return pred();
+            });
+        });
     }
     void choose(int index) {
         main->portList()->setCurrentIndex(index);

@@ -10,6 +10,9 @@
 #include <QAction>
 #include <QMenuBar>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -64,6 +67,19 @@ TEST_F(DesktopTest, TheSendDialogReportsAMissingFileAndALineThatIsNotOpen) {
     dialog.setFile(QStringLiteral("/nonexistent/file.txt"));
     EXPECT_FALSE(dialog.startSending());
     EXPECT_EQ(dialog.statusText(), QStringLiteral("Die Datei kann nicht gelesen werden."));
+    // A FIFO that nobody writes to, an endless device, a folder: refused at once, nothing read.
+    const std::string base = tempFile("");
+    const std::string fifo = base + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/tmp")}) {
+        dialog.setFile(QString::fromStdString(path));
+        EXPECT_FALSE(dialog.startSending()) << path;
+        EXPECT_EQ(dialog.statusText(),
+                  QStringLiteral("Nur gewöhnliche Dateien können gesendet werden, keine Geräte, FIFOs oder Ordner."))
+            << path;
+    }
+    ::unlink(fifo.c_str());
+    ::unlink(base.c_str());
 
     const std::string file = tempFile("10 PRINT \"HALLO\"\n20 GOTO 10\n");
     dialog.setFile(QString::fromStdString(file));
@@ -87,6 +103,20 @@ TEST_F(DesktopTest, TheAblageMenuOffersSendingAndTheCapture) {
     EXPECT_TRUE(titles.contains(QStringLiteral("Datei senden…"))) << titles.join(',').toStdString();
     EXPECT_TRUE(titles.contains(QStringLiteral("Mitschnitt starten…")));
     EXPECT_TRUE(titles.contains(QStringLiteral("Mitschnitt beenden")));
+}
+
+TEST_F(DesktopTest, EinfuegenIsCtrlShiftVAndNoItemTakesCtrlV) {
+    launch();
+    QAction* paste = nullptr;
+    for (QAction* menu : windowOf(0)->menuBar()->actions())
+        for (QAction* item : menu->menu()->actions()) {
+            // Ctrl+V reaches the far end as the control character.
+            EXPECT_NE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V)) << item->text().toStdString();
+            if (menu->text() == QStringLiteral("Bearbeiten") && item->text() == QStringLiteral("Einfügen"))
+                paste = item;
+        }
+    ASSERT_TRUE(paste);
+    EXPECT_EQ(paste->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
 }
 
 } // namespace

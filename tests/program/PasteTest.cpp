@@ -1,0 +1,122 @@
+// Pasting: the text goes as typed keys (sent, echoed, copied to the printer,
+// captured), its line ends and pauses are the port's, it waits behind a file
+// being sent, and not connected it only rings the bell.
+#include "ProgramFixture.h"
+
+#include "auxwindows/Printer.h"
+#include "program/MainProgram.h"
+#include "serial/controller/FileSender.h"
+#include "serial/controller/Paste.h"
+#include "serial/controller/ReceiveCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+TEST(PasteLinesTest, EveryLineEndAndAnUnendedLastLineCount) {
+    const struct {
+        const char* text;
+        size_t lines;
+    } cases[] = {
+        {"", 0},           {"eins", 1},    {"eins\n", 1},       {"eins\nzwei", 2},
+        {"a\r\nb\r\n", 2}, {"a\rb\rc", 3}, {"\n\n\n\n\n\n", 6}, {"a\n\rb", 3},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PasteLineCount(c.text), c.lines) << c.text;
+    EXPECT_EQ(PasteQuestion(6), "6 Zeilen einfügen?");
+}
+
+class PasteTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        startProgram();
+        loop_ = std::thread([this] { RunProgramLoop(&stop_); });
+    }
+    void TearDown() override {
+        s_CancelPastes();
+        EXPECT_TRUE(stopLoopAndJoin(stop_, {&loop_}));
+        ProgramFixture::TearDown();
+    }
+    // Reads from the far end until `count` bytes came, while the main thread runs.
+    std::string readAll(RemoteEnd& remote, size_t count) {
+        std::string got;
+        while (got.size() < count) {
+            const std::string piece = readRemote(remote, count - got.size());
+            if (piece.empty()) break;
+            got += piece;
+        }
+        return got;
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread loop_;
+};
+
+TEST_F(PasteTest, PastedLinesGoAsTypedKeysWithThePortsLineEnds) {
+    char path[] = "/tmp/zel-paste-XXXXXX";
+    const int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ASSERT_TRUE(s_SetSendCapture(path));
+    RemoteEnd remote;
+    TamSerialPortPtr port = openRemote(remote);
+    port->setShouldEchoKeyboardData(true);
+    port->setDumpPrinter(true);
+    controller->serialPreferencesUpdateHandler();
+    const struct {
+        TamLineEnds ends;
+        int64_t characterDelayMs;
+        std::string sent;
+    } cases[] = {
+        {TamLineEnds::CR, 0, "eins\rzwei\rdrei\r"},
+        {TamLineEnds::CRLF, 0, "eins\r\nzwei\r\ndrei\r\n"},
+        {TamLineEnds::AsTheyAre, 2, "eins\nzwei\ndrei\n"},
+    };
+    std::string allSent;
+    for (const auto& c : cases) {
+        TamTerminalSettings settings = port->terminalSettings();
+        settings.sendLineEnds = c.ends;
+        settings.sendCharacterDelayMs = c.characterDelayMs;
+        port->setTerminalSettings(settings);
+        EXPECT_TRUE(s_PasteText("eins\nzwei\ndrei\n"));
+        EXPECT_EQ(readAll(remote, c.sent.size()), c.sent);
+        allSent += c.sent;
+    }
+    EXPECT_TRUE(pumpUntil([] { return p_PrinterContents().find("drei") != std::string::npos; }));
+    EXPECT_EQ(p_PrinterContents().substr(0, 15), "eins\rzwei\rdrei\r");
+    EXPECT_TRUE(pumpUntil([&] { return screen().find("drei") != std::string::npos; }));
+    EXPECT_NE(screen().find("eins"), std::string::npos);
+    s_SetSendCapture("");
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), allSent);
+    ::unlink(path);
+}
+
+TEST_F(PasteTest, APasteWaitsForTheFileBeingSentAndKeepsItsCharactersWhole) {
+    RemoteEnd remote;
+    openRemote(remote);
+    std::atomic<bool> fileDone{false};
+    t_FileSender file("1\n2\n3\n", {0, 20, t_LineEnds::AsTheyAre}, s_SendToOpenPort, nullptr,
+                      [&](t_SendOutcome, uint64_t) { fileDone = true; });
+    // With a pause after each character, "ä" and "€" still go as one key each.
+    TamTerminalSettings settings = controller->serialPort()->terminalSettings();
+    settings.sendCharacterDelayMs = 1;
+    controller->serialPort()->setTerminalSettings(settings);
+    EXPECT_TRUE(s_PasteText("ä€x"));
+    EXPECT_EQ(readAll(remote, 12), "1\n2\n3\n\xc3\xa4\xe2\x82\xacx");
+    EXPECT_TRUE(fileDone.load());
+}
+
+TEST_F(PasteTest, NotConnectedAPasteOnlyRingsTheBell) {
+    const int beeps = desktop->beepCount();
+    EXPECT_FALSE(s_PasteText("eins\n"));
+    EXPECT_TRUE(pumpUntil([&] { return desktop->beepCount() == beeps + 1; }));
+}
+
+} // namespace
