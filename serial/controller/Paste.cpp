@@ -93,10 +93,16 @@ bool startSending(std::string_view text, std::optional<t_LineEnds> lineEnds, t_F
 
 bool s_PasteText(std::string_view text) { return startSending(text, std::nullopt, typeCharacters); }
 
+// Bytes that are no UTF-8 (from hex) cannot be keys: they go to the send
+// queue as they are, once the keys typed before them have been taken.
+t_Offer queueAfterTypedKeys(std::span<const uint8_t> piece) {
+    if (KeyEventQueue.size() > 0) return t_Offer::Full;
+    return s_SendToOpenPort(piece);
+}
+
 bool s_SendLineBytes(std::string_view bytes) {
-    // Bytes that are no UTF-8 (from hex) cannot be keys: they go to the send queue as they are.
     if (isUtf8(bytes)) return startSending(bytes, t_LineEnds::AsTheyAre, typeCharacters);
-    return startSending(bytes, t_LineEnds::AsTheyAre, s_SendToOpenPort);
+    return startSending(bytes, t_LineEnds::AsTheyAre, queueAfterTypedKeys);
 }
 
 void s_CancelPastes() {
