@@ -40,7 +40,13 @@ for connection in hidden shown; do
 if [ "$connection" = shown ]; then
     xdotool key --window "$window" ctrl+shift+m
     wait_for 10 connection_shown || fail "the connection window did not show"
+    # The new window takes the focus when it comes; window 0 takes it back
+    # (the copy goes to the focused window).
+    connection_window=$(xdotool search --onlyvisible --name '^ZelTerminal$' | head -1)
+    has_focus() { [ "$(xdotool getwindowfocus 2> /dev/null)" = "$1" ]; }
+    wait_for 5 has_focus "$connection_window" || true
     xdotool windowfocus --sync "$window"
+    wait_for 10 has_focus "$window" || fail "window 0 did not take the focus back"
 elif connection_shown; then
     fail "the connection window shows at start"
 fi
