@@ -1,12 +1,18 @@
 #include "app/windows/MainWindow.h"
+
+#include "app/windows/MonitorView.h"
 #include "platform/qt/TestState.h"
+#include "runtime/windows/Geometry.h"
+#include "serial/controller/Paste.h"
 
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
 #include "serial/settings/RememberedSettings.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +24,15 @@
 #include <algorithm>
 
 namespace zel::qt {
+namespace {
+
+constexpr const char* kLineEndSetting = "sendLineEnd";
+constexpr const char* kHistorySetting = "sendHistory";
+// What a terminal's Return sends.
+constexpr t_SendLineEnd kDefaultLineEnd = t_SendLineEnd::CR;
+const QString kMalformedStyle = QStringLiteral("QLineEdit { color: #c00000; }");
+
+} // namespace
 
 QString portLabel(const TamSerialPort& port) {
     return QStringLiteral("%1 (%2)").arg(QString::fromStdString(port.name()), QString::fromStdString(port.path()));
@@ -29,13 +44,20 @@ MainWindow::MainWindow()
       openCloseButton_(new QPushButton(QStringLiteral("Anschluss wählen"))),
       sendTextField_(new QLineEdit),
       sendButton_(new QPushButton(QStringLiteral("Senden"))),
-      receivedDataTextView_(new QPlainTextEdit),
-      statusLine_(new QLabel) {
+      statusLine_(new QLabel),
+      monitor_(new MonitorView),
+      lineEnd_(new QComboBox),
+      hex_(new QCheckBox(QStringLiteral("Hex"))),
+      keep_(new QCheckBox(QStringLiteral("Feld behalten"))) {
     portList_->setPlaceholderText(QStringLiteral("Kein Anschluss gewählt"));
     portList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     sendTextField_->setPlaceholderText(QStringLiteral("Text zum Senden"));
-    receivedDataTextView_->setReadOnly(true);
-    receivedDataTextView_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    sendTextField_->installEventFilter(this);
+    for (const t_SendLineEndChoice& choice : kSendLineEnds) lineEnd_->addItem(QString::fromUtf8(choice.label));
+    lineEnd_->setCurrentIndex(static_cast<int>(kDefaultLineEnd));
+    lineEnd_->setToolTip(QStringLiteral("Zeilenende"));
+    hex_->setToolTip(QStringLiteral("Das Feld als Hex-Bytes senden, z. B. 48 65 6c 6c 6f 0d"));
+    keep_->setToolTip(QStringLiteral("Das Feld nach dem Senden nicht leeren"));
     // A message may carry a command to type: it can be selected and copied.
     statusLine_->setTextFormat(Qt::PlainText);
     statusLine_->setWordWrap(true);
@@ -48,23 +70,26 @@ MainWindow::MainWindow()
     portRow->addWidget(openCloseButton_);
     auto* sendRow = new QHBoxLayout;
     sendRow->addWidget(sendTextField_, 1);
+    sendRow->addWidget(lineEnd_);
+    sendRow->addWidget(hex_);
+    sendRow->addWidget(keep_);
     sendRow->addWidget(sendButton_);
     auto* column = new QVBoxLayout(content());
     column->addLayout(portRow);
     column->addWidget(statusLine_);
     column->addWidget(new QLabel(QStringLiteral("Empfangene Daten:")));
-    column->addWidget(receivedDataTextView_, 1);
+    column->addWidget(monitor_, 1);
     column->addLayout(sendRow);
 
     connect(portList_, &QComboBox::activated, this, &MainWindow::portChosen);
     connect(openCloseButton_, &QPushButton::clicked, this, [this] {
         if (controller_) controller_->openOrClosePort();
     });
-    auto send = [this] {
-        if (controller_) controller_->send();
-    };
-    connect(sendButton_, &QPushButton::clicked, this, send);
-    connect(sendTextField_, &QLineEdit::returnPressed, this, send);
+    connect(sendButton_, &QPushButton::clicked, this, &MainWindow::sendLine);
+    connect(sendTextField_, &QLineEdit::returnPressed, this, &MainWindow::sendLine);
+    connect(sendTextField_, &QLineEdit::textChanged, this, &MainWindow::checkHex);
+    connect(hex_, &QCheckBox::toggled, this, &MainWindow::checkHex);
+    connect(lineEnd_, &QComboBox::activated, this, &MainWindow::savePortMemory);
 }
 
 MainWindow::~MainWindow() { stopObserving(); }
@@ -106,6 +131,66 @@ void MainWindow::refreshPorts() {
     portList_->setCurrentIndex(current);
     listed_ = std::move(ports);
     refreshing_ = false;
+    loadPortMemory();
+}
+
+void MainWindow::loadPortMemory() {
+    const TamSerialPortPtr port = controller_ ? controller_->serialPort() : nullptr;
+    if (port == memoryPort_) return;
+    memoryPort_ = port;
+    t_SendLineEnd end = kDefaultLineEnd;
+    std::deque<std::string> entries;
+    if (auto store = t_InstalledSettingsStore(); store && port) {
+        if (auto v = store->portValue(port->device(), kLineEndSetting)) end = SendLineEndForKey(*v).value_or(end);
+        if (auto v = store->portValue(port->device(), kHistorySetting)) entries = DecodeSendHistory(*v);
+    }
+    lineEnd_->setCurrentIndex(static_cast<int>(end));
+    history_.setEntries(std::move(entries));
+}
+
+void MainWindow::savePortMemory() {
+    auto store = t_InstalledSettingsStore();
+    if (!store || !memoryPort_) return;
+    const auto index = static_cast<size_t>(std::clamp(lineEnd_->currentIndex(), 0, int(kSendLineEnds.size()) - 1));
+    store->setPortValue(memoryPort_->device(), kLineEndSetting, std::string(kSendLineEnds[index].key));
+    store->setPortValue(memoryPort_->device(), kHistorySetting, EncodeSendHistory(history_.entries()));
+}
+
+bool MainWindow::fieldMarkedMalformed() const { return sendTextField_->styleSheet() == kMalformedStyle; }
+
+void MainWindow::checkHex() {
+    const std::string text = sendTextField_->text().toStdString();
+    const bool malformed = hex_->isChecked() && !text.empty() && !ParseHexBytes(text);
+    sendTextField_->setStyleSheet(malformed ? kMalformedStyle : QString());
+}
+
+bool MainWindow::sendLine() {
+    const std::string entry = sendTextField_->text().toStdString();
+    const auto index = static_cast<size_t>(std::clamp(lineEnd_->currentIndex(), 0, int(kSendLineEnds.size()) - 1));
+    const std::optional<std::string> bytes = SendLineBytes(entry, hex_->isChecked(), kSendLineEnds[index].end);
+    if (!bytes) {
+        sendTextField_->setStyleSheet(kMalformedStyle);
+        t_SystemBeep();
+        return false;
+    }
+    if (!s_SendLineBytes(*bytes)) return false;
+    history_.add(entry);
+    savePortMemory();
+    if (!keep_->isChecked()) sendTextField_->clear();
+    return true;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sendTextField_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        std::optional<std::string> shown;
+        if (key == Qt::Key_Up) shown = history_.older(sendTextField_->text().toStdString());
+        else if (key == Qt::Key_Down) shown = history_.newer();
+        else return DesktopWindow::eventFilter(watched, event);
+        if (shown) sendTextField_->setText(QString::fromStdString(*shown));
+        return true;
+    }
+    return DesktopWindow::eventFilter(watched, event);
 }
 
 void MainWindow::portChosen(int index) {
@@ -126,7 +211,9 @@ void MainWindow::setOpenCloseButtonTitle(const std::string& title) {
 
 std::string MainWindow::sendFieldText() { return sendTextField_->text().toStdString(); }
 
-void MainWindow::clearReceivedDataView() { receivedDataTextView_->clear(); }
+void MainWindow::clearReceivedDataView() { monitor_->clear(); }
+
+QPlainTextEdit* MainWindow::receivedDataTextView() const { return monitor_->textView(); }
 
 void MainWindow::setStatusText(const std::string& text) {
     const QString shown = QString::fromStdString(text);

@@ -1,15 +1,18 @@
 #pragma once
 // The main window of the serial terminal: the port list, the open/close
-// button, the send field and the received-data view. It is the widget side
+// button, the line monitor and the send line (line end, hex, history, all
+// remembered per port). It is the widget side
 // of the connection controller (ConnectionControls); the controller decides,
 // the window shows.
 #include "platform/qt/DesktopWindow.h"
 #include "serial/controller/ConnectionControls.h"
 #include "serial/device/TamSerialPortDelegate.h"
+#include "serial/monitor/SendLine.h"
 
 #include <memory>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -18,6 +21,8 @@ class QPushButton;
 class ZelTerminalController;
 
 namespace zel::qt {
+
+class MonitorView;
 
 class MainWindow : public DesktopWindow, public ConnectionControls {
     Q_OBJECT
@@ -42,21 +47,41 @@ public:
     QPushButton* openCloseButton() const { return openCloseButton_; }
     QLineEdit* sendTextField() const { return sendTextField_; }
     QPushButton* sendButton() const { return sendButton_; }
-    QPlainTextEdit* receivedDataTextView() const { return receivedDataTextView_; }
+    QPlainTextEdit* receivedDataTextView() const;
     QLabel* statusLine() const { return statusLine_; }
+    MonitorView* monitor() const { return monitor_; }
+    QComboBox* lineEndChoice() const { return lineEnd_; }
+    QCheckBox* hexToggle() const { return hex_; }
+    QCheckBox* keepToggle() const { return keep_; }
+    const t_SendHistory& sendHistory() const { return history_; }
+    // Sends the field as the send line's choices say; false when it was not
+    // sent (malformed hex, marked red; or no connection).
+    bool sendLine();
+    // Whether the field holds hex that cannot be sent.
+    bool fieldMarkedMalformed() const;
     // The port each list entry stands for, in list order.
     const std::vector<TamSerialPortPtr>& listedPorts() const { return listed_; }
 
 private:
     void portChosen(int index);
     void stopObserving();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void checkHex();
+    // The send line's memory follows the selected port.
+    void loadPortMemory();
+    void savePortMemory();
 
     QComboBox* portList_;
     QPushButton* openCloseButton_;
     QLineEdit* sendTextField_;
     QPushButton* sendButton_;
-    QPlainTextEdit* receivedDataTextView_;
     QLabel* statusLine_;
+    MonitorView* monitor_;
+    QComboBox* lineEnd_;
+    QCheckBox* hex_;
+    QCheckBox* keep_;
+    t_SendHistory history_;
+    TamSerialPortPtr memoryPort_;  // whose line end and history the send line shows
     std::shared_ptr<ZelTerminalController> controller_;
     int portsObserver_ = 0;
     std::vector<TamSerialPortPtr> listed_;

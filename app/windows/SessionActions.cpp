@@ -1,9 +1,8 @@
 #include "app/windows/SessionActions.h"
 
 #include "app/windows/PasteAction.h"
-
-#include "platform/Log.h"
 #include "app/windows/SendFileDialog.h"
+#include "platform/Log.h"
 #include "serial/controller/ReceiveCapture.h"
 
 #include <QApplication>

@@ -11,6 +11,7 @@
 #include <atomic>
 
 namespace {
+
 int64_t buttonSet(Qt::MouseButtons buttons) {
     int64_t set = 0;
     if (buttons & Qt::LeftButton) set |= 1;

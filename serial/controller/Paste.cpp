@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -57,7 +58,19 @@ size_t PasteLineCount(std::string_view text) {
 
 std::string PasteQuestion(size_t lines) { return std::to_string(lines) + " Zeilen einfügen?"; }
 
-bool s_PasteText(std::string_view text) {
+namespace {
+
+bool isUtf8(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const zel::utf8::Decoded d = zel::utf8::decode(text, at);
+        if (!d.valid) return false;
+        at += d.length;
+    }
+    return true;
+}
+
+// Hands the text to the one sender with the connected port's pauses.
+bool startSending(std::string_view text, std::optional<t_LineEnds> lineEnds, t_FileSender::Write write) {
     const TamSerialPortPtr port = SerialConnection.connected() ? SerialConnection.Port() : nullptr;
     if (!port) {
         t_SystemBeep();
@@ -68,12 +81,28 @@ bool s_PasteText(std::string_view text) {
     t_SendFileOptions options;
     options.characterDelayMs = std::clamp<int64_t>(settings.sendCharacterDelayMs, 0, kLongestSendDelayMs);
     options.lineDelayMs = std::clamp<int64_t>(settings.sendLineDelayMs, 0, kLongestSendDelayMs);
-    options.lineEnds = settings.sendLineEnds;
-    auto paste = std::make_unique<t_FileSender>(std::string(text), options, typeCharacters, nullptr, nullptr);
+    options.lineEnds = lineEnds.value_or(settings.sendLineEnds);
+    auto paste = std::make_unique<t_FileSender>(std::string(text), options, std::move(write), nullptr, nullptr);
     std::lock_guard lock(pastesMutex);
     std::erase_if(pastes, [](const std::unique_ptr<t_FileSender>& p) { return p->finished(); });
     pastes.push_back(std::move(paste));
     return true;
+}
+
+} // namespace
+
+bool s_PasteText(std::string_view text) { return startSending(text, std::nullopt, typeCharacters); }
+
+// Bytes that are no UTF-8 (from hex) cannot be keys: they go to the send
+// queue as they are, once the keys typed before them have been taken.
+t_Offer queueAfterTypedKeys(std::span<const uint8_t> piece) {
+    if (KeyEventQueue.size() > 0) return t_Offer::Full;
+    return s_SendToOpenPort(piece);
+}
+
+bool s_SendLineBytes(std::string_view bytes) {
+    if (isUtf8(bytes)) return startSending(bytes, t_LineEnds::AsTheyAre, typeCharacters);
+    return startSending(bytes, t_LineEnds::AsTheyAre, queueAfterTypedKeys);
 }
 
 void s_CancelPastes() {

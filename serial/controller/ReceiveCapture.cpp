@@ -1,6 +1,7 @@
 #include "serial/controller/ReceiveCapture.h"
 
 #include "platform/Log.h"
+#include "serial/monitor/LineMonitor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -110,11 +111,19 @@ Capture sent{"s_SetSendCapture", "s_CaptureSent"};
 } // namespace
 
 bool s_SetReceiveCapture(const std::string& path) { return received.set(path); }
-void s_CaptureReceived(std::span<const uint8_t> chunk) { received.append(chunk); }
+// Every byte either way passes the two capture points: the line monitor
+// records it there as well, capture file or not.
+void s_CaptureReceived(std::span<const uint8_t> chunk) {
+    s_LineMonitor().record(t_Direction::Received, chunk);
+    received.append(chunk);
+}
 bool s_ReceiveCaptureOn() { return received.on(); }
 
 bool s_SetSendCapture(const std::string& path) { return sent.set(path); }
-void s_CaptureSent(std::span<const uint8_t> bytes) { sent.append(bytes); }
+void s_CaptureSent(std::span<const uint8_t> bytes) {
+    s_LineMonitor().record(t_Direction::Sent, bytes);
+    sent.append(bytes);
+}
 
 void s_SetCaptureFailureListener(std::function<void(const std::string& message)> listener) {
     std::lock_guard lock(listenerMutex);

@@ -254,6 +254,18 @@ std::optional<std::string> t_SettingsStore::lastPortPath() const {
     return backend_ ? backend_->value(kLastPortPath) : std::nullopt;
 }
 
+std::optional<std::string> t_SettingsStore::portValue(const TamSerialDeviceInfo& device, const char* name) const {
+    std::lock_guard lock(mutex_);
+    return backend_ ? backend_->value(fieldKey(PortSettingsKey(device), name)) : std::nullopt;
+}
+
+void t_SettingsStore::setPortValue(const TamSerialDeviceInfo& device, const char* name, const std::string& value) {
+    std::lock_guard lock(mutex_);
+    if (!backend_) return;
+    backend_->setValue(fieldKey(PortSettingsKey(device), name), value);
+    backend_->sync();
+}
+
 bool t_SettingsStore::autoReconnect() const {
     std::lock_guard lock(mutex_);
     if (!backend_) return true;

@@ -72,6 +72,10 @@ public:
     std::optional<std::string> lastPortKey() const;
     std::optional<std::string> lastPortPath() const;
 
+    // Further values kept per device (the send line's choices), by name.
+    std::optional<std::string> portValue(const TamSerialDeviceInfo& device, const char* name) const;
+    void setPortValue(const TamSerialDeviceInfo& device, const char* name, const std::string& value);
+
     bool autoReconnect() const;  // true until switched off
     void setAutoReconnect(bool on);
 

@@ -8,6 +8,7 @@
 #include "serial/controller/FileSender.h"
 #include "serial/controller/Paste.h"
 #include "serial/controller/ReceiveCapture.h"
+#include "serial/monitor/LineMonitor.h"
 
 #include <gtest/gtest.h>
 
@@ -119,10 +120,30 @@ TEST_F(PasteTest, APasteWaitsForTheFileBeingSentAndKeepsItsCharactersWhole) {
     EXPECT_TRUE(fileDone.load());
 }
 
+TEST_F(PasteTest, TheSendLineWaitsForTheFileKeepsItsLineEndsAndIsMonitored) {
+    RemoteEnd remote;
+    openRemote(remote);
+    s_LineMonitor().clear();
+    TamTerminalSettings settings = controller->serialPort()->terminalSettings();
+    settings.sendLineEnds = TamLineEnds::CR;  // a paste's, not the send line's
+    controller->serialPort()->setTerminalSettings(settings);
+    t_FileSender file("1\n2\n3\n", {0, 20, t_LineEnds::AsTheyAre}, s_SendToOpenPort, nullptr, nullptr);
+    EXPECT_TRUE(s_SendLineBytes("AT\r\n"));
+    EXPECT_TRUE(s_SendLineBytes("\x41\xff"));  // hex that is no UTF-8: as it is, after the keys before it
+    const std::string sent = "1\n2\n3\nAT\r\n\x41\xff";
+    EXPECT_EQ(readAll(remote, sent.size()), sent);
+    std::string monitored;
+    for (const t_MonitorRecord& r : s_LineMonitor().all())
+        if (r.direction == t_Direction::Sent) monitored += r.bytes;
+    EXPECT_EQ(monitored, sent);
+}
+
 TEST_F(PasteTest, NotConnectedAPasteOnlyRingsTheBell) {
     const int beeps = desktop->beepCount();
     EXPECT_FALSE(s_PasteText("eins\n"));
     EXPECT_TRUE(pumpUntil([&] { return desktop->beepCount() == beeps + 1; }));
+    EXPECT_FALSE(s_SendLineBytes("AT\r"));
+    EXPECT_TRUE(pumpUntil([&] { return desktop->beepCount() == beeps + 2; }));
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "QtFixture.h"
 
 #include "app/windows/MainWindow.h"
+#include "app/windows/MonitorView.h"
+#include "events/InputEvents.h"
+#include "program/KeyHandling.h"
 #include "app/windows/PreferencesWindow.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"
@@ -11,8 +14,15 @@
 #include "serial/device/ModemLines.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
+#include "serial/settings/RememberedSettings.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +49,7 @@ public:
     }
     ~FarEnd() { hangUp(); }
     const std::string& path() const { return path_; }
+    void write(std::string_view bytes) { EXPECT_EQ(::write(fd_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
     void hangUp() {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
@@ -110,8 +121,18 @@ protected:
         return labels;
     }
     QString title() { return main->openCloseButton()->text(); }
+    // The send line's text goes as typed keys: do what the main program does with them.
+    static void typeQueuedKeys() {
+        for (int64_t k; (k = t_NextKeyEvent()) >= 0;) HandleKey(k);
+    }
+    // Keys the sender queued meanwhile are typed while waiting.
     std::string readFar(FarEnd& far, size_t count) {
-        return far.read(count, [](const std::function<bool()>& pred) { return pumpUntil(pred); });
+        return far.read(count, [](const std::function<bool()>& pred) {
+            return pumpUntil([&] {
+                typeQueuedKeys();
+                return pred();
+            });
+        });
     }
     void choose(int index) {
         main->portList()->setCurrentIndex(index);
@@ -167,11 +188,14 @@ TEST_F(ConnectionWindowsTest, ButtonTitleCycleSendAndUnplugWithAPseudoTerminal) 
     EXPECT_TRUE(SerialConnection.connected());
     EXPECT_TRUE(main->receivedDataTextView()->toPlainText().isEmpty());
 
+    main->lineEndChoice()->setCurrentIndex(static_cast<int>(t_SendLineEnd::None));
     main->sendTextField()->setText(QStringLiteral("grüß"));
     main->sendButton()->click();
+    typeQueuedKeys();
     EXPECT_EQ(readFar(far, 6), "grüß");
     main->sendTextField()->setText(QStringLiteral("x"));
     emit main->sendTextField()->returnPressed();
+    typeQueuedKeys();
     EXPECT_EQ(readFar(far, 1), "x");
 
     main->openCloseButton()->click();
@@ -202,6 +226,129 @@ TEST_F(ConnectionWindowsTest, AFailedOpenShowsUnderThePortListUntilAnOpenSucceed
     ASSERT_TRUE(pumpUntil([&] { return title() == "Trennen"; }));
     EXPECT_FALSE(main->statusLine()->isVisibleTo(main));
     EXPECT_TRUE(main->statusLine()->text().isEmpty());
+}
+
+TEST_F(ConnectionWindowsTest, LineMonitorAndSendLineWithAPseudoTerminal) {
+    auto store = std::make_shared<t_SettingsStore>(std::make_shared<t_MemorySettings>());
+    t_InstallSettingsStore(store);
+    struct Uninstall {
+        ~Uninstall() { t_InstallSettingsStore(nullptr); }
+    } uninstall;
+    FarEnd far;
+    ASSERT_FALSE(far.path().empty());
+    const TamSerialPortPtr port = TamSerialPort::serialPortWithPath(far.path());
+    controller()->setSerialPort(port);
+    main->show();
+    main->openCloseButton()->click();
+    ASSERT_TRUE(pumpUntil([&] { return title() == "Trennen"; }));
+    zel::qt::MonitorView* monitor = main->monitor();
+    const auto shown = [&] { return monitor->textView()->toPlainText(); };
+    const auto shows = [&](const QString& pattern) {
+        return pumpUntil([&] { return shown().contains(QRegularExpression(pattern)); });
+    };
+    // The colour of the text run holding needle.
+    const auto colourOf = [&](const QString& needle) {
+        QTextDocument* doc = monitor->textView()->document();
+        const QTextCursor found = doc->find(needle);
+        QTextCursor at(doc);
+        at.setPosition(found.selectionEnd());
+        return at.charFormat().foreground().color();
+    };
+    const QString stamp = QStringLiteral("\\d\\d:\\d\\d:\\d\\d\\.\\d{3}");
+
+    // Received: with its time, in the text colour.
+    far.write("OK\r\n");
+    ASSERT_TRUE(shows(stamp + " ← OK<CR><LF>")) << shown().toStdString();
+    EXPECT_NE(colourOf("OK<CR>"), zel::qt::MonitorView::kSentColour);
+
+    // The send line: Return sends text and the line end, clears the field, keeps the entry.
+    main->lineEndChoice()->setCurrentIndex(static_cast<int>(t_SendLineEnd::CR));
+    main->sendTextField()->setText(QStringLiteral("ATI"));
+    emit main->sendTextField()->returnPressed();
+    typeQueuedKeys();
+    EXPECT_EQ(readFar(far, 4), "ATI\r");
+    EXPECT_TRUE(main->sendTextField()->text().isEmpty());
+    ASSERT_TRUE(shows(stamp + " → ATI<CR>")) << shown().toStdString();
+    EXPECT_EQ(colourOf("ATI<CR>"), zel::qt::MonitorView::kSentColour);
+
+    // Hex: malformed is marked and not sent; well-formed goes exactly, bytes that are no UTF-8 included.
+    main->hexToggle()->setChecked(true);
+    main->sendTextField()->setText(QStringLiteral("41 5"));
+    EXPECT_TRUE(main->fieldMarkedMalformed());
+    EXPECT_FALSE(main->sendLine());
+    EXPECT_EQ(main->sendTextField()->text(), "41 5");
+    main->keepToggle()->setChecked(true);
+    main->sendTextField()->setText(QStringLiteral("41ff 0d"));
+    EXPECT_FALSE(main->fieldMarkedMalformed());
+    EXPECT_TRUE(main->sendLine());
+    typeQueuedKeys();
+    EXPECT_EQ(readFar(far, 3), "A\xff\r");
+    EXPECT_EQ(main->sendTextField()->text(), "41ff 0d");
+
+    // History: Up walks back through what was sent, Down returns.
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(main->sendTextField(), &event);
+        return main->sendTextField()->text();
+    };
+    main->sendTextField()->setText(QStringLiteral("draft"));
+    EXPECT_EQ(press(Qt::Key_Up), "41ff 0d");
+    EXPECT_EQ(press(Qt::Key_Up), "ATI");
+    EXPECT_EQ(press(Qt::Key_Down), "41ff 0d");
+    EXPECT_EQ(press(Qt::Key_Down), "draft");
+
+    // Hex and both: the dump beside the text.
+    monitor->modeChoice()->setCurrentIndex(1);
+    ASSERT_TRUE(shows("  0000  41 FF 0D {41}A\\.\\.")) << shown().toStdString();
+    monitor->modeChoice()->setCurrentIndex(2);
+    ASSERT_TRUE(shows(stamp + " ← OK<CR><LF>\n  0000  4F 4B 0D 0A")) << shown().toStdString();
+    monitor->filterChoice()->setCurrentIndex(1);
+    ASSERT_TRUE(pumpUntil([&] { return !shown().contains("ATI"); }));
+    EXPECT_TRUE(shown().contains("OK<CR>"));
+    monitor->filterChoice()->setCurrentIndex(0);
+    monitor->modeChoice()->setCurrentIndex(0);
+
+    // Paused: recorded, not shown until resumed.
+    monitor->pauseButton()->click();
+    EXPECT_FALSE(monitor->refreshing());
+    far.write("LATE");
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto all = s_LineMonitor().all();
+        return !all.empty() && all.back().bytes == "LATE";
+    }));
+    EXPECT_FALSE(shown().contains("LATE"));
+    monitor->pauseButton()->click();
+    ASSERT_TRUE(shows(stamp + " ← LATE"));
+
+    // Hidden, the view takes nothing.
+    main->hide();
+    EXPECT_FALSE(monitor->refreshing());
+    main->show();
+    EXPECT_TRUE(monitor->refreshing());
+
+    // Saved as shown; cleared.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("monitor.txt");
+    ASSERT_TRUE(monitor->saveTo(path));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(saved.readAll());
+    EXPECT_TRUE(text.contains(QRegularExpression(stamp + " → ATI<CR>\n"))) << text.toStdString();
+    EXPECT_FALSE(monitor->saveTo(dir.filePath("missing/monitor.txt")));
+    monitor->clearButton()->click();
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(s_LineMonitor().recordCount(), 0u);
+
+    // Line end and history belong to the port.
+    const int lf = static_cast<int>(t_SendLineEnd::LF);
+    main->lineEndChoice()->setCurrentIndex(lf);
+    emit main->lineEndChoice()->activated(lf);
+    choose(0);
+    EXPECT_TRUE(main->sendHistory().entries().empty());
+    EXPECT_EQ(main->lineEndChoice()->currentIndex(), static_cast<int>(t_SendLineEnd::CR));
+    controller()->setSerialPort(port);
+    EXPECT_EQ(main->sendHistory().entries(), (std::deque<std::string>{"ATI", "41ff 0d"}));
+    EXPECT_EQ(main->lineEndChoice()->currentIndex(), lf);
 }
 
 TEST_F(ConnectionWindowsTest, PreferencesAreDisabledWithoutAPort) {

@@ -1,0 +1,75 @@
+#pragma once
+// The connection window's line monitor: the bytes of both directions as the
+// line monitor recorded them, with its controls. It takes what is new at most
+// ten times a second, and only while it is visible and not paused; what
+// arrives meanwhile stays in the monitor's ring.
+#include "serial/monitor/MonitorText.h"
+
+#include <QColor>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+
+namespace zel::qt {
+
+class MonitorView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRefreshMs = 100;
+    // At most this much is drawn per refresh; the rest is counted as left out.
+    static constexpr size_t kBytesPerRefresh = 8 * 1024;
+    static constexpr int kMaxLines = 5000;
+    static inline const QColor kSentColour{0x1f, 0x5f, 0xbf};
+
+    explicit MonitorView(QWidget* parent = nullptr);
+
+    // Takes what is new now (the timer does this on its own).
+    void refresh();
+    // Empties the monitor and the view.
+    void clear();
+    // Writes everything in the ring as the view shows it; false when the file
+    // cannot be written.
+    bool saveTo(const QString& path) const;
+
+    QPlainTextEdit* textView() const { return text_; }
+    QComboBox* modeChoice() const { return mode_; }
+    QComboBox* filterChoice() const { return filter_; }
+    QCheckBox* sincePreviousToggle() const { return sincePrevious_; }
+    QSpinBox* gapField() const { return gap_; }
+    QPushButton* pauseButton() const { return pause_; }
+    QPushButton* clearButton() const { return clear_; }
+    QPushButton* saveButton() const { return save_; }
+    bool paused() const { return paused_; }
+    bool refreshing() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void setPaused(bool paused);
+    void redrawAll();
+    void updateTimer();
+    void append(const t_LineMonitor::t_Take& take);
+    void saveWithDialog();
+
+    QPlainTextEdit* text_;
+    QComboBox* mode_;
+    QComboBox* filter_;
+    QCheckBox* sincePrevious_;
+    QSpinBox* gap_;
+    QPushButton* pause_;
+    QPushButton* clear_;
+    QPushButton* save_;
+    QTimer* timer_;
+    t_MonitorRenderer renderer_;
+    uint64_t lastSeq_ = 0;
+    bool paused_ = false;
+};
+
+} // namespace zel::qt

@@ -1,0 +1,67 @@
+#pragma once
+// The connection window's send line: what an entry becomes on the line (its
+// text and a chosen line end, or hex bytes) and the history of entries.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class t_SendLineEnd : uint8_t { None, CR, LF, CRLF };
+
+struct t_SendLineEndChoice {
+    t_SendLineEnd end;
+    std::string_view label;  // as the window lists it
+    std::string_view key;    // as the settings keep it
+    std::string_view bytes;
+};
+inline constexpr std::array<t_SendLineEndChoice, 4> kSendLineEnds = {{
+    {t_SendLineEnd::None, "keine", "none", ""},
+    {t_SendLineEnd::CR, "CR", "cr", "\r"},
+    {t_SendLineEnd::LF, "LF", "lf", "\n"},
+    {t_SendLineEnd::CRLF, "CR LF", "crlf", "\r\n"},
+}};
+
+const t_SendLineEndChoice& SendLineEndChoice(t_SendLineEnd end);
+// The line end a settings key names; nothing for an unknown key.
+std::optional<t_SendLineEnd> SendLineEndForKey(std::string_view key);
+
+// Hex bytes written as pairs of digits, either case, blanks between pairs
+// optional ("48 65 6c 6c 6f 0d", "48656C"). Nothing for any other character,
+// an odd digit in a group or an entry without a byte.
+std::optional<std::string> ParseHexBytes(std::string_view entry);
+
+// The bytes an entry sends: the hex bytes as they are, or the text with the
+// line end. Nothing for malformed hex; an empty result sends nothing.
+std::optional<std::string> SendLineBytes(std::string_view entry, bool hex, t_SendLineEnd end);
+
+// The entries sent, oldest first, at most kLimit; Up and Down walk through
+// them and back to what was being typed.
+class t_SendHistory {
+public:
+    static constexpr size_t kLimit = 100;
+
+    // Keeps an entry that was sent (not an empty one, nor one repeating the
+    // newest) and ends any walk.
+    void add(std::string entry);
+    // One entry older / newer than the one shown; the field's text is kept
+    // when a walk starts and comes back after the newest. Nothing when there
+    // is nowhere further to go.
+    std::optional<std::string> older(const std::string& fieldText);
+    std::optional<std::string> newer();
+
+    const std::deque<std::string>& entries() const { return entries_; }
+    void setEntries(std::deque<std::string> entries);
+
+private:
+    std::deque<std::string> entries_;
+    std::optional<size_t> at_;  // the entry shown during a walk
+    std::string draft_;
+};
+
+// The history as one settings value and back: entries separated by line
+// feeds, a backslash and a line feed escaped.
+std::string EncodeSendHistory(const std::deque<std::string>& entries);
+std::deque<std::string> DecodeSendHistory(std::string_view value);
