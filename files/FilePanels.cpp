@@ -1,6 +1,7 @@
 #include "files/FilePanels.h"
 
 #include "files/FileUtils.h"
+#include "platform/Hex.h"
 #include "platform/MainThread.h"
 #include "platform/Time.h"
 
@@ -9,12 +10,7 @@
 
 namespace {
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+int hexValue(char c) { return zel::HexValues[static_cast<uint8_t>(c)]; }
 
 std::string parentOf(const std::string& path) {
     const auto slash = path.find_last_of('/');

@@ -1,16 +1,13 @@
 #include "serial/monitor/SendLine.h"
 
+#include "platform/Hex.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace {
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+int hexValue(char c) { return zel::HexValues[static_cast<uint8_t>(c)]; }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 

@@ -6,27 +6,9 @@ set -euo pipefail
 app=$1
 resources=$2
 ptyfar=$3
-command -v dunst > /dev/null || { echo "missing dunst"; exit 77; }
 source "$(dirname "$0")/e2e_lib.sh"
 
-# A notification server that writes down every notification's summary and body.
-cat > "$work/note.sh" << NOTE
-#!/bin/sh
-echo "\$2|\$3" >> "$work/notes"
-NOTE
-chmod +x "$work/note.sh"
-cat > "$work/dunstrc" << RC
-[record]
-    summary = "*"
-    script = $work/note.sh
-RC
-dunst -config "$work/dunstrc" > "$work/dunst.log" 2>&1 &
-pids+=($!)
-notifications_served() {
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
-        string:org.freedesktop.Notifications 2> /dev/null | grep -q 'boolean true'
-}
-wait_for 20 notifications_served || fail "no notification server"
+start_notification_server
 
 start_far
 # A device plugged in once the terminal runs, for the announcement.
