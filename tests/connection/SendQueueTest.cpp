@@ -71,12 +71,18 @@ protected:
         poster.join();
         return pumpUntil([&] { return ran.load(); });
     }
-    // Offers bytes until the queue refuses even one.
+    // Offers bytes until the queue refuses even one. The writer may still be
+    // moving bytes into the driver on a slow machine, so keep offering until
+    // a refusal is seen, within a deadline rather than a count.
     void fillQueue(TamSerialPort& port) {
         const std::string block(4096, 'f');
-        for (int i = 0; i < 1000 && port.queueData(block) == TamQueueResult::Queued; ++i) {}
-        for (int i = 0; i < 5000 && port.queueData("f") == TamQueueResult::Queued; ++i) {}
-        ASSERT_EQ(port.queueData("f"), TamQueueResult::Full);
+        const auto deadline = std::chrono::steady_clock::now() + kMainThreadLimit;
+        TamQueueResult last = TamQueueResult::Queued;
+        while (last == TamQueueResult::Queued && std::chrono::steady_clock::now() < deadline) {
+            last = port.queueData(block);
+            while (last == TamQueueResult::Full && (last = port.queueData("f")) == TamQueueResult::Queued) {}
+        }
+        ASSERT_EQ(last, TamQueueResult::Full);
     }
 };
 
