@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth dbus xdotool xclip imagemagick dunst openbox file
+  lrzsz ser2net
 )
 missing=()
 for p in "${packages[@]}"; do
