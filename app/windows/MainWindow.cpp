@@ -95,7 +95,7 @@ MainWindow::MainWindow()
 MainWindow::~MainWindow() { stopObserving(); }
 
 void MainWindow::stopObserving() {
-    if (controller_ && portsObserver_) controller_->serialPortManager()->removeAvailablePortsObserver(portsObserver_);
+    if (portsObserver_) zel::NotificationCenter::defaultCenter().removeObserver(portsObserver_);
     portsObserver_ = 0;
 }
 
@@ -103,9 +103,10 @@ void MainWindow::setController(std::shared_ptr<ZelTerminalController> controller
     stopObserving();
     controller_ = std::move(controller);
     if (controller_ && controller_->serialPortManager()) {
-        // Observers run on the main thread after each change of the list.
-        portsObserver_ = controller_->serialPortManager()->addAvailablePortsObserver(
-            [this](const TamAvailablePortsChange&) { refreshPorts(); });
+        // Every announcement of the manager, on the main thread: the list may
+        // have changed, or a device come back.
+        portsObserver_ = zel::NotificationCenter::defaultCenter().addObserver(
+            "", controller_->serialPortManager().get(), [this](const zel::Notification&) { refreshPorts(); });
     }
     refreshPorts();
 }

@@ -6,6 +6,7 @@
 // the window shows.
 #include "platform/qt/DesktopWindow.h"
 #include "serial/controller/ConnectionControls.h"
+#include "serial/device/NotificationCenter.h"
 #include "serial/device/TamSerialPortDelegate.h"
 #include "serial/monitor/SendLine.h"
 
@@ -83,7 +84,7 @@ private:
     t_SendHistory history_;
     TamSerialPortPtr memoryPort_;  // whose line end and history the send line shows
     std::shared_ptr<ZelTerminalController> controller_;
-    int portsObserver_ = 0;
+    zel::NotificationCenter::Token portsObserver_ = 0;
     std::vector<TamSerialPortPtr> listed_;
     bool refreshing_ = false;
 };

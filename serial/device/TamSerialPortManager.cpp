@@ -58,6 +58,14 @@ std::optional<std::vector<TamSerialPortPtr>> TamSerialPortsInNotification(const 
     return std::nullopt;
 }
 
+std::optional<std::vector<size_t>> TamAvailablePortsIndexesInNotification(const zel::Notification& notification) {
+    if (!notification.userInfo) return std::nullopt;
+    auto it = notification.userInfo->find(TamAvailablePortsIndexesKey);
+    if (it == notification.userInfo->end()) return std::nullopt;
+    if (auto* indexes = std::any_cast<std::vector<size_t>>(&it->second)) return *indexes;
+    return std::nullopt;
+}
+
 std::shared_ptr<TamSerialPortManager> TamSerialPortManager::sharedSerialPortManager() {
     std::lock_guard lock(shared().mutex);
     if (!shared().manager) {
@@ -114,25 +122,11 @@ std::optional<TamSerialDeviceInfo> TamSerialPortManager::registryDevice(const st
     return registry_->deviceWithPath(path);
 }
 
-int TamSerialPortManager::addAvailablePortsObserver(PortsObserver observer) {
-    std::lock_guard lock(mutex_);
-    int token = nextObserver_++;
-    observers_.emplace_back(token, std::make_shared<PortsObserver>(std::move(observer)));
-    return token;
-}
-
-void TamSerialPortManager::removeAvailablePortsObserver(int token) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(observers_, [&](const auto& entry) { return entry.first == token; });
-}
-
-void TamSerialPortManager::notifyObservers(const TamAvailablePortsChange& change) {
-    std::vector<std::shared_ptr<PortsObserver>> observers;
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& entry : observers_) observers.push_back(entry.second);
-    }
-    for (const auto& observer : observers) (*observer)(change);
+void TamSerialPortManager::announce(const char* name, const char* key, std::vector<TamSerialPortPtr> ports,
+                                   std::vector<size_t> indexes) {
+    zel::NotificationCenter::defaultCenter().post(
+        {name, this,
+         std::map<std::string, std::any>{{key, std::move(ports)}, {TamAvailablePortsIndexesKey, std::move(indexes)}}});
 }
 
 void TamSerialPortManager::handleRegistryEvents() {
@@ -151,7 +145,7 @@ void TamSerialPortManager::handleRegistryEvents() {
 
 void TamSerialPortManager::devicesPublished(const std::vector<TamSerialDeviceInfo>& devices) {
     std::vector<TamSerialPortPtr> added;
-    TamAvailablePortsChange change{TamAvailablePortsChange::Insertion, {}, {}};
+    std::vector<size_t> indexes;
     {
         std::lock_guard lock(mutex_);
         for (const auto& device : devices) {
@@ -161,15 +155,12 @@ void TamSerialPortManager::devicesPublished(const std::vector<TamSerialDeviceInf
             if (!containsPath(availablePorts_, port) && !containsPath(added, port)) added.push_back(port);
         }
         for (const auto& port : added) {
-            change.indexes.push_back(availablePorts_.size());
+            indexes.push_back(availablePorts_.size());
             availablePorts_.push_back(port);
         }
-        change.ports = added;
     }
-    if (!added.empty()) notifyObservers(change);
-    zel::NotificationCenter::defaultCenter().post(
-        {TamSerialPortWasConnectedNotification, this,
-         std::map<std::string, std::any>{{TamConnectedSerialPortsKey, added}}});
+    // Announced also when nothing was added: the device is there again.
+    announce(TamSerialPortWasConnectedNotification, TamConnectedSerialPortsKey, std::move(added), std::move(indexes));
 }
 
 void TamSerialPortManager::devicesTerminated(const std::vector<TamSerialDeviceInfo>& devices) {
@@ -184,35 +175,32 @@ void TamSerialPortManager::devicesTerminated(const std::vector<TamSerialDeviceIn
     // are news: a tty that was never offered (a legacy port without a UART)
     // is not announced when it goes.
     for (const auto& port : gone) port->cleanupAfterSystemRemoval();
-    TamAvailablePortsChange change{TamAvailablePortsChange::Removal, {}, {}};
     std::vector<TamSerialPortPtr> announced;
+    std::vector<size_t> indexes;
     {
         std::lock_guard lock(mutex_);
         for (const auto& port : gone)
             if (containsPath(availablePorts_, port)) announced.push_back(port);
-        for (size_t i = 0; i < availablePorts_.size(); ++i) {
-            if (containsPath(gone, availablePorts_[i])) {
-                change.indexes.push_back(i);
-                change.ports.push_back(availablePorts_[i]);
-            }
-        }
+        for (size_t i = 0; i < availablePorts_.size(); ++i)
+            if (containsPath(gone, availablePorts_[i])) indexes.push_back(i);
         std::erase_if(availablePorts_, [&](const auto& port) { return containsPath(gone, port); });
     }
     if (announced.empty()) return;
-    notifyObservers(change);
-    zel::NotificationCenter::defaultCenter().post(
-        {TamSerialPortWasDisconnectedNotification, this,
-         std::map<std::string, std::any>{{TamDisconnectedSerialPortsKey, announced}}});
+    announce(TamSerialPortWasDisconnectedNotification, TamDisconnectedSerialPortsKey, std::move(announced),
+             std::move(indexes));
 }
 
 void TamSerialPortManager::cleanupPortsForExit() {
     auto ports = availablePorts();
     for (const auto& port : ports) port->cleanupAfterSystemRemoval();
-    TamAvailablePortsChange change{TamAvailablePortsChange::Removal, {}, {}};
+    std::vector<TamSerialPortPtr> cleared;
     {
         std::lock_guard lock(mutex_);
-        for (size_t i = 0; i < availablePorts_.size(); ++i) change.indexes.push_back(i);
-        change.ports = std::exchange(availablePorts_, {});
+        cleared = std::exchange(availablePorts_, {});
     }
-    if (!change.indexes.empty()) notifyObservers(change);
+    if (cleared.empty()) return;
+    std::vector<size_t> indexes(cleared.size());
+    for (size_t i = 0; i < indexes.size(); ++i) indexes[i] = i;
+    announce(TamSerialPortListWasClearedNotification, TamDisconnectedSerialPortsKey, std::move(cleared),
+             std::move(indexes));
 }

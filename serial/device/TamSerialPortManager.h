@@ -1,45 +1,46 @@
 #pragma once
 // The list of serial ports present on the machine, kept current by hot-plug
-// events, announced through the process's notification centre.
+// events. Every change of the list, and every arrival that changes nothing,
+// goes out once, through the process's notification centre: the one channel
+// every listener hears.
 #include "serial/device/NotificationCenter.h"
 #include "serial/device/SerialDeviceRegistry.h"
 #include "serial/device/TamSerialPort.h"
 
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-// Posted with the manager as sender. The user info holds, under the key, a
-// std::vector<TamSerialPortPtr>: the ports added by the event (may be empty)
-// or the ports of the devices that went away.
+// Posted with the manager as sender, on the main thread (the exit handler's
+// on the exiting thread). The user info holds, under the key, a
+// std::vector<TamSerialPortPtr>: the ports added by the event (may be empty),
+// the ports of the devices that went away, or every port when the list was
+// emptied at exit; and under TamAvailablePortsIndexesKey a std::vector<size_t>:
+// where they were inserted into or removed from availablePorts (ascending; for
+// a removal, the indexes before it).
 inline constexpr const char* TamSerialPortWasConnectedNotification = "TamSerialPortWasConnectedNotification";
 inline constexpr const char* TamSerialPortWasDisconnectedNotification =
     "TamSerialPortWasDisconnectedNotification";
+// The list emptied by the exit handler: no device went away, so nobody is
+// told of one, but whoever shows the list hears it.
+inline constexpr const char* TamSerialPortListWasClearedNotification = "TamSerialPortListWasClearedNotification";
 inline constexpr const char* TamConnectedSerialPortsKey = "TamConnectedSerialPortsKey";
 inline constexpr const char* TamDisconnectedSerialPortsKey = "TamDisconnectedSerialPortsKey";
+inline constexpr const char* TamAvailablePortsIndexesKey = "TamAvailablePortsIndexesKey";
 
 // The port list under `key`; nullopt when the notification has no user info
 // or the key is missing.
 std::optional<std::vector<TamSerialPortPtr>> TamSerialPortsInNotification(const zel::Notification& notification,
                                                                           std::string_view key);
-
-// One change of availablePorts: ports inserted at or removed from `indexes`
-// (ascending; for a removal, the indexes before the removal).
-struct TamAvailablePortsChange {
-    enum Kind { Insertion, Removal } kind;
-    std::vector<size_t> indexes;
-    std::vector<TamSerialPortPtr> ports;
-};
+// The changed indexes of availablePorts; nullopt as above.
+std::optional<std::vector<size_t>> TamAvailablePortsIndexesInNotification(const zel::Notification& notification);
 
 class TamSerialPortManager : public std::enable_shared_from_this<TamSerialPortManager> {
     struct Token {};
 
 public:
-    using PortsObserver = std::function<void(const TamAvailablePortsChange&)>;
-
     // The one manager of the process, made on first use on the calling (main)
     // thread from the installed registry; it registers the exit handler.
     static std::shared_ptr<TamSerialPortManager> sharedSerialPortManager();
@@ -60,10 +61,6 @@ public:
     // outlive its device and meet another one on the same node).
     std::optional<TamSerialDeviceInfo> registryDevice(const std::string& path) const;
 
-    // Observers of availablePorts, called on the main thread after each change.
-    int addAvailablePortsObserver(PortsObserver observer);
-    void removeAvailablePortsObserver(int token);
-
     // Reads the registry's waiting events (main thread; the hot-plug
     // descriptor's watch calls it).
     void handleRegistryEvents();
@@ -75,12 +72,11 @@ private:
     void start();
     void devicesPublished(const std::vector<TamSerialDeviceInfo>& devices);
     void devicesTerminated(const std::vector<TamSerialDeviceInfo>& devices);
-    void notifyObservers(const TamAvailablePortsChange& change);
+    void announce(const char* name, const char* key, std::vector<TamSerialPortPtr> ports,
+                  std::vector<size_t> indexes);
 
     std::shared_ptr<TamSerialDeviceRegistry> registry_;
     int monitorFd_ = -1;
     mutable std::mutex mutex_;
     std::vector<TamSerialPortPtr> availablePorts_;
-    std::vector<std::pair<int, std::shared_ptr<PortsObserver>>> observers_;
-    int nextObserver_ = 1;
 };

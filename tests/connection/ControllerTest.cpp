@@ -140,6 +140,8 @@ TEST_F(ControllerTest, DeviceAnnouncements) {
     std::map<std::string, std::any> pulled{{TamDisconnectedSerialPortsKey, std::vector<TamSerialPortPtr>{a}}};
     center.post({TamSerialPortWasDisconnectedNotification, manager.get(), pulled});
     center.post({TamSerialPortWasConnectedNotification, manager.get(), std::nullopt});
+    // The list emptied at exit is no device gone: nothing to tell the user.
+    center.post({TamSerialPortListWasClearedNotification, manager.get(), pulled});
 
     using Shown = std::pair<std::string, std::string>;
     EXPECT_THAT(desktop->notifications(),

@@ -171,6 +171,12 @@ TEST_F(ConnectionWindowsTest, PortListShowsNameAndNodeAndFollowsHotPlug) {
     EXPECT_EQ(title(), "Anschluss wählen");
 }
 
+TEST_F(ConnectionWindowsTest, PortListHearsTheListEmptiedAtExit) {
+    ASSERT_EQ(portLabels().size(), 1);
+    manager->cleanupPortsForExit();
+    EXPECT_TRUE(portLabels().isEmpty());  // told at once, on this thread
+}
+
 TEST_F(ConnectionWindowsTest, ButtonTitleCycleSendAndUnplugWithAPseudoTerminal) {
     FarEnd far;
     ASSERT_FALSE(far.path().empty());

@@ -9,25 +9,21 @@ using Info = TamSerialDeviceInfo;
 
 class SerialPortManagerTest : public SerialFixture {
 protected:
-    void SetUp() override {
-        SerialFixture::SetUp();
-        auto& center = zel::NotificationCenter::defaultCenter();
-        for (const char* name : {TamSerialPortWasConnectedNotification, TamSerialPortWasDisconnectedNotification})
-            tokens.push_back(center.addObserver(name, nullptr, [this](const zel::Notification& n) {
-                notifications.push_back(n);
-            }));
-    }
     void TearDown() override {
-        for (auto token : tokens) zel::NotificationCenter::defaultCenter().removeObserver(token);
+        zel::NotificationCenter::defaultCenter().removeObserver(token);
         notifications.clear();
-        changes.clear();
         manager.reset();
         SerialFixture::TearDown();
     }
 
+    // Hears every announcement of the manager, as the port list does.
     void start() {
         manager = TamSerialPortManager::createWithRegistry(registry);
-        manager->addAvailablePortsObserver([this](const TamAvailablePortsChange& c) { changes.push_back(c); });
+        token = zel::NotificationCenter::defaultCenter().addObserver(
+            "", manager.get(), [this](const zel::Notification& n) { notifications.push_back(n); });
+    }
+    static std::vector<size_t> indexesOf(const zel::Notification& n) {
+        return TamAvailablePortsIndexesInNotification(n).value_or(std::vector<size_t>{99});
     }
     std::vector<std::string> names() {
         std::vector<std::string> out;
@@ -42,9 +38,8 @@ protected:
     void deliverEvents() { desktop->fireReadable(registry->monitorDescriptor()); }
 
     std::shared_ptr<TamSerialPortManager> manager;
-    std::vector<TamAvailablePortsChange> changes;
     std::vector<zel::Notification> notifications;
-    std::vector<zel::NotificationCenter::Token> tokens;
+    zel::NotificationCenter::Token token = 0;
 };
 
 TEST_F(SerialPortManagerTest, DefaultsFollowTheDeviceName) {
@@ -81,11 +76,9 @@ TEST_F(SerialPortManagerTest, PluggedDevicesAreAppendedAndAnnounced) {
     deliverEvents();
 
     EXPECT_EQ(names(), (std::vector<std::string>{"usbmodemA", "usbserial-B", "ttyS1"}));
-    ASSERT_EQ(changes.size(), 1u);  // one insertion for the event
-    EXPECT_EQ(changes[0].kind, TamAvailablePortsChange::Insertion);
-    EXPECT_EQ(changes[0].indexes, (std::vector<size_t>{1, 2}));
-    ASSERT_EQ(notifications.size(), 1u);
+    ASSERT_EQ(notifications.size(), 1u);  // one insertion for the event
     EXPECT_EQ(notifications[0].name, TamSerialPortWasConnectedNotification);
+    EXPECT_EQ(indexesOf(notifications[0]), (std::vector<size_t>{1, 2}));
     EXPECT_EQ(notifications[0].sender, manager.get());
     auto connected = TamSerialPortsInNotification(notifications[0], TamConnectedSerialPortsKey);
     ASSERT_TRUE(connected);
@@ -100,8 +93,8 @@ TEST_F(SerialPortManagerTest, ADeviceAlreadyListedAddsNothingButIsStillAnnounced
     registry->plugIn(TamFakeSerialDeviceRegistry::device("/dev/fakeA", "usbmodemA"));
     deliverEvents();
     EXPECT_EQ(manager->availablePorts(), before);
-    EXPECT_TRUE(changes.empty());
     ASSERT_EQ(notifications.size(), 1u);
+    EXPECT_TRUE(indexesOf(notifications[0]).empty());
     auto connected = TamSerialPortsInNotification(notifications[0], TamConnectedSerialPortsKey);
     ASSERT_TRUE(connected);
     EXPECT_TRUE(connected->empty());
@@ -120,11 +113,9 @@ TEST_F(SerialPortManagerTest, PulledDevicesAreCleanedUpRemovedAndAnnounced) {
 
     EXPECT_EQ(names(), (std::vector<std::string>{"usbmodemB"}));
     EXPECT_EQ(delegate->count("removed"), 2);  // on the main thread, before the announcement
-    ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0].kind, TamAvailablePortsChange::Removal);
-    EXPECT_EQ(changes[0].indexes, (std::vector<size_t>{0, 2}));
-    ASSERT_EQ(notifications.size(), 1u);
+    ASSERT_EQ(notifications.size(), 1u);  // one removal for the event
     EXPECT_EQ(notifications[0].name, TamSerialPortWasDisconnectedNotification);
+    EXPECT_EQ(indexesOf(notifications[0]), (std::vector<size_t>{0, 2}));
     auto gone = TamSerialPortsInNotification(notifications[0], TamDisconnectedSerialPortsKey);
     ASSERT_TRUE(gone);
     EXPECT_EQ(*gone, (std::vector<TamSerialPortPtr>{ports[0], ports[2]}));
@@ -149,7 +140,6 @@ TEST_F(SerialPortManagerTest, DevicesNeverListedAreNotAnnouncedWhenTheyGo) {
     registry->pullOut("/dev/ttyS5");
     deliverEvents();
     EXPECT_TRUE(notifications.empty());
-    EXPECT_TRUE(changes.empty());
 
     // Gone together with a listed one, only the listed one is announced.
     registry->pullOut("/dev/ttyS6");
@@ -174,8 +164,11 @@ TEST_F(SerialPortManagerTest, TheExitHandlerRemovesEveryPort) {
     manager->cleanupPortsForExit();
     EXPECT_EQ(delegate->count("removed"), 2);
     EXPECT_TRUE(manager->availablePorts().empty());
-    ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0].indexes, (std::vector<size_t>{0, 1}));
+    // Whoever shows the list hears it emptied; nobody hears of devices gone.
+    ASSERT_EQ(notifications.size(), 1u);
+    EXPECT_EQ(notifications[0].name, TamSerialPortListWasClearedNotification);
+    EXPECT_EQ(indexesOf(notifications[0]), (std::vector<size_t>{0, 1}));
+    EXPECT_EQ(TamSerialPortsInNotification(notifications[0], TamDisconnectedSerialPortsKey), ports);
     ASSERT_TRUE(pumpUntil([&] { return delegate->count("closed") == 1; }));
     EXPECT_FALSE(ports[0]->isOpen());
 }
