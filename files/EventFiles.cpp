@@ -7,7 +7,6 @@
 #include "platform/Time.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -19,14 +18,23 @@ ProgramHandler ProgramEventFileHandler;
 namespace {
 
 // Handler runs owed, and whether a worker is on them: one worker drains
-// them all, however many files arrive at once.
+// them all, however many files arrive at once. Never destroyed: a worker may
+// still be on it while the process exits.
 struct HandlerRuns {
     std::mutex mutex;
-    std::condition_variable idle;
+    zel::WakeSignal idle;  // the worker signals when it stops
     size_t due = 0;
     bool working = false;
+
+    bool finished() {
+        std::lock_guard lock(mutex);
+        return !working && due == 0;
+    }
 };
-HandlerRuns handlerRuns;
+HandlerRuns& handlerRuns() {
+    static auto* runs = new HandlerRuns;
+    return *runs;
+}
 
 // Said once each time the queue overflows, not once per dropped file.
 std::atomic<bool> overflowLogged{false};
@@ -34,10 +42,11 @@ std::atomic<bool> overflowLogged{false};
 void owedOneRun() {
     bool start = false;
     {
-        std::lock_guard lock(handlerRuns.mutex);
+        HandlerRuns& runs = handlerRuns();
+        std::lock_guard lock(runs.mutex);
         // Runs owed for dropped events are not owed any more.
-        handlerRuns.due = std::min(handlerRuns.due + 1, kEventFileQueueLimit);
-        start = !std::exchange(handlerRuns.working, true);
+        runs.due = std::min(runs.due + 1, kEventFileQueueLimit);
+        start = !std::exchange(runs.working, true);
     }
     if (start) zel::startbackgroundprocess(t_StartEventFile);
 }
@@ -89,23 +98,23 @@ t_Event t_NextEventFile() {
 
 void t_StartEventFile() {
     if (zel::currentThreadNumber() >= 3) zel::nameCurrentThread("t_StartEventFile");
+    HandlerRuns& runs = handlerRuns();
     for (;;) {
         {
-            std::lock_guard lock(handlerRuns.mutex);
-            if (handlerRuns.due == 0) {
-                handlerRuns.working = false;
-                handlerRuns.idle.notify_all();
-                return;
+            std::lock_guard lock(runs.mutex);
+            if (runs.due == 0) {
+                runs.working = false;
+                break;
             }
-            --handlerRuns.due;
+            --runs.due;
         }
         ProgramEventFileHandler();
     }
+    runs.idle.signal();
 }
 
 void t_WaitForEventFileWorkerForTests() {
-    std::unique_lock lock(handlerRuns.mutex);
-    handlerRuns.idle.wait(lock, [] { return !handlerRuns.working && handlerRuns.due == 0; });
+    handlerRuns().idle.waitFor([] { return handlerRuns().finished(); });
 }
 
 int64_t t_DocumentReadFromData(const std::string& type, int64_t length) {

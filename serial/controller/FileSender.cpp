@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -35,6 +35,13 @@ bool endsLine(std::string_view bytes, size_t i) {
     return bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n');
 }
 
+// The sender's one wake-up: new jobs, cancellations and ends. Built at first
+// use and never destroyed, so no thread waits on it after it is gone.
+zel::WakeSignal& senderWake() {
+    static auto* wake = new zel::WakeSignal;
+    return *wake;
+}
+
 } // namespace
 
 struct t_SendJob {
@@ -46,27 +53,25 @@ struct t_SendJob {
     t_FileSender::Progress progress;
     t_FileSender::Finished finished;
 
+    // Whether it began or was cancelled first is decided under the mutex;
+    // the flags are atomic so that the waits can read them.
     std::mutex mutex;
-    std::condition_variable changed;
-    bool cancelled = false;
+    std::atomic<bool> cancelled{false};
     bool started = false;
-    bool done = false;
+    std::atomic<bool> done{false};
 
-    bool isCancelled() {
-        std::lock_guard lock(mutex);
-        return cancelled;
-    }
+    bool isCancelled() const { return cancelled.load(); }
     // Sleeps ms unless cancelled meanwhile; false when cancelled.
     bool pause(int64_t ms) {
-        std::unique_lock lock(mutex);
-        if (ms > 0) changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return cancelled; });
-        return !cancelled;
+        if (ms > 0)
+            senderWake().waitFor([this] { return cancelled.load(); },
+                                 std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
+        return !cancelled.load();
     }
     void end(t_SendOutcome outcome, uint64_t sent) {
         if (finished) finished(outcome, sent);
-        std::lock_guard lock(mutex);
         done = true;
-        changed.notify_all();
+        senderWake().signal();
     }
 };
 
@@ -184,14 +189,14 @@ public:
             std::lock_guard lock(mutex_);
             jobs_.push_back(std::move(job));
         }
-        wake_.signal();
+        senderWake().signal();
     }
 
 private:
     void run() {
         zel::nameCurrentThread("Line sender");
         for (;;) {
-            const uint64_t seen = wake_.generation();
+            const uint64_t seen = senderWake().generation();
             std::shared_ptr<t_SendJob> job;
             {
                 std::lock_guard lock(mutex_);
@@ -201,7 +206,7 @@ private:
                 }
             }
             if (!job) {
-                wake_.waitPast(seen, nullptr);
+                senderWake().waitPast(seen, nullptr);
                 continue;
             }
             {
@@ -215,7 +220,6 @@ private:
         }
     }
 
-    zel::WakeSignal wake_;
     std::mutex mutex_;
     std::deque<std::shared_ptr<t_SendJob>> jobs_;
 };
@@ -296,8 +300,7 @@ std::unique_ptr<t_FileSender> t_FileSender::forFile(std::string path, t_SendFile
 
 t_FileSender::~t_FileSender() {
     cancel();
-    std::unique_lock lock(job_->mutex);
-    job_->changed.wait(lock, [this] { return job_->done; });
+    senderWake().waitFor([this] { return job_->done.load(); });
 }
 
 void t_FileSender::cancel() {
@@ -307,13 +310,10 @@ void t_FileSender::cancel() {
         if (job_->cancelled || job_->done) return;
         job_->cancelled = true;
         endNow = !job_->started;
-        job_->changed.notify_all();
     }
+    senderWake().signal();
     // Still waiting in line: it ends here, since the sender skips it.
     if (endNow) job_->end(t_SendOutcome::Cancelled, 0);
 }
 
-bool t_FileSender::finished() const {
-    std::lock_guard lock(job_->mutex);
-    return job_->done;
-}
+bool t_FileSender::finished() const { return job_->done.load(); }
