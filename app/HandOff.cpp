@@ -1,6 +1,6 @@
 #include "app/HandOff.h"
 
-#include "files/EventFiles.h"
+#include "events/EventFiles.h"
 
 #include <poll.h>
 #include <sys/socket.h>

@@ -1,7 +1,7 @@
 #include "app/InstanceServer.h"
 
 #include "app/HandOff.h"
-#include "files/EventFiles.h"
+#include "events/EventFiles.h"
 #include "platform/Log.h"
 
 #include <QLocalSocket>

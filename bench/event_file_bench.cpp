@@ -1,7 +1,7 @@
 // A drop of many files on the main thread: every path queued (the queue
 // keeping the newest) and one worker owed a handler run each. Beside it the
 // floor of the same number of stat calls, which every event needs for its kind.
-#include "files/EventFiles.h"
+#include "events/EventFiles.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/Log.h"
 

@@ -2,7 +2,7 @@
 
 #include "serial/demo/DemoDevice.h"
 
-#include "files/EventFiles.h"
+#include "events/EventFiles.h"
 #include "platform/Log.h"
 #include "serial/controller/ZelTerminalController.h"
 

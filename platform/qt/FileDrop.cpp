@@ -1,6 +1,6 @@
 #include "platform/qt/FileDrop.h"
 
-#include "files/EventFiles.h"
+#include "events/EventFiles.h"
 #include "platform/qt/DesktopWindow.h"
 
 #include <QApplication>

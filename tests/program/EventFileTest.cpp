@@ -1,7 +1,7 @@
 // Files handed to the program become event-file events; saving is refused.
 #include "ProgramFixture.h"
 
-#include "files/EventFiles.h"
+#include "events/EventFiles.h"
 #include "platform/Time.h"
 #include "program/StartOptions.h"
 

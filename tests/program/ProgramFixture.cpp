@@ -3,7 +3,7 @@
 #include "auxwindows/Printer.h"
 #include "events/InputEvents.h"
 #include "events/MenuEvents.h"
-#include "files/EventFiles.h"
+#include "events/EventFiles.h"
 #include "program/MainProgram.h"
 #include "render/ScreenText.h"
 

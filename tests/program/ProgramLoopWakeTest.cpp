@@ -5,7 +5,7 @@
 
 #include "events/InputEvents.h"
 #include "events/MenuEvents.h"
-#include "files/EventFiles.h"
+#include "events/EventFiles.h"
 #include "platform/ProgramWake.h"
 #include "program/MainProgram.h"
 #include "serial/controller/SerialReceiveBuffer.h"

@@ -1,7 +1,7 @@
 // Files dropped on any window of the terminal become event files in order.
 #include "QtFixture.h"
 
-#include "files/EventFiles.h"
+#include "events/EventFiles.h"
 #include "platform/qt/FileDrop.h"
 #include "app/windows/MainWindow.h"
 #include "platform/qt/TextWindow.h"

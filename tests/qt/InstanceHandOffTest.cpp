@@ -4,7 +4,7 @@
 
 #include "app/HandOff.h"
 #include "app/InstanceServer.h"
-#include "files/EventFiles.h"
+#include "events/EventFiles.h"
 
 #include <sys/resource.h>
 #include <sys/socket.h>

@@ -1,4 +1,4 @@
-#include "files/EventFiles.h"
+#include "events/EventFiles.h"
 
 #include "files/FileUtils.h"
 #include "platform/Log.h"
