@@ -1,9 +1,9 @@
 #include "ProgramFixture.h"
 
 #include "auxwindows/Printer.h"
+#include "events/EventFiles.h"
 #include "events/InputEvents.h"
 #include "events/MenuEvents.h"
-#include "events/EventFiles.h"
 #include "program/MainProgram.h"
 #include "render/ScreenText.h"
 

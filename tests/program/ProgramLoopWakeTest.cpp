@@ -3,9 +3,9 @@
 // request ends its wait.
 #include "ProgramFixture.h"
 
+#include "events/EventFiles.h"
 #include "events/InputEvents.h"
 #include "events/MenuEvents.h"
-#include "events/EventFiles.h"
 #include "platform/ProgramWake.h"
 #include "program/MainProgram.h"
 #include "serial/controller/SerialReceiveBuffer.h"
