@@ -73,6 +73,8 @@ void begin(uint8_t n, const t_Window& w) {
         for (size_t i = 0; i < lag.slot.size(); ++i) lag.slot[i] = static_cast<int32_t>(i);
     }
     anyLag = true;
+    // Whoever takes the runtime lock from here on brings it up to date.
+    t_InstallPixelSync(t_SyncAllPixels);
     t_MarkWindowChanged(n);
 }
 

@@ -10,8 +10,14 @@
 // every cell at once gives; a window whose record has LazyPixels false is
 // drawn that way.
 //
-// The caller holds the runtime lock for all of these.
+// The caller holds the runtime lock for all of these. The text operations
+// keep the notes and do the catching up; the runtime lock calls them through
+// the hook they install when a picture first lags.
 #include <cstdint>
+
+// What a non-text hold of the runtime lock calls first; installed by the
+// text operations with their first lagging picture (nothing lags before).
+void t_InstallPixelSync(void (*sync)());
 
 // Brings every lagging picture up to date. Cheap when none lags.
 void t_SyncAllPixels();

@@ -25,14 +25,18 @@ namespace {
 // Holds of this thread, by kind.
 thread_local int textHolds = 0;
 thread_local int otherHolds = 0;
+// Set and read under the runtime lock.
+void (*pixelSync)() = nullptr;
 } // namespace
+
+void t_InstallPixelSync(void (*sync)()) { pixelSync = sync; }
 
 RuntimeGuard::RuntimeGuard() {
     RuntimeLock().lock();
     zel::noteRuntimeLockAcquired();
     ++otherHolds;
     // Inside a text operation (its block moves) the picture may keep lagging.
-    if (textHolds == 0) t_SyncAllPixels();
+    if (textHolds == 0 && pixelSync) pixelSync();
 }
 
 RuntimeGuard::RuntimeGuard(t_TextOperation) : text_(true) {
