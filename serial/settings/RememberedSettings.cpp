@@ -1,7 +1,7 @@
 #include "serial/settings/RememberedSettings.h"
 
-#include "serial/controller/ZelTerminalController.h"
 #include "serial/decoder/Emulations.h"
+#include "serial/settings/SettingChoices.h"
 
 #include <algorithm>
 #include <charconv>
