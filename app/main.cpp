@@ -4,6 +4,8 @@
 #include "app/HandOff.h"
 #include "program/CommandLineFront.h"
 #include "program/MainProgram.h"
+#include "serial/demo/DemoDevice.h"
+#include "serial/device/UdevRegistry.h"
 
 #include <QApplication>
 
@@ -12,6 +14,9 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
+    // The demo machine beside the machine's own ports, so that the terminal
+    // can be tried without hardware; before anything asks for a port.
+    TamInstallSerialDeviceRegistry(TamWithDemoDevice(TamMakeUdevSerialDeviceRegistry()));
     // Help, version, the port list and bad options need no display.
     const t_CommandLineFront front =
         CommandLineFront(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, RegistryDevices);

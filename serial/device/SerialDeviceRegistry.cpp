@@ -1,6 +1,5 @@
 #include "serial/device/SerialDeviceRegistry.h"
 
-#include "serial/demo/DemoDevice.h"
 #include "serial/device/UdevRegistry.h"
 
 #include <mutex>
@@ -12,8 +11,8 @@ std::shared_ptr<TamSerialDeviceRegistry> installedRegistry;
 
 std::shared_ptr<TamSerialDeviceRegistry> TamInstalledSerialDeviceRegistry() {
     std::lock_guard lock(registryMutex);
-    // The demo device is always there, so that the terminal can be tried without hardware.
-    if (!installedRegistry) installedRegistry = TamWithDemoDevice(TamMakeUdevSerialDeviceRegistry());
+    // The program installs its own at start (the machine's ports with the demo).
+    if (!installedRegistry) installedRegistry = TamMakeUdevSerialDeviceRegistry();
     return installedRegistry;
 }
 

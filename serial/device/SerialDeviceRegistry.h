@@ -38,8 +38,8 @@ public:
     virtual std::vector<TamSerialDeviceEvent> takeEvents() = 0;
 };
 
-// The registry in use: the one installed, else the libudev one with the demo
-// device (made on first use).
+// The registry in use: the one installed (the program installs the libudev
+// one with the demo device at start), else the libudev one (made on first use).
 std::shared_ptr<TamSerialDeviceRegistry> TamInstalledSerialDeviceRegistry();
-// Installs a registry (tests); nullptr goes back to libudev.
+// Installs a registry (the program at start, tests); nullptr goes back to libudev.
 void TamInstallSerialDeviceRegistry(std::shared_ptr<TamSerialDeviceRegistry> registry);
