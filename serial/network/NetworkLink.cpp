@@ -78,7 +78,7 @@ void NetworkLink::received(std::span<const uint8_t> bytes, Received& out) {
         if (o.comPortRefused) {
             out.comPortRefused = true;
             // Commands to a server without the option are never answered.
-            for (uint8_t c = 0; c < kComPortCommandCount; ++c) pending_.answered(c);
+            for (uint8_t c = 0; c < kRequestKeyCount; ++c) pending_.answered(c);
         }
     }
 }
@@ -88,7 +88,7 @@ std::vector<std::string> NetworkLink::overdue(int64_t nowMs) {
     std::lock_guard lock(pendingMutex_);
     if (!comPortTaken_ && !comPortSilenceNoted_) return lines;  // comPortSilent speaks first
     while (auto command = pending_.overdue(nowMs, kAnswerWaitMs))
-        lines.push_back("RFC 2217: " + address_.url() + " did not answer " + ComPortCommandName(*command) +
+        lines.push_back("RFC 2217: " + address_.url() + " did not answer " + RequestName(*command) +
                         " within 1 s; going on without the answer");
     return lines;
 }
@@ -98,7 +98,7 @@ bool NetworkLink::comPortSilent(int64_t nowMs) {
     if (!speaksTelnet() || comPortTaken_ || comPortSilenceNoted_) return false;
     if (nowMs - startedAtMs_ <= kAnswerWaitMs) return false;
     comPortSilenceNoted_ = true;
-    for (uint8_t c = 0; c < kComPortCommandCount; ++c) pending_.answered(c);
+    for (uint8_t c = 0; c < kRequestKeyCount; ++c) pending_.answered(c);
     return true;
 }
 
@@ -121,14 +121,13 @@ std::vector<uint8_t> NetworkLink::openingBytes(const ComPortSettings& settings, 
 
 std::vector<uint8_t> NetworkLink::settingsBytes(const ComPortSettings& settings, int64_t nowMs) {
     if (!speaksTelnet()) return {};
-    noteSent(kSettingsCommands, nowMs);
+    noteSent(kSettingsRequests, nowMs);
     return ComPortSettingsBytes(settings);
 }
 
 std::vector<uint8_t> NetworkLink::modemLineBytes(bool dtr, bool rts, int64_t nowMs) {
     if (!speaksTelnet()) return {};
-    const uint8_t control = kSetControl;
-    noteSent(std::span(&control, 1), nowMs);
+    noteSent(kModemLineRequests, nowMs);
     return ComPortModemLineBytes(dtr, rts);
 }
 

@@ -22,11 +22,22 @@ constexpr std::array<uint8_t, kComPortCommandCount> kAnswerLength = {
     1, 1, 1,
 };
 
-constexpr std::array<const char*, kComPortCommandCount> kCommandNames = {
-    "SIGNATURE",          "SET-BAUDRATE",       "SET-DATASIZE",       "SET-PARITY",
-    "SET-STOPSIZE",       "SET-CONTROL",        "NOTIFY-LINESTATE",   "NOTIFY-MODEMSTATE",
-    "FLOWCONTROL-SUSPEND", "FLOWCONTROL-RESUME", "SET-LINESTATE-MASK", "SET-MODEMSTATE-MASK",
-    "PURGE-DATA",
+constexpr std::array<const char*, kRequestKeyCount> kRequestNames = {
+    "SIGNATURE",           "SET-BAUDRATE",        "SET-DATASIZE",        "SET-PARITY",
+    "SET-STOPSIZE",        "SET-CONTROL",         "NOTIFY-LINESTATE",    "NOTIFY-MODEMSTATE",
+    "FLOWCONTROL-SUSPEND", "FLOWCONTROL-RESUME",  "SET-LINESTATE-MASK",  "SET-MODEMSTATE-MASK",
+    "PURGE-DATA",          "SET-CONTROL (BREAK)", "SET-CONTROL (DTR)",   "SET-CONTROL (RTS)",
+};
+
+// SET-CONTROL values by what they control (RFC 2217): 4-6 BREAK, 7-9 DTR,
+// 10-12 RTS; the rest are flow control.
+struct ControlGroup {
+    uint8_t first, last, key;
+};
+constexpr ControlGroup kControlGroups[] = {
+    {4, 6, kRequestBreak},
+    {7, 9, kRequestDtr},
+    {10, 12, kRequestRts},
 };
 
 } // namespace
@@ -128,7 +139,14 @@ void Rfc2217Client::comPortAnswer(std::span<const uint8_t> payload, ComPortOutco
     case kFlowControlResume: outcome.suspended = false; return;
     default: break;
     }
-    outcome.answered = command;
+    outcome.answered = RequestKeyOf(command, value.empty() ? 0 : value[0]);
+}
+
+uint8_t RequestKeyOf(uint8_t command, uint8_t value) {
+    if (command != kSetControl) return command;
+    for (const ControlGroup& g : kControlGroups)
+        if (value >= g.first && value <= g.last) return g.key;
+    return kSetControl;
 }
 
 std::vector<uint8_t> ComPortCommandBytes(uint8_t command, std::span<const uint8_t> value) {
@@ -170,16 +188,16 @@ std::vector<uint8_t> ComPortModemLineBytes(bool dtr, bool rts) {
 }
 
 void PendingAnswers::sent(uint8_t command, int64_t nowMs) {
-    if (command >= kComPortCommandCount || slots_[command].wait != Wait::None) return;
+    if (command >= kRequestKeyCount || slots_[command].wait != Wait::None) return;
     slots_[command] = {Wait::Waiting, nowMs};
 }
 
 void PendingAnswers::answered(uint8_t command) {
-    if (command < kComPortCommandCount) slots_[command] = {};
+    if (command < kRequestKeyCount) slots_[command] = {};
 }
 
 std::optional<uint8_t> PendingAnswers::overdue(int64_t nowMs, int64_t limitMs) {
-    for (uint8_t c = 0; c < kComPortCommandCount; ++c) {
+    for (uint8_t c = 0; c < kRequestKeyCount; ++c) {
         Slot& slot = slots_[c];
         if (slot.wait != Wait::Waiting || nowMs <= slot.sentAt) continue;
         // Unsigned: any two times subtract without overflow.
@@ -193,8 +211,6 @@ std::optional<uint8_t> PendingAnswers::overdue(int64_t nowMs, int64_t limitMs) {
     return std::nullopt;
 }
 
-const char* ComPortCommandName(uint8_t command) {
-    return command < kComPortCommandCount ? kCommandNames[command] : "?";
-}
+const char* RequestName(uint8_t key) { return key < kRequestKeyCount ? kRequestNames[key] : "?"; }
 
 } // namespace zel::net

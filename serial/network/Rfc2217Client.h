@@ -25,7 +25,7 @@ struct ComPortSettings {
 // What one event from the server asks of the connection.
 struct ComPortOutcome {
     std::vector<uint8_t> reply;  // bytes to send back
-    std::optional<uint8_t> answered;  // the client command the server answered
+    std::optional<uint8_t> answered;  // the request the server answered (RequestKey)
     std::optional<uint32_t> baudRateInUse;
     std::optional<uint8_t> modemState;
     std::optional<bool> suspended;  // FLOWCONTROL-SUSPEND (true) / -RESUME (false)
@@ -66,8 +66,19 @@ std::vector<uint8_t> ComPortCommandBytes(uint8_t command, std::span<const uint8_
 std::vector<uint8_t> ComPortSettingsBytes(const ComPortSettings& settings);
 // The SET-CONTROL values for DTR and RTS.
 std::vector<uint8_t> ComPortModemLineBytes(bool dtr, bool rts);
-// The commands that SettingsBytes sends, for the bookkeeping of answers.
-inline constexpr uint8_t kSettingsCommands[] = {1, 2, 3, 4, 5};
+// What the bookkeeping of answers tells apart: each command, and SET-CONTROL
+// by what it controls, since the server answers each with its own value.
+enum RequestKey : uint8_t {
+    kRequestBreak = kComPortCommandCount,
+    kRequestDtr,
+    kRequestRts,
+    kRequestKeyCount,
+};
+// The request a command with its first value byte stands for.
+uint8_t RequestKeyOf(uint8_t command, uint8_t value);
+// The requests that SettingsBytes sends.
+inline constexpr uint8_t kSettingsRequests[] = {kSetBaudRate, kSetDataSize, kSetParity, kSetStopSize, kSetControl};
+inline constexpr uint8_t kModemLineRequests[] = {kRequestDtr, kRequestRts};
 
 // Requests the server has not answered yet, by command. The caller gives
 // the times, so that tests need no clock.
@@ -84,10 +95,10 @@ private:
         Wait wait = Wait::None;
         int64_t sentAt = 0;
     };
-    Slot slots_[kComPortCommandCount];
+    Slot slots_[kRequestKeyCount];
 };
 
-// The name of a client command for the log ("SET-CONTROL").
-const char* ComPortCommandName(uint8_t command);
+// The name of a request for the log ("SET-CONTROL (DTR)").
+const char* RequestName(uint8_t key);
 
 } // namespace zel::net

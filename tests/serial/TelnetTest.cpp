@@ -148,6 +148,9 @@ TEST(Rfc2217Client, ReadsTheServersAnswersAndNotifications) {
         {{101, 0, 0}, {}, {}, {}, {}, true},
         {{102, 8}, kSetDataSize, {}, {}, {}},
         {{105, 3}, kSetControl, {}, {}, {}},
+        {{105, 8}, kRequestDtr, {}, {}, {}},
+        {{105, 12}, kRequestRts, {}, {}, {}},
+        {{105, 5}, kRequestBreak, {}, {}, {}},
         {{107, 0xB0}, {}, {}, uint8_t(0xB0), {}},
         {{108}, {}, {}, {}, true},
         {{109}, {}, {}, {}, false},
@@ -211,7 +214,11 @@ TEST(PendingAnswers, NamesARequestLeftUnansweredOnce) {
     pending.sent(kPurgeData, INT64_MAX);
     EXPECT_EQ(pending.overdue(INT64_MIN, 1000), std::nullopt);
     EXPECT_EQ(pending.overdue(INT64_MAX, INT64_MAX), std::nullopt);
-    pending.sent(255, 0);  // no such command: ignored
+    pending.sent(255, 0);  // no such request: ignored
+    // The answer to a flow-control change is not one to DTR.
+    pending.sent(kRequestDtr, 0);
+    pending.answered(RequestKeyOf(kSetControl, kControlHardwareFlow));
+    EXPECT_EQ(pending.overdue(2000, 1000), std::optional<uint8_t>(kRequestDtr));
 }
 
 TEST(NetworkAddress, ParsesTheNamesUsersWrite) {
