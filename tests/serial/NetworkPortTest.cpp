@@ -2,7 +2,7 @@
 // ways, line settings arriving in the device's termios, a server that goes
 // away and comes back, and the ways a connection fails.
 #include "SerialFixture.h"
-#include "Ser2net.h"
+#include "support/Ser2net.h"
 
 #include "serial/controller/PortProblems.h"
 #include "serial/network/NetworkProblems.h"

@@ -1,0 +1,81 @@
+// A network port whose server goes away is waited for like an unplugged
+// device: tried again after growing pauses until a real ser2net answers,
+// then opened with the settings it had.
+#include "ConnectionFixture.h"
+
+#include "serial/controller/SerialConnection.h"
+#include "support/Ser2net.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kWaiting = "Warte auf Gerät…";
+
+class NetworkReconnectTest : public ConnectionFixture {
+protected:
+    void SetUp() override {
+        ConnectionFixture::SetUp();
+        if (Ser2net::program().empty()) GTEST_SKIP() << "ser2net is not installed";
+        server = std::make_unique<Ser2net>(std::vector<Ser2net::Entry>{{Ser2net::Kind::Rfc2217, remote.path()}});
+        ASSERT_TRUE(server->start());
+    }
+    void TearDown() override {
+        ConnectionFixture::TearDown();
+        server.reset();
+    }
+    TamSerialPortPtr connect() {
+        TamSerialPortPtr port = TamSerialPort::serialPortWithPath(server->url(0));
+        port->setBaudRate(4800);
+        port->setTerminalEmulation("DEC VT52");
+        controller->setSerialPort(port);
+        controller->openOrClosePort();
+        EXPECT_TRUE(pumpUntil([] { return SerialConnection.connected(); }));
+        return port;
+    }
+    void dropServer() {
+        server->stop();
+        EXPECT_TRUE(pumpUntil([] { return !SerialConnection.connected(); }));
+        EXPECT_TRUE(controller->waitingForDevice());
+        EXPECT_EQ(controls.titles.back(), kWaiting);
+    }
+    // Whether the span passed without a connection.
+    bool staysUnconnectedFor(std::chrono::milliseconds span) {
+        const auto until = std::chrono::steady_clock::now() + span;
+        pumpUntil([&] { return SerialConnection.connected() || std::chrono::steady_clock::now() > until; });
+        return !SerialConnection.connected();
+    }
+
+    RemoteEnd remote;
+    std::unique_ptr<Ser2net> server;
+};
+
+} // namespace
+
+TEST_F(NetworkReconnectTest, ADroppedServerIsTriedAgainUntilItAnswersAndTheSettingsStay) {
+    TamSerialPortPtr port = connect();
+    dropServer();
+    const std::string notYet = "Reconnect: " + port->name() + " is not reachable yet.";
+    EXPECT_TRUE(pumpUntil([&] { return log.contains(notYet); }));
+    EXPECT_FALSE(SerialConnection.connected());
+    ASSERT_TRUE(server->start());
+    ASSERT_TRUE(pumpUntil([] { return SerialConnection.connected(); }));
+    EXPECT_TRUE(log.contains("Reconnect: " + port->name() + " is back."));
+    EXPECT_EQ(controller->serialPort(), port);
+    EXPECT_EQ(port->baudRate(), 4800u);
+    EXPECT_EQ(port->terminalEmulation(), "DEC VT52");
+    EXPECT_EQ(controls.titles.back(), "Trennen");
+    EXPECT_FALSE(controller->waitingForDevice());
+    remote.write("back\r\n");
+    ASSERT_EQ(port->queueData("ok"), TamQueueResult::Queued);
+    EXPECT_EQ(readRemote(remote, 2), "ok");
+}
+
+TEST_F(NetworkReconnectTest, NoTryAfterTheWaitWasCancelled) {
+    connect();
+    dropServer();
+    controller->cancelWaitForDevice();
+    ASSERT_TRUE(server->start());
+    EXPECT_TRUE(staysUnconnectedFor(std::chrono::milliseconds(3500)));
+    EXPECT_FALSE(controller->waitingForDevice());
+}
