@@ -1,18 +1,25 @@
-// A network port whose server goes away is waited for like an unplugged
-// device: tried again after growing pauses until a real ser2net answers,
-// then opened with the settings it had.
+// A network port behind a real ser2net, through the controller: a server
+// that goes away is waited for like an unplugged device (tried again after
+// growing pauses, then opened with the settings it had), and the capture and
+// the printer copy work as on a local port.
 #include "ConnectionFixture.h"
 
+#include "auxwindows/Printer.h"
+#include "serial/controller/ReceiveCapture.h"
 #include "serial/controller/SerialConnection.h"
 #include "support/Ser2net.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 constexpr const char* kWaiting = "Warte auf Gerät…";
 
-class NetworkReconnectTest : public ConnectionFixture {
+class NetworkConnectionTest : public ConnectionFixture {
 protected:
     void SetUp() override {
         ConnectionFixture::SetUp();
@@ -52,7 +59,7 @@ protected:
 
 } // namespace
 
-TEST_F(NetworkReconnectTest, ADroppedServerIsTriedAgainUntilItAnswersAndTheSettingsStay) {
+TEST_F(NetworkConnectionTest, ADroppedServerIsTriedAgainUntilItAnswersAndTheSettingsStay) {
     TamSerialPortPtr port = connect();
     dropServer();
     const std::string notYet = "Reconnect: " + port->name() + " is not reachable yet.";
@@ -71,11 +78,32 @@ TEST_F(NetworkReconnectTest, ADroppedServerIsTriedAgainUntilItAnswersAndTheSetti
     EXPECT_EQ(readRemote(remote, 2), "ok");
 }
 
-TEST_F(NetworkReconnectTest, NoTryAfterTheWaitWasCancelled) {
+TEST_F(NetworkConnectionTest, NoTryAfterTheWaitWasCancelled) {
     connect();
     dropServer();
     controller->cancelWaitForDevice();
     ASSERT_TRUE(server->start());
     EXPECT_TRUE(staysUnconnectedFor(std::chrono::milliseconds(3500)));
     EXPECT_FALSE(controller->waitingForDevice());
+}
+
+TEST_F(NetworkConnectionTest, TheCaptureHoldsTheDevicesBytesAndThePrinterGetsItsCopy) {
+    const std::string capture = (std::filesystem::temp_directory_path() / "zel-network-capture.bin").string();
+    std::filesystem::remove(capture);
+    TamSerialPortPtr port = connect();
+    port->setDumpPrinter(true);
+    p_ClearPrinter();
+    ASSERT_TRUE(s_SetReceiveCapture(capture));
+    // 0xFF travels doubled on the wire; the capture holds the device's bytes.
+    const std::string sent = "ab\xff\r\n";
+    remote.write(sent);
+    const auto captured = [&] {
+        std::ifstream in(capture, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_TRUE(pumpUntil([&] { return captured().size() >= sent.size(); }));
+    s_SetReceiveCapture("");
+    EXPECT_EQ(captured(), sent);
+    EXPECT_TRUE(pumpUntil([] { return p_PrinterContents().find("ab") != std::string::npos; })) << p_PrinterContents();
+    std::filesystem::remove(capture);
 }
