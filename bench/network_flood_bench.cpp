@@ -2,7 +2,11 @@
 // real ser2net on localhost (RFC 2217, every byte value, so 0xFF is doubled
 // on the wire) beside the same through a local pseudo-terminal, in one run.
 // The network path should take no more than 1.5 times the local one.
-// Skipped when ser2net is not installed.
+// ser2net by default waits after each piece it reads from the device (about
+// a millisecond, "chardelay") and reads small pieces: that pacing is the
+// server's choice, measured on its own as BM_FloodSer2netPaced; the other
+// serves bulk data ("chardelay: false", 64 KiB buffers), which leaves the
+// terminal's own path to be measured. Skipped when ser2net is not installed.
 #include "platform/HeadlessPlatform.h"
 #include "platform/Log.h"
 #include "serial/device/TamSerialPort.h"
@@ -104,13 +108,13 @@ void BM_FloodLocalPty(benchmark::State& state) {
     flood(state, device.path, device);
 }
 
-void BM_FloodSer2netRfc2217(benchmark::State& state) {
+void floodThroughSer2net(benchmark::State& state, std::vector<std::string> options) {
     if (Ser2net::program().empty()) {
         state.SkipWithError("ser2net is not installed");
         return;
     }
     Pty device;
-    Ser2net server({{Ser2net::Kind::Rfc2217, device.path}});
+    Ser2net server({{Ser2net::Kind::Rfc2217, device.path}}, std::move(options));
     if (!server.start()) {
         state.SkipWithError("ser2net did not start");
         return;
@@ -118,7 +122,14 @@ void BM_FloodSer2netRfc2217(benchmark::State& state) {
     flood(state, server.url(0), device);
 }
 
+void BM_FloodSer2netRfc2217(benchmark::State& state) {
+    floodThroughSer2net(state, {"chardelay: false", "dev-to-net-bufsize: 65536", "net-to-dev-bufsize: 65536"});
+}
+
+void BM_FloodSer2netPaced(benchmark::State& state) { floodThroughSer2net(state, {}); }
+
 } // namespace
 
 BENCHMARK(BM_FloodLocalPty)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_FloodSer2netRfc2217)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_FloodSer2netPaced)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -68,7 +68,7 @@ uint16_t Ser2net::freePort() {
     return port;
 }
 
-Ser2net::Ser2net(std::vector<Entry> entries) : entries_(std::move(entries)) {
+Ser2net::Ser2net(std::vector<Entry> entries, std::vector<std::string> options) : entries_(std::move(entries)) {
     char folder[] = "/tmp/zel-ser2net-XXXXXX";
     if (::mkdtemp(folder)) folder_ = folder;
     std::ofstream yaml(folder_ + "/ser2net.yaml");
@@ -80,6 +80,7 @@ Ser2net::Ser2net(std::vector<Entry> entries) : entries_(std::move(entries)) {
              << "  connector: serialdev," << e.device << ",local\n"
              << "  options:\n"
              << "    kickolduser: true\n";
+        for (const std::string& option : options) yaml << "    " << option << "\n";
     }
 }
 

@@ -23,7 +23,8 @@ public:
     // A local TCP port nobody listens on now.
     static uint16_t freePort();
 
-    explicit Ser2net(std::vector<Entry> entries);
+    // `options`: further lines for every connection's options ("chardelay: false").
+    explicit Ser2net(std::vector<Entry> entries, std::vector<std::string> options = {});
     ~Ser2net();
     Ser2net(const Ser2net&) = delete;
     Ser2net& operator=(const Ser2net&) = delete;
