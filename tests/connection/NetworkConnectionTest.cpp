@@ -24,7 +24,8 @@ protected:
     void SetUp() override {
         ConnectionFixture::SetUp();
         if (Ser2net::program().empty()) GTEST_SKIP() << "ser2net is not installed";
-        server = std::make_unique<Ser2net>(std::vector<Ser2net::Entry>{{Ser2net::Kind::Rfc2217, remote.path()}});
+        server = std::make_unique<Ser2net>(std::vector<Ser2net::Entry>{{Ser2net::Kind::Rfc2217, remote.path()},
+                                                                        {Ser2net::Kind::Telnet, plain.path()}});
         ASSERT_TRUE(server->start());
     }
     void TearDown() override {
@@ -53,7 +54,7 @@ protected:
         return !SerialConnection.connected();
     }
 
-    RemoteEnd remote;
+    RemoteEnd remote, plain;
     std::unique_ptr<Ser2net> server;
 };
 
@@ -73,7 +74,6 @@ TEST_F(NetworkConnectionTest, ADroppedServerIsTriedAgainUntilItAnswersAndTheSett
     EXPECT_EQ(port->terminalEmulation(), "DEC VT52");
     EXPECT_EQ(controls.titles.back(), "Trennen");
     EXPECT_FALSE(controller->waitingForDevice());
-    remote.write("back\r\n");
     ASSERT_EQ(port->queueData("ok"), TamQueueResult::Queued);
     EXPECT_EQ(readRemote(remote, 2), "ok");
 }
@@ -93,6 +93,9 @@ TEST_F(NetworkConnectionTest, TheCaptureHoldsTheDevicesBytesAndThePrinterGetsIts
     TamSerialPortPtr port = connect();
     port->setDumpPrinter(true);
     p_ClearPrinter();
+    // Once a byte went through, ser2net has set the device up (raw, no CR to LF).
+    ASSERT_EQ(port->queueData("go"), TamQueueResult::Queued);
+    ASSERT_EQ(readRemote(remote, 2), "go");
     ASSERT_TRUE(s_SetReceiveCapture(capture));
     // 0xFF travels doubled on the wire; the capture holds the device's bytes.
     const std::string sent = "ab\xff\r\n";
@@ -106,4 +109,17 @@ TEST_F(NetworkConnectionTest, TheCaptureHoldsTheDevicesBytesAndThePrinterGetsIts
     EXPECT_EQ(captured(), sent);
     EXPECT_TRUE(pumpUntil([] { return p_PrinterContents().find("ab") != std::string::npos; })) << p_PrinterContents();
     std::filesystem::remove(capture);
+}
+
+TEST_F(NetworkConnectionTest, AServerWithoutTheComPortOptionIsNamedInTheTitleAndTheStatusLine) {
+    const std::string url = "rfc2217://127.0.0.1:" + std::to_string(server->entry(1).port);
+    TamSerialPortPtr port = TamSerialPort::serialPortWithPath(url);
+    controller->setSerialPort(port);
+    controller->openOrClosePort();
+    ASSERT_TRUE(pumpUntil([] { return SerialConnection.connected(); }));
+    EXPECT_TRUE(pumpUntil([&] { return desktop->programWindow(0).title.find("einfaches Telnet") != std::string::npos; }));
+    EXPECT_EQ(desktop->programWindow(0).title, "ZelTerminal • Verbunden mit „" + url + "“ • einfaches Telnet");
+    EXPECT_NE(controls.status().find("einfaches Telnet"), std::string::npos) << controls.status();
+    ASSERT_EQ(port->queueData("x"), TamQueueResult::Queued);
+    EXPECT_EQ(readRemote(plain, 1), "x");
 }
