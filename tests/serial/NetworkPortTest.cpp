@@ -160,13 +160,16 @@ TEST_F(NetworkPortTest, FailedConnectionsEndInGermanWordsWithoutHoldingTheCaller
     EXPECT_EQ(delegate->count("opened"), 0);
 }
 
-TEST_F(NetworkPortTest, AClosedAskedWhileConnectingCancelsTheConnection) {
+TEST_F(NetworkPortTest, ACloseAskedWhileConnectingLeavesNothingOpen) {
     auto port = portAt(server->url(0));
     port->open();
     port->close();
+    // Localhost may connect before the close: then the open is undone, never left standing.
+    EXPECT_TRUE(pumpUntil([&] { return !port->isOpen() && port->waitUntilClosed(std::chrono::milliseconds(0)); }));
     pumpFor(std::chrono::milliseconds(300));
     EXPECT_FALSE(port->isOpen());
-    EXPECT_EQ(delegate->count("opened"), 0);
+    EXPECT_EQ(delegate->count("opened"), delegate->count("closed"));
+    EXPECT_TRUE(delegate->errors.empty());
     // And the port opens normally afterwards.
     openAndWait(port);
 }
