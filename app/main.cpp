@@ -2,6 +2,7 @@
 // program thread together and runs the event loop.
 #include "app/Application.h"
 #include "app/HandOff.h"
+#include "app/windows/DesktopMemory.h"
 #include "program/CommandLineFront.h"
 #include "program/MainProgram.h"
 #include "serial/demo/DemoDevice.h"
@@ -13,13 +14,25 @@
 #include <cstdlib>
 #include <iostream>
 
+namespace {
+
+// The machine's devices and the network ports added in the connection window.
+std::vector<TamSerialDeviceInfo> ListedPorts() {
+    std::vector<TamSerialDeviceInfo> ports = RegistryDevices();
+    const t_SettingsStore store(std::make_shared<zel::qt::QtSettingsBackend>());
+    for (const std::string& url : store.networkPorts()) ports.push_back({url, url, url, "", ""});
+    return ports;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     // The demo machine beside the machine's own ports, so that the terminal
     // can be tried without hardware; before anything asks for a port.
     TamInstallSerialDeviceRegistry(TamWithDemoDevice(TamMakeUdevSerialDeviceRegistry()));
     // Help, version, the port list and bad options need no display.
     const t_CommandLineFront front =
-        CommandLineFront(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, RegistryDevices);
+        CommandLineFront(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, ListedPorts);
     if (front.exitStatus) return *front.exitStatus;
     // Files alone go to a terminal already running, which opens them.
     if (front.options.replayFile.empty() && front.plan.device.empty() && !front.plan.eventFiles.empty()) {

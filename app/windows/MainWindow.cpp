@@ -1,6 +1,7 @@
 #include "app/windows/MainWindow.h"
 
 #include "app/windows/MonitorView.h"
+#include "app/windows/NetworkPortDialog.h"
 #include "platform/qt/TestState.h"
 #include "runtime/windows/Geometry.h"
 #include "serial/controller/Paste.h"
@@ -8,10 +9,12 @@
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
+#include "serial/network/NetworkAddress.h"
 #include "serial/settings/RememberedSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -42,6 +45,7 @@ MainWindow::MainWindow()
     : DesktopWindow(QStringLiteral("ZelTerminal")),
       portList_(new QComboBox),
       openCloseButton_(new QPushButton(QStringLiteral("Anschluss wählen"))),
+      networkPortButton_(new QPushButton(QStringLiteral("Netzwerk-Anschluss…"))),
       sendTextField_(new QLineEdit),
       sendButton_(new QPushButton(QStringLiteral("Senden"))),
       statusLine_(new QLabel),
@@ -68,6 +72,8 @@ MainWindow::MainWindow()
     portRow->addWidget(new QLabel(QStringLiteral("Anschluss:")));
     portRow->addWidget(portList_, 1);
     portRow->addWidget(openCloseButton_);
+    portRow->addWidget(networkPortButton_);
+    networkPortButton_->setToolTip(QStringLiteral("Einen Anschluss auf einem anderen Rechner hinzufügen (ser2net, RFC 2217 oder TCP)"));
     auto* sendRow = new QHBoxLayout;
     sendRow->addWidget(sendTextField_, 1);
     sendRow->addWidget(lineEnd_);
@@ -85,6 +91,7 @@ MainWindow::MainWindow()
     connect(openCloseButton_, &QPushButton::clicked, this, [this] {
         if (controller_) controller_->openOrClosePort();
     });
+    connect(networkPortButton_, &QPushButton::clicked, this, &MainWindow::askForNetworkPort);
     connect(sendButton_, &QPushButton::clicked, this, &MainWindow::sendLine);
     connect(sendTextField_, &QLineEdit::returnPressed, this, &MainWindow::sendLine);
     connect(sendTextField_, &QLineEdit::textChanged, this, &MainWindow::checkHex);
@@ -102,6 +109,10 @@ void MainWindow::stopObserving() {
 void MainWindow::setController(std::shared_ptr<ZelTerminalController> controller) {
     stopObserving();
     controller_ = std::move(controller);
+    // The network ports added before are listed like devices.
+    if (auto store = t_InstalledSettingsStore(); store && controller_ && controller_->serialPortManager())
+        for (const std::string& url : store->networkPorts())
+            controller_->serialPortManager()->addPort(TamSerialPort::serialPortWithPath(url));
     if (controller_ && controller_->serialPortManager()) {
         // Every announcement of the manager, on the main thread: the list may
         // have changed, or a device come back.
@@ -200,6 +211,26 @@ void MainWindow::portChosen(int index) {
     if (port == controller_->serialPort()) return;
     if (auto store = t_InstalledSettingsStore(); store && port) store->setLastPort(*port);
     controller_->setSerialPort(std::move(port));
+}
+
+void MainWindow::askForNetworkPort() {
+    NetworkPortDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (const auto url = dialog.portName()) addNetworkPort(*url);
+}
+
+bool MainWindow::addNetworkPort(const std::string& url) {
+    if (!controller_ || !controller_->serialPortManager()) return false;
+    TamSerialPortPtr port = TamSerialPort::serialPortWithPath(url);
+    if (!port || !zel::net::LooksLikeNetworkAddress(port->path())) return false;
+    if (auto store = t_InstalledSettingsStore()) {
+        store->rememberNetworkPort(port->path());
+        store->setLastPort(*port);
+    }
+    controller_->serialPortManager()->addPort(port);
+    if (port != controller_->serialPort()) controller_->setSerialPort(port);
+    refreshPorts();
+    return true;
 }
 
 void MainWindow::setOpenCloseButtonTitle(const std::string& title) {

@@ -46,6 +46,10 @@ public:
 
     QComboBox* portList() const { return portList_; }
     QPushButton* openCloseButton() const { return openCloseButton_; }
+    QPushButton* networkPortButton() const { return networkPortButton_; }
+    // Lists the port of that name, remembers it and selects it (the
+    // "Netzwerk-Anschluss…" dialog's end); false for a name that is none.
+    bool addNetworkPort(const std::string& url);
     QLineEdit* sendTextField() const { return sendTextField_; }
     QPushButton* sendButton() const { return sendButton_; }
     QPlainTextEdit* receivedDataTextView() const;
@@ -65,6 +69,7 @@ public:
 
 private:
     void portChosen(int index);
+    void askForNetworkPort();
     void stopObserving();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void checkHex();
@@ -74,6 +79,7 @@ private:
 
     QComboBox* portList_;
     QPushButton* openCloseButton_;
+    QPushButton* networkPortButton_;
     QLineEdit* sendTextField_;
     QPushButton* sendButton_;
     QLabel* statusLine_;

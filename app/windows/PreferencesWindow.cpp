@@ -1,5 +1,7 @@
 #include "app/windows/PreferencesWindow.h"
 
+#include "serial/network/NetworkAddress.h"
+
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/decoder/Emulations.h"
 #include "serial/device/ModemLines.h"
@@ -252,6 +254,7 @@ void PreferencesWindow::refresh() {
     shown_ = std::move(port);
     loading_ = true;
     setControlsEnabled(shown_ != nullptr);
+    offerLineSettings(!shown_ || !IsRawNetworkPort(*shown_));
     if (shown_) {
         const TamSerialPort& p = *shown_;
         showSpeed();
@@ -329,6 +332,22 @@ void PreferencesWindow::setControlsEnabled(bool enabled) {
         combo->setEnabled(enabled);
     for (auto& [s, box] : switches_) box->setEnabled(enabled);
     for (auto& [i, box] : indicators_) box->setEnabled(enabled);
+}
+
+bool IsRawNetworkPort(const TamSerialPort& port) {
+    const auto address = zel::net::ParseNetworkAddress(port.path());
+    return address && address->kind == zel::net::NetworkKind::RawTcp;
+}
+
+void PreferencesWindow::offerLineSettings(bool offered) {
+    // A raw TCP stream carries bytes only: the far end sets its own line.
+    const QString why = offered ? QString()
+                                : QStringLiteral("Ein TCP-Anschluss überträgt nur die Bytes: Geschwindigkeit, "
+                                                 "Stoppbits, Parität und Flusskontrolle stellt die Gegenstelle ein");
+    for (QComboBox* combo : {speed_, stopBits_, parity_, flowControl_}) {
+        if (!offered) combo->setEnabled(false);
+        combo->setToolTip(why);
+    }
 }
 
 QSize PreferencesWindow::panelSize() const { return panel_->size(); }

@@ -66,6 +66,8 @@ private:
     void setFlowControl(int choice);
     void showModemLines();
     void showSpeed();
+    // Off for a raw TCP port, whose line the far end sets: greyed, with the reason.
+    void offerLineSettings(bool offered);
     void setControlsEnabled(bool enabled);
     // A setting changed: the update handler, then the device's settings are remembered.
     void preferencesChanged();
@@ -88,5 +90,8 @@ private:
     TamSerialPortPtr shown_;
     bool loading_ = false;
 };
+
+// A tcp:// port: bytes only, no line settings to offer.
+bool IsRawNetworkPort(const TamSerialPort& port);
 
 } // namespace zel::qt

@@ -1,5 +1,8 @@
 #include "serial/controller/PortProblems.h"
 
+#include "serial/network/NetworkAddress.h"
+#include "serial/network/NetworkProblems.h"
+
 #include <cerrno>
 #include <initializer_list>
 #include <system_error>
@@ -55,6 +58,8 @@ constexpr int kGoneCodes[] = {EIO, ENXIO, ENODEV};
 } // namespace
 
 PortProblem OpenFailure(const OpenFailureFacts& facts) {
+    if (zel::net::LooksLikeNetworkAddress(facts.Path))
+        if (auto text = zel::net::NetworkFailureText(facts.Code, facts.Path)) return {kOpenFailed, *text};
     for (const OpenText& entry : kOpenTexts)
         for (int code : entry.codes)
             if (code == facts.Code) return {kOpenFailed, entry.text(facts)};
@@ -62,6 +67,8 @@ PortProblem OpenFailure(const OpenFailureFacts& facts) {
 }
 
 std::optional<std::string> OpenPortErrorText(int code, const std::string& path) {
+    if (zel::net::LooksLikeNetworkAddress(path))
+        if (auto text = zel::net::NetworkFailureText(code, path)) return text;
     if (code == kNoModemLines) return std::nullopt;
     for (int gone : kGoneCodes)
         if (code == gone) return std::nullopt;
@@ -69,6 +76,8 @@ std::optional<std::string> OpenPortErrorText(int code, const std::string& path) 
 }
 
 PortProblem ConnectionLost(const std::string& name, const std::string& path) {
+    if (zel::net::LooksLikeNetworkAddress(path))
+        return {kConnectionLost, "Verbindung zu " + path + " verloren – Gegenstelle beendet oder Netz unterbrochen"};
     return {kConnectionLost,
             "Verbindung zu „" + name + "“ (" + path + ") verloren – Gerät entfernt oder Leitung getrennt"};
 }

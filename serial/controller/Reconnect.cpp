@@ -5,9 +5,12 @@
 #include "platform/MainThread.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
+#include "serial/network/NetworkAddress.h"
 #include "serial/settings/RememberedSettings.h"
 
 #include <algorithm>
+#include <chrono>
+#include <iterator>
 #include <utility>
 
 bool IsSameDevice(const TamSerialDeviceInfo& gone, const TamSerialDeviceInfo& back) {
@@ -29,13 +32,88 @@ void ZelTerminalController::cancelWaitForDevice() {
 }
 
 void ZelTerminalController::awaitReturnOf(const TamSerialPortPtr& port) {
-    // Only a device of the registry can come back; a port opened by its path
-    // (a pseudo-terminal) is never announced again.
-    if (!autoReconnect_ || port->device().systemPath.empty()) return;
+    // Only a device of the registry or the network can come back; a port
+    // opened by its path (a pseudo-terminal) is never announced again.
+    const bool network = zel::net::LooksLikeNetworkAddress(port->path());
+    if (!autoReconnect_ || (port->device().systemPath.empty() && !network)) return;
     awaited_ = port;
     ++waitNumber_;
     setButtonTitle("Warte auf Gerät…");
     zel::logLine("Reconnect: Waiting for " + port->name() + ".");
+    if (network) tryNetworkPortLater(port, 0);
+}
+
+// Hears the outcome of one try to open a network port again, in place of
+// the controller, which takes the port over once it is open.
+class NetworkRetryListener : public TamSerialPortDelegate {
+public:
+    NetworkRetryListener(std::weak_ptr<ZelTerminalController> controller, uint64_t wait, size_t attempt)
+        : controller_(std::move(controller)), wait_(wait), attempt_(attempt) {}
+    void serialPortWasOpened(const TamSerialPortPtr& port) override { answer(port, true); }
+    void serialPortDidEncounterError(const TamSerialPortPtr& port, const TamSerialError&) override {
+        // Only a failed open ends this try; an open port's trouble is the controller's.
+        if (!port->isOpen()) answer(port, false);
+    }
+
+private:
+    void answer(const TamSerialPortPtr& port, bool opened) {
+        if (answered_) return;
+        answered_ = true;
+        if (auto controller = controller_.lock()) {
+            controller->networkPortAnswered(port, wait_, attempt_, opened);
+        } else if (opened) {
+            port->close();
+        }
+    }
+    std::weak_ptr<ZelTerminalController> controller_;
+    uint64_t wait_;
+    size_t attempt_;
+    bool answered_ = false;
+};
+
+namespace {
+// The pauses before each try to reach a network port again; the last repeats.
+constexpr std::chrono::seconds kNetworkRetryPauses[] = {std::chrono::seconds(1),  std::chrono::seconds(2),
+                                                         std::chrono::seconds(4),  std::chrono::seconds(8),
+                                                         std::chrono::seconds(16), std::chrono::seconds(30)};
+} // namespace
+
+void ZelTerminalController::tryNetworkPortLater(const TamSerialPortPtr& port, size_t attempt) {
+    const size_t last = std::size(kNetworkRetryPauses) - 1;
+    const auto pause = kNetworkRetryPauses[std::min(attempt, last)];
+    std::weak_ptr<ZelTerminalController> weak = weak_from_this();
+    zel::runOnMainAfter(pause, [weak, port, wait = waitNumber_, attempt] {
+        if (auto self = weak.lock()) self->tryNetworkPort(port, wait, attempt);
+    });
+}
+
+void ZelTerminalController::tryNetworkPort(const TamSerialPortPtr& port, uint64_t wait, size_t attempt) {
+    if (!awaited_ || wait != waitNumber_) return;
+    port->setDelegate(std::make_shared<NetworkRetryListener>(weak_from_this(), wait, attempt));
+    port->open();
+}
+
+void ZelTerminalController::networkPortAnswered(const TamSerialPortPtr& port, uint64_t wait, size_t attempt,
+                                                bool opened) {
+    if (!awaited_ || wait != waitNumber_) {
+        // The wait ended meanwhile (cancelled, another port chosen).
+        port->setDelegate(nullptr);
+        if (opened) port->close();
+        return;
+    }
+    if (!opened) {
+        port->setDelegate(nullptr);
+        zel::logLine("Reconnect: " + port->name() + " is not reachable yet.");
+        tryNetworkPortLater(port, attempt + 1);
+        return;
+    }
+    awaited_ = nullptr;
+    ++waitNumber_;
+    zel::logLine("Reconnect: " + port->name() + " is back.");
+    // The same object, so the same settings; the open already happened.
+    setSerialPort(port);
+    serialPortWasOpened(port);
+    controls().clearReceivedDataView();
 }
 
 void ZelTerminalController::devicesReturned(const std::vector<TamSerialPortPtr>& ports) {

@@ -1,5 +1,7 @@
 #include "serial/controller/ZelTerminalController.h"
 
+#include "serial/network/NetworkProblems.h"
+
 #include "auxwindows/Printer.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
@@ -270,6 +272,10 @@ void ZelTerminalController::serialPortDidEncounterError(const TamSerialPortPtr& 
     zel::logLine("SerialPort " + port->description() + " encountered an error: " + error.description());
     zel::logLine("serialPort, didEncounterError: Called.");
     tellAboutError(port, error);
+    // A server without the COM port option carries bytes only: the title
+    // says so instead of a speed that does not apply.
+    if (error.code == zel::net::kNoComPortAnswer && port == connectedPort_)
+        t_WindowTitle(0, "ZelTerminal • Verbunden mit „" + port->name() + "“ • einfaches Telnet");
 }
 
 void ZelTerminalController::tell(const PortProblem& problem) {

@@ -104,6 +104,12 @@ private:
     void awaitReturnOf(const TamSerialPortPtr& port);
     void devicesReturned(const std::vector<TamSerialPortPtr>& ports);
     void reconnect(const TamSerialPortPtr& port, uint64_t wait);
+    // A network port that went away is tried again after growing pauses:
+    // nothing announces its return.
+    void tryNetworkPortLater(const TamSerialPortPtr& port, size_t attempt);
+    void tryNetworkPort(const TamSerialPortPtr& port, uint64_t wait, size_t attempt);
+    void networkPortAnswered(const TamSerialPortPtr& port, uint64_t wait, size_t attempt, bool opened);
+    friend class NetworkRetryListener;
 
     std::shared_ptr<TamSerialPortManager> manager_;
     ConnectionControls* controls_;

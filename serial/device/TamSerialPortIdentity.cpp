@@ -2,6 +2,7 @@
 // making a port, and its identity.
 #include "serial/device/DeviceNames.h"
 #include "serial/device/TamSerialPortState.h"
+#include "serial/network/NetworkAddress.h"
 
 #include <sys/stat.h>
 
@@ -50,6 +51,13 @@ void TamSerialPort::setMadeHook(std::function<void(TamSerialPort&)> hook) {
 
 TamSerialPortPtr TamSerialPort::serialPortWithPath(const std::string& path) {
     if (path.empty()) return nullptr;
+    // A port on another machine is named by its canonical address.
+    if (zel::net::LooksLikeNetworkAddress(path)) {
+        const auto address = zel::net::ParseNetworkAddress(path);
+        if (!address) return nullptr;
+        const std::string url = address->url();
+        return serialPortWithDevice({url, url, url, "", ""});
+    }
     if (auto device = TamInstalledSerialDeviceRegistry()->deviceWithPath(path)) return serialPortWithDevice(*device);
     for (const auto& port : livePorts())
         if (port->device().calloutDevice == path || port->device().dialinDevice == path) return port;

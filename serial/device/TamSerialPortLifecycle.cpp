@@ -45,15 +45,25 @@ void TamSerialPort::State::report(const TamSerialPortPtr& port, int code, bool w
 
 void TamSerialPort::open() { state_->openPort(State::OpenRequest::Asked); }
 
-void TamSerialPort::State::openPort(OpenRequest request) {
+void TamSerialPort::State::openPort(OpenRequest request, int socket) {
     auto port = self();
     std::vector<PortError> errors;
     const bool onMain = zel::isMainThread();
     {
         std::lock_guard life(lifecycleMutex);
-        if (!mayOpenLocked(request)) return;
+        if (!mayOpenLocked(request)) {
+            // A connection made for an open that a close cancelled meanwhile.
+            if (socket >= 0) ::close(socket);
+            return;
+        }
+        if (network && request != OpenRequest::Connected) {
+            // Resolving and connecting can take seconds: never on the caller's thread.
+            setLifecycleLocked(Lifecycle::Connecting);
+            startConnecting(port);
+            return;
+        }
         joinFinishedReader();
-        AcquiredPort acquired = acquireDescriptor(port);
+        AcquiredPort acquired = acquireDescriptor(port, socket);
         if (acquired.error) {
             errors.push_back({acquired.error, acquired.errorText});
             setLifecycleLocked(Lifecycle::Closed);
@@ -84,10 +94,14 @@ bool TamSerialPort::State::mayOpenLocked(OpenRequest request) {
     case Lifecycle::ClosingForCaller:
         return false;
     case Lifecycle::Closed:
-        // A reopen that was cancelled meanwhile does nothing.
-        if (request == OpenRequest::Reopen) return false;
+        // A reopen or a connection whose open was cancelled meanwhile does nothing.
+        if (request != OpenRequest::Asked) return false;
         break;
     case Lifecycle::ReopenPending:
+        if (request == OpenRequest::Connected) return false;
+        break;
+    case Lifecycle::Connecting:
+        if (request != OpenRequest::Connected) return false;
         break;
     }
     return fd.load() == 0;
@@ -99,8 +113,18 @@ void TamSerialPort::State::joinFinishedReader() {
     else reader.join();  // past its last wait for the main thread
 }
 
-TamSerialPort::State::AcquiredPort TamSerialPort::State::acquireDescriptor(const TamSerialPortPtr& port) {
+TamSerialPort::State::AcquiredPort TamSerialPort::State::acquireDescriptor(const TamSerialPortPtr& port, int socket) {
     AcquiredPort acquired;
+    if (network) {
+        // The connection is made; it has no line attributes and no lock.
+        if ((acquired.cancel = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) < 0) {
+            acquired.error = errno;
+            ::close(socket);
+            return acquired;
+        }
+        acquired.descriptor = socket;
+        return acquired;
+    }
     // A device with a far end of its own gets its node when it opens.
     std::string node = device.calloutDevice;
     if (TamFarEndFactory factory = TamFarEndFor(device.calloutDevice)) {
@@ -145,14 +169,17 @@ void TamSerialPort::State::setUpOpenedLocked(const AcquiredPort& acquired, std::
     std::unique_lock io(ioMutex);
     originalPortAttributes = acquired.original;
     cancelFd = acquired.cancel;
-    activeModemDriver = modemDriver ? modemDriver : TamSystemModemLineDriver();
+    if (network) setUpNetworkLocked(self());
+    else activeModemDriver = modemDriver ? modemDriver : TamSystemModemLineDriver();
     noModemLines.store(false);
     noModemLinesLogged.store(false);
     gatingUnsupportedReported.store(false);
     removalHandled.store(false);
     fd.store(acquired.descriptor);
     setLifecycleLocked(Lifecycle::Open);
-    if (int e = zel::serial::applyLineSettings(acquired.descriptor, lineSettings())) errors.push_back({e, ""});
+    // A network port sent its settings with the opening negotiation.
+    if (!link)
+        if (int e = applySettings(acquired.descriptor)) errors.push_back({e, ""});
     int e = writeModemLines(acquired.descriptor);
     if (zel::serial::meansNoModemLines(e)) {
         for (int m : noteNoModemLines(e)) errors.push_back({m, ""});
@@ -179,6 +206,7 @@ bool TamSerialPort::close() {
         s.setLifecycleLocked(Lifecycle::Closing);
         break;
     case Lifecycle::ReopenPending:
+    case Lifecycle::Connecting:
         s.setLifecycleLocked(Lifecycle::Closed);
         break;
     case Lifecycle::Closed:
@@ -203,6 +231,12 @@ void TamSerialPort::State::beginCloseLocked(Lifecycle next) {
 
 void TamSerialPort::State::changeFlowControl(std::atomic<bool>& setting, bool value) {
     if (setting.load() == value) return;
+    if (network) {
+        // The server changes its flow control at once; gating is our own.
+        setting.store(value);
+        applyIfOpen();
+        return;
+    }
     std::unique_lock life(lifecycleMutex);
     if (lifecycle.load() != Lifecycle::Open) {
         // Closed, or closing: a pending reopen picks the value up.
@@ -230,13 +264,18 @@ void TamSerialPort::State::secondStageOfClose(const TamSerialPortPtr& port, int 
         // Waits for senders and setters to let go; they see the port is
         // closing and do not come back.
         std::unique_lock io(ioMutex);
-        // Without flow control the drain below cannot hang on a held line.
-        logCloseStep(device.calloutDevice, "clearing flow control", zel::serial::clearFlowControl(descriptor));
-        // What the driver takes now still goes out; the rest of the queue is dropped below.
-        flushQueueWithoutWaiting(descriptor);
-        logCloseStep(device.calloutDevice, "restoring the line attributes",
-                     zel::serial::restoreAttributes(descriptor, originalPortAttributes, true));
-        ::ioctl(descriptor, TIOCNXCL);
+        if (link) {
+            flushNetworkWithoutWaiting(descriptor);
+            link.reset();
+        } else {
+            // Without flow control the drain below cannot hang on a held line.
+            logCloseStep(device.calloutDevice, "clearing flow control", zel::serial::clearFlowControl(descriptor));
+            // What the driver takes now still goes out; the rest of the queue is dropped below.
+            flushQueueWithoutWaiting(descriptor);
+            logCloseStep(device.calloutDevice, "restoring the line attributes",
+                         zel::serial::restoreAttributes(descriptor, originalPortAttributes, true));
+            ::ioctl(descriptor, TIOCNXCL);
+        }
         if (::close(descriptor) != 0) closeError = errno;
     }
     {

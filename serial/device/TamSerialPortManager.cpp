@@ -117,6 +117,18 @@ std::vector<TamSerialPortPtr> TamSerialPortManager::availablePorts() const {
     return availablePorts_;
 }
 
+void TamSerialPortManager::addPort(const TamSerialPortPtr& port) {
+    if (!port) return;
+    TamAvailablePortsChange change{TamAvailablePortsChange::Insertion, {}, {port}};
+    {
+        std::lock_guard lock(mutex_);
+        if (containsPath(availablePorts_, port)) return;
+        change.indexes.push_back(availablePorts_.size());
+        availablePorts_.push_back(port);
+    }
+    notifyObservers(change);
+}
+
 std::optional<TamSerialDeviceInfo> TamSerialPortManager::registryDevice(const std::string& path) const {
     if (!registry_ || path.empty()) return std::nullopt;
     return registry_->deviceWithPath(path);

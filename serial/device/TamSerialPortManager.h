@@ -57,6 +57,10 @@ public:
     // Not used on this system: always empty.
     std::vector<TamSerialPortPtr> portsToReopenAfterSleep() const { return {}; }
 
+    // Lists a port no registry announces (a network port), appended; it
+    // stays listed while the process runs. Main thread.
+    void addPort(const TamSerialPortPtr& port);
+
     // What the registry says now of the device at `path` (a port object may
     // outlive its device and meet another one on the same node).
     std::optional<TamSerialDeviceInfo> registryDevice(const std::string& path) const;

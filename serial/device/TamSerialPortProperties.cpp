@@ -22,6 +22,16 @@ zel::serial::LineSettings TamSerialPort::State::lineSettings() const {
     return {baudRate.load(), numberOfStopBits.load(), parity.load(), shouldEchoReceivedData.load(), rtsCts.load()};
 }
 
+int TamSerialPort::State::applySettings(int descriptor) {
+    if (!link) return zel::serial::applyLineSettings(descriptor, lineSettings());
+    queueWire(self(), link->settingsBytes(comPortSettings(), zel::serial::networkNowMs()));
+    return 0;
+}
+
+zel::net::ComPortSettings TamSerialPort::State::comPortSettings() const {
+    return {baudRate.load(), numberOfStopBits.load(), parity.load(), rtsCts.load()};
+}
+
 int TamSerialPort::State::writeModemLines(int descriptor) {
     int bits = 0;
     if (int err = activeModemDriver->getModemLines(descriptor, bits)) return err;
@@ -35,7 +45,7 @@ void TamSerialPort::State::applyIfOpen() {
     {
         std::shared_lock io(ioMutex, std::defer_lock);
         if (!lockForUse(io)) return;
-        err = zel::serial::applyLineSettings(fd.load(), lineSettings());
+        err = applySettings(fd.load());
     }
     if (err) report(self(), err, false);
 }

@@ -50,6 +50,7 @@ void TamSerialPort::State::readerMain(const TamSerialPortPtr& port) {
         if (!isUsable() || (fds[0].revents & POLLIN)) break;
         if (reading && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
             reading = readChunk(port, descriptor, buffer);
+        if (link) checkNetworkAnswers(port);
         if (polling && Clock::now() >= nextPoll) {
             polling = pollModemLines(port, descriptor, seenCTS, seenDSR, seenDCD, lastPollError);
             nextPoll += kModemPollInterval;
@@ -76,12 +77,15 @@ bool TamSerialPort::State::readChunk(const TamSerialPortPtr& port, int descripto
     }
     if (filled > 0) {
         // A failure after some bytes shows again at the next read.
-        handOffBytes(port, std::span<const uint8_t>(buffer.data(), filled));
+        const std::span<const uint8_t> bytes(buffer.data(), filled);
+        if (link) receivedFromNetwork(port, bytes);
+        else handOffBytes(port, bytes);
         return true;
     }
     if (n < 0 && (err == EAGAIN || err == EINTR)) return true;
     if (n == 0) err = ENXIO;
-    if (n == 0 || zel::serial::meansDeviceGone(err)) {
+    // A connection that fails in any way is gone, like an unplugged device.
+    if (n == 0 || zel::serial::meansDeviceGone(err) || link) {
         deviceGone(port, err);
     } else {
         // Unexpected: reported once; the port stays open for sending.

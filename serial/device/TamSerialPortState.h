@@ -10,12 +10,16 @@
 #include "serial/device/ReceiveHandOff.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/Termios2.h"
+#include "serial/network/NetworkAddress.h"
+#include "serial/network/NetworkLink.h"
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <shared_mutex>
 #include <string>
@@ -31,6 +35,7 @@ enum class TamPortLifecycle {
     ClosingThenReopen,  // as Closing; the main thread opens again afterwards
     ClosingForCaller,   // as Closing; the thread that asked waits and opens again
     ReopenPending,      // closed; a reopen is on its way, a close cancels it
+    Connecting,         // a network port resolves and connects; a close cancels it
 };
 
 namespace zel::serial {
@@ -40,13 +45,23 @@ inline bool meansDeviceGone(int err) { return err == EIO || err == ENXIO || err 
 // The device has no modem lines (a pseudo-terminal).
 inline bool meansNoModemLines(int err) { return err == ENOTTY || err == EINVAL; }
 
+// Milliseconds of the steady clock: the times of requests to a network port.
+inline int64_t networkNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 } // namespace zel::serial
 
 struct TamSerialPort::State {
-    explicit State(TamSerialPort* port, const TamSerialDeviceInfo& info) : owner(port), device(info) {}
+    explicit State(TamSerialPort* port, const TamSerialDeviceInfo& info)
+        : owner(port), device(info), network(zel::net::ParseNetworkAddress(info.calloutDevice)) {}
 
     TamSerialPort* owner;
     const TamSerialDeviceInfo device;
+    // Set for a port on another machine (rfc2217:// or tcp://): its
+    // descriptor is a socket and the line goes through `link`.
+    const std::optional<zel::net::NetworkAddress> network;
 
     // Line settings.
     std::atomic<uint32_t> baudRate{19200};
@@ -75,6 +90,8 @@ struct TamSerialPort::State {
     int cancelFd = -1;  // eventfd, readable once closing was asked
     std::thread reader;
     std::unique_ptr<TamFarEnd> farEnd;  // of the open port, for devices that have one
+    std::shared_ptr<zel::net::NetworkLink> link;  // of the open network port; set and reset under ioMutex
+    std::atomic<uint64_t> connectAttempt{0};  // the latest connecting thread's number
     zel::serial::SavedAttributes originalPortAttributes;
     std::shared_ptr<TamModemLineDriver> modemDriver;        // for the next open
     std::shared_ptr<TamModemLineDriver> activeModemDriver;  // of the open port
@@ -112,7 +129,8 @@ struct TamSerialPort::State {
     int writeModemLines(int descriptor);
 
     // Open and close (TamSerialPortLifecycle.cpp).
-    enum class OpenRequest { Asked, Reopen };
+    // Connected: a network port's connection is made (`socket`).
+    enum class OpenRequest { Asked, Reopen, Connected };
     struct PortError {
         int code = 0;
         std::string text;  // empty: the system's text for the code
@@ -127,10 +145,12 @@ struct TamSerialPort::State {
     };
     // The steps of an open: may it open now, the last reader gone, the
     // descriptor acquired, set up as the open port, the reader started.
-    void openPort(OpenRequest request);
+    void openPort(OpenRequest request, int socket = -1);
+    // Network ports: connects on a thread of its own, then opens.
+    void startConnecting(const TamSerialPortPtr& port);
     bool mayOpenLocked(OpenRequest request);
     void joinFinishedReader();
-    AcquiredPort acquireDescriptor(const TamSerialPortPtr& port);
+    AcquiredPort acquireDescriptor(const TamSerialPortPtr& port, int socket);
     void setUpOpenedLocked(const AcquiredPort& acquired, std::vector<PortError>& errors);
     void startReader(const TamSerialPortPtr& port);
     // Starts closing an open port; `next` is one of the closing states.
@@ -140,6 +160,8 @@ struct TamSerialPort::State {
 
     // Settings on an open port (TamSerialPortProperties.cpp).
     void applyIfOpen();
+    // The line settings to the device: termios, or COM port commands.
+    int applySettings(int descriptor);
     void writeModemLinesIfOpen();
 
     // Sending (TamSerialPortWriter.cpp): the bounded queue between senders
@@ -169,6 +191,20 @@ struct TamSerialPort::State {
     // One turn of the writer thread for this port (TamSerialWriter.cpp).
     enum class WriterTurn { Emptied, Progress, Blocked, Held };
     WriterTurn writeSome(const TamSerialPortPtr& port, int& descriptor);
+
+    // Network ports (TamSerialPortNetwork.cpp). The writer's turn: queued
+    // data through the link's wire to the socket.
+    WriterTurn writeNetwork(const TamSerialPortPtr& port, int& descriptor);
+    // Protocol bytes for the server, behind what is on the wire already.
+    void queueWire(const TamSerialPortPtr& port, std::vector<uint8_t> bytes);
+    // Setting up the open connection; io lock held exclusively.
+    void setUpNetworkLocked(const TamSerialPortPtr& port);
+    // The reader's share: what arrived, and requests left unanswered.
+    void receivedFromNetwork(const TamSerialPortPtr& port, std::span<const uint8_t> bytes);
+    void checkNetworkAnswers(const TamSerialPortPtr& port);
+    // Closing: what the socket takes at once; io lock held exclusively.
+    void flushNetworkWithoutWaiting(int descriptor);
+    zel::net::ComPortSettings comPortSettings() const;
     // The same for the writer thread, which sees only ports; `descriptor` is
     // the one to wait on when Blocked.
     static WriterTurn turnOf(const TamSerialPortPtr& port, int& descriptor);

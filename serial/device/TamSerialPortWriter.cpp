@@ -85,6 +85,7 @@ void TamSerialPort::State::flushQueueWithoutWaiting(int descriptor) {
 }
 
 TamSerialPort::State::WriterTurn TamSerialPort::State::writeSome(const TamSerialPortPtr& port, int& descriptor) {
+    if (network) return writeNetwork(port, descriptor);
     std::shared_lock io(ioMutex, std::defer_lock);
     std::unique_lock send(sendMutex);
     if (sendQueue.size() == sendHead) {

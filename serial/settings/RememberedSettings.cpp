@@ -1,5 +1,6 @@
 #include "serial/settings/RememberedSettings.h"
 
+#include "serial/network/NetworkAddress.h"
 #include "serial/decoder/Emulations.h"
 #include "serial/settings/SettingChoices.h"
 
@@ -13,6 +14,9 @@ namespace {
 constexpr const char* kLastPortKey = "lastPort/key";
 constexpr const char* kLastPortPath = "lastPort/path";
 constexpr const char* kAutoReconnect = "reconnect/automatic";
+constexpr const char* kNetworkPorts = "network/ports";
+// The separator of the remembered network ports: no port name holds it.
+constexpr char kNetworkPortSeparator = ' ';
 
 std::string flag(bool on) { return on ? "true" : "false"; }
 
@@ -190,6 +194,7 @@ void ApplyPortSettings(TamSerialPort& port, const t_PortSettings& s) {
 
 std::string PortSettingsKey(const TamSerialDeviceInfo& device) {
     if (!device.usbSerial.empty()) return "usb/" + keyPart(device.usbSerial);
+    if (zel::net::LooksLikeNetworkAddress(device.calloutDevice)) return "net/" + keyPart(device.calloutDevice);
     return "name/" + keyPart(device.ttyDevice);
 }
 
@@ -263,6 +268,42 @@ void t_SettingsStore::setPortValue(const TamSerialDeviceInfo& device, const char
     std::lock_guard lock(mutex_);
     if (!backend_) return;
     backend_->setValue(fieldKey(PortSettingsKey(device), name), value);
+    backend_->sync();
+}
+
+std::vector<std::string> t_SettingsStore::networkPorts() const {
+    std::vector<std::string> urls;
+    std::optional<std::string> stored;
+    {
+        std::lock_guard lock(mutex_);
+        if (backend_) stored = backend_->value(kNetworkPorts);
+    }
+    if (!stored) return urls;
+    size_t start = 0;
+    while (start <= stored->size()) {
+        size_t end = stored->find(kNetworkPortSeparator, start);
+        if (end == std::string::npos) end = stored->size();
+        // What no longer reads as a network port name is left out.
+        if (auto address = zel::net::ParseNetworkAddress(std::string_view(*stored).substr(start, end - start))) {
+            const std::string url = address->url();
+            if (std::find(urls.begin(), urls.end(), url) == urls.end()) urls.push_back(url);
+        }
+        start = end + 1;
+    }
+    return urls;
+}
+
+void t_SettingsStore::rememberNetworkPort(const std::string& url) {
+    const auto address = zel::net::ParseNetworkAddress(url);
+    if (!address) return;
+    std::vector<std::string> urls = networkPorts();
+    if (std::find(urls.begin(), urls.end(), address->url()) != urls.end()) return;
+    urls.push_back(address->url());
+    std::string joined;
+    for (const std::string& u : urls) joined += (joined.empty() ? "" : std::string(1, kNetworkPortSeparator)) + u;
+    std::lock_guard lock(mutex_);
+    if (!backend_) return;
+    backend_->setValue(kNetworkPorts, joined);
     backend_->sync();
 }
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 class t_SettingsBackend {
 public:
@@ -53,7 +54,8 @@ t_PortSettings CapturePortSettings(const TamSerialPort& port);
 // preferences window does.
 void ApplyPortSettings(TamSerialPort& port, const t_PortSettings& settings);
 
-// "usb/<serial number>" for a device that has one, else "name/<name>".
+// "usb/<serial number>" for a device that has one, "net/<url>" for a network
+// port, else "name/<name>" (slashes in the part after the kind made "_").
 std::string PortSettingsKey(const TamSerialDeviceInfo& device);
 
 class t_SettingsStore {
@@ -75,6 +77,11 @@ public:
     // Further values kept per device (the send line's choices), by name.
     std::optional<std::string> portValue(const TamSerialDeviceInfo& device, const char* name) const;
     void setPortValue(const TamSerialDeviceInfo& device, const char* name, const std::string& value);
+
+    // Network ports added by the user, by their names (rfc2217://host:port),
+    // in the order they were added; listed like devices at every start.
+    std::vector<std::string> networkPorts() const;
+    void rememberNetworkPort(const std::string& url);
 
     bool autoReconnect() const;  // true until switched off
     void setAutoReconnect(bool on);

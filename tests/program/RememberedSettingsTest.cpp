@@ -56,6 +56,7 @@ TEST_F(RememberedSettingsTest, KeyedByUsbSerialNumberElseByName) {
         {TamFakeSerialDeviceRegistry::device("/dev/ttyS0", "ttyS0"), "name/ttyS0"},
         {TamFakeSerialDeviceRegistry::device("/dev/ttyACM0", "usbmodem1", "12/34"), "usb/12_34"},
         {TamFakeSerialDeviceRegistry::device("/dev/x", ""), "name/_"},
+        {{"rfc2217://lab-pi:2000", "rfc2217://lab-pi:2000", "rfc2217://lab-pi:2000", "", ""}, "net/rfc2217:__lab-pi:2000"},
     };
     for (const Case& c : cases) EXPECT_EQ(PortSettingsKey(c.device), c.key) << c.device.calloutDevice;
 }
@@ -152,3 +153,17 @@ TEST_F(RememberedSettingsTest, LastPortAndReconnectSwitch) {
 }
 
 } // namespace
+
+TEST_F(RememberedSettingsTest, NetworkPortsAreKeptInOrderOnceEachAndOnlyWhenTheyAreNames) {
+    t_SettingsStore store(backend);
+    EXPECT_TRUE(store.networkPorts().empty());
+    store.rememberNetworkPort("RFC2217://Lab-Pi:2000");
+    store.rememberNetworkPort("tcp://[::1]:7000");
+    store.rememberNetworkPort("rfc2217://lab-pi:2000");  // the same port, written otherwise
+    store.rememberNetworkPort("rfc2217://no port");
+    store.rememberNetworkPort("/dev/ttyUSB0");
+    EXPECT_EQ(store.networkPorts(), (std::vector<std::string>{"rfc2217://lab-pi:2000", "tcp://[::1]:7000"}));
+    // A stored list edited by hand: what is no port name is left out.
+    backend->setValue("network/ports", "tcp://a:1  garbage tcp://A:1 rfc2217://b:99999 rfc2217://b:2");
+    EXPECT_EQ(store.networkPorts(), (std::vector<std::string>{"tcp://a:1", "rfc2217://b:2"}));
+}

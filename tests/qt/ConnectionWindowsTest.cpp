@@ -3,6 +3,7 @@
 #include "QtFixture.h"
 
 #include "app/windows/MainWindow.h"
+#include "app/windows/NetworkPortDialog.h"
 #include "app/windows/MonitorView.h"
 #include "events/InputEvents.h"
 #include "program/KeyHandling.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QComboBox>
@@ -548,3 +550,50 @@ TEST_F(ConnectionWindowsTest, ModemLineIndicatorsAreNotForTheUser) {
 }
 
 } // namespace
+
+TEST_F(ConnectionWindowsTest, ANetworkPortJoinsTheListIsRememberedAndRawTcpGreysTheLineSettings) {
+    auto store = std::make_shared<t_SettingsStore>(std::make_shared<t_MemorySettings>());
+    t_InstallSettingsStore(store);
+    // What the dialog makes of its fields, as --port would name it.
+    zel::qt::NetworkPortDialog dialog(main);
+    const struct {
+        const char* host;
+        int port, kind;
+        std::optional<std::string> name;
+    } entries[] = {
+        {"Lab-Pi", 2000, 0, "rfc2217://lab-pi:2000"},
+        {"[::1]", 7000, 1, "tcp://[::1]:7000"},
+        {"::1", 7000, 1, "tcp://[::1]:7000"},
+        {"", 2000, 0, std::nullopt},
+        {"a b", 2000, 0, std::nullopt},
+    };
+    for (const auto& e : entries) {
+        dialog.hostField()->setText(QString::fromUtf8(e.host));
+        dialog.portField()->setValue(e.port);
+        dialog.kindChoice()->setCurrentIndex(e.kind);
+        EXPECT_EQ(dialog.portName(), e.name) << e.host;
+    }
+
+    ASSERT_TRUE(main->addNetworkPort("tcp://127.0.0.1:7000"));
+    EXPECT_FALSE(main->addNetworkPort("tcp://no port"));
+    EXPECT_TRUE(portLabels().contains("tcp://127.0.0.1:7000 (tcp://127.0.0.1:7000)")) << portLabels().join(", ").toStdString();
+    ASSERT_TRUE(controller()->serialPort());
+    EXPECT_EQ(controller()->serialPort()->path(), "tcp://127.0.0.1:7000");
+    EXPECT_EQ(store->networkPorts(), std::vector<std::string>{"tcp://127.0.0.1:7000"});
+    EXPECT_EQ(store->lastPortKey(), "net/tcp:__127.0.0.1:7000");
+
+    preferences->refresh();
+    for (QComboBox* line : {preferences->speed(), preferences->stopBits(), preferences->parity(), preferences->flowControl()}) {
+        EXPECT_FALSE(line->isEnabled());
+        EXPECT_TRUE(line->toolTip().contains("TCP-Anschluss")) << line->toolTip().toStdString();
+    }
+    EXPECT_TRUE(preferences->emulation()->isEnabled());
+
+    // An RFC 2217 port offers them again.
+    ASSERT_TRUE(main->addNetworkPort("rfc2217://127.0.0.1:7001"));
+    preferences->refresh();
+    EXPECT_TRUE(preferences->speed()->isEnabled());
+    EXPECT_TRUE(preferences->speed()->toolTip().isEmpty());
+    EXPECT_EQ(store->networkPorts(), (std::vector<std::string>{"tcp://127.0.0.1:7000", "rfc2217://127.0.0.1:7001"}));
+    t_InstallSettingsStore(nullptr);
+}

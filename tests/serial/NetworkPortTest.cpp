@@ -1,0 +1,214 @@
+// Network ports against a real ser2net serving pseudo-terminals: bytes both
+// ways, line settings arriving in the device's termios, a server that goes
+// away and comes back, and the ways a connection fails.
+#include "SerialFixture.h"
+#include "support/Ser2net.h"
+
+#include "serial/controller/PortProblems.h"
+#include "serial/network/NetworkProblems.h"
+
+#include <asm/termbits.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <numeric>
+#include <thread>
+
+namespace {
+
+std::vector<uint8_t> allByteValues() {
+    std::vector<uint8_t> all(256);
+    std::iota(all.begin(), all.end(), 0);
+    return all;
+}
+
+class NetworkPortTest : public SerialFixture {
+protected:
+    void SetUp() override {
+        SerialFixture::SetUp();
+        if (Ser2net::program().empty()) GTEST_SKIP() << "ser2net is not installed";
+        server = std::make_unique<Ser2net>(std::vector<Ser2net::Entry>{
+            {Ser2net::Kind::Rfc2217, rfcDevice.path()},
+            {Ser2net::Kind::RawTcp, rawDevice.path()},
+            {Ser2net::Kind::Telnet, telnetDevice.path()},
+        });
+        ASSERT_TRUE(server->start()) << "ser2net did not start";
+    }
+    void TearDown() override {
+        SerialFixture::TearDown();
+        server.reset();
+    }
+
+    TamSerialPortPtr portAt(const std::string& url) {
+        auto port = TamSerialPort::serialPortWithPath(url);
+        if (port) port->setDelegate(delegate);
+        return port;
+    }
+
+    PtyPair rfcDevice, rawDevice, telnetDevice;
+    std::unique_ptr<Ser2net> server;
+};
+
+} // namespace
+
+TEST_F(NetworkPortTest, EveryByteValueGoesBothWaysOverRfc2217AndRawTcp) {
+    const struct {
+        size_t entry;
+        PtyPair* device;
+    } cases[] = {{0, &rfcDevice}, {1, &rawDevice}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(server->url(c.entry));
+        delegate->received.clear();
+        auto port = portAt(server->url(c.entry));
+        ASSERT_TRUE(port);
+        EXPECT_EQ(port->name(), server->url(c.entry));
+        openAndWait(port);
+        const std::vector<uint8_t> all = allByteValues();
+        ASSERT_EQ(port->queueData(all), TamQueueResult::Queued);
+        EXPECT_EQ(c.device->read(all.size()), all);
+        c.device->write(all);
+        EXPECT_TRUE(pumpUntil([&] { return delegate->received.size() >= all.size(); }));
+        EXPECT_EQ(delegate->received, all);
+        closeAndWait(port);
+    }
+    EXPECT_EQ(delegate->count("removed"), 0);
+    EXPECT_TRUE(delegate->errors.empty());
+}
+
+TEST_F(NetworkPortTest, LineSettingsArriveInTheDevicesTermios) {
+    auto port = portAt(server->url(0));
+    openAndWait(port);
+    const struct {
+        uint32_t baud;
+        unsigned parity, stopBits;
+    } steps[] = {{57600, TamSerialPortParityEven, 2}, {1200, TamSerialPortParityOdd, 1}, {230400, TamSerialPortParityNone, 2}};
+    for (const auto& s : steps) {
+        port->setBaudRate(s.baud);
+        port->setParity(s.parity);
+        port->setNumberOfStopBits(s.stopBits);
+        termios2 t{};
+        // The master reads the slave's attributes. The kernel clears PARENB
+        // on a pseudo-terminal, so only PARODD shows the parity asked for.
+        const bool arrived = pumpUntil([&] {
+            if (::ioctl(rfcDevice.farEnd(), TCGETS2, &t) != 0) return false;
+            const bool parity = s.parity == TamSerialPortParityNone ||
+                                bool(t.c_cflag & PARODD) == (s.parity == TamSerialPortParityOdd);
+            return t.c_ospeed == s.baud && parity &&
+                   bool(t.c_cflag & CSTOPB) == (s.stopBits == 2) && (t.c_cflag & CSIZE) == CS8;
+        });
+        EXPECT_TRUE(arrived) << s.baud << " baud: speed " << t.c_ospeed << ", cflag " << std::hex << t.c_cflag;
+    }
+    // A pseudo-terminal has no modem lines, so ser2net never answers
+    // SET-CONTROL: said once in the log, and the line goes on working.
+    port->setDTR(true);
+    port->setRTS(true);
+    const std::string unanswered =
+        "RFC 2217: " + port->path() + " did not answer SET-CONTROL (DTR) within 1 s; going on without the answer";
+    EXPECT_TRUE(pumpUntil([&] { return log.contains(unanswered); }));
+    ASSERT_EQ(port->queueData("still here"), TamQueueResult::Queued);
+    EXPECT_EQ(rfcDevice.read(10), std::vector<uint8_t>({'s', 't', 'i', 'l', 'l', ' ', 'h', 'e', 'r', 'e'}));
+    pumpFor(std::chrono::milliseconds(1200));
+    EXPECT_EQ(log.count(unanswered), 1u);
+    EXPECT_TRUE(delegate->errors.empty());
+    // The server reported the pseudo-terminal's lines: none up.
+    EXPECT_TRUE(pumpUntil([&] { return !port->CTS() && !port->DSR() && !port->DCD(); }));
+}
+
+TEST_F(NetworkPortTest, AStoppedServerIsALostDeviceAndARestartedOneOpensAgain) {
+    auto port = portAt(server->url(0));
+    openAndWait(port);
+    server->stop();
+    EXPECT_TRUE(pumpUntil([&] { return delegate->count("removed") == 1; }));
+    EXPECT_TRUE(pumpUntil([&] { return !port->isOpen() && port->waitUntilClosed(std::chrono::milliseconds(0)); }));
+    const std::string lost = ConnectionLost(port->name(), port->path()).Text;
+    EXPECT_NE(lost.find("verloren"), std::string::npos) << lost;
+    // Not there yet: the open fails with words, the caller never waits.
+    port->open();
+    EXPECT_TRUE(pumpUntil([&] { return delegate->errorCount(ECONNREFUSED) == 1; }));
+    ASSERT_TRUE(server->start());
+    openAndWait(port);
+    ASSERT_EQ(port->queueData("again"), TamQueueResult::Queued);
+    EXPECT_EQ(rfcDevice.read(5), std::vector<uint8_t>({'a', 'g', 'a', 'i', 'n'}));
+}
+
+TEST_F(NetworkPortTest, FailedConnectionsEndInGermanWordsWithoutHoldingTheCaller) {
+    const struct {
+        std::string url;
+        int code;
+        const char* words;
+    } cases[] = {
+        {"rfc2217://127.0.0.1:" + std::to_string(Ser2net::freePort()), ECONNREFUSED, "lehnt die Verbindung ab"},
+        {"tcp://no-such-host.invalid:4000", EHOSTUNREACH, "nicht gefunden"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto port = portAt(c.url);
+        ASSERT_TRUE(port);
+        port->open();
+        // The open returned before anything was known: the connecting is not the caller's.
+        EXPECT_FALSE(port->isOpen());
+        EXPECT_TRUE(pumpUntil([&] { return delegate->errorCount(c.code) == 1; }, std::chrono::seconds(30)));
+        EXPECT_FALSE(port->isOpen());
+        const PortProblem problem = OpenFailure({c.code, c.url, {}, {}});
+        EXPECT_NE(problem.Text.find(c.words), std::string::npos) << problem.Text;
+        // Failed means closed: it can be asked again.
+        port->open();
+        EXPECT_TRUE(pumpUntil([&] { return delegate->errorCount(c.code) == 2; }, std::chrono::seconds(30)));
+    }
+    EXPECT_EQ(delegate->count("opened"), 0);
+}
+
+TEST_F(NetworkPortTest, ACloseAskedWhileConnectingLeavesNothingOpen) {
+    auto port = portAt(server->url(0));
+    port->open();
+    port->close();
+    // Localhost may connect before the close: then the open is undone, never left standing.
+    EXPECT_TRUE(pumpUntil([&] { return !port->isOpen() && port->waitUntilClosed(std::chrono::milliseconds(0)); }));
+    pumpFor(std::chrono::milliseconds(300));
+    EXPECT_FALSE(port->isOpen());
+    EXPECT_EQ(delegate->count("opened"), delegate->count("closed"));
+    EXPECT_TRUE(delegate->errors.empty());
+    // And the port opens normally afterwards.
+    openAndWait(port);
+}
+
+TEST_F(NetworkPortTest, APlainTelnetServerOrGarbageIsSaidAndTheBytesStillFlow) {
+    // ser2net without the COM port option refuses it.
+    auto port = portAt("rfc2217://127.0.0.1:" + std::to_string(server->entry(2).port));
+    openAndWait(port);
+    EXPECT_TRUE(pumpUntil([&] { return delegate->errorCount(zel::net::kNoComPortAnswer) == 1; }));
+    EXPECT_TRUE(log.contains("RFC 2217: " + port->path() + " refused the COM port option; going on as plain Telnet"));
+    ASSERT_EQ(port->queueData("plain"), TamQueueResult::Queued);
+    EXPECT_EQ(telnetDevice.read(5), std::vector<uint8_t>({'p', 'l', 'a', 'i', 'n'}));
+    const auto text = OpenPortErrorText(zel::net::kNoComPortAnswer, port->path());
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("einfaches Telnet"), std::string::npos);
+    closeAndWait(port);
+
+    // A server that answers with something else entirely.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    std::thread garbage([listener] {
+        const int c = ::accept(listener, nullptr, nullptr);
+        const char reply[] = "HTTP/1.1 400 Bad Request\r\n\r\n\xff\xfa";
+        (void)!::write(c, reply, sizeof reply - 1);
+        char sink[256];
+        while (::read(c, sink, sizeof sink) > 0) {
+        }
+        ::close(c);
+    });
+    auto confused = portAt("rfc2217://127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
+    openAndWait(confused);
+    EXPECT_TRUE(pumpUntil([&] { return delegate->errorCount(zel::net::kNoComPortAnswer) == 2; }));
+    closeAndWait(confused);
+    garbage.join();
+    ::close(listener);
+}
