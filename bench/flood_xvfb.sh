@@ -63,33 +63,91 @@ PY
 wrote_since() { tail -n "+$(($1 + 1))" "$work/far.out" | awk '$1 == "wrote" { print $'"$2"'; exit }'; }
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
+# The connection window (the line monitor) hidden or shown: "Verbindung
+# zeigen" (Ctrl+Shift+M) from window 0, "Vorderes Fenster ausblenden"
+# (Ctrl+Shift+W) from the connection window. A menu key acts on the window
+# the program holds active, which follows the X focus a moment later, so each
+# key waits for it; window 0 is active again at the end (the copied text is
+# the active window's). The keys go to the focus as typed ones: a key sent
+# to a window that it hides leaves its release to the next window activated.
+connection_window() { xdotool search --onlyvisible --name '^ZelTerminal$' 2> /dev/null | head -1; }
+connection_shown() { [ -n "$(connection_window)" ]; }
+connection_hidden() { ! connection_shown; }
+state_lines() { wc -l < "$work/state"; }
+# active_since LINES WINDOW: the program made WINDOW active after that line
+# of its state, and nothing since.
+active_since() {
+    local active
+    active=$(tail -n "+$(($1 + 1))" "$work/state" | sed -n 's/^active //p')
+    [ -n "$active" ] && [ "$(tail -1 <<< "$active")" = "$2" ]
+}
+activate() {
+    local lines=0
+    # Already focused, no new activation comes: the last one must be it.
+    [ "$(xdotool getwindowfocus 2> /dev/null)" = "$1" ] || lines=$(state_lines)
+    xdotool windowfocus --sync "$1"
+    wait_for 10 active_since "$lines" "$1" || fail "window $1 did not become active"
+}
+set_connection() {
+    if [ "$1" = shown ] && connection_hidden; then
+        activate "$window"
+        local lines
+        lines=$(state_lines)
+        xdotool key ctrl+shift+m
+        wait_for 10 connection_shown || fail "the connection window did not show"
+        # It takes the focus when it comes.
+        wait_for 10 active_since "$lines" "$(connection_window)" || fail "the connection window did not become active"
+    elif [ "$1" = hidden ] && connection_shown; then
+        local shown
+        shown=$(connection_window)
+        activate "$shown"
+        xdotool key ctrl+shift+w
+        wait_for 10 connection_hidden || fail "the connection window did not hide"
+    fi
+    activate "$window"
+}
+
 echo "load before: $(load)"
 start_connected
 for width in 80 8; do
-    : > "$work/idle$width"
-    : > "$work/writer$width"
-    for ((run = 1; run <= runs; run++)); do
-        make_flood "$width" "$run" "$work/flood"
-        marker=$(tail -c "$width" "$work/flood" | tr -d '\r\n')
-        mark=$(far_lines)
-        last_busy "$app_pid" > "$work/busy" &
-        sampler=$!
-        sleep 0.05
-        far "file $work/flood"
-        wait_for 600 bash -c "tail -n +$((mark + 1)) '$work/far.out' | grep -q '^wrote '" || fail "the flood was not taken"
-        wait "$sampler"
-        busy=$(cat "$work/busy")
-        first=$(wrote_since "$mark" 2)
-        written=$(wrote_since "$mark" 3)
-        copied_contains 120 "$marker" > /dev/null || fail "the last line did not show"
-        awk -v f="$first" -v w="$written" -v b="$busy" -v width="$width" -v run="$run" -v m="$mib" 'BEGIN {
-            printf "%d-column lines, %d MiB, run %d: writer done after %.3f s, idle after %.3f s\n",
-                width, m, run, (w - f) / 1e6, (b - f) / 1e6 }'
-        awk -v f="$first" -v w="$written" 'BEGIN { printf "%.3f\n", (w - f) / 1e6 }' >> "$work/writer$width"
-        awk -v f="$first" -v b="$busy" 'BEGIN { printf "%.3f\n", (b - f) / 1e6 }' >> "$work/idle$width"
+    for connection in hidden shown; do
+        : > "$work/idle$width$connection"
+        : > "$work/writer$width$connection"
     done
-    echo "$width-column lines: median writer done after $(median < "$work/writer$width") s, idle after $(median < "$work/idle$width") s"
+    for ((run = 1; run <= runs; run++)); do
+        # Both ways in every run, in turn first, so that a change of the
+        # machine's load falls on both alike.
+        order="hidden shown"
+        ((run % 2)) || order="shown hidden"
+        for connection in $order; do
+            set_connection "$connection"
+            make_flood "$width" "$run$connection" "$work/flood"
+            marker=$(tail -c "$width" "$work/flood" | tr -d '\r\n')
+            mark=$(far_lines)
+            last_busy "$app_pid" > "$work/busy" &
+            sampler=$!
+            sleep 0.05
+            far "file $work/flood"
+            wait_for 600 bash -c "tail -n +$((mark + 1)) '$work/far.out' | grep -q '^wrote '" || fail "the flood was not taken"
+            wait "$sampler"
+            busy=$(cat "$work/busy")
+            first=$(wrote_since "$mark" 2)
+            written=$(wrote_since "$mark" 3)
+            copied_contains 120 "$marker" > /dev/null || fail "the last line did not show (connection window $connection)"
+            awk -v f="$first" -v w="$written" -v b="$busy" -v width="$width" -v run="$run" -v m="$mib" -v c="$connection" 'BEGIN {
+                printf "%d-column lines, %d MiB, run %d, connection window %s: writer done after %.3f s, idle after %.3f s\n",
+                    width, m, run, c, (w - f) / 1e6, (b - f) / 1e6 }'
+            awk -v f="$first" -v w="$written" 'BEGIN { printf "%.3f\n", (w - f) / 1e6 }' >> "$work/writer$width$connection"
+            awk -v f="$first" -v b="$busy" 'BEGIN { printf "%.3f\n", (b - f) / 1e6 }' >> "$work/idle$width$connection"
+        done
+    done
+    for connection in hidden shown; do
+        echo "$width-column lines, connection window $connection: median writer done after $(median < "$work/writer$width$connection") s, idle after $(median < "$work/idle$width$connection") s"
+    done
+    awk -v h="$(median < "$work/idle${width}hidden")" -v s="$(median < "$work/idle${width}shown")" -v width="$width" 'BEGIN {
+        printf "%d-column lines: idle with the connection window shown at %.0f %% of hidden\n", width, h > 0 ? 100 * s / h : 0 }'
 done
+set_connection hidden
 
 peak_mb() { awk '/VmHWM/ { printf "%.1f MB", $2 / 1024 }' "/proc/$app_pid/status"; }
 echo "peak resident memory after the floods: $(peak_mb)"
@@ -97,10 +155,10 @@ echo "peak resident memory after the floods: $(peak_mb)"
 # A key typed while a longer flood runs: from the press to the far end.
 key_mib=${FLOOD_KEY_MIB:-64}
 make_flood 80 key "$work/long" "$key_mib"
-xdotool windowfocus --sync "$window"
+activate "$window"
 mark=$(far_lines)
 far "file $work/long"
-sleep 0.2  # under way: the far end says nothing until the file is written
+wait_for 30 bash -c "tail -n +$((mark + 1)) '$work/far.out' | grep -q '^started '" || fail "the long flood did not start"
 : > "$work/keys"
 for ((i = 0; i < 5; i++)); do
     key_mark=$(far_lines)
