@@ -28,16 +28,17 @@ with open(path, "wb") as f:
 PY
 }
 
-# Started before a flood: prints the time (µs, realtime) at which process $1
-# was last busy, once it has been busy and then rested for 200 ms. Busy: its
+# Started before a flood: creates file $2 once it watches, then prints the
+# time (µs, realtime) at which process $1 was last busy, once it has been
+# busy and then rested for 200 ms. Busy: its
 # threads' CPU time (/proc/PID/task/*/schedstat) grew by more than a
 # twentieth of the time between two samples (5 ms apart), which a program
 # sharing a loaded machine still shows; the idle program's timers stay far
 # below that (about 0.2 %).
 last_busy() {
-    python3 - "$1" << 'PY'
+    python3 - "$1" "$2" << 'PY'
 import glob, sys, time
-pid = sys.argv[1]
+pid, ready = sys.argv[1], sys.argv[2]
 def cpu():
     total = 0
     for path in glob.glob("/proc/%s/task/*/schedstat" % pid):
@@ -48,6 +49,7 @@ def cpu():
             pass
     return total
 seen, at, last, started = cpu(), time.time(), None, time.time()
+open(ready, "w").close()
 while last is None or time.time() - last < 0.2:
     if last is None and time.time() - started > 60:
         break
@@ -124,9 +126,12 @@ for width in 80 8; do
             make_flood "$width" "$run$connection" "$work/flood"
             marker=$(tail -c "$width" "$work/flood" | tr -d '\r\n')
             mark=$(far_lines)
-            last_busy "$app_pid" > "$work/busy" &
+            rm -f "$work/ready"
+            last_busy "$app_pid" "$work/ready" > "$work/busy" &
             sampler=$!
-            sleep 0.05
+            # A sampler that starts late (Python on a loaded machine) would
+            # miss the flood and wait for some later tick.
+            wait_for 30 test -e "$work/ready" || fail "the sampler did not start"
             far "file $work/flood"
             wait_for 600 bash -c "tail -n +$((mark + 1)) '$work/far.out' | grep -q '^wrote '" || fail "the flood was not taken"
             wait "$sampler"
