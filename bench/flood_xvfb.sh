@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A flood from the far end: 4 MiB of 80-column lines and then 4 MiB of
 # 8-column lines, written as fast as the terminal takes them, three runs
-# each. For each run: how long the far end's writer took, and when the
-# program was last busy before 200 ms of rest, both from the first byte
-# written; then the medians, the machine's
+# each, every run once with the connection window (the line monitor) hidden
+# and once with it shown. For each: how long the far end's writer took, and
+# when the program was last busy before 200 ms of rest, both from the first
+# byte written; then the medians, shown against hidden, the machine's
 # load, the program's peak resident memory, and the time a key typed during
 # a longer flood takes to reach the far end.
 # Usage: bash bench/flood_xvfb.sh [BUILD_DIR]
@@ -64,6 +65,7 @@ PY
 
 wrote_since() { tail -n "+$(($1 + 1))" "$work/far.out" | awk '$1 == "wrote" { print $'"$2"'; exit }'; }
 load() { cut -d' ' -f1-3 /proc/loadavg; }
+peak_mb() { awk '/VmHWM/ { printf "%.1f MB", $2 / 1024 }' "/proc/$app_pid/status"; }
 
 # The connection window (the line monitor) hidden or shown: "Verbindung
 # zeigen" (Ctrl+Shift+M) from window 0, "Vorderes Fenster ausblenden"
@@ -111,6 +113,7 @@ set_connection() {
 
 echo "load before: $(load)"
 start_connected
+echo "peak resident memory at the start: $(peak_mb)"
 for width in 80 8; do
     for connection in hidden shown; do
         : > "$work/idle$width$connection"
@@ -154,7 +157,6 @@ for width in 80 8; do
 done
 set_connection hidden
 
-peak_mb() { awk '/VmHWM/ { printf "%.1f MB", $2 / 1024 }' "/proc/$app_pid/status"; }
 echo "peak resident memory after the floods: $(peak_mb)"
 
 # A key typed while a longer flood runs: from the press to the far end.
