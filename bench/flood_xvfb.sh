@@ -153,7 +153,7 @@ for width in 80 8; do
         echo "$width-column lines, connection window $connection: median writer done after $(median < "$work/writer$width$connection") s, idle after $(median < "$work/idle$width$connection") s"
     done
     awk -v h="$(median < "$work/idle${width}hidden")" -v s="$(median < "$work/idle${width}shown")" -v width="$width" 'BEGIN {
-        printf "%d-column lines: idle with the connection window shown at %.0f %% of hidden\n", width, h > 0 ? 100 * s / h : 0 }'
+        printf "%d-column lines: idle with the connection window shown at %.0f %% of hidden\n", width, (h > 0 ? 100 * s / h : 0) }'
 done
 set_connection hidden
 
