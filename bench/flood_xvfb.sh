@@ -31,7 +31,7 @@ PY
 
 # Started before a flood: creates file $2 once it watches, then prints the
 # time (µs, realtime) at which process $1 was last busy, once it has been
-# busy and then rested for 200 ms. Busy: its
+# busy and then rested for 200 ms, and the CPU time (ms) it used meanwhile. Busy: its
 # threads' CPU time (/proc/PID/task/*/schedstat) grew by more than a
 # twentieth of the time between two samples (5 ms apart), which a program
 # sharing a loaded machine still shows; the idle program's timers stay far
@@ -50,6 +50,7 @@ def cpu():
             pass
     return total
 seen, at, last, started = cpu(), time.time(), None, time.time()
+first = seen
 open(ready, "w").close()
 while last is None or time.time() - last < 0.2:
     if last is None and time.time() - started > 60:
@@ -59,7 +60,7 @@ while last is None or time.time() - last < 0.2:
     if now - seen > 0.05 * (now_at - at) * 1e9:
         last = now_at
     seen, at = now, now_at
-print(int((last or time.time()) * 1e6))
+print(int((last or time.time()) * 1e6), int((seen - first) / 1e6))
 PY
 }
 
@@ -118,6 +119,7 @@ for width in 80 8; do
     for connection in hidden shown; do
         : > "$work/idle$width$connection"
         : > "$work/writer$width$connection"
+        : > "$work/cpu$width$connection"
     done
     for ((run = 1; run <= runs; run++)); do
         # Both ways in every run, in turn first, so that a change of the
@@ -138,22 +140,25 @@ for width in 80 8; do
             far "file $work/flood"
             wait_for 600 bash -c "tail -n +$((mark + 1)) '$work/far.out' | grep -q '^wrote '" || fail "the flood was not taken"
             wait "$sampler"
-            busy=$(cat "$work/busy")
+            read -r busy cpu_ms < "$work/busy"
             first=$(wrote_since "$mark" 2)
             written=$(wrote_since "$mark" 3)
             copied_contains 120 "$marker" > /dev/null || fail "the last line did not show (connection window $connection)"
-            awk -v f="$first" -v w="$written" -v b="$busy" -v width="$width" -v run="$run" -v m="$mib" -v c="$connection" 'BEGIN {
-                printf "%d-column lines, %d MiB, run %d, connection window %s: writer done after %.3f s, idle after %.3f s\n",
-                    width, m, run, c, (w - f) / 1e6, (b - f) / 1e6 }'
+            awk -v f="$first" -v w="$written" -v b="$busy" -v width="$width" -v run="$run" -v m="$mib" -v c="$connection" -v cpu="$cpu_ms" 'BEGIN {
+                printf "%d-column lines, %d MiB, run %d, connection window %s: writer done after %.3f s, idle after %.3f s, %d ms of CPU\n",
+                    width, m, run, c, (w - f) / 1e6, (b - f) / 1e6, cpu }'
             awk -v f="$first" -v w="$written" 'BEGIN { printf "%.3f\n", (w - f) / 1e6 }' >> "$work/writer$width$connection"
             awk -v f="$first" -v b="$busy" 'BEGIN { printf "%.3f\n", (b - f) / 1e6 }' >> "$work/idle$width$connection"
+            echo "$cpu_ms" >> "$work/cpu$width$connection"
         done
     done
     for connection in hidden shown; do
-        echo "$width-column lines, connection window $connection: median writer done after $(median < "$work/writer$width$connection") s, idle after $(median < "$work/idle$width$connection") s"
+        echo "$width-column lines, connection window $connection: median writer done after $(median < "$work/writer$width$connection") s, idle after $(median < "$work/idle$width$connection") s, $(median < "$work/cpu$width$connection") ms of CPU"
     done
-    awk -v h="$(median < "$work/idle${width}hidden")" -v s="$(median < "$work/idle${width}shown")" -v width="$width" 'BEGIN {
-        printf "%d-column lines: idle with the connection window shown at %.0f %% of hidden\n", width, (h > 0 ? 100 * s / h : 0) }'
+    awk -v h="$(median < "$work/idle${width}hidden")" -v s="$(median < "$work/idle${width}shown")" \
+        -v ch="$(median < "$work/cpu${width}hidden")" -v cs="$(median < "$work/cpu${width}shown")" -v width="$width" 'BEGIN {
+        printf "%d-column lines, connection window shown against hidden: idle at %.0f %%, CPU at %.0f %%\n",
+            width, (h > 0 ? 100 * s / h : 0), (ch > 0 ? 100 * cs / ch : 0) }'
 done
 set_connection hidden
 
