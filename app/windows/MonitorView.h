@@ -22,7 +22,10 @@ class MonitorView : public QWidget {
 public:
     static constexpr int kRefreshMs = 100;
     // At most this much is drawn per refresh; the rest is counted as left out.
-    static constexpr size_t kBytesPerRefresh = 8 * 1024;
+    // A flood shows as its newest bytes ten times a second, more than anyone
+    // reads, and the text layout of more cost the terminal a good share of
+    // the main thread.
+    static constexpr size_t kBytesPerRefresh = 2 * 1024;
     static constexpr int kMaxLines = 5000;
     static inline const QColor kSentColour{0x1f, 0x5f, 0xbf};
 

@@ -1,6 +1,7 @@
 #include "platform/qt/DesktopWindow.h"
 
 #include "platform/qt/Frame.h"
+#include "platform/qt/TestState.h"
 #include "platform/qt/WindowMemory.h"
 
 #include <QCloseEvent>
@@ -130,6 +131,14 @@ void DesktopWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     decorationHeight();  // remember the window manager's title bar
     if (auto place = takeRememberedPlace()) setGeometry(QRect(*place, size()));
+}
+
+void DesktopWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A key sent to a window reaches the menu only once the window is active,
+    // which follows the X focus later: the end-to-end scripts wait for this.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        recordTestState("active", std::to_string(winId()));
 }
 
 void DesktopWindow::moveEvent(QMoveEvent* event) {

@@ -142,12 +142,12 @@ void notePrinted(uint8_t n, const t_Window& w, int64_t c1, int64_t c2, int64_t l
     lag.rowPrinted[row] = 1;
 }
 
-bool scrollUpLagging(uint8_t n, t_Window& w) {
+bool scrollUpLagging(uint8_t n, t_Window& w, int64_t lines) {
     const int64_t gw = w.Font.Width, gh = w.Font.Height, fl = w.TextFirstLine, ll = w.TextLastLine;
     const int64_t W = w.TextWidth, cells = W * w.TextHeight;
     // Whole pixel rows that belong to the text lines alone, planes inside the
     // text block, and a blank line that is printed in full (applyShift relies on it).
-    const bool rows = mayLag(w) && w.TextRedirectOutput == 1 && glyphDrawn(w, 32) && knownDepth(w.BitDepth) && gw > 0 && gh > 0 && w.Width == W * gw &&
+    const bool rows = lines >= 1 && mayLag(w) && w.TextRedirectOutput == 1 && glyphDrawn(w, 32) && knownDepth(w.BitDepth) && gw > 0 && gh > 0 && w.Width == W * gw &&
                       (w.Width * w.BitDepth) % 8 == 0 && w.TextHeight * gh <= w.Height &&
                       cells <= (w.TextMemoryEnd - w.TextMemoryStart + 1) / 2 &&
                       w.MemoryStart + w.Width * w.BitDepth / 8 * w.Height <= w.MemoryEnd + 1;
@@ -155,17 +155,18 @@ bool scrollUpLagging(uint8_t n, t_Window& w) {
     Lag& lag = lags[n];
     if (lag.active && lag.shift > 0 && (lag.shiftFirst != fl || lag.shiftLast != ll)) catchUp(n);
     if (!lag.active) begin(n, w);
-    const int64_t moved = (ll - fl) * W;
-    std::memmove(Memory + w.colourPlaneStart() + (fl - 1) * W, Memory + w.colourPlaneStart() + fl * W, static_cast<size_t>(moved));
-    std::memmove(Memory + w.TextMemoryStart + (fl - 1) * W, Memory + w.TextMemoryStart + fl * W, static_cast<size_t>(moved));
-    const int32_t gone = lag.slot[fl - 1];
-    std::memmove(lag.slot.data() + (fl - 1), lag.slot.data() + fl, static_cast<size_t>(ll - fl) * sizeof(int32_t));
-    lag.slot[ll - 1] = gone;
-    clearRow(lag, gone);
+    // Lines scrolled past the whole window leave it as one window's worth does.
+    const int64_t height = ll - fl + 1, k = std::min(lines, height);
+    const int64_t moved = (height - k) * W;
+    std::memmove(Memory + w.colourPlaneStart() + (fl - 1) * W, Memory + w.colourPlaneStart() + (fl - 1 + k) * W, static_cast<size_t>(moved));
+    std::memmove(Memory + w.TextMemoryStart + (fl - 1) * W, Memory + w.TextMemoryStart + (fl - 1 + k) * W, static_cast<size_t>(moved));
+    std::rotate(lag.slot.begin() + (fl - 1), lag.slot.begin() + (fl - 1 + k), lag.slot.begin() + ll);
+    for (int64_t l = ll - k + 1; l <= ll; ++l) clearRow(lag, lag.slot[l - 1]);
     lag.shiftFirst = fl;
     lag.shiftLast = ll;
-    lag.shift = std::min(lag.shift + 1, ll - fl + 1);
-    t_MarkWindowChanged(n);  // once per line, not per glyph: every scroll counts as a change
+    lag.shift = std::min(lag.shift + k, height);
+    // Once per line, not per glyph: every scroll counts as a change.
+    for (int64_t l = 0; l < k; ++l) t_MarkWindowChanged(n);
     return true;
 }
 

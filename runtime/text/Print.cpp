@@ -100,9 +100,10 @@ void printPlainRun(uint8_t n, t_Window& w, const uint8_t* codes, int64_t count) 
 
 // The loop of both t_Print forms; next(c) yields the characters in order,
 // run(most, codes) takes up to `most` of the next ones when they are single
-// bytes of 32 and above (the same characters) and gives how many.
-template <class Next, class Run>
-void printCodes(uint8_t n, Next next, Run run) {
+// bytes of 32 and above (the same characters) and gives how many;
+// lines(w, most) prints up to `most` of them with printPlainLines.
+template <class Next, class Run, class Lines>
+void printCodes(uint8_t n, Next next, Run run, Lines lines) {
     if (n > 7) {
         logNotGraphic("t_Print");
         return;
@@ -128,6 +129,18 @@ void printCodes(uint8_t n, Next next, Run run) {
     int held = 0;
     uint32_t c;
     for (;;) {
+        // A queued key may be control-S, which the line ends wait for one by one.
+        if (!KeyEventPending.load()) {
+            if (const size_t count = lines(w, static_cast<size_t>(kCharactersPerHold - held)); count > 0) {
+                held += static_cast<int>(count);
+                if (held >= kCharactersPerHold) {
+                    hold.unlock();
+                    held = 0;
+                    if (!relock()) return;
+                }
+                continue;
+            }
+        }
         if (const int64_t room = std::min<int64_t>(plainRunRoom(w), kCharactersPerHold - held); room > 1) {
             const uint8_t* codes = nullptr;
             if (const int64_t count = run(static_cast<size_t>(room), codes); count > 0) {
@@ -227,6 +240,13 @@ size_t takeRun(std::span<const uint8_t> bytes, size_t& i, size_t most, unsigned 
     return i - from;
 }
 
+// printPlainLines on up to `most` bytes from i on; i moves past what it took.
+size_t takeLines(uint8_t n, t_Window& w, std::span<const uint8_t> bytes, size_t& i, size_t most, unsigned limit) {
+    const size_t count = printPlainLines(n, w, bytes.subspan(i, std::min(most, bytes.size() - i)), limit);
+    i += count;
+    return count;
+}
+
 } // namespace
 
 void t_Print(uint8_t n, std::string_view text) {
@@ -241,7 +261,8 @@ void t_Print(uint8_t n, std::string_view text) {
             i += d.length;
             return true;
         },
-        [&](size_t most, const uint8_t*& codes) { return takeRun(bytes, i, most, 128, codes); });  // ASCII only
+        [&](size_t most, const uint8_t*& codes) { return takeRun(bytes, i, most, 128, codes); },  // ASCII only
+        [&](t_Window& w, size_t most) { return takeLines(n, w, bytes, i, most, 128); });
 }
 
 void t_Print(uint8_t n, std::span<const uint8_t> text) {
@@ -253,7 +274,8 @@ void t_Print(uint8_t n, std::span<const uint8_t> text) {
             c = text[i++];
             return true;
         },
-        [&](size_t most, const uint8_t*& codes) { return takeRun(text, i, most, 256, codes); });
+        [&](size_t most, const uint8_t*& codes) { return takeRun(text, i, most, 256, codes); },
+        [&](t_Window& w, size_t most) { return takeLines(n, w, text, i, most, 256); });
 }
 
 void t_PrintChar(uint8_t n, uint32_t code) {

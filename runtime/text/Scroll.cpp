@@ -4,6 +4,8 @@
 // re-printed cell by cell from text memory.
 #include "runtime/text/TextCore.h"
 
+#include <algorithm>
+
 namespace zel::text {
 namespace {
 
@@ -90,6 +92,13 @@ void scroll(uint8_t n, t_Window& w, Direction d) {
 } // namespace
 
 void scrollUp(uint8_t n, t_Window& w) { scroll(n, w, Direction::Up); }
+
+bool scrollUpLines(uint8_t n, t_Window& w, int64_t lines) {
+    expectRuntimeLock();
+    if (!usable(w) || w.ScrollLock || !insideScreen(w) || !wholeWidth(w) || !scrollUpLagging(n, w, lines)) return false;
+    for (int64_t l = std::max(w.TextFirstLine, w.TextLastLine - lines + 1); l <= w.TextLastLine; ++l) blankLine(n, w, l);
+    return true;
+}
 void scrollDown(uint8_t n, t_Window& w) { scroll(n, w, Direction::Down); }
 
 } // namespace zel::text

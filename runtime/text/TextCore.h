@@ -9,6 +9,7 @@
 
 #include <cassert>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace zel::text {
@@ -57,6 +58,9 @@ void printSymbol(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t c
 // gives the same bytes.
 void printSymbolRun(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t c1, int64_t c2, int64_t line);
 void scrollUp(uint8_t n, t_Window& w);
+// `lines` scrolls up of a whole-width text window whose picture may lag, as
+// one move, each incoming line blank; false (nothing done) for any other.
+bool scrollUpLines(uint8_t n, t_Window& w, int64_t lines);
 void scrollDown(uint8_t n, t_Window& w);
 void invertRect(uint8_t n, t_Window& w, int64_t c1, int64_t l1, int64_t c2, int64_t l2);
 void cursorDraw(uint8_t n, t_Window& w);
@@ -72,9 +76,11 @@ bool mayLag(const t_Window& w);
 // Cells c1..c2 of a line (all inside the text screen) were printed; their
 // pixels are drawn when the picture catches up.
 void notePrinted(uint8_t n, const t_Window& w, int64_t c1, int64_t c2, int64_t line);
-// Scrolls the whole-width text window up in text memory and notes the move of
-// the picture; false when it cannot lag (the caller moves it at once).
-bool scrollUpLagging(uint8_t n, t_Window& w);
+// Scrolls the whole-width text window up by `lines` (at least 1) in text
+// memory and notes the move of the picture; false when it cannot lag (the
+// caller moves it at once). The lines that come in are left for the caller
+// to blank.
+bool scrollUpLagging(uint8_t n, t_Window& w, int64_t lines = 1);
 // Brings window n's picture up to date before pixels are drawn at once.
 void catchUpPixels(uint8_t n);
 
@@ -98,6 +104,11 @@ void printTab(uint8_t n, t_Window& w, int64_t column, uint32_t code, Deferred& l
 // The control table; the caller has checked the window and redirection 1.
 void performControl(uint8_t n, t_Window& w, uint32_t code);
 void printControl(uint8_t n, t_Window& w, uint32_t code);
+// From the start of `codes` (bytes of `limit` and above are no characters):
+// a stretch of characters and line moves with the cursor on the last line,
+// printed with one scroll when it moves down a line at least. Gives the codes
+// taken, 0 when the normal path must print them.
+size_t printPlainLines(uint8_t n, t_Window& w, std::span<const uint8_t> codes, unsigned limit);
 
 // Attributes.
 void setForeground(t_Window& w, int64_t foreground);

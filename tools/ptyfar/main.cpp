@@ -7,6 +7,7 @@
 // the realtime clock, comparable with `date +%s%6N`):
 //   pty PATH                     first line
 //   read TIME COUNT HEX          bytes the terminal sent
+//   started TIME                 the first bytes of a "file" command went out
 //   wrote TIME_FIRST TIME_LAST COUNT   a "file" command has been written out
 //   mark TIME                    answer to "mark"
 //   closed                       the far end is gone ("close")
@@ -28,7 +29,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -130,12 +130,15 @@ struct FarEnd {
         } else if (verb == "text") {
             queue(unescape(rest));
         } else if (verb == "file") {
-            std::ifstream in(rest, std::ios::binary);
-            if (!in) {
+            // Read in one go: a byte-wise read of a long flood would keep
+            // the far end from reading what the terminal sends meanwhile.
+            std::ifstream in(rest, std::ios::binary | std::ios::ate);
+            const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+            std::string bytes(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+            if (size < 0 || !in.seekg(0) || !in.read(bytes.data(), size)) {
                 report("error cannot read %s\n", rest.c_str());
                 return true;
             }
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             fileRunning = true;
             fileFirst = 0;
             fileBytes = bytes.size();
@@ -182,7 +185,10 @@ struct FarEnd {
     void writeTerminal() {
         const ssize_t n = ::write(master, out.data() + outStart, out.size() - outStart);
         if (n <= 0) return;
-        if (fileRunning && fileFirst == 0) fileFirst = nowMicros();
+        if (fileRunning && fileFirst == 0) {
+            fileFirst = nowMicros();
+            report("started %lld\n", fileFirst);
+        }
         outStart += static_cast<size_t>(n);
         if (outStart < out.size()) return;
         out.clear();
