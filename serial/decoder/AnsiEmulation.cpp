@@ -498,6 +498,8 @@ void DecodeAnsi(const DecoderContext& context, std::string_view cells, t_AnsiTer
 void LeaveAnsi(t_AnsiTerminal& state, std::string& data) {
     if (!state.Active) return;
     state.Active = false;
+    state.ApplicationCursorKeys.store(false);  // the keys and pastes of the next emulation are plain
+    state.BracketedPaste.store(false);
     const char codes[] = {static_cast<char>(kCtrlEscape), static_cast<char>(kEscWrapMode), static_cast<char>(kWrapAtOnce),
                           static_cast<char>(kCtrlEscape), static_cast<char>(kEscRegionTop), 0,
                           static_cast<char>(kCtrlEscape), static_cast<char>(kEscRegionBottom), 0};

@@ -3,9 +3,12 @@
 #include "DecoderHarness.h"
 
 #include "runtime/text/CellCodes.h"
+#include "serial/decoder/AnsiKeys.h"
 #include "serial/decoder/AsciiCodes.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -305,6 +308,41 @@ TEST(AnsiTables, AnySplitGivesTheSameCodesAndAnswers) {
     for (char c : input) single.feed(std::string(1, c));
     EXPECT_EQ(native(single.data), native(whole.data));
     EXPECT_EQ(single.link.replies, whole.link.replies);
+}
+
+TEST(AnsiKeys, AsXtermSendsThem) {
+    struct Key {
+        const char* name;
+        t_AnsiKeyPress press;
+        bool application;
+        std::optional<std::string> bytes;
+    };
+    const auto cursor = [](int64_t value) { return t_AnsiKeyPress{value, -1, true, false, false}; };
+    const auto function = [](int n) { return t_AnsiKeyPress{128 + n, -1, false, true, false}; };
+    const Key keys[] = {
+        {"up", cursor(11), false, "\x1b[A"},
+        {"up under DECCKM", cursor(11), true, "\x1bOA"},
+        {"down", cursor(10), false, "\x1b[B"},
+        {"right", cursor(21), false, "\x1b[C"},
+        {"left under DECCKM", cursor(8), true, "\x1bOD"},
+        {"home", cursor(2), false, "\x1b[H"},
+        {"end", cursor(5), true, "\x1bOF"},
+        {"page up", cursor(18), true, "\x1b[5~"},
+        {"page down", cursor(3), false, "\x1b[6~"},
+        {"F1", function(1), false, "\x1bOP"},
+        {"F4", function(4), false, "\x1bOS"},
+        {"F5", function(5), false, "\x1b[15~"},
+        {"F12", function(12), false, "\x1b[24~"},
+        {"F13", function(13), false, ""},
+        {"forward delete", {7, 117, false, false, false}, false, "\x1b[3~"},
+        {"insert", {-1, 114, false, false, false}, false, "\x1b[2~"},
+        {"backspace", {127, 51, false, false, false}, false, "\x7f"},
+        {"Alt+x", {'x', 7, false, false, true}, false, "\x1bx"},
+        {"Ctrl-G is no delete", {7, 5, false, false, false}, false, std::nullopt},
+        {"a letter", {'a', 0, false, false, false}, true, std::nullopt},
+        {"Alt and a character beyond ASCII", {0xE4, 39, false, false, true}, false, std::nullopt},
+    };
+    for (const Key& k : keys) EXPECT_EQ(AnsiKeyBytes(k.press, k.application), k.bytes) << k.name;
 }
 
 } // namespace
