@@ -84,17 +84,17 @@ Rgb xtermRgb(int colour) {
     return {grey, grey, grey};
 }
 
-const std::array<uint8_t, 256>& xtermPalette() {
-    static const std::array<uint8_t, 256> table = [] {
-        std::array<uint8_t, 256> t{};
-        for (int c = 0; c < 256; ++c) {
-            const Rgb rgb = xtermRgb(c);
-            t[static_cast<size_t>(c)] = static_cast<uint8_t>(t_NearestPaletteIndex(rgb.r, rgb.g, rgb.b));
-        }
-        return t;
-    }();
-    return table;
-}
+// Made once at start, so that looking a colour up costs no guard.
+const std::array<uint8_t, 256> kXtermPalette = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const Rgb rgb = xtermRgb(c);
+        t[static_cast<size_t>(c)] = static_cast<uint8_t>(t_NearestPaletteIndex(rgb.r, rgb.g, rgb.b));
+    }
+    return t;
+}();
+
+const std::array<uint8_t, 256>& xtermPalette() { return kXtermPalette; }
 
 int clampByte(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, 255)); }
 
@@ -478,9 +478,10 @@ private:
         const t_AnsiAttributes& a = state_.Attributes;
         const int64_t fg = a.Foreground < 0 ? context_.fontColor : paletteOf(a.Foreground, a.Bold);
         const int64_t bg = a.Background < 0 ? context_.backgroundColor : paletteOf(a.Background, false);
-        command(static_cast<uint8_t>(kEscTextColour + (fg & 15)));
-        command(static_cast<uint8_t>(kEscBackground + (bg & 15)));
-        code(a.Reverse ? kCtrlInverse : kCtrlNormal);
+        const char codes[] = {static_cast<char>(kCtrlEscape), static_cast<char>(kEscTextColour + (fg & 15)),
+                              static_cast<char>(kCtrlEscape), static_cast<char>(kEscBackground + (bg & 15)),
+                              static_cast<char>(a.Reverse ? kCtrlInverse : kCtrlNormal)};
+        data_.append(codes, sizeof codes);
     }
 
     const DecoderContext& context_;
@@ -538,9 +539,16 @@ std::string_view AnsiUtf8Cells(std::string_view chunk, t_AnsiUtf8& carry, std::s
             }
             continue;
         }
+        if (b < 0x80) {
+            // ASCII runs are copied whole.
+            size_t end = i + 1;
+            while (end < chunk.size() && bytes[end] < 0x80) ++end;
+            scratch.append(chunk.data() + i, end - i);
+            i = end;
+            continue;
+        }
         ++i;
-        if (b < 0x80) scratch += static_cast<char>(b);
-        else if (b >= 0xC2 && b <= 0xDF) carry = {static_cast<uint32_t>(b & 0x1F), 1, b, 0};
+        if (b >= 0xC2 && b <= 0xDF) carry = {static_cast<uint32_t>(b & 0x1F), 1, b, 0};
         else if (b >= 0xE0 && b <= 0xEF) carry = {static_cast<uint32_t>(b & 0x0F), 2, b, 0};
         else if (b >= 0xF0 && b <= 0xF4) carry = {static_cast<uint32_t>(b & 0x07), 3, b, 0};
         else emit(zel::utf8::kReplacement);
