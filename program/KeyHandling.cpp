@@ -8,7 +8,11 @@
 #include "runtime/windows/VideoMemory.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialLine.h"
+#include "events/InputEvents.h"
+#include "serial/decoder/AnsiKeys.h"
+#include "serial/decoder/Emulations.h"
 #include "serial/decoder/TerminalDecoderState.h"
+#include "serial/device/TamSerialPort.h"
 
 namespace {
 
@@ -58,6 +62,23 @@ bool KeyIsEchoed(int64_t k) {
     return k >= kSpace || k == kBackspace || k == kLineFeed || k == kFormFeed || k == kReturn;
 }
 
+namespace {
+
+// What key k sends: in the ANSI/VT100 emulation the cursor, editing and
+// function keys send xterm's sequences (the key just taken is CurrentEvent),
+// everything else its character.
+std::string bytesOf(int64_t k) {
+    const TamSerialPortPtr port = SerialConnection.Port();
+    if (port && port->terminalEmulation() == TerminalNames[kAnsiEmulation] && CurrentEvent.Value == k) {
+        const t_AnsiKeyPress press{k, CurrentEvent.Index, CurrentEvent.CursorKeyPressed, CurrentEvent.FunctionKeyPressed,
+                                   CurrentEvent.OptionPressed};
+        if (auto bytes = AnsiKeyBytes(press, TerminalDecoderState.Ansi.ApplicationCursorKeys.load())) return *bytes;
+    }
+    return characterOf(k);
+}
+
+} // namespace
+
 void HandleKey(int64_t k) {
     if (!SerialConnection.connected()) {
         t_SystemBeep();
@@ -65,7 +86,7 @@ void HandleKey(int64_t k) {
     }
     if (k < 0) return;
     // A key the full send queue refused is not echoed either.
-    if (!s_SerialSendString(characterOf(k))) return;
+    if (!s_SerialSendString(bytesOf(k))) return;
     if (!SerialConnection.EchoKeyboard) return;
     if (SerialConnection.DumpPrinter) copyToPrinter(k);
     if (KeyIsEchoed(k)) echo(k);

@@ -5,6 +5,7 @@
 #include "events/EventFiles.h"
 #include "platform/Log.h"
 #include "serial/controller/ZelTerminalController.h"
+#include "serial/decoder/Emulations.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +59,8 @@ TamTerminalSettings TerminalSettingsWith(TamTerminalSettings s, const t_CommandL
     if (o.emulation) s.terminalEmulation = *o.emulation;
     if (o.crMovesToColumnOne) s.crMovesToColumnOne = *o.crMovesToColumnOne;
     if (o.twentyFourLines) s.twentyFourLines = *o.twentyFourLines;
+    // A VT100 has 24 lines: chosen at start, it gets them unless --rows says otherwise.
+    else if (o.emulation && *o.emulation == TerminalNames[kAnsiEmulation]) s.twentyFourLines = true;
     return s;
 }
 

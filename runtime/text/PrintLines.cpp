@@ -67,10 +67,13 @@ Walk walk(const t_Window& w, std::span<const uint8_t> codes, unsigned limit, Pla
 
 // The window and cursor of a stretch: plain display mode on the window,
 // every code 32..255 drawn, the cursor on the last line of a text window
-// that lies on the picture.
+// that lies on the picture, no scroll region, wrapping at once.
 bool stretchFits(const t_Window& w) {
     const t_Font& f = w.Font;
+    // A scroll region or another wrap rule moves the cursor differently: the
+    // line-by-line path handles those.
     if (w.TextDisplayMode != kModePlain || w.TextRedirectOutput != 1 || !glyphDrawn(w, 255) || f.Start > 32 ||
+        regionSet(w) || w.TextWrap != kWrapAtOnce || w.TextWrapPending ||
         w.TextVpos != w.TextLastLine || w.TextHpos < w.TextFirstColumn || w.TextHpos > w.TextLastColumn)
         return false;
     int64_t right, bottom;

@@ -1,6 +1,7 @@
 #include "serial/decoder/DecodeChunk.h"
 
 #include "runtime/text/NativeCodes.h"
+#include "serial/decoder/AnsiEmulation.h"
 #include "serial/decoder/Answers.h"
 #include "serial/decoder/AsciiCodes.h"
 #include "serial/decoder/Emulations.h"
@@ -367,5 +368,12 @@ void DecodeChunk(const DecoderContext& context, std::string_view chunk, t_Termin
                  std::string& data, std::string& printer) {
     if (context.settings.dumpPrinter)
         appendPrinterCopy(chunk, context.settings.ignoreCRLF, state.PrinterLastWasCR, printer);
+    if (emulationIndex(context.settings.terminalEmulation) == kAnsiEmulation && !context.settings.showCtrlCharacters) {
+        // Received UTF-8 becomes cells here until the port's character set does it for every emulation.
+        static thread_local std::string cells;
+        DecodeAnsi(context, AnsiUtf8Cells(chunk, state.Ansi.Utf8, cells), state.Ansi, data);
+        return;
+    }
+    LeaveAnsi(state.Ansi, data);
     ChunkDecoder(context, state, data).run(chunk);
 }

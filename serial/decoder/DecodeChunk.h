@@ -37,6 +37,8 @@ public:
     virtual void setDrawingColour(int64_t colour) = 0;
     virtual void plot(int64_t x, int64_t y) = 0;
     virtual void lineTo(int64_t x, int64_t y) = 0;
+    // The terminal window's whole title (ANSI/VT100: OSC 0 and 2).
+    virtual void setTitle(const std::string& /*title*/) {}
 };
 
 struct DecoderContext {

@@ -1,6 +1,8 @@
 #pragma once
 // The decoder's state between received chunks, so that a sequence may be
 // split across chunks.
+#include "serial/decoder/AnsiTerminalState.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -21,6 +23,8 @@ struct t_TerminalDecoderState {
     // Also written by the keyboard echo on the program thread.
     std::atomic<bool> LastWasCR{false};
     bool PrinterLastWasCR = false;
+    // The ANSI/VT100 emulation's own state.
+    t_AnsiTerminal Ansi;
 };
 
 // The one process-wide instance.
