@@ -119,14 +119,14 @@ std::vector<TamSerialPortPtr> TamSerialPortManager::availablePorts() const {
 
 void TamSerialPortManager::addPort(const TamSerialPortPtr& port) {
     if (!port) return;
-    TamAvailablePortsChange change{TamAvailablePortsChange::Insertion, {}, {port}};
+    std::vector<size_t> indexes;
     {
         std::lock_guard lock(mutex_);
         if (containsPath(availablePorts_, port)) return;
-        change.indexes.push_back(availablePorts_.size());
+        indexes.push_back(availablePorts_.size());
         availablePorts_.push_back(port);
     }
-    notifyObservers(change);
+    announce(TamSerialPortWasAddedNotification, TamConnectedSerialPortsKey, {port}, std::move(indexes));
 }
 
 std::optional<TamSerialDeviceInfo> TamSerialPortManager::registryDevice(const std::string& path) const {

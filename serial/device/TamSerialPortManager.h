@@ -25,6 +25,9 @@ inline constexpr const char* TamSerialPortWasDisconnectedNotification =
     "TamSerialPortWasDisconnectedNotification";
 // The list emptied by the exit handler: no device went away, so nobody is
 // told of one, but whoever shows the list hears it.
+// A port the user added by name (a network port): only the port list hears
+// it, no device came or went.
+inline constexpr const char* TamSerialPortWasAddedNotification = "TamSerialPortWasAddedNotification";
 inline constexpr const char* TamSerialPortListWasClearedNotification = "TamSerialPortListWasClearedNotification";
 inline constexpr const char* TamConnectedSerialPortsKey = "TamConnectedSerialPortsKey";
 inline constexpr const char* TamDisconnectedSerialPortsKey = "TamDisconnectedSerialPortsKey";
