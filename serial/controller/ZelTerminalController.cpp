@@ -162,6 +162,8 @@ void ZelTerminalController::copySettings(const TamTerminalSettings& settings) {
     SerialConnection.EchoKeyboard = settings.shouldEchoKeyboardData;
     SerialConnection.DumpPrinter = settings.dumpPrinter;
     SerialConnection.IgnoreCRLF = settings.ignoreCRLF;
+    SerialConnection.OriginalKeysOf = settings.originalKeys ? emulationIndex(settings.terminalEmulation) : -1;
+    SerialConnection.SendCharset = EffectiveCharset(settings.charset, settings.terminalEmulation);
     SerialConnection.FontColor = FontColorIndex();
     SerialConnection.BackgroundColor = BackgroundColorIndex();
 }
@@ -179,6 +181,22 @@ void ZelTerminalController::fitScreenLines(bool twentyFourLines) {
     }
 }
 
+void ZelTerminalController::fitMargin(bool noWrapAtMargin) {
+    if (!noWrapAtMargin) {
+        restoreMargin();
+        return;
+    }
+    const uint8_t window = DefaultWindow;
+    if (unwrappedWindow_ != window) restoreMargin();
+    if (t_SetWrapAtMargin(window, false)) unwrappedWindow_ = window;
+}
+
+void ZelTerminalController::restoreMargin() {
+    if (unwrappedWindow_ == kNoWindow) return;
+    t_SetWrapAtMargin(unwrappedWindow_, true);
+    unwrappedWindow_ = kNoWindow;
+}
+
 void ZelTerminalController::restoreScreenLines() {
     if (limitedWindow_ == kNoWindow) return;
     const int64_t last = t_SetTextLastLine(limitedWindow_, kWholeScreen);
@@ -190,7 +208,10 @@ void ZelTerminalController::serialPreferencesUpdateHandler() {
     if (!serialPort_) return;
     const TamTerminalSettings settings = serialPort_->terminalSettings();
     copySettings(settings);
-    if (connectedPort_ == serialPort_) fitScreenLines(settings.twentyFourLines);
+    if (connectedPort_ == serialPort_) {
+        fitScreenLines(settings.twentyFourLines);
+        fitMargin(settings.noWrapAtMargin);
+    }
 }
 
 void ZelTerminalController::serialColorPrefsUpdateHandler() {
@@ -225,6 +246,7 @@ void ZelTerminalController::serialPortWasOpened(const TamSerialPortPtr& port) {
     SerialConnection.TextColumns = t_WindowPos(window, kWindowPosTextWidth);
     SerialConnection.TextRows = t_WindowPos(window, kWindowPosTextHeight);
     fitScreenLines(settings.twentyFourLines);
+    fitMargin(settings.noWrapAtMargin);
     t_DisplayMode(window, 0);
     t_Normal(window);
     SerialConnection.CursorDuringOutput = true;
@@ -240,6 +262,7 @@ void ZelTerminalController::serialPortWasClosed(const TamSerialPortPtr& port) {
     if (port != connectedPort_) return;
     connectedPort_ = nullptr;
     restoreScreenLines();
+    restoreMargin();
     setButtonTitle("Verbinden");
     SerialConnection.PortId = -1;
     SerialConnection.setPortPathAndName("", "");
@@ -367,6 +390,7 @@ DecoderContext DecoderContextFor(const TamSerialPort& port, ZelTerminalControlle
     context.settings.dumpPrinter = settings.dumpPrinter;
     context.settings.crMovesToColumnOne = settings.crMovesToColumnOne;
     context.settings.twentyFourLines = settings.twentyFourLines;
+    context.settings.charset = EffectiveCharset(settings.charset, settings.terminalEmulation);
     context.connected = SerialConnection.connected();
     context.textColumns = SerialConnection.TextColumns;
     context.textRows = SerialConnection.TextRows;

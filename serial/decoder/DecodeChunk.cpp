@@ -7,6 +7,7 @@
 #include "serial/decoder/NativeProtocol.h"
 
 #include "platform/Utf8.h"
+#include "runtime/text/CellCodes.h"
 
 #include <algorithm>
 #include <ctime>
@@ -35,16 +36,17 @@ size_t nextControlOr(const uint8_t* bytes, size_t from, size_t size, uint8_t lea
 // number and the number + 96 mean the same.
 int64_t leadInAddressValue(uint8_t v) { return (v & 0x7F) % 96; }
 
-void appendPrinterCopy(std::string_view chunk, bool ignoreCRLF, bool& lastWasCR, std::string& printer) {
+// The printer copy of printable cells: as Latin-1, or (decoded UTF-8) as the
+// characters the cells' shapes stand for.
+void appendPrinterCopy(std::string_view chunk, bool shapes, bool ignoreCRLF, bool& lastWasCR, std::string& printer) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(chunk.data());
     const size_t size = chunk.size();
     size_t i = 0;
     while (i < size) {
         const size_t end = nextControl(bytes, i, size);
         if (end > i) {
-            for (size_t k = i; k < end; ++k) {
-                zel::utf8::appendLatin1(printer, bytes[k]);  // Latin-1 character, kept as UTF-8
-            }
+            for (size_t k = i; k < end; ++k)
+                zel::utf8::appendCodePoint(printer, shapes ? CellCodePoint(bytes[k]) : bytes[k]);
             lastWasCR = false;
             i = end;
             if (i == size) break;
@@ -365,7 +367,11 @@ void AppendColourCommands(std::string& data, int64_t fontColor, int64_t backgrou
 
 void DecodeChunk(const DecoderContext& context, std::string_view chunk, t_TerminalDecoderState& state,
                  std::string& data, std::string& printer) {
+    thread_local std::string scratch;
+    const t_Charset charset = context.settings.charset;
+    const std::string_view cells = ReceivedCells(charset, chunk, state.Utf8Carry, scratch);
     if (context.settings.dumpPrinter)
-        appendPrinterCopy(chunk, context.settings.ignoreCRLF, state.PrinterLastWasCR, printer);
-    ChunkDecoder(context, state, data).run(chunk);
+        appendPrinterCopy(cells, charset == t_Charset::Utf8, context.settings.ignoreCRLF, state.PrinterLastWasCR,
+                          printer);
+    ChunkDecoder(context, state, data).run(cells);
 }

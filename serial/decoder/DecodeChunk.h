@@ -3,6 +3,7 @@
 // the text runtime, a spelled-out copy for the printer, answers to the line
 // and, in the native emulation, drawing commands for the graphics window. It
 // depends on nothing but its tables and the link to its caller.
+#include "serial/decoder/Charset.h"
 #include "serial/decoder/TerminalDecoderState.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@ struct TerminalSettings {
     bool dumpPrinter = false;
     bool crMovesToColumnOne = false;
     bool twentyFourLines = false;
+    t_Charset charset = t_Charset::Latin1;  // how received bytes become characters
 };
 
 // Where the decoder's effects outside the receive buffer go: answers, the
@@ -49,8 +51,9 @@ struct DecoderContext {
     DecoderLink* link = nullptr;
 };
 
-// Decodes one chunk (one character per byte, Latin-1). Native codes are
-// appended to data, the printer copy (UTF-8, when dumpPrinter is set) to printer.
+// Decodes one chunk: its bytes become characters in the port's set (a cell
+// code each, see Charset.h), then native codes appended to data; the printer
+// copy (UTF-8, when dumpPrinter is set) goes to printer.
 void DecodeChunk(const DecoderContext& context, std::string_view chunk, t_TerminalDecoderState& state,
                  std::string& data, std::string& printer);
 
