@@ -98,7 +98,7 @@ TEST(CharsetTest, TypedCharactersInTheSet) {
         {t_Charset::Utf8, 0x110000, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(EncodeCharacter(c.charset, c.cp), c.bytes) << static_cast<int>(c.charset) << " " << c.cp;
+        EXPECT_EQ(EncodeCharacter(c.charset, c.cp), c.bytes) << static_cast<int>(c.charset) << " " << static_cast<uint32_t>(c.cp);
 }
 
 TEST(CharsetTest, EachEmulationHasItsOwnDefault) {
@@ -115,7 +115,7 @@ TEST(CellCodesTest, EveryShapeCellStandsForACharacterThatMapsBack) {
         EXPECT_EQ(CellCodeOf(CellCodePoint(static_cast<uint8_t>(cell))), cell) << cell;
         EXPECT_FALSE(CellCopyText(static_cast<uint8_t>(cell)).empty()) << cell;
     }
-    for (int c : {32, 'A', 126, 160, 0xE4, 255}) {
+    for (int c : {32, 65, 126, 160, 0xE4, 255}) {
         EXPECT_EQ(CellCodeOf(static_cast<char32_t>(c)), c);
         EXPECT_TRUE(CellCopyText(static_cast<uint8_t>(c)).empty());
     }

@@ -31,7 +31,7 @@ TEST(OriginalKeysTest, CursorKeysAndHome) {
         // A typed character of the same value is never remapped.
         EXPECT_EQ(OriginalKeyBytes(c.emulation, t_KeyKind::Character, kKeyUp), std::nullopt);
     }
-    for (int e : {0, kTTY, kNative, -1, 99})
+    for (int e : {0, int{kTTY}, int{kNative}, -1, 99})
         EXPECT_EQ(OriginalKeyBytes(e, t_KeyKind::Cursor, kKeyUp), std::nullopt) << e;
 }
 
