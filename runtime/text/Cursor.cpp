@@ -43,7 +43,6 @@ void cursorUp(uint8_t n, t_Window& w) {
 
 void cursorRight(uint8_t n, t_Window& w) {
     expectRuntimeLock();
-    if (!w.TextWrapAtMargin && w.TextHpos >= w.TextLastColumn) return;
     if (++w.TextHpos > w.TextLastColumn) cr(n, w);
 }
 

@@ -57,10 +57,6 @@ void t_CursorOff(uint8_t n);
 // screen); lines that leave it are blanked and the cursor moves up into it.
 // Gives the last line now in use, 0 when the window has no text screen.
 int64_t t_SetTextLastLine(uint8_t n, int64_t wanted);
-// Whether the cursor of window n wraps to the next line after the last
-// column (true, the default) or stays there, as on a VT52. False when the
-// window has no text screen.
-bool t_SetWrapAtMargin(uint8_t n, bool wrap);
 
 // --- Attributes ------------------------------------------------------------
 void t_Inverse(uint8_t n);

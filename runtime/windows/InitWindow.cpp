@@ -219,7 +219,6 @@ bool allocateBlocks(InitRequest& r) {
     w.TextHeight = r.lines;
     w.TextFirstColumn = 1;
     w.TextLastColumn = w.TextWidth;
-    w.TextWrapAtMargin = true;
     w.TextFirstLine = 1;
     w.TextLastLine = w.TextHeight;
     w.TextHpos = 1;

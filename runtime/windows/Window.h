@@ -79,9 +79,6 @@ struct t_Window {
     // Text operations may leave the picture behind the cells until someone
     // looks (LazyPixels.h); false draws every cell at once.
     bool LazyPixels = true;
-    // false: a character printed in the last column leaves the cursor there
-    // (the next one overwrites it) instead of wrapping to the next line.
-    bool TextWrapAtMargin = true;
 
     bool hasText() const { return TextMemoryStart >= 0; }
     // Start of the colour plane, from the real text block length.
