@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,88 @@ void BM_ScrollUp_Window0(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScrollUp_Window0)->Unit(benchmark::kMicrosecond);
+
+// The scrolls of full-screen programs beside the whole window's, each with
+// its picture brought up to date (a look), so that the pixel move is counted:
+// a scroll region of lines 1..24 up and down, and a line inserted and deleted
+// at line 1 (the same move). Each should cost one block move like the floor.
+void printCodes(std::initializer_list<uint8_t> codes) {
+    const std::vector<uint8_t> bytes(codes);
+    t_Print(0, std::span<const uint8_t>(bytes));
+}
+
+void lookAtPicture() { RuntimeGuard look; }
+
+void regionOfLines1To24() { printCodes({kCtrlEscape, kEscRegionTop, 1, kCtrlEscape, kEscRegionBottom, 24, kCtrlHome}); }
+
+void BM_ScrollUpSeen_Window0(benchmark::State& state) {
+    openWindow0();
+    for (auto _ : state) {
+        t_ScrollUp(0);
+        lookAtPicture();
+    }
+}
+BENCHMARK(BM_ScrollUpSeen_Window0)->Unit(benchmark::kMicrosecond);
+
+void BM_ScrollDown_Window0(benchmark::State& state) {
+    openWindow0();
+    for (auto _ : state) {
+        t_ScrollDown(0);
+        lookAtPicture();
+    }
+}
+BENCHMARK(BM_ScrollDown_Window0)->Unit(benchmark::kMicrosecond);
+
+void BM_RegionScrollUp_Window0(benchmark::State& state) {
+    openWindow0();
+    regionOfLines1To24();
+    for (auto _ : state) {
+        printCodes({kCtrlEscape, kEscScrollRegionUp, 1});
+        lookAtPicture();
+    }
+}
+BENCHMARK(BM_RegionScrollUp_Window0)->Unit(benchmark::kMicrosecond);
+
+void BM_RegionScrollDown_Window0(benchmark::State& state) {
+    openWindow0();
+    regionOfLines1To24();
+    for (auto _ : state) {
+        printCodes({kCtrlEscape, kEscScrollRegionDown, 1});
+        lookAtPicture();
+    }
+}
+BENCHMARK(BM_RegionScrollDown_Window0)->Unit(benchmark::kMicrosecond);
+
+void BM_RegionLineFeed_Window0(benchmark::State& state) {
+    openWindow0();
+    regionOfLines1To24();
+    printCodes({kCtrlEscape, kEscGotoLine, 24});
+    for (auto _ : state) {
+        printCodes({kCtrlDown});
+        lookAtPicture();
+    }
+}
+BENCHMARK(BM_RegionLineFeed_Window0)->Unit(benchmark::kMicrosecond);
+
+void BM_InsertLine_Window0(benchmark::State& state) {
+    openWindow0();
+    regionOfLines1To24();
+    for (auto _ : state) {
+        printCodes({kCtrlEscape, kEscInsertLines, 1});
+        lookAtPicture();
+    }
+}
+BENCHMARK(BM_InsertLine_Window0)->Unit(benchmark::kMicrosecond);
+
+void BM_DeleteLine_Window0(benchmark::State& state) {
+    openWindow0();
+    regionOfLines1To24();
+    for (auto _ : state) {
+        printCodes({kCtrlEscape, kEscDeleteLines, 1});
+        lookAtPicture();
+    }
+}
+BENCHMARK(BM_DeleteLine_Window0)->Unit(benchmark::kMicrosecond);
 
 // Lines that fill the 80 columns, each ended by a carriage return: 79
 // characters and the return, so that every line scrolls once (an 80th

@@ -6,6 +6,7 @@
 #include "platform/MainThread.h"
 #include "platform/Utf8.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -53,7 +54,16 @@ void writeToStdout(uint32_t code) {
     std::fflush(stdout);  // keeps the text in order with the log lines
 }
 
+namespace {
+std::atomic<t_CursorReportHook> cursorReportHook{nullptr};
+} // namespace
+
 void Deferred::flush() {
+    if (report) {
+        const CursorReport r = *report;
+        report.reset();
+        if (const t_CursorReportHook hook = cursorReportHook.load()) hook(r.window, r.line, r.column);
+    }
     if (!border) return;
     const t_RGBColor c = *border;
     zel::WindowRef target = window;
@@ -70,3 +80,5 @@ void Deferred::flush() {
 }
 
 } // namespace zel::text
+
+void t_SetCursorReportHook(t_CursorReportHook hook) { zel::text::cursorReportHook.store(hook); }

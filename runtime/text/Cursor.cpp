@@ -4,50 +4,95 @@
 
 namespace zel::text {
 
-void cr(uint8_t n, t_Window& w) {
-    expectRuntimeLock();
-    w.TextHpos = w.TextFirstColumn;
-    if (++w.TextVpos > w.TextLastLine) {
-        scrollUp(n, w);
+namespace {
+
+// One line down: at the bottom of the scroll region (the text window when
+// none is set) the region scrolls up. With a region set, a cursor below it
+// stops at the text window's last line.
+void lineDown(uint8_t n, t_Window& w) {
+    w.TextWrapPending = false;
+    if (!regionSet(w)) {
+        if (++w.TextVpos > w.TextLastLine) {
+            scrollUp(n, w);
+            --w.TextVpos;
+        }
+    } else if (w.TextVpos == w.TextRegionBottom) {
+        scrollLinesUp(n, w, w.TextRegionTop, w.TextRegionBottom);
+    } else if (w.TextVpos < w.TextLastLine) {
+        ++w.TextVpos;
+    }
+}
+
+// The mirror image: at the region's top line the region scrolls down.
+void lineUp(uint8_t n, t_Window& w) {
+    w.TextWrapPending = false;
+    if (!regionSet(w)) {
+        if (--w.TextVpos < w.TextFirstLine) {
+            scrollDown(n, w);
+            ++w.TextVpos;
+        }
+    } else if (w.TextVpos == w.TextRegionTop) {
+        scrollLinesDown(n, w, w.TextRegionTop, w.TextRegionBottom);
+    } else if (w.TextVpos > w.TextFirstLine) {
         --w.TextVpos;
     }
 }
 
+} // namespace
+
+void cr(uint8_t n, t_Window& w) {
+    expectRuntimeLock();
+    w.TextHpos = w.TextFirstColumn;
+    lineDown(n, w);
+}
+
 void cursorHome(t_Window& w) {
     expectRuntimeLock();
+    w.TextWrapPending = false;
     w.TextHpos = w.TextFirstColumn;
     w.TextVpos = w.TextFirstLine;
 }
 
 void cursorEnd(t_Window& w) {
     expectRuntimeLock();
+    w.TextWrapPending = false;
     w.TextHpos = w.TextLastColumn;
     w.TextVpos = w.TextLastLine;
 }
 
 void cursorDown(uint8_t n, t_Window& w) {
     expectRuntimeLock();
-    if (++w.TextVpos > w.TextLastLine) {
-        scrollUp(n, w);
-        --w.TextVpos;
-    }
+    lineDown(n, w);
 }
 
 void cursorUp(uint8_t n, t_Window& w) {
     expectRuntimeLock();
-    if (--w.TextVpos < w.TextFirstLine) {
-        scrollDown(n, w);
-        ++w.TextVpos;
-    }
+    lineUp(n, w);
 }
 
 void cursorRight(uint8_t n, t_Window& w) {
     expectRuntimeLock();
+    w.TextWrapPending = false;
+    // Only the wrap at once goes on past the last column.
+    if (w.TextWrap != kWrapAtOnce && w.TextHpos == w.TextLastColumn) return;
     if (++w.TextHpos > w.TextLastColumn) cr(n, w);
+}
+
+void advanceAfterPrint(uint8_t n, t_Window& w) {
+    expectRuntimeLock();
+    if (w.TextWrap == kWrapDeferred && w.TextHpos == w.TextLastColumn)
+        w.TextWrapPending = true;
+    else
+        cursorRight(n, w);
+}
+
+void wrapIfPending(uint8_t n, t_Window& w) {
+    if (w.TextWrapPending) cr(n, w);
 }
 
 void cursorLeft(uint8_t n, t_Window& w) {
     expectRuntimeLock();
+    w.TextWrapPending = false;
     if (--w.TextHpos < w.TextFirstColumn) {
         w.TextHpos = w.TextLastColumn;
         cursorUp(n, w);
@@ -56,12 +101,14 @@ void cursorLeft(uint8_t n, t_Window& w) {
 
 void htab(t_Window& w, int64_t column) {
     expectRuntimeLock();
+    w.TextWrapPending = false;
     // Compared as a count of columns, so that no column can overflow the sum.
     if (column >= 1 && column <= w.TextWidth - w.TextFirstColumn + 1) w.TextHpos = w.TextFirstColumn + column - 1;
 }
 
 void vtab(t_Window& w, int64_t line) {
     expectRuntimeLock();
+    w.TextWrapPending = false;
     if (line >= 1 && line <= w.TextHeight) w.TextVpos = line;
 }
 

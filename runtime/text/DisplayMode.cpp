@@ -8,6 +8,19 @@ namespace {
 // Performs c as an escape command; false when c is no command (it is then
 // printed and the window stays in escape mode).
 bool escapeCommand(uint8_t n, t_Window& w, int64_t c, t_DisplayResult& r, Deferred& later) {
+    if (c >= kEscFirstScreenCommand && c <= kEscLastScreenCommand) {
+        r.Code = -1;
+        if (takesArgument(c)) {
+            w.TextDisplayMode = kModeEscapeArgument;
+            w.TextPendingCommand = c;
+        } else {
+            w.TextDisplayMode = kModePlain;
+            screenCommand(n, w, c, 0, later);
+            r.Inverse = w.TextInverse;  // a restored cursor brings its own attributes
+            r.Color = w.TextColor;
+        }
+        return true;
+    }
     const bool command = (c >= kEscTextColour && c <= kEscBackgroundLast) || c == kEscCursorEnd ||
                          c == kEscLastColumn || (c >= kEscTab10 && c <= kEscTab40) ||
                          (c >= kEscBorder && c <= kEscBorderLast);
@@ -64,6 +77,16 @@ t_DisplayResult applyDisplayMode(uint8_t n, t_Window& w, uint32_t code, Deferred
         }
         break;
     case kModeEscape: escapeCommand(n, w, c, r, later); break;
+    case kModeEscapeArgument: {
+        const int64_t command = w.TextPendingCommand;
+        w.TextDisplayMode = kModePlain;
+        w.TextPendingCommand = 0;
+        r.Code = -1;
+        screenCommand(n, w, command, c, later);
+        r.Inverse = w.TextInverse;
+        r.Color = w.TextColor;
+        break;
+    }
     default: break;
     }
     return r;

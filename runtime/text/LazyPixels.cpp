@@ -140,8 +140,8 @@ void notePrinted(uint8_t n, const t_Window& w, int64_t c1, int64_t c2, int64_t l
     lag.rowPrinted[row] = 1;
 }
 
-bool scrollUpLagging(uint8_t n, t_Window& w) {
-    const int64_t gw = w.Font.Width, gh = w.Font.Height, fl = w.TextFirstLine, ll = w.TextLastLine;
+bool scrollUpLagging(uint8_t n, t_Window& w, int64_t fl, int64_t ll) {
+    const int64_t gw = w.Font.Width, gh = w.Font.Height;
     const int64_t W = w.TextWidth, cells = W * w.TextHeight;
     // Whole pixel rows that belong to the text lines alone, planes inside the
     // text block, and a blank line that is printed in full (applyShift relies on it).

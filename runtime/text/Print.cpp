@@ -64,8 +64,9 @@ void printOne(uint8_t n, t_Window& w, uint32_t c, Deferred& later) {
         r.Code = '?';
     }
     if (r.Code >= 0) {
+        wrapIfPending(n, w);
         printSymbol(n, w, static_cast<uint8_t>(r.Code), w.TextColor, w.TextHpos, w.TextVpos);
-        cursorRight(n, w);
+        advanceAfterPrint(n, w);
     }
     w.TextInverse = r.Inverse;
     w.TextColor = r.Color;
@@ -77,7 +78,7 @@ void printOne(uint8_t n, t_Window& w, uint32_t c, Deferred& later) {
 // the text screen. Printing them one by one would store exactly the same.
 int64_t plainRunRoom(const t_Window& w) {
     const t_Font& f = w.Font;
-    if (w.TextDisplayMode != kModePlain || w.TextRedirectOutput != 1 || !mayLag(w) || !glyphDrawn(w, 255) ||
+    if (w.TextDisplayMode != kModePlain || w.TextWrapPending || w.TextRedirectOutput != 1 || !mayLag(w) || !glyphDrawn(w, 255) ||
         f.Start > 32 || w.TextHpos < 1 || w.TextLastColumn > w.TextWidth || w.TextVpos < 1 || w.TextVpos > w.TextHeight)
         return 0;
     int64_t right, bottom;
@@ -198,8 +199,9 @@ void printChar(uint8_t n, t_Window& w, uint32_t code, Deferred& later) {
     expectRuntimeLock();
     const t_DisplayResult r = applyDisplayMode(n, w, code, later);
     if (r.Code >= 0 && r.Code < 256) {
+        wrapIfPending(n, w);
         printSymbol(n, w, static_cast<uint8_t>(r.Code), w.TextColor, w.TextHpos, w.TextVpos);
-        cursorRight(n, w);
+        advanceAfterPrint(n, w);
     }
     w.TextInverse = r.Inverse;
     w.TextColor = r.Color;

@@ -9,20 +9,22 @@ namespace {
 
 enum class Direction { Up, Down };
 
-// The text window always lies inside the text screen; a record edited into
-// another shape must not make the block moves reach outside the window's blocks.
-bool insideScreen(const t_Window& w) {
+// The text window always lies inside the text screen, and a band of lines
+// inside the text window; a record edited into another shape must not make the
+// block moves reach outside the window's blocks.
+bool insideScreen(const t_Window& w, int64_t fl, int64_t ll) {
     return w.TextFirstColumn >= 1 && w.TextFirstColumn <= w.TextLastColumn && w.TextLastColumn <= w.TextWidth &&
-           w.TextFirstLine >= 1 && w.TextFirstLine <= w.TextLastLine && w.TextLastLine <= w.TextHeight;
+           w.TextFirstLine >= 1 && w.TextFirstLine <= w.TextLastLine && w.TextLastLine <= w.TextHeight &&
+           fl >= w.TextFirstLine && fl <= ll && ll <= w.TextLastLine;
 }
 
 // Whether the window can scroll; logs for an unusable window unless locked.
-bool canScroll(uint8_t n, const t_Window& w, const char* op) {
+bool canScroll(uint8_t n, const t_Window& w, const char* op, int64_t fl, int64_t ll) {
     if (!usable(w)) {
         if (!w.ScrollLock) logNotInitialized(op, n);
         return false;
     }
-    return !w.ScrollLock && insideScreen(w);
+    return !w.ScrollLock && insideScreen(w, fl, ll);
 }
 
 bool wholeWidth(const t_Window& w) { return w.TextFirstColumn == 1 && w.TextLastColumn == w.TextWidth; }
@@ -45,8 +47,9 @@ void blankLine(uint8_t n, t_Window& w, int64_t line) {
     printSymbolRun(n, w, 32, w.TextColor, w.TextFirstColumn, w.TextLastColumn, line);
 }
 
-void moveWholeWidth(const t_Window& w, Direction d) {
-    const int64_t fl = w.TextFirstLine, ll = w.TextLastLine, lc = w.TextLastColumn, W = w.TextWidth;
+// Lines fl..ll (whole width) moved by one line with three block moves.
+void moveWholeWidth(const t_Window& w, Direction d, int64_t fl, int64_t ll) {
+    const int64_t lc = w.TextLastColumn, W = w.TextWidth;
     const int64_t gw = w.Font.Width, gh = w.Font.Height, width = w.Width, depth = w.BitDepth;
     const int64_t M = w.MemoryStart, tms = w.TextMemoryStart, cps = w.colourPlaneStart();
     const int64_t lineBytes = (width * gh * depth) / 8;
@@ -67,30 +70,36 @@ void moveWholeWidth(const t_Window& w, Direction d) {
     }
 }
 
-void scroll(uint8_t n, t_Window& w, Direction d) {
+void scroll(uint8_t n, t_Window& w, Direction d, int64_t fl, int64_t ll) {
     expectRuntimeLock();
-    if (!canScroll(n, w, d == Direction::Up ? "t_ScrollUp" : "t_ScrollDown")) return;
-    if (wholeWidth(w)) {
-        if (d == Direction::Down || !scrollUpLagging(n, w)) {
-            catchUpPixels(n);
-            moveWholeWidth(w, d);
+    if (!canScroll(n, w, d == Direction::Up ? "t_ScrollUp" : "t_ScrollDown", fl, ll)) return;
+    if (fl < ll) {
+        if (wholeWidth(w)) {
+            if (d == Direction::Down || !scrollUpLagging(n, w, fl, ll)) {
+                catchUpPixels(n);
+                moveWholeWidth(w, d, fl, ll);
+            }
+        } else {
+            const bool inverse = w.TextInverse;
+            w.TextInverse = false;
+            if (d == Direction::Up)
+                for (int64_t l = fl; l <= ll - 1; ++l) copyLine(n, w, l + 1, l);
+            else
+                for (int64_t l = ll; l >= fl + 1; --l) copyLine(n, w, l - 1, l);
+            w.TextInverse = inverse;
         }
-    } else {
-        const bool inverse = w.TextInverse;
-        w.TextInverse = false;
-        if (d == Direction::Up)
-            for (int64_t l = w.TextFirstLine; l <= w.TextLastLine - 1; ++l) copyLine(n, w, l + 1, l);
-        else
-            for (int64_t l = w.TextLastLine; l >= w.TextFirstLine + 1; --l) copyLine(n, w, l - 1, l);
-        w.TextInverse = inverse;
     }
-    blankLine(n, w, d == Direction::Up ? w.TextLastLine : w.TextFirstLine);
+    blankLine(n, w, d == Direction::Up ? ll : fl);
 }
 
 } // namespace
 
-void scrollUp(uint8_t n, t_Window& w) { scroll(n, w, Direction::Up); }
-void scrollDown(uint8_t n, t_Window& w) { scroll(n, w, Direction::Down); }
+void scrollUp(uint8_t n, t_Window& w) { scroll(n, w, Direction::Up, w.TextFirstLine, w.TextLastLine); }
+void scrollDown(uint8_t n, t_Window& w) { scroll(n, w, Direction::Down, w.TextFirstLine, w.TextLastLine); }
+void scrollLinesUp(uint8_t n, t_Window& w, int64_t first, int64_t last) { scroll(n, w, Direction::Up, first, last); }
+void scrollLinesDown(uint8_t n, t_Window& w, int64_t first, int64_t last) {
+    scroll(n, w, Direction::Down, first, last);
+}
 
 } // namespace zel::text
 

@@ -58,6 +58,13 @@ void t_CursorOff(uint8_t n);
 // Gives the last line now in use, 0 when the window has no text screen.
 int64_t t_SetTextLastLine(uint8_t n, int64_t wanted);
 
+// Who hears where the cursor is when the native command kEscReportCursor is
+// printed: window, line and column counted from the text window's first
+// (1-based). Called on the printing thread without the runtime lock; nullptr
+// (the default) drops the reports.
+using t_CursorReportHook = void (*)(uint8_t n, int64_t line, int64_t column);
+void t_SetCursorReportHook(t_CursorReportHook hook);
+
 // --- Attributes ------------------------------------------------------------
 void t_Inverse(uint8_t n);
 void t_Normal(uint8_t n);

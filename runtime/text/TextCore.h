@@ -33,8 +33,15 @@ private:
 struct Deferred {
     std::optional<t_RGBColor> border;
     zel::WindowRef window = nullptr;
-    bool pending() const { return border.has_value(); }
-    // Sets the platform window's background; call without the lock.
+    // A cursor report asked for: window, line and column in the text window.
+    struct CursorReport {
+        uint8_t window;
+        int64_t line, column;
+    };
+    std::optional<CursorReport> report;
+    bool pending() const { return border.has_value() || report.has_value(); }
+    // Sets the platform window's background and hands a cursor report to its
+    // hook; call without the lock.
     void flush();
 };
 
@@ -58,6 +65,10 @@ void printSymbol(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t c
 void printSymbolRun(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t c1, int64_t c2, int64_t line);
 void scrollUp(uint8_t n, t_Window& w);
 void scrollDown(uint8_t n, t_Window& w);
+// One line up or down within lines first..last of the text window (a band
+// inside it; anything else is refused), blanking the line that comes in.
+void scrollLinesUp(uint8_t n, t_Window& w, int64_t first, int64_t last);
+void scrollLinesDown(uint8_t n, t_Window& w, int64_t first, int64_t last);
 void invertRect(uint8_t n, t_Window& w, int64_t c1, int64_t l1, int64_t c2, int64_t l2);
 void cursorDraw(uint8_t n, t_Window& w);
 
@@ -72,9 +83,10 @@ bool mayLag(const t_Window& w);
 // Cells c1..c2 of a line (all inside the text screen) were printed; their
 // pixels are drawn when the picture catches up.
 void notePrinted(uint8_t n, const t_Window& w, int64_t c1, int64_t c2, int64_t line);
-// Scrolls the whole-width text window up in text memory and notes the move of
-// the picture; false when it cannot lag (the caller moves it at once).
-bool scrollUpLagging(uint8_t n, t_Window& w);
+// Scrolls lines first..last of the whole-width text window up in text memory
+// and notes the move of the picture; false when it cannot lag (the caller
+// moves it at once).
+bool scrollUpLagging(uint8_t n, t_Window& w, int64_t first, int64_t last);
 // Brings window n's picture up to date before pixels are drawn at once.
 void catchUpPixels(uint8_t n);
 
@@ -86,10 +98,29 @@ void cursorUp(uint8_t n, t_Window& w);
 void cursorDown(uint8_t n, t_Window& w);
 void cursorLeft(uint8_t n, t_Window& w);
 void cursorRight(uint8_t n, t_Window& w);
+// The move after a printed character: cursorRight, or under kWrapDeferred at
+// the last column a wrap left for the next character.
+void advanceAfterPrint(uint8_t n, t_Window& w);
+// Starts the next line when a wrap was left for this character.
+void wrapIfPending(uint8_t n, t_Window& w);
 void htab(t_Window& w, int64_t column);
 void vtab(t_Window& w, int64_t line);
 void clearEndOfLine(uint8_t n, t_Window& w);
 void clearEndOfWindow(uint8_t n, t_Window& w);
+
+// Screen operations (ScreenOperations.cpp).
+// The scroll region's first and last line: the text window's when none is set.
+int64_t regionTop(const t_Window& w);
+int64_t regionBottom(const t_Window& w);
+// Whether a region narrower than the text window is set.
+bool regionSet(const t_Window& w);
+// Whether c is a screen command that takes an argument byte.
+bool takesArgument(int64_t c);
+// Performs a screen command (kEscFirstScreenCommand..kEscLastScreenCommand)
+// with its argument (0 when it takes none).
+void screenCommand(uint8_t n, t_Window& w, int64_t command, int64_t argument, Deferred& later);
+// Drops window n's tab stops and kept cursor and screen (a new window).
+void forgetScreenState(uint8_t n);
 
 // Output.
 t_DisplayResult applyDisplayMode(uint8_t n, t_Window& w, uint32_t code, Deferred& later);

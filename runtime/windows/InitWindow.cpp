@@ -3,6 +3,7 @@
 #include "platform/Hex.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "runtime/text/TextCore.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"
 #include "runtime/windows/WindowChanges.h"
@@ -224,6 +225,10 @@ bool allocateBlocks(InitRequest& r) {
     w.TextHpos = 1;
     w.TextVpos = 1;
     w.TextColor = 0xC0;
+    w.TextRegionTop = w.TextRegionBottom = 0;
+    w.TextPendingCommand = 0;
+    w.TextWrapPending = false;
+    zel::text::forgetScreenState(r.n);
     w.LoResOffsetX = 0;
     w.LoResOffsetY = 0;
     w.LoResMode = 0;

@@ -79,6 +79,15 @@ struct t_Window {
     // Text operations may leave the picture behind the cells until someone
     // looks (LazyPixels.h); false draws every cell at once.
     bool LazyPixels = true;
+    // Screen operations (runtime/text/NativeCodes.h): the scroll region as
+    // absolute lines (0: none, the whole text window scrolls), the screen
+    // command waiting for its argument byte, what printing in the last column
+    // does (kWrap*), and a wrap left for the next character (kWrapDeferred).
+    int64_t TextRegionTop = 0;
+    int64_t TextRegionBottom = 0;
+    int64_t TextPendingCommand = 0;
+    int64_t TextWrap = 0;
+    bool TextWrapPending = false;
 
     bool hasText() const { return TextMemoryStart >= 0; }
     // Start of the colour plane, from the real text block length.

@@ -158,7 +158,7 @@ private:
     void step(Bytes& in) {
         const uint8_t op = in.next();
         std::string name;
-        switch (op % 25) {
+        switch (op % 27) {
         case 0:
         case 1:
         case 2:
@@ -305,6 +305,22 @@ private:
             run_.looks.push_back(c.packed());
             run_.ops.push_back("g_Scrn");
             name = "g_Scrn";
+            break;
+        }
+        case 23:
+        case 24: {
+            // Screen operations: a few commands with arguments, now and then a region or a wrap mode.
+            std::vector<uint8_t> codes;
+            for (int64_t k = 1 + in.below(4); k > 0; --k) {
+                const uint8_t command = static_cast<uint8_t>(kEscFirstScreenCommand +
+                                                             in.below(kEscLastScreenCommand - kEscFirstScreenCommand + 1));
+                codes.push_back(kCtrlEscape);
+                codes.push_back(command);
+                codes.push_back(static_cast<uint8_t>(in.below(shape_.lines + 3)));
+                if (in.next() % 4 == 0) codes.push_back(textByte(in));
+            }
+            t_Print(0, std::span<const uint8_t>(codes));
+            name = "screen operations";
             break;
         }
         default: {

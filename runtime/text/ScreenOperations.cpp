@@ -1,0 +1,307 @@
+// The screen operations full-screen programs need: lines and cells inserted
+// and deleted at the cursor, the scroll region, cursor moves that stop at the
+// edges, tab stops, a kept cursor and a kept screen, the cursor report.
+#include "runtime/text/TextCore.h"
+
+#include "runtime/windows/WindowChanges.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <vector>
+
+namespace zel::text {
+namespace {
+
+constexpr int64_t kTabInterval = 8;
+constexpr int64_t kTabColumns = 256;
+constexpr int64_t kClearTabHere = 0;
+constexpr int64_t kClearAllTabs = 3;
+
+// State of a window's screen operations that the record does not hold.
+struct ScreenState {
+    bool customTabs = false;  // until the first change, stops every 8 columns
+    std::bitset<kTabColumns> tabs;
+    bool cursorSaved = false;
+    int64_t savedHpos = 0, savedVpos = 0;
+    uint8_t savedColour = 0;
+    bool savedInverse = false;
+    // The kept screen: the picture, both planes of the text block and the
+    // cursor, and the shape they belong to.
+    bool screenKept = false;
+    int64_t keptMemoryStart = 0, keptWidth = 0, keptHeight = 0, keptHpos = 0, keptVpos = 0;
+    std::vector<uint8_t> keptPicture, keptChars, keptColours;
+};
+
+std::array<ScreenState, 8> states;
+
+int64_t atLeastOne(int64_t count) { return std::max<int64_t>(1, count); }
+
+void copyCell(uint8_t n, t_Window& w, int64_t from, int64_t to, int64_t line) {
+    const int64_t index = (line - 1) * w.TextWidth + (from - 1);
+    printSymbol(n, w, Memory[w.TextMemoryStart + index], Memory[w.colourPlaneStart() + index], to, line);
+}
+
+// Whether the cursor stands on a cell of the text screen inside the text
+// window, so that the cell operations touch only its line.
+bool cursorOnScreen(const t_Window& w) {
+    return w.TextFirstColumn >= 1 && w.TextLastColumn <= w.TextWidth && w.TextHpos >= w.TextFirstColumn &&
+           w.TextHpos <= w.TextLastColumn && w.TextVpos >= 1 && w.TextVpos <= w.TextHeight;
+}
+
+// Cells of the cursor's line from the cursor on move `count` to the right
+// (insert) or from `count` further right to the cursor (delete); blanks fill.
+void shiftCells(uint8_t n, t_Window& w, int64_t count, bool insert) {
+    if (!cursorOnScreen(w)) return;
+    const int64_t h = w.TextHpos, lc = w.TextLastColumn, line = w.TextVpos;
+    const int64_t k = std::min(atLeastOne(count), lc - h + 1);
+    const bool inverse = w.TextInverse;
+    w.TextInverse = false;  // the stored colours are the displayed ones
+    if (insert)
+        for (int64_t c = lc; c >= h + k; --c) copyCell(n, w, c - k, c, line);
+    else
+        for (int64_t c = h; c <= lc - k; ++c) copyCell(n, w, c + k, c, line);
+    w.TextInverse = inverse;
+    if (insert)
+        printSymbolRun(n, w, 32, w.TextColor, h, h + k - 1, line);
+    else
+        printSymbolRun(n, w, 32, w.TextColor, lc - k + 1, lc, line);
+}
+
+void eraseCells(uint8_t n, t_Window& w, int64_t count) {
+    if (!cursorOnScreen(w)) return;
+    const int64_t last = w.TextHpos + std::min(atLeastOne(count), w.TextLastColumn - w.TextHpos + 1) - 1;
+    printSymbolRun(n, w, 32, w.TextColor, w.TextHpos, last, w.TextVpos);
+}
+
+// Lines of the region from the cursor's line on move down (insert) or up
+// (delete) by `count`; a cursor outside the region changes nothing.
+void shiftLines(uint8_t n, t_Window& w, int64_t count, bool insert) {
+    const int64_t top = regionTop(w), bottom = regionBottom(w), line = w.TextVpos;
+    if (line < top || line > bottom) return;
+    const int64_t k = std::min(atLeastOne(count), bottom - line + 1);
+    for (int64_t i = 0; i < k; ++i) {
+        if (insert) scrollLinesDown(n, w, line, bottom);
+        else scrollLinesUp(n, w, line, bottom);
+    }
+}
+
+void scrollRegion(uint8_t n, t_Window& w, int64_t count, bool up) {
+    const int64_t top = regionTop(w), bottom = regionBottom(w);
+    const int64_t k = std::min(atLeastOne(count), bottom - top + 1);
+    for (int64_t i = 0; i < k; ++i) {
+        if (up) scrollLinesUp(n, w, top, bottom);
+        else scrollLinesDown(n, w, top, bottom);
+    }
+}
+
+// A line or column counted from the text window's first, held inside it.
+int64_t windowLine(const t_Window& w, int64_t line) {
+    return std::clamp(w.TextFirstLine + atLeastOne(line) - 1, w.TextFirstLine, std::max(w.TextFirstLine, w.TextLastLine));
+}
+int64_t windowColumn(const t_Window& w, int64_t column) {
+    return std::clamp(w.TextFirstColumn + atLeastOne(column) - 1, w.TextFirstColumn,
+                      std::max(w.TextFirstColumn, w.TextLastColumn));
+}
+
+// Moves that stop at the region's edge when the cursor is inside it, else at
+// the text window's.
+void moveUp(t_Window& w, int64_t count) {
+    const int64_t stop = w.TextVpos >= regionTop(w) ? regionTop(w) : w.TextFirstLine;
+    if (w.TextVpos > stop) w.TextVpos = std::max(stop, w.TextVpos - atLeastOne(count));
+}
+void moveDown(t_Window& w, int64_t count) {
+    const int64_t stop = w.TextVpos <= regionBottom(w) ? regionBottom(w) : w.TextLastLine;
+    if (w.TextVpos < stop) w.TextVpos = std::min(stop, w.TextVpos + atLeastOne(count));
+}
+void moveRight(t_Window& w, int64_t count) {
+    if (w.TextHpos < w.TextLastColumn) w.TextHpos = std::min(w.TextLastColumn, w.TextHpos + atLeastOne(count));
+}
+void moveLeft(t_Window& w, int64_t count) {
+    if (w.TextHpos > w.TextFirstColumn) w.TextHpos = std::max(w.TextFirstColumn, w.TextHpos - atLeastOne(count));
+}
+
+bool tabAt(const ScreenState& s, int64_t column) {
+    if (column < 1 || column >= kTabColumns) return false;
+    return s.customTabs ? s.tabs.test(static_cast<size_t>(column)) : column > 1 && (column - 1) % kTabInterval == 0;
+}
+
+// The default stops written out, before the first change to them.
+void makeTabsCustom(ScreenState& s) {
+    if (s.customTabs) return;
+    s.tabs.reset();
+    for (int64_t c = 1 + kTabInterval; c < kTabColumns; c += kTabInterval) s.tabs.set(static_cast<size_t>(c));
+    s.customTabs = true;
+}
+
+void tab(uint8_t n, t_Window& w, int64_t count, bool forward) {
+    const ScreenState& s = states[n];
+    const int64_t first = w.TextFirstColumn, last = w.TextLastColumn;
+    int64_t column = w.TextHpos - first + 1;  // counted from the text window's first column
+    const int64_t width = last - first + 1;
+    for (int64_t k = std::min<int64_t>(atLeastOne(count), kTabColumns); k > 0; --k) {
+        if (forward) {
+            do ++column;
+            while (column < width && !tabAt(s, column));
+            column = std::min(column, width);
+        } else {
+            do --column;
+            while (column > 1 && !tabAt(s, column));
+            column = std::max<int64_t>(column, 1);
+        }
+    }
+    if (w.TextHpos >= first && w.TextHpos <= last) w.TextHpos = first + column - 1;
+}
+
+void clearTabs(uint8_t n, const t_Window& w, int64_t how) {
+    ScreenState& s = states[n];
+    if (how == kClearAllTabs) {
+        s.tabs.reset();
+        s.customTabs = true;
+    } else if (how == kClearTabHere) {
+        makeTabsCustom(s);
+        const int64_t column = w.TextHpos - w.TextFirstColumn + 1;
+        if (column >= 1 && column < kTabColumns) s.tabs.reset(static_cast<size_t>(column));
+    }
+}
+
+void setTab(uint8_t n, const t_Window& w) {
+    ScreenState& s = states[n];
+    makeTabsCustom(s);
+    const int64_t column = w.TextHpos - w.TextFirstColumn + 1;
+    if (column >= 1 && column < kTabColumns) s.tabs.set(static_cast<size_t>(column));
+}
+
+void saveCursor(uint8_t n, const t_Window& w) {
+    ScreenState& s = states[n];
+    s.cursorSaved = true;
+    s.savedHpos = w.TextHpos;
+    s.savedVpos = w.TextVpos;
+    s.savedColour = w.TextColor;
+    s.savedInverse = w.TextInverse;
+}
+
+void restoreCursor(uint8_t n, t_Window& w) {
+    const ScreenState& s = states[n];
+    if (!s.cursorSaved) {
+        cursorHome(w);
+        return;
+    }
+    w.TextHpos = std::clamp(s.savedHpos, w.TextFirstColumn, std::max(w.TextFirstColumn, w.TextLastColumn));
+    w.TextVpos = std::clamp(s.savedVpos, w.TextFirstLine, std::max(w.TextFirstLine, w.TextLastLine));
+    w.TextColor = s.savedColour;
+    w.TextInverse = s.savedInverse;
+}
+
+void keepScreen(uint8_t n, const t_Window& w) {
+    catchUpPixels(n);  // the picture as it stands
+    ScreenState& s = states[n];
+    const size_t cells = static_cast<size_t>(w.TextWidth * w.TextHeight);
+    s.keptPicture.assign(Memory + w.MemoryStart, Memory + w.MemoryEnd + 1);
+    s.keptChars.assign(Memory + w.TextMemoryStart, Memory + w.TextMemoryStart + cells);
+    s.keptColours.assign(Memory + w.colourPlaneStart(), Memory + w.colourPlaneStart() + cells);
+    s.keptMemoryStart = w.MemoryStart;
+    s.keptWidth = w.TextWidth;
+    s.keptHeight = w.TextHeight;
+    s.keptHpos = w.TextHpos;
+    s.keptVpos = w.TextVpos;
+    s.screenKept = true;
+}
+
+// The kept picture and cells put back as they were, and the cursor.
+void restoreScreen(uint8_t n, t_Window& w) {
+    ScreenState& s = states[n];
+    const bool sameShape = s.keptMemoryStart == w.MemoryStart && s.keptWidth == w.TextWidth &&
+                           s.keptHeight == w.TextHeight &&
+                           static_cast<int64_t>(s.keptPicture.size()) == w.MemoryEnd - w.MemoryStart + 1;
+    if (s.screenKept && sameShape) {
+        catchUpPixels(n);  // nothing noted may be drawn over the kept picture later
+        std::copy(s.keptPicture.begin(), s.keptPicture.end(), Memory + w.MemoryStart);
+        std::copy(s.keptChars.begin(), s.keptChars.end(), Memory + w.TextMemoryStart);
+        std::copy(s.keptColours.begin(), s.keptColours.end(), Memory + w.colourPlaneStart());
+        w.TextHpos = s.keptHpos;
+        w.TextVpos = s.keptVpos;
+        t_MarkWindowChanged(n);
+    }
+    s = ScreenState{.customTabs = s.customTabs,
+                    .tabs = s.tabs,
+                    .cursorSaved = s.cursorSaved,
+                    .savedHpos = s.savedHpos,
+                    .savedVpos = s.savedVpos,
+                    .savedColour = s.savedColour,
+                    .savedInverse = s.savedInverse};
+}
+
+bool cellsUsable(const t_Window& w) {
+    return w.TextWidth >= 1 && w.TextHeight >= 1 &&
+           w.TextWidth * w.TextHeight <= (w.TextMemoryEnd - w.TextMemoryStart + 1) / 2;
+}
+
+} // namespace
+
+bool regionSet(const t_Window& w) {
+    return w.TextRegionTop != 0 && w.TextRegionTop >= w.TextFirstLine && w.TextRegionTop < w.TextRegionBottom &&
+           w.TextRegionBottom <= w.TextLastLine;
+}
+
+int64_t regionTop(const t_Window& w) { return regionSet(w) ? w.TextRegionTop : w.TextFirstLine; }
+int64_t regionBottom(const t_Window& w) { return regionSet(w) ? w.TextRegionBottom : w.TextLastLine; }
+
+bool takesArgument(int64_t c) {
+    switch (c) {
+    case kEscTabSet:
+    case kEscSaveCursor:
+    case kEscRestoreCursor:
+    case kEscSaveScreen:
+    case kEscRestoreScreen:
+    case kEscReportCursor: return false;
+    default: return c >= kEscFirstScreenCommand && c <= kEscLastScreenCommand;
+    }
+}
+
+void screenCommand(uint8_t n, t_Window& w, int64_t command, int64_t argument, Deferred& later) {
+    expectRuntimeLock();
+    if (!usable(w) || !cellsUsable(w)) return;
+    if (command != kEscReportCursor && command != kEscSaveCursor && command != kEscSaveScreen &&
+        command != kEscTabSet && command != kEscTabClear && command != kEscWrapMode)
+        w.TextWrapPending = false;
+    switch (command) {
+    case kEscInsertLines: shiftLines(n, w, argument, true); break;
+    case kEscDeleteLines: shiftLines(n, w, argument, false); break;
+    case kEscInsertCells: shiftCells(n, w, argument, true); break;
+    case kEscDeleteCells: shiftCells(n, w, argument, false); break;
+    case kEscEraseCells: eraseCells(n, w, argument); break;
+    case kEscScrollRegionUp: scrollRegion(n, w, argument, true); break;
+    case kEscScrollRegionDown: scrollRegion(n, w, argument, false); break;
+    case kEscRegionTop: w.TextRegionTop = argument == 0 ? 0 : w.TextFirstLine + argument - 1; break;
+    case kEscRegionBottom: w.TextRegionBottom = argument == 0 ? 0 : w.TextFirstLine + argument - 1; break;
+    case kEscGotoLine: w.TextVpos = windowLine(w, argument); break;
+    case kEscGotoColumn: w.TextHpos = windowColumn(w, argument); break;
+    case kEscUpBy: moveUp(w, argument); break;
+    case kEscDownBy: moveDown(w, argument); break;
+    case kEscRightBy: moveRight(w, argument); break;
+    case kEscLeftBy: moveLeft(w, argument); break;
+    case kEscTabForward: tab(n, w, argument, true); break;
+    case kEscTabBackward: tab(n, w, argument, false); break;
+    case kEscTabSet: setTab(n, w); break;
+    case kEscTabClear: clearTabs(n, w, argument); break;
+    case kEscSaveCursor: saveCursor(n, w); break;
+    case kEscRestoreCursor: restoreCursor(n, w); break;
+    case kEscSaveScreen: keepScreen(n, w); break;
+    case kEscRestoreScreen: restoreScreen(n, w); break;
+    case kEscWrapMode:
+        if (argument == kWrapAtOnce || argument == kWrapNever || argument == kWrapDeferred) w.TextWrap = argument;
+        if (w.TextWrap != kWrapDeferred) w.TextWrapPending = false;
+        break;
+    case kEscReportCursor:
+        later.report = Deferred::CursorReport{n, w.TextVpos - w.TextFirstLine + 1, w.TextHpos - w.TextFirstColumn + 1};
+        break;
+    default: break;
+    }
+}
+
+void forgetScreenState(uint8_t n) {
+    if (n < states.size()) states[n] = ScreenState{};
+}
+
+} // namespace zel::text
