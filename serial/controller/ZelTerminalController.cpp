@@ -3,6 +3,7 @@
 #include "auxwindows/Printer.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "runtime/text/NativeCodes.h"
 #include "runtime/text/Text.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"
@@ -181,21 +182,17 @@ void ZelTerminalController::fitScreenLines(bool twentyFourLines) {
     }
 }
 
+// The wrap mode goes through the receive buffer, so that it applies from
+// the text received after the change on, whoever prints it.
 void ZelTerminalController::fitMargin(bool noWrapAtMargin) {
-    if (!noWrapAtMargin) {
-        restoreMargin();
-        return;
-    }
-    const uint8_t window = DefaultWindow;
-    if (unwrappedWindow_ != window) restoreMargin();
-    if (t_SetWrapAtMargin(window, false)) unwrappedWindow_ = window;
+    if (noWrapAtMargin == marginHeld_) return;
+    marginHeld_ = noWrapAtMargin;
+    const char command[] = {static_cast<char>(kCtrlEscape), static_cast<char>(kEscWrapMode),
+                            static_cast<char>(noWrapAtMargin ? kWrapNever : kWrapAtOnce)};
+    SerialReceiveBuffer.append(std::string_view(command, sizeof command));
 }
 
-void ZelTerminalController::restoreMargin() {
-    if (unwrappedWindow_ == kNoWindow) return;
-    t_SetWrapAtMargin(unwrappedWindow_, true);
-    unwrappedWindow_ = kNoWindow;
-}
+void ZelTerminalController::restoreMargin() { fitMargin(false); }
 
 void ZelTerminalController::restoreScreenLines() {
     if (limitedWindow_ == kNoWindow) return;

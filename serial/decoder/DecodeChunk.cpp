@@ -199,6 +199,12 @@ private:
             data_ += static_cast<char>(action.a);
             data_ += static_cast<char>(action.b);
             break;
+        case DecodeOp::ScreenCommand: {
+            const char command[] = {static_cast<char>(kCtrlEscape), static_cast<char>(action.a),
+                                    static_cast<char>(action.b)};
+            data_.append(command, sizeof command);
+            break;
+        }
         case DecodeOp::LineFeed:
             emit(settings_.makeLFCR ? kCtrlReturn : kCtrlDown);
             break;
