@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ std::vector<std::string> sequencesOf(int emulation) {
     case 4: return {"\r\n", "\x1e%*", "\x1d", "\x0b", "\x0e", "\x0f", "\x1f", "~\x11\x65\x6a", "~\x0f", "~\x12", "\x10"};
     case 5: return {"\r\n", esc("%*"), esc("=%*"), "\x1a", "\x1e", "\x0b", "\x0c"};
     case 6: return {"\r\n", esc("=%*"), esc("T"), esc("y"), esc("G4"), "\t", "\x16", "\x1e", esc("j")};
-    default: return {"\r\n", esc("=%*"), esc("f2"), esc("bO"), esc("E"), esc("III"), "\t", "\x14", esc("<"), esc(">")};
+    case kNativeEmulation:
+        return {"\r\n", esc("=%*"), esc("f2"), esc("bO"), esc("E"), esc("III"), "\t", "\x14", esc("<"), esc(">")};
+    default: return {"\r\n", esc("[12;40H"), esc("[31m"), esc("[0m"), esc("[K"), esc("[2A"), esc("[1;24r"), "\t"};
     }
 }
 
@@ -81,6 +84,63 @@ void BM_DecodeChunk(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(corpus.size()));
 }
 BENCHMARK(BM_DecodeChunk)->DenseRange(0, kTerminalCount - 1);
+
+// What a board's serial console prints today: time-stamped log lines with
+// coloured levels and names, progress lines rewritten in place (CR, erase
+// line), now and then a bold warning and a UTF-8 character.
+std::string colourfulLog() {
+    static constexpr const char* kLevels[] = {"\x1b[32mINFO \x1b[0m", "\x1b[36mDEBUG\x1b[0m", "\x1b[1;33mWARN \x1b[0m",
+                                              "\x1b[1;31mERROR\x1b[0m"};
+    static constexpr const char* kNames[] = {"wifi", "sensor", "mqtt", "ota", "main"};
+    static constexpr const char* kTexts[] = {"connected to access point, rssi -61 dBm",
+                                             "temperature 21.4 \xC2\xB0C, humidity 48 %",
+                                             "publish topic home/livingroom/state qos 1",
+                                             "heap free 182344 bytes, largest block 110592",
+                                             "task watchdog fed, uptime 3h 12m"};
+    std::string log;
+    for (unsigned line = 0; log.size() < kCorpusBytes; ++line) {
+        char stamp[40];
+        std::snprintf(stamp, sizeof stamp, "\x1b[2m[%02u:%02u:%02u.%03u]\x1b[0m ", line / 3600 % 24, line / 60 % 60,
+                      line % 60, line * 7 % 1000);
+        log += stamp;
+        log += kLevels[line % 7 == 0 ? 2 + line % 2 : line % 2];
+        log += " \x1b[35m";
+        log += kNames[line % 5];
+        log += "\x1b[0m: ";
+        log += kTexts[line * 3 % 5];
+        log += "\r\n";
+        if (line % 10 == 0) {
+            for (int percent = 0; percent <= 100; percent += 25)
+                log += "\r\x1b[Kdownload " + std::to_string(percent) + " % \x1b[7m" + std::string(percent / 10, ' ') + "\x1b[27m";
+            log += "\r\n";
+        }
+    }
+    log.resize(kCorpusBytes);
+    return log;
+}
+
+void BM_DecodeAnsi_ColourfulLog(benchmark::State& state) {
+    const std::string corpus = colourfulLog();
+    NoReplies link;
+    DecoderContext context;
+    context.settings.terminalEmulation = std::string(TerminalNames[kAnsiEmulation]);
+    context.connected = true;
+    context.textColumns = 80;
+    context.textRows = 24;
+    context.link = &link;
+    t_TerminalDecoderState decoderState;
+    std::string data, printer;
+    data.reserve(4 * kCorpusBytes);
+    for (auto _ : state) {
+        data.clear();
+        for (size_t at = 0; at < corpus.size(); at += kChunk)
+            DecodeChunk(context, std::string_view(corpus).substr(at, kChunk), decoderState, data, printer);
+        benchmark::DoNotOptimize(data.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(corpus.size()));
+}
+BENCHMARK(BM_DecodeAnsi_ColourfulLog);
 
 // The floor: copying the received bytes into the buffer once.
 void BM_DecodeChunkFloor_Copy(benchmark::State& state) {

@@ -19,7 +19,7 @@ struct ShortForm {
     int emulation;  // index in TerminalNames
 };
 
-constexpr std::array<ShortForm, 10> kShortForms = {{
+constexpr std::array<ShortForm, 12> kShortForms = {{
     {"tty-noesc", 0},
     {"plain", 0},
     {"tty", 1},
@@ -30,6 +30,8 @@ constexpr std::array<ShortForm, 10> kShortForms = {{
     {"tvi950", 6},
     {"zelterminal", kNativeEmulation},
     {"native", kNativeEmulation},
+    {"ansi", kAnsiEmulation},
+    {"vt100", kAnsiEmulation},
 }};
 
 std::string lower(std::string_view s) {
@@ -234,7 +236,8 @@ std::string CommandLineHelp() {
            "  -s, --stopbits ZAHL      Stoppbits: 1 oder 2\n"
            "  -e, --echo               Tastatureingaben lokal anzeigen\n"
            "  -t, --emulation NAME     Emulation: ein Name der Liste oder vt52, adm3a,\n"
-           "                           tvi950, soroc, hazeltine, tty, tty-noesc, zelterminal\n"
+           "                           tvi950, soroc, hazeltine, tty, tty-noesc, zelterminal,\n"
+           "                           ansi, vt100\n"
            "      --cr ART             Wagenrücklauf: newline oder column1\n"
            "      --rows 24            24 Zeilen wie das Original (25: ganzer Bildschirm)\n"
            "      --original           die Emulation wie das Original: CR an den Zeilenanfang,\n"

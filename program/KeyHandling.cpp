@@ -11,7 +11,11 @@
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialLine.h"
 #include "serial/decoder/Charset.h"
+#include "events/InputEvents.h"
+#include "serial/decoder/AnsiKeys.h"
+#include "serial/decoder/Emulations.h"
 #include "serial/decoder/TerminalDecoderState.h"
+#include "serial/device/TamSerialPort.h"
 
 namespace {
 
@@ -63,6 +67,21 @@ bool KeyIsEchoed(int64_t k) {
     return k >= kSpace || k == kBackspace || k == kLineFeed || k == kFormFeed || k == kReturn;
 }
 
+namespace {
+
+// What key k sends in the ANSI/VT100 emulation when it is a cursor, editing
+// or function key (the key just taken is CurrentEvent): xterm's sequence.
+std::optional<std::string> ansiKeyBytes(int64_t k) {
+    const TamSerialPortPtr port = SerialConnection.Port();
+    if (!port || port->terminalEmulation() != TerminalNames[kAnsiEmulation] || CurrentEvent.Value != k)
+        return std::nullopt;
+    const t_AnsiKeyPress press{k, CurrentEvent.Index, CurrentEvent.CursorKeyPressed, CurrentEvent.FunctionKeyPressed,
+                               CurrentEvent.OptionPressed};
+    return AnsiKeyBytes(press, TerminalDecoderState.Ansi.ApplicationCursorKeys.load());
+}
+
+} // namespace
+
 std::optional<std::string> KeyBytes(int64_t k, t_KeyKind kind, int originalKeysOf, t_Charset charset) {
     if (k < 0) return std::nullopt;
     if (kind != t_KeyKind::Character && originalKeysOf >= 0)
@@ -77,7 +96,8 @@ void HandleKey(int64_t k, t_KeyKind kind) {
         return;
     }
     if (k < 0) return;
-    const std::optional<std::string> bytes = KeyBytes(k, kind, SerialConnection.OriginalKeysOf, SerialConnection.SendCharset);
+    std::optional<std::string> bytes = ansiKeyBytes(k);
+    if (!bytes) bytes = KeyBytes(k, kind, SerialConnection.OriginalKeysOf, SerialConnection.SendCharset);
     if (!bytes) {
         // The port's character set has no such character: nothing goes out.
         zel::logLine("HandleKey: Character " + std::to_string(k) + " not in the character set, not sent.");

@@ -5,6 +5,7 @@
 #include "files/EventFiles.h"
 #include "platform/Log.h"
 #include "serial/controller/ZelTerminalController.h"
+#include "serial/decoder/Emulations.h"
 #include "serial/settings/OriginalSettings.h"
 
 #include <sys/stat.h>
@@ -62,6 +63,8 @@ TamTerminalSettings TerminalSettingsWith(TamTerminalSettings s, const t_CommandL
     if (o.charset) s.charset = *o.charset;
     if (o.crMovesToColumnOne) s.crMovesToColumnOne = *o.crMovesToColumnOne;
     if (o.twentyFourLines) s.twentyFourLines = *o.twentyFourLines;
+    // A VT100 has 24 lines: chosen at start, it gets them unless --rows says otherwise.
+    else if (o.emulation && *o.emulation == TerminalNames[kAnsiEmulation]) s.twentyFourLines = true;
     return s;
 }
 

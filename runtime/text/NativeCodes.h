@@ -77,8 +77,15 @@ enum : uint8_t {
     kEscRestoreScreen = 150,    // the kept cells drawn again and the cursor put back; nothing when none kept
     kEscWrapMode = 151,         // (n) what printing in the last column does: one of kWrap* below
     kEscReportCursor = 152,     // the cursor's line and column go to the report hook (t_SetCursorReportHook)
+    kEscEraseBefore = 153,      // (n) blanks up to and with the cursor: 1 from the line's start, 2 from the window's
     kEscFirstScreenCommand = kEscInsertLines,
-    kEscLastScreenCommand = kEscReportCursor,
+    kEscLastScreenCommand = kEscEraseBefore,
+};
+
+// Arguments of kEscEraseBefore.
+enum : uint8_t {
+    kEraseLineStart = 1,
+    kEraseWindowStart = 2,
 };
 
 // Arguments of kEscWrapMode.

@@ -232,6 +232,16 @@ void restoreScreen(uint8_t n, t_Window& w) {
                     .savedInverse = s.savedInverse};
 }
 
+// Blanks from the start of the line (and the lines above it in the text
+// window) up to and with the cursor's cell; the cursor stays.
+void eraseBefore(uint8_t n, t_Window& w, int64_t how) {
+    if (!cursorOnScreen(w) || (how != kEraseLineStart && how != kEraseWindowStart)) return;
+    if (how == kEraseWindowStart)
+        for (int64_t l = std::max<int64_t>(1, w.TextFirstLine); l < w.TextVpos; ++l)
+            printSymbolRun(n, w, 32, w.TextColor, w.TextFirstColumn, w.TextLastColumn, l);
+    printSymbolRun(n, w, 32, w.TextColor, w.TextFirstColumn, w.TextHpos, w.TextVpos);
+}
+
 bool cellsUsable(const t_Window& w) {
     return w.TextWidth >= 1 && w.TextHeight >= 1 &&
            w.TextWidth * w.TextHeight <= (w.TextMemoryEnd - w.TextMemoryStart + 1) / 2;
@@ -296,6 +306,7 @@ void screenCommand(uint8_t n, t_Window& w, int64_t command, int64_t argument, De
     case kEscReportCursor:
         later.report = Deferred::CursorReport{n, w.TextVpos - w.TextFirstLine + 1, w.TextHpos - w.TextFirstColumn + 1};
         break;
+    case kEscEraseBefore: eraseBefore(n, w, argument); break;
     default: break;
     }
 }

@@ -6,15 +6,21 @@
 #include "runtime/windows/Geometry.h"
 #include "serial/controller/FileSender.h"
 #include "serial/controller/SerialConnection.h"
+#include "serial/decoder/TerminalDecoderState.h"
 #include "serial/device/TamSerialPort.h"
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
+
+// The marks of a bracketed paste.
+const std::string kPasteStart = "\x1b[200~";
+const std::string kPasteEnd = "\x1b[201~";
 
 // The paste stays this far ahead of the main program: keys waiting to be
 // taken, and bytes waiting in the send queue. Beyond that the sender waits,
@@ -91,7 +97,12 @@ bool startSending(std::string_view text, std::optional<t_LineEnds> lineEnds, t_F
 
 } // namespace
 
-bool s_PasteText(std::string_view text) { return startSending(text, std::nullopt, typeCharacters); }
+bool s_PasteText(std::string_view text) {
+    // A far end that asked for bracketed paste (ANSI mode 2004) learns where the paste begins and ends.
+    if (TerminalDecoderState.Ansi.BracketedPaste.load())
+        return startSending(kPasteStart + std::string(text) + kPasteEnd, std::nullopt, typeCharacters);
+    return startSending(text, std::nullopt, typeCharacters);
+}
 
 // Bytes that are no UTF-8 (from hex) cannot be keys: they go to the send
 // queue as they are, once the keys typed before them have been taken.

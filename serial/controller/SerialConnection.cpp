@@ -4,6 +4,7 @@
 #include "runtime/text/Text.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/InitWindow.h"
+#include "runtime/windows/VideoMemory.h"
 
 namespace {
 constexpr uint8_t kGraphicsWindow = 1;
@@ -52,3 +53,4 @@ void SerialConnectionLink::setDrawingColour(int64_t colour) { t_Color(kGraphicsW
 void SerialConnectionLink::plot(int64_t x, int64_t y) { g_Plot(kGraphicsWindow, x, y); }
 
 void SerialConnectionLink::lineTo(int64_t x, int64_t y) { g_LineTo(kGraphicsWindow, x, y); }
+void SerialConnectionLink::setTitle(const std::string& title) { t_WindowTitle(DefaultWindow, title); }

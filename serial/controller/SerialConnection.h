@@ -57,4 +57,5 @@ public:
     void setDrawingColour(int64_t colour) override;
     void plot(int64_t x, int64_t y) override;
     void lineTo(int64_t x, int64_t y) override;
+    void setTitle(const std::string& title) override;
 };

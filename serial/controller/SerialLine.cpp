@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "runtime/windows/Geometry.h"
+#include "runtime/windows/VideoMemory.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/decoder/DecodeChunk.h"
@@ -20,6 +21,15 @@ constexpr char kUnitSeparator = 31;
 constexpr int64_t kFlushQuietMs = 100;
 constexpr int64_t kFlushLongestMs = 1000;
 } // namespace
+
+void s_SendCursorReport(uint8_t n, int64_t line, int64_t column) {
+    if (n != DefaultWindow.load() || !SerialConnection.connected()) return;
+    const TamSerialPortPtr port = SerialConnection.Port();
+    if (!port) return;
+    const std::string report = "\x1b[" + std::to_string(line) + ";" + std::to_string(column) + "R";
+    const std::span bytes(reinterpret_cast<const uint8_t*>(report.data()), report.size());
+    if (port->queueData(bytes) == TamQueueResult::Queued) s_CaptureSent(bytes);
+}
 
 bool s_SerialSendString(std::string_view text) {
     bool queued = false;

@@ -1,11 +1,17 @@
 #pragma once
 // What the program thread does with the line.
+#include <cstdint>
 #include <string_view>
 
 // Queues the UTF-8 bytes of text for the open port and returns at once;
 // always logs. False when nothing is open or the send queue is full (then
 // the text is refused with the bell).
 bool s_SerialSendString(std::string_view text);
+
+// The cursor report a far end asked for (ANSI DSR 6: "ESC [ line ; column R"),
+// sent while connected when n is the terminal window. Called by the text
+// runtime on the printing thread without its lock; a full send queue drops it.
+void s_SendCursorReport(uint8_t n, int64_t line, int64_t column);
 // Ten unit separators, then the port is closed and opened again.
 void s_SerialPortReset();
 // Appends the text, background and border colour commands of the terminal

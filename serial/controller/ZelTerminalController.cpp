@@ -77,7 +77,9 @@ std::shared_ptr<ZelTerminalController> ZelTerminalController::create(std::shared
 
 ZelTerminalController::ZelTerminalController(Token, std::shared_ptr<TamSerialPortManager> manager,
                                              ConnectionControls* controls)
-    : manager_(std::move(manager)), controls_(controls) {}
+    : manager_(std::move(manager)), controls_(controls) {
+    t_SetCursorReportHook(&s_SendCursorReport);
+}
 
 ZelTerminalController::~ZelTerminalController() {
     for (zel::NotificationCenter::Token token : observers_) zel::NotificationCenter::defaultCenter().removeObserver(token);

@@ -1,6 +1,7 @@
 #include "serial/decoder/DecodeChunk.h"
 
 #include "runtime/text/NativeCodes.h"
+#include "serial/decoder/AnsiEmulation.h"
 #include "serial/decoder/Answers.h"
 #include "serial/decoder/AsciiCodes.h"
 #include "serial/decoder/Emulations.h"
@@ -374,10 +375,15 @@ void AppendColourCommands(std::string& data, int64_t fontColor, int64_t backgrou
 void DecodeChunk(const DecoderContext& context, std::string_view chunk, t_TerminalDecoderState& state,
                  std::string& data, std::string& printer) {
     thread_local std::string scratch;
-    const t_Charset charset = context.settings.charset;
+    const t_Charset charset = context.settings.charset.value_or(DefaultCharsetOf(context.settings.terminalEmulation));
     const std::string_view cells = ReceivedCells(charset, chunk, state.Utf8Carry, scratch);
     if (context.settings.dumpPrinter)
         appendPrinterCopy(cells, charset == t_Charset::Utf8, context.settings.ignoreCRLF, state.PrinterLastWasCR,
                           printer);
+    if (emulationIndex(context.settings.terminalEmulation) == kAnsiEmulation && !context.settings.showCtrlCharacters) {
+        DecodeAnsi(context, cells, state.Ansi, data);
+        return;
+    }
+    LeaveAnsi(state.Ansi, data);
     ChunkDecoder(context, state, data).run(cells);
 }

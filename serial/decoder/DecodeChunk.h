@@ -7,6 +7,7 @@
 #include "serial/decoder/TerminalDecoderState.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,8 @@ struct TerminalSettings {
     bool dumpPrinter = false;
     bool crMovesToColumnOne = false;
     bool twentyFourLines = false;
-    t_Charset charset = t_Charset::Latin1;  // how received bytes become characters
+    // How received bytes become characters; nothing: the emulation's own set.
+    std::optional<t_Charset> charset;
 };
 
 // Where the decoder's effects outside the receive buffer go: answers, the
@@ -39,6 +41,8 @@ public:
     virtual void setDrawingColour(int64_t colour) = 0;
     virtual void plot(int64_t x, int64_t y) = 0;
     virtual void lineTo(int64_t x, int64_t y) = 0;
+    // The terminal window's whole title (ANSI/VT100: OSC 0 and 2).
+    virtual void setTitle(const std::string& /*title*/) {}
 };
 
 struct DecoderContext {

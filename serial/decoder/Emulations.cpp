@@ -162,6 +162,8 @@ constexpr std::array<Emulation, kTerminalCount> kEmulations = {
                       {'s', emit(kCtrlDisplayMode1)},
                       {'z', kSize}},
            .native = true}),
+    // 8 "ANSI/VT100": decoded by AnsiEmulation, the table is never consulted.
+    build({.control = {}, .escape = kNone}),
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The decoder's state between received chunks, so that a sequence may be
 // split across chunks.
+#include "serial/decoder/AnsiTerminalState.h"
 #include "serial/decoder/Charset.h"
 
 #include <atomic>
@@ -25,6 +26,8 @@ struct t_TerminalDecoderState {
     bool PrinterLastWasCR = false;
     // A UTF-8 sequence the last chunk ended inside.
     t_Utf8Carry Utf8Carry;
+    // The ANSI/VT100 emulation's own state.
+    t_AnsiTerminal Ansi;
 };
 
 // The one process-wide instance.

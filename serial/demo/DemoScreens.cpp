@@ -17,6 +17,8 @@ std::string at(int value) { return ch(static_cast<uint8_t>(value + 31)); }
 // A Hazeltine address byte: 0-based, moved out of the control range (modulo 96).
 std::string hazeltine(int value) { return ch(static_cast<uint8_t>(value < 32 ? value + 96 : value)); }
 
+const std::string kCsi = "\x1b[";
+
 // How one emulation clears, addresses and shows inverse text; empty where it cannot.
 struct ScreenCodes {
     std::string clear;
@@ -48,12 +50,28 @@ ScreenCodes codesOf(int index) {
         return {ch(kSUB), [](int r, int c) { return rowColumn(esc('='), r, c); }, esc(')'), esc('('), esc('T')};
     case 7:
         return {ch(kFF), [](int r, int c) { return rowColumn(esc('='), r, c); }, ch(kSI), ch(kSO), esc('E')};
+    case kAnsiEmulation:
+        return {kCsi + "H" + kCsi + "2J",
+                [](int r, int c) { return kCsi + std::to_string(r) + ";" + std::to_string(c) + "H"; }, kCsi + "7m",
+                kCsi + "27m", kCsi + "K"};
     default:
         return {};
     }
 }
 
 const std::string kNewLine = "\r\n";
+
+// What only today's terminal shows: colours, line drawing, UTF-8 and line edits.
+std::string ansiExtras(const ScreenCodes& codes) {
+    std::string out = codes.address(2, 8);
+    static constexpr std::array<int, 8> kColours = {31, 32, 33, 34, 35, 36, 37, 91};
+    for (int c : kColours) out += kCsi + std::to_string(c) + "mFarbe " + std::to_string(c) + " ";
+    out += kCsi + "0m";
+    out += codes.address(9, 8) + "\x1b(0lqqqqk\x1b(B Linien \x1b(0x\x1b(B \xC3\xA4\xC3\xB6\xC3\xBC \xE2\x82\xAC";
+    // A line edit: "Zeile A" is pushed right by an inserted "neu ".
+    out += codes.address(10, 30) + "Zeile A" + codes.address(10, 30) + kCsi + "4@neu ";
+    return out;
+}
 
 } // namespace
 
@@ -84,6 +102,8 @@ std::string DemoTestScreen(int index) {
     if (index < 0 || index >= kTerminalCount) return {};
     const ScreenCodes codes = codesOf(index);
     const std::string name(TerminalNames[static_cast<size_t>(index)]);
+    // Today's terminal reads UTF-8, the vintage ones one byte per character.
+    const auto text = [index](std::string_view s) { return index == kAnsiEmulation ? std::string(s) : DemoLatin1(s); };
     std::string out = codes.clear;
     if (!codes.address) {
         // A teletype has no addressing: the screen is written line by line.
@@ -93,7 +113,7 @@ std::string DemoTestScreen(int index) {
         out += "Ende des Testbilds." + kNewLine;
         return out;
     }
-    out += codes.address(1, 1) + DemoLatin1("Testbild „" + name + "“");
+    out += codes.address(1, 1) + text("Testbild „" + name + "“");
     // A frame drawn corner by corner through addressing.
     constexpr int top = 3, bottom = 12, left = 5, right = 60;
     out += codes.address(top, left) + "+" + std::string(right - left - 1, '-') + "+";
@@ -114,6 +134,7 @@ std::string DemoTestScreen(int index) {
         out += codes.address(8, 19) + codes.clearToEndOfLine;
         out += codes.address(8, right) + "|";
     }
+    if (index == kAnsiEmulation) out += ansiExtras(codes);
     out += codes.address(14, 1) + "Ende des Testbilds.";
     out += codes.address(15, 1);
     return out;

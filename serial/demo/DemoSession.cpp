@@ -23,7 +23,7 @@ std::string lower(std::string_view s) {
 
 // Short forms of the emulation names, in emulation order.
 constexpr std::array<std::string_view, kTerminalCount> kShortNames = {
-    "ttyohneesc", "tty", "vt52", "soroc", "hazeltine", "adm3a", "tvi950", "zelterminal"};
+    "ttyohneesc", "tty", "vt52", "soroc", "hazeltine", "adm3a", "tvi950", "zelterminal", "ansi"};
 
 constexpr std::string_view kHelp =
     "Befehle des Demo-Rechners:\r\n"
@@ -31,7 +31,8 @@ constexpr std::string_view kHelp =
     "  farben       die sechzehn Farben (Emulation „ZelTerminal“)\r\n"
     "  grafik       eine Zeichnung im Grafik-Fenster (Emulation „ZelTerminal“)\r\n"
     "  test NAME    das Testbild einer Emulation (ohne NAME: die eingestellte):\r\n"
-    "               tty0, tty, vt52, soroc, hazeltine, adm3a, tvi950, zelterminal\r\n"
+    "               tty0, tty, vt52, soroc, hazeltine, adm3a, tvi950, zelterminal,\r\n"
+    "               ansi\r\n"
     "  flut N       N KiB nummerierte Zeilen, so schnell es geht\r\n"
     "  datum        Datum und Uhrzeit des Demo-Rechners\r\n";
 

@@ -5,6 +5,7 @@
 #include "runtime/text/NativeCodes.h"
 
 #include <cstdint>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -56,6 +57,14 @@ inline std::string escapeName(uint8_t c) {
     }
 }
 
+// The screen commands from kEscFirstScreenCommand on; "+" marks an argument byte.
+inline constexpr std::string_view kScreenCommandNames[] = {
+    "InsertLines+", "DeleteLines+", "InsertCells+", "DeleteCells+", "EraseCells+", "ScrollRegionUp+",
+    "ScrollRegionDown+", "RegionTop+", "RegionBottom+", "GotoLine+", "GotoColumn+", "UpBy+", "DownBy+",
+    "RightBy+", "LeftBy+", "TabForward+", "TabBackward+", "TabSet", "TabClear+", "SaveCursor",
+    "RestoreCursor", "SaveScreen", "RestoreScreen", "WrapMode+", "ReportCursor", "EraseBefore+"};
+static_assert(std::size(kScreenCommandNames) == kEscLastScreenCommand - kEscFirstScreenCommand + 1);
+
 inline std::string spellNative(std::string_view bytes) {
     std::vector<std::string> tokens;
     for (size_t i = 0; i < bytes.size();) {
@@ -68,6 +77,19 @@ inline std::string spellNative(std::string_view bytes) {
             continue;
         }
         ++i;
+        if (v == kCtrlEscape && i < bytes.size() && static_cast<uint8_t>(bytes[i]) >= kEscFirstScreenCommand &&
+            static_cast<uint8_t>(bytes[i]) <= kEscLastScreenCommand) {
+            std::string_view name = kScreenCommandNames[static_cast<uint8_t>(bytes[i]) - kEscFirstScreenCommand];
+            ++i;
+            if (name.ends_with('+')) {
+                name.remove_suffix(1);
+                const int argument = i < bytes.size() ? static_cast<uint8_t>(bytes[i++]) : -1;
+                tokens.push_back("Esc " + std::string(name) + "(" + std::to_string(argument) + ")");
+            } else {
+                tokens.push_back("Esc " + std::string(name));
+            }
+            continue;
+        }
         if (v == kCtrlEscape && i < bytes.size()) {
             if (std::string name = escapeName(static_cast<uint8_t>(bytes[i])); !name.empty()) {
                 tokens.push_back("Esc " + name);

@@ -91,7 +91,7 @@ TEST(HazeltineLeadIn, ShownControlCharactersAreNoCommands) {
 }
 
 TEST(HazeltineLeadIn, OtherEmulationsPrintTheTilde) {
-    for (int emulation = 0; emulation < kTerminalCount; ++emulation) {
+    for (int emulation = 0; emulation < kAnsiEmulation; ++emulation) {  // the table emulations
         if (emulation == kHazeltine) continue;
         DecodeRun run(emulation);
         run.feed(kLeadIn + bytes({kCAN}) + "~");
@@ -141,7 +141,7 @@ TEST(CarriageReturnSetting, ColumnOneOrNewLine) {
 }
 
 TEST(CarriageReturnSetting, EveryEmulationGoesToColumnOne) {
-    for (int emulation = 0; emulation < kTerminalCount; ++emulation) {
+    for (int emulation = 0; emulation < kAnsiEmulation; ++emulation) {  // ANSI/VT100 always does, by its own rules
         DecodeRun run(emulation);
         run.context.settings.crMovesToColumnOne = true;
         run.feed("a" + CR);

@@ -24,7 +24,7 @@ TEST(CommandLineFrontTest, WhatEndsTheProcessAtOnce) {
         {{"--help"}, 0, "Aufruf: zelterminal [OPTIONEN] [GERÄT|DATEI...]", ""},
         {{"-l"}, 0, "usbserial-A1\t/dev/ttyUSB0\t-\nusbmodem1\t/dev/ttyACM0\t-\n", ""},
         {{"--frobnicate"}, 2, "", "zelterminal: unbekannte Option „--frobnicate“\n"},
-        {{"-t", "vt100", "/dev/ttyUSB0"}, 2, "", "zelterminal: unbekannte Emulation „vt100“\n"},
+        {{"-t", "vt220", "/dev/ttyUSB0"}, 2, "", "zelterminal: unbekannte Emulation „vt220“\n"},
         {{"--port", "/dev/null", "/dev/zero"}, 2, "",
          "zelterminal: nur ein Gerät kann geöffnet werden („/dev/null“, „/dev/zero“)\n"},
         {{"--log", "/nonexistent/folder/log"}, 1, "",

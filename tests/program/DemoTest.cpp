@@ -116,10 +116,11 @@ TEST(DemoSessionTest, CoordinatesDecodeToWhatWasEncoded) {
 TEST(DemoSessionTest, EmulationNamesAndShortForms) {
     const std::pair<const char*, int> cases[] = {{"tty0", 0},  {"TTY", 1},         {"vt52", 2},   {"dec vt52", 2},
                                                  {"soroc", 3}, {"hazeltine", 4},   {"ADM3A", 5},  {"tvi950", 6},
-                                                 {"7", 7},     {"zelterminal", 7}, {"vt100", -1}, {"", -1}};
+                                                 {"7", 7},     {"zelterminal", 7}, {"ansi", 8},   {"8", 8},
+                                                 {"vt220", -1}, {"", -1}};
     for (const auto& [name, index] : cases) EXPECT_EQ(DemoEmulationNamed(name), index) << name;
     for (int i = 0; i < kTerminalCount; ++i) EXPECT_FALSE(DemoTestScreen(i).empty()) << i;
-    EXPECT_TRUE(DemoTestScreen(8).empty());
+    EXPECT_TRUE(DemoTestScreen(kTerminalCount).empty());
     EXPECT_TRUE(DemoTestScreen(-1).empty());
 }
 

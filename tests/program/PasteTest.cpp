@@ -8,6 +8,7 @@
 #include "serial/controller/FileSender.h"
 #include "serial/controller/Paste.h"
 #include "serial/controller/ReceiveCapture.h"
+#include "serial/decoder/TerminalDecoderState.h"
 #include "serial/monitor/LineMonitor.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,20 @@ private:
     std::atomic<bool> stop_{false};
     std::thread loop_;
 };
+
+// A far end that asked for bracketed paste (ANSI mode 2004) gets the marks
+// around the paste; a switch of emulation ends the mode.
+TEST_F(PasteTest, ABracketedPasteIsMarkedOnlyWhileTheFarEndAsks) {
+    RemoteEnd remote;
+    TamSerialPortPtr port = openRemote(remote);
+    TerminalDecoderState.Ansi.BracketedPaste.store(true);
+    EXPECT_TRUE(s_PasteText("ls"));
+    const std::string marked = "\x1b[200~ls\x1b[201~";
+    EXPECT_EQ(readAll(remote, marked.size()), marked);
+    TerminalDecoderState.Ansi.BracketedPaste.store(false);
+    EXPECT_TRUE(s_PasteText("pwd"));
+    EXPECT_EQ(readAll(remote, 3), "pwd");
+}
 
 TEST_F(PasteTest, PastedLinesGoAsTypedKeysWithThePortsLineEnds) {
     char path[] = "/tmp/zel-paste-XXXXXX";

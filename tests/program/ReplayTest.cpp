@@ -117,6 +117,38 @@ INSTANTIATE_TEST_SUITE_P(Emulations, ReplayTest,
                              return n;
                          });
 
+// The ANSI/VT100 emulation, one capture per capability, and a curses-style
+// session of a pager written for TERM=vt100.
+class AnsiReplayTest : public ReplayTest {};
+
+TEST_P(AnsiReplayTest, ScreenTextAsExpected) {
+    const std::string name = GetParam();
+    const std::string folder = std::string(ZEL_TEST_SOURCE_DIR) + "/program/replay/";
+    char out[] = "/tmp/zel-screen-XXXXXX";
+    const int fd = ::mkstemp(out);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const t_CommandLineResult parsed =
+        ParseCommandLine({"--replay", folder + name + ".cap", "-t", "vt100", "--screen-text", out});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    t_ImageRef picture;
+    const t_ReplayResult result = replay(parsed.options, &picture);
+    ASSERT_EQ(result.exitStatus, 0) << result.error;
+    EXPECT_EQ(tidy(result.screenText), readFile(folder + name + ".txt")) << result.screenText;
+    EXPECT_EQ(controller->serialPort()->terminalEmulation(), "ANSI/VT100");
+    EXPECT_TRUE(controller->serialPort()->twentyFourLines());  // a VT100's screen unless told otherwise
+    ::unlink(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Capabilities, AnsiReplayTest,
+                         ::testing::Values("ansi-cursor", "ansi-edit", "ansi-sgr", "ansi-modes", "ansi-curses"),
+                         [](const auto& info) {
+                             std::string n = info.param;
+                             for (char& c : n)
+                                 if (c == '-') c = '_';
+                             return n;
+                         });
+
 using ReplayRunTest = ReplayTest;
 
 TEST_F(ReplayRunTest, AMissingCaptureIsOneGermanLine) {

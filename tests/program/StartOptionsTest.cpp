@@ -2,6 +2,7 @@
 // opening the device at start, the port list, and the capture of received bytes.
 #include "ProgramFixture.h"
 
+#include "program/CommandLine.h"
 #include "program/StartOptions.h"
 #include "serial/controller/ReceiveCapture.h"
 #include "serial/controller/SerialConnection.h"
@@ -71,6 +72,16 @@ TEST_F(StartOptionsTest, OriginalSettingsPerEmulation) {
         EXPECT_EQ(s.noWrapAtMargin, c.noWrap);
     }
     EXPECT_EQ(TerminalSettingsWith(TamTerminalSettings{}, parsed({"--charset", "utf8"})).charset, "UTF-8");
+}
+
+// A VT100 had 24 lines: chosen at start, ANSI/VT100 gets them unless --rows says otherwise.
+TEST_F(StartOptionsTest, AnsiChosenAtStartHasTwentyFourLinesUnlessTold) {
+    const auto rowsOf = [](std::vector<std::string> args) {
+        return TerminalSettingsWith(TamTerminalSettings{}, ParseCommandLine(args).options).twentyFourLines;
+    };
+    EXPECT_TRUE(rowsOf({"-t", "vt100"}));
+    EXPECT_FALSE(rowsOf({"-t", "ansi", "--rows", "25"}));
+    EXPECT_FALSE(rowsOf({"-t", "vt52"}));
 }
 
 TEST_F(StartOptionsTest, ADeviceGivenAtStartIsSelectedAndOpenedWithTheOptions) {

@@ -98,6 +98,8 @@ TEST_F(ScreenOperationsTest, CellOperationsWorkOnTheCursorsLine) {
         {"insert past the end", {kCtrlEscape, kEscInsertCells, 255}, "AB      |  "},
         {"delete past the end", {kCtrlEscape, kEscDeleteCells, 255}, "AB      |  "},
         {"erase count 0 counts as 1", {kCtrlEscape, kEscEraseCells, 0}, "AB DEFGH|xy"},
+        {"erase from the line's start", {kCtrlEscape, kEscEraseBefore, kEraseLineStart}, "   DEFGH|xy"},
+        {"erase: an unknown extent", {kCtrlEscape, kEscEraseBefore, 7}, "ABCDEFGH|xy"},
     };
     for (const CellCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,6 +112,15 @@ TEST_F(ScreenOperationsTest, CellOperationsWorkOnTheCursorsLine) {
                   c.expected);
         EXPECT_EQ(cursor(), std::make_pair(int64_t{3}, int64_t{1}));
     }
+}
+
+TEST_F(ScreenOperationsTest, EraseFromTheWindowsStartLeavesTheRestOfTheCursorsLine) {
+    letters();
+    setCursor(4, 3);
+    print(command(kEscEraseBefore, kEraseWindowStart));
+    EXPECT_EQ(firstColumn(), "___DEF");
+    EXPECT_EQ(lineText(3, 8), "    CCCC");
+    EXPECT_EQ(cursor(), std::make_pair(int64_t{4}, int64_t{3}));
 }
 
 TEST_F(ScreenOperationsTest, CellsMovedKeepTheirColoursAndBlanksTakeTheCurrentOnes) {
