@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Emulations, ReplayTest,
 class AnsiReplayTest : public ReplayTest {};
 
 TEST_P(AnsiReplayTest, ScreenTextAsExpected) {
-    const std::string name = GetParam();
+    const std::string name = GetParam().name;
     const std::string folder = std::string(ZEL_TEST_SOURCE_DIR) + "/program/replay/";
     char out[] = "/tmp/zel-screen-XXXXXX";
     const int fd = ::mkstemp(out);
@@ -141,9 +141,12 @@ TEST_P(AnsiReplayTest, ScreenTextAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Capabilities, AnsiReplayTest,
-                         ::testing::Values("ansi-cursor", "ansi-edit", "ansi-sgr", "ansi-modes", "ansi-curses"),
+                         ::testing::Values(ReplayCase{"ansi-cursor", "vt100", {}},
+                                           ReplayCase{"ansi-edit", "vt100", {}}, ReplayCase{"ansi-sgr", "vt100", {}},
+                                           ReplayCase{"ansi-modes", "vt100", {}},
+                                           ReplayCase{"ansi-curses", "vt100", {}}),
                          [](const auto& info) {
-                             std::string n = info.param;
+                             std::string n = info.param.name;
                              for (char& c : n)
                                  if (c == '-') c = '_';
                              return n;
