@@ -193,7 +193,7 @@ TEST_F(ConnectionWindowsTest, ButtonTitleCycleSendAndUnplugWithAPseudoTerminal) 
     main->sendTextField()->setText(QStringLiteral("grüß"));
     main->sendButton()->click();
     typeQueuedKeys();
-    EXPECT_EQ(readFar(far, 6), "grüß");
+    EXPECT_EQ(readFar(far, 4), "gr\xfc\xdf");  // the emulation's own set: Latin-1
     main->sendTextField()->setText(QStringLiteral("x"));
     emit main->sendTextField()->returnPressed();
     typeQueuedKeys();
