@@ -1,20 +1,13 @@
 // How the screen font shows characters 127 to 160, for text copied from a
-// program window: the font draws box and block graphics there.
+// program window: the font draws box and block graphics there
+// (runtime/text/CellCodes.h), and 160 as a shelf.
 #include "events/MenuEvents.h"
-
-#include <array>
+#include "runtime/text/CellCodes.h"
 
 namespace {
 
-constexpr uint32_t kFirstMapped = 127;
-constexpr std::array<const char*, 34> kShownAs = {
-    "#",  // 127
-    "*", "#", "<", "=", ">", "O", "+", "+", "+", "+",       // 128 .. 137
-    "|", "|", "-", "-",                                     // 138 .. 141
-    "+", "+", "+", "+", "+", "+", "+", "+", "+", "+", "+", "+",  // 142 .. 153
-    "-", "-", "|", "|", "+", "=",                           // 154 .. 159
-    "\xCB\xBD",                                             // 160: U+02FD
-};
+constexpr uint32_t kNoBreakSpace = 160;
+constexpr const char* kShelf = "\xCB\xBD";  // U+02FD
 
 constexpr uint32_t kMalformed = 0xFFFFFFFF;
 
@@ -52,8 +45,10 @@ std::string t_DisplayCharacters(std::string_view utf8) {
     for (size_t i = 0; i < utf8.size();) {
         const size_t start = i;
         const uint32_t cp = decode(utf8, i);
-        if (cp >= kFirstMapped && cp < kFirstMapped + kShownAs.size())
-            out += kShownAs[cp - kFirstMapped];
+        if (cp == kNoBreakSpace)
+            out += kShelf;
+        else if (cp <= 0xFF && !CellCopyText(static_cast<uint8_t>(cp)).empty())
+            out += CellCopyText(static_cast<uint8_t>(cp));
         else
             out.append(utf8.substr(start, i - start));
     }

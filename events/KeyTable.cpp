@@ -109,8 +109,11 @@ constexpr KeyRule kRules[] = {
     {126, When::Always, 0, Then::CursorValue, 11},  // up
 };
 
-// Private-use code points of the function keys start here (F1).
+// Private-use code points of the function keys start here (F1) and end
+// with their block; the four before F1 are the arrows' code points.
 constexpr char32_t kFirstFunctionKey = 63236;
+constexpr char32_t kLastFunctionKey = 0xF8FF;
+constexpr char32_t kFirstKeyCodePoint = 0xF700;
 constexpr int64_t kFunctionKeyOffset = 63107;  // F1 -> 129
 
 bool holds(const KeyRule& rule, char32_t s, uint64_t mods) {
@@ -130,15 +133,17 @@ bool holds(const KeyRule& rule, char32_t s, uint64_t mods) {
 
 t_KeyTranslation generalRule(char32_t v) {
     t_KeyTranslation t;
-    if (v <= 255) {
-        t.Result = t_KeyTranslation::Outcome::Event;
-        t.Value = v;
-    } else if (v >= kFirstFunctionKey) {
+    if (v >= kFirstFunctionKey && v <= kLastFunctionKey) {
         t.Result = t_KeyTranslation::Outcome::Event;
         t.Value = static_cast<int64_t>(v) - kFunctionKeyOffset;
         t.FunctionKey = true;
+    } else if (v < kFirstKeyCodePoint || v > kLastFunctionKey) {
+        // Any other character is its code point: the port's character set
+        // decides whether it can be sent.
+        t.Result = t_KeyTranslation::Outcome::Event;
+        t.Value = v;
     }
-    return t;  // 256 ... 63235: no event
+    return t;  // the arrows' code points on other keys: no event
 }
 
 } // namespace

@@ -112,6 +112,12 @@ const std::vector<Option>& options() {
         {'t', "emulation", setEmulation},
         {0, "cr", choice<bool, 2>(&t_CommandLine::crMovesToColumnOne, {{{"newline", false}, {"column1", true}}})},
         {0, "rows", choice<bool, 2>(&t_CommandLine::twentyFourLines, {{{"24", true}, {"25", false}}})},
+        {0, "original", {}, &t_CommandLine::original},
+        {0, "charset",
+         choice<std::string, 4>(&t_CommandLine::charset, {{{"latin1", "Latin-1"},
+                                                           {"latin-1", "Latin-1"},
+                                                           {"utf8", "UTF-8"},
+                                                           {"utf-8", "UTF-8"}}})},
         {0, "port", path(&t_CommandLine::port)},
         {0, "demo", {}, &t_CommandLine::demo},
         {'l', "list", {}, &t_CommandLine::list},
@@ -234,6 +240,9 @@ std::string CommandLineHelp() {
            "                           ansi, vt100\n"
            "      --cr ART             Wagenrücklauf: newline oder column1\n"
            "      --rows 24            24 Zeilen wie das Original (25: ganzer Bildschirm)\n"
+           "      --original           die Emulation wie das Original: CR an den Zeilenanfang,\n"
+           "                           24 Zeilen, Tasten wie das Original (VT52: kein Umbruch)\n"
+           "      --charset SATZ       Zeichensatz: latin1 oder utf8\n"
            "      --port PFAD          Gerät nach Pfad öffnen (auch Pseudo-Terminals)\n"
            "      --demo               den eingebauten Demo-Rechner öffnen (ohne Hardware)\n"
            "  -l, --list               Anschlüsse mit Name, Gerätedatei und Treiber zeigen\n"

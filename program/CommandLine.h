@@ -19,6 +19,8 @@ struct t_CommandLine {
     std::optional<std::string> emulation;    // a name of the emulation list
     std::optional<bool> crMovesToColumnOne;  // --cr column1 / newline
     std::optional<bool> twentyFourLines;     // --rows 24 / 25
+    bool original = false;                   // --original: the chosen emulation as its real terminal
+    std::optional<std::string> charset;      // --charset latin1 / utf8: "Latin-1" or "UTF-8"
     std::string port;                        // --port PATH
     bool demo = false;                       // open the built-in demo machine
     bool list = false;

@@ -1,13 +1,16 @@
 #include "program/KeyHandling.h"
 
 #include "auxwindows/Printer.h"
+#include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "program/TerminalWindow.h"
+#include "runtime/text/CellCodes.h"
 #include "runtime/text/Text.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialLine.h"
+#include "serial/decoder/Charset.h"
 #include "events/InputEvents.h"
 #include "serial/decoder/AnsiKeys.h"
 #include "serial/decoder/Emulations.h"
@@ -24,9 +27,11 @@ constexpr int64_t kEscape = 27;
 constexpr int64_t kSpace = 32;
 constexpr int64_t kControlToLetter = 64;
 
-// The UTF-8 of code k; beyond Unicode (or a surrogate) it is U+FFFD.
-std::string characterOf(int64_t k) {
-    return zel::utf8::encode(k > zel::utf8::kMaxCodePoint ? zel::utf8::kReplacement : static_cast<char32_t>(k));
+constexpr int64_t kLastLatin1 = 255;
+
+// The echo of code k: itself up to 255, beyond that the cell that shows it.
+std::string shownCharacterOf(int64_t k) {
+    return zel::utf8::encode(k > kLastLatin1 ? CellCodeOf(static_cast<char32_t>(k)) : static_cast<char32_t>(k));
 }
 
 void copyToPrinter(int64_t k) {
@@ -43,7 +48,7 @@ void echo(int64_t k) {
     if (cursor) t_CursorOff(w);
     const uint8_t colour = t_GetColor(w);
     t_Color(w, kEchoColour);
-    t_Print(w, characterOf(k));
+    t_Print(w, shownCharacterOf(k));
     t_Color(w, t_ColorByte{colour});
     if (cursor) t_CursorOn(w);
 }
@@ -64,29 +69,43 @@ bool KeyIsEchoed(int64_t k) {
 
 namespace {
 
-// What key k sends: in the ANSI/VT100 emulation the cursor, editing and
-// function keys send xterm's sequences (the key just taken is CurrentEvent),
-// everything else its character.
-std::string bytesOf(int64_t k) {
+// What key k sends in the ANSI/VT100 emulation when it is a cursor, editing
+// or function key (the key just taken is CurrentEvent): xterm's sequence.
+std::optional<std::string> ansiKeyBytes(int64_t k) {
     const TamSerialPortPtr port = SerialConnection.Port();
-    if (port && port->terminalEmulation() == TerminalNames[kAnsiEmulation] && CurrentEvent.Value == k) {
-        const t_AnsiKeyPress press{k, CurrentEvent.Index, CurrentEvent.CursorKeyPressed, CurrentEvent.FunctionKeyPressed,
-                                   CurrentEvent.OptionPressed};
-        if (auto bytes = AnsiKeyBytes(press, TerminalDecoderState.Ansi.ApplicationCursorKeys.load())) return *bytes;
-    }
-    return characterOf(k);
+    if (!port || port->terminalEmulation() != TerminalNames[kAnsiEmulation] || CurrentEvent.Value != k)
+        return std::nullopt;
+    const t_AnsiKeyPress press{k, CurrentEvent.Index, CurrentEvent.CursorKeyPressed, CurrentEvent.FunctionKeyPressed,
+                               CurrentEvent.OptionPressed};
+    return AnsiKeyBytes(press, TerminalDecoderState.Ansi.ApplicationCursorKeys.load());
 }
 
 } // namespace
 
-void HandleKey(int64_t k) {
+std::optional<std::string> KeyBytes(int64_t k, t_KeyKind kind, int originalKeysOf, t_Charset charset) {
+    if (k < 0) return std::nullopt;
+    if (kind != t_KeyKind::Character && originalKeysOf >= 0)
+        if (std::optional<std::string> original = OriginalKeyBytes(originalKeysOf, kind, k)) return original;
+    if (k > zel::utf8::kMaxCodePoint) return std::nullopt;
+    return EncodeCharacter(charset, static_cast<char32_t>(k));
+}
+
+void HandleKey(int64_t k, t_KeyKind kind) {
     if (!SerialConnection.connected()) {
         t_SystemBeep();
         return;
     }
     if (k < 0) return;
+    std::optional<std::string> bytes = ansiKeyBytes(k);
+    if (!bytes) bytes = KeyBytes(k, kind, SerialConnection.OriginalKeysOf, SerialConnection.SendCharset);
+    if (!bytes) {
+        // The port's character set has no such character: nothing goes out.
+        zel::logLine("HandleKey: Character " + std::to_string(k) + " not in the character set, not sent.");
+        t_SystemBeep();
+        return;
+    }
     // A key the full send queue refused is not echoed either.
-    if (!s_SerialSendString(bytesOf(k))) return;
+    if (!s_SerialSendString(*bytes)) return;
     if (!SerialConnection.EchoKeyboard) return;
     if (SerialConnection.DumpPrinter) copyToPrinter(k);
     if (KeyIsEchoed(k)) echo(k);

@@ -100,7 +100,9 @@ t_ProgramPass ProgramPass() {
         pass.keyTaken = true;
         pass.keyValue = value;
         if (value != -1) {
-            HandleKey(value);
+            HandleKey(value, CurrentEvent.CursorKeyPressed     ? t_KeyKind::Cursor
+                             : CurrentEvent.FunctionKeyPressed ? t_KeyKind::Function
+                                                               : t_KeyKind::Character);
             keyHandled = true;
         }
     }

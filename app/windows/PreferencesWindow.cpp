@@ -3,9 +3,11 @@
 #include "serial/network/NetworkAddress.h"
 
 #include "serial/controller/ZelTerminalController.h"
+#include "serial/decoder/Charset.h"
 #include "serial/decoder/Emulations.h"
 #include "serial/device/ModemLines.h"
 #include "serial/device/TamSerialPort.h"
+#include "serial/settings/OriginalSettings.h"
 #include "serial/settings/RememberedSettings.h"
 
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QTimer>
@@ -52,6 +55,8 @@ const Switch kSwitches[] = {
     {"LF als CR", &TamSerialPort::makeLFCR, &TamSerialPort::setMakeLFCR, false},
     {"CR nur an den Zeilenanfang", &TamSerialPort::crMovesToColumnOne, &TamSerialPort::setCrMovesToColumnOne, false},
     {"24 Zeilen wie das Original", &TamSerialPort::twentyFourLines, &TamSerialPort::setTwentyFourLines, false},
+    {"Tasten wie das Original", &TamSerialPort::originalKeys, &TamSerialPort::setOriginalKeys, false},
+    {"Kein Umbruch am Zeilenende", &TamSerialPort::noWrapAtMargin, &TamSerialPort::setNoWrapAtMargin, false},
     {"Kopie auf den Drucker", &TamSerialPort::dumpPrinter, &TamSerialPort::setDumpPrinter, false},
 };
 
@@ -96,6 +101,7 @@ PreferencesWindow::PreferencesWindow()
       fontColor_(comboOf(AvailableFontColors)),
       backgroundColor_(comboOf(AvailableBackgroundColors)),
       emulation_(new QComboBox),
+      charset_(comboOf(AvailableCharsets)),
       poll_(new QTimer(this)) {
     build();
     poll_->setInterval(kSettingsPollMilliseconds);
@@ -164,12 +170,19 @@ void PreferencesWindow::buildLineGroup(QFormLayout* form) {
 void PreferencesWindow::buildTerminalGroup(QFormLayout* form) {
     for (std::string_view name : TerminalNames) emulation_->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
     form->addRow(QStringLiteral("Emulation:"), emulation_);
+    form->addRow(QStringLiteral("Zeichensatz:"), charset_);
     form->addRow(QStringLiteral("Textfarbe:"), fontColor_);
     form->addRow(QStringLiteral("Hintergrundfarbe:"), backgroundColor_);
 
     connect(emulation_, &QComboBox::activated, this, [this](int index) {
         if (loading_ || !shown_ || index < 0) return;
         shown_->setTerminalEmulation(emulation_->itemText(index).toStdString());
+        preferencesChanged();
+        showTerminalSettings();  // the emulation's own character set
+    });
+    connect(charset_, &QComboBox::activated, this, [this](int index) {
+        if (loading_ || !shown_ || index < 0) return;
+        shown_->setCharset(charset_->itemText(index).toStdString());
         preferencesChanged();
     });
     auto colour = [this](QComboBox* combo, void (TamSerialPort::*set)(const std::string&)) {
@@ -195,6 +208,29 @@ void PreferencesWindow::buildSwitches(QFormLayout* lineForm, QFormLayout* termin
             preferencesChanged();
         });
     }
+    original_ = new QPushButton(QStringLiteral("Wie das Original"));
+    terminalForm->addRow(original_);
+    connect(original_, &QPushButton::clicked, this, &PreferencesWindow::setOriginalSettings);
+}
+
+void PreferencesWindow::setOriginalSettings() {
+    if (loading_ || !shown_) return;
+    shown_->setTerminalSettings(WithOriginalSettings(shown_->terminalSettings()));
+    preferencesChanged();
+    showTerminalSettings();
+}
+
+void PreferencesWindow::showTerminalSettings() {
+    if (!shown_) return;
+    const bool wasLoading = loading_;
+    loading_ = true;
+    const TamTerminalSettings settings = shown_->terminalSettings();
+    selectText(fontColor_, settings.fontColor);
+    selectText(backgroundColor_, settings.backgroundColor);
+    selectText(emulation_, settings.terminalEmulation);
+    selectText(charset_, std::string(CharsetName(EffectiveCharset(settings.charset, settings.terminalEmulation))));
+    for (auto& [s, box] : switches_) box->setChecked((shown_.get()->*s->get)());
+    loading_ = wasLoading;
 }
 
 // The modem-line indicators and the automatic reconnection.
@@ -264,11 +300,7 @@ void PreferencesWindow::refresh() {
                                       : p.usesDTRDSRFlowControl()  ? FlowDTRDSR
                                       : p.usesDCDOutputFlowControl() ? FlowDCD
                                                                      : FlowNone);
-        const TamTerminalSettings settings = p.terminalSettings();
-        selectText(fontColor_, settings.fontColor);
-        selectText(backgroundColor_, settings.backgroundColor);
-        selectText(emulation_, settings.terminalEmulation);
-        for (auto& [s, box] : switches_) box->setChecked((p.*s->get)());
+        showTerminalSettings();
     }
     showModemLines();
     loading_ = false;
@@ -328,8 +360,10 @@ void PreferencesWindow::showModemLines() {
 }
 
 void PreferencesWindow::setControlsEnabled(bool enabled) {
-    for (QComboBox* combo : {speed_, stopBits_, parity_, flowControl_, fontColor_, backgroundColor_, emulation_})
+    for (QComboBox* combo :
+         {speed_, stopBits_, parity_, flowControl_, fontColor_, backgroundColor_, emulation_, charset_})
         combo->setEnabled(enabled);
+    original_->setEnabled(enabled);
     for (auto& [s, box] : switches_) box->setEnabled(enabled);
     for (auto& [i, box] : indicators_) box->setEnabled(enabled);
 }

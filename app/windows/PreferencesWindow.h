@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QPushButton;
 class QTimer;
 class ZelTerminalController;
 
@@ -38,6 +39,9 @@ public:
     QComboBox* fontColor() const { return fontColor_; }
     QComboBox* backgroundColor() const { return backgroundColor_; }
     QComboBox* emulation() const { return emulation_; }
+    QComboBox* charset() const { return charset_; }
+    // "Wie das Original": ticks every setting of the real terminal.
+    QPushButton* originalButton() const { return original_; }
     QCheckBox* autoReconnect() const { return reconnect_; }
     // The size of the controls' panel (the content needs at least this).
     QSize panelSize() const;
@@ -68,6 +72,9 @@ private:
     void showSpeed();
     // Off for a raw TCP port, whose line the far end sets: greyed, with the reason.
     void offerLineSettings(bool offered);
+    // The port's settings that another control may change with its own.
+    void showTerminalSettings();
+    void setOriginalSettings();
     void setControlsEnabled(bool enabled);
     // A setting changed: the update handler, then the device's settings are remembered.
     void preferencesChanged();
@@ -81,6 +88,8 @@ private:
     QComboBox* fontColor_;
     QComboBox* backgroundColor_;
     QComboBox* emulation_;
+    QComboBox* charset_;
+    QPushButton* original_ = nullptr;
     std::vector<std::pair<const Switch*, QCheckBox*>> switches_;
     std::vector<std::pair<const Indicator*, QCheckBox*>> indicators_;
     QCheckBox* reconnect_ = nullptr;

@@ -3,6 +3,7 @@
 // edges, tab stops, a kept cursor and a kept screen, the cursor report.
 #include "runtime/text/TextCore.h"
 
+#include "runtime/windows/InitWindow.h"
 #include "runtime/windows/WindowChanges.h"
 
 #include <algorithm>
@@ -34,6 +35,8 @@ struct ScreenState {
 };
 
 std::array<ScreenState, 8> states;
+// A window set up anew starts without kept state; installed before main runs.
+[[maybe_unused]] const bool resetInstalled = (t_InstallScreenStateReset(forgetScreenState), true);
 
 int64_t atLeastOne(int64_t count) { return std::max<int64_t>(1, count); }
 

@@ -3,7 +3,6 @@
 #include "platform/Hex.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
-#include "runtime/text/TextCore.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"
 #include "runtime/windows/WindowChanges.h"
@@ -13,6 +12,14 @@
 
 using zel::logLine;
 
+
+namespace {
+// What the text layer above keeps per window beyond the record (tab stops, a
+// kept cursor and screen) goes with a new window; it installs the reset.
+void (*screenStateReset)(uint8_t n) = nullptr;
+} // namespace
+
+void t_InstallScreenStateReset(void (*reset)(uint8_t n)) { screenStateReset = reset; }
 
 namespace {
 
@@ -228,7 +235,7 @@ bool allocateBlocks(InitRequest& r) {
     w.TextRegionTop = w.TextRegionBottom = 0;
     w.TextPendingCommand = 0;
     w.TextWrapPending = false;
-    zel::text::forgetScreenState(r.n);
+    if (screenStateReset) screenStateReset(r.n);
     w.LoResOffsetX = 0;
     w.LoResOffsetY = 0;
     w.LoResMode = 0;

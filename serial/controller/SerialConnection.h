@@ -22,6 +22,10 @@ public:
     std::atomic<int64_t> BackgroundColor{0};
     std::atomic<bool> CursorDuringOutput{true};
     std::atomic<bool> ResetInProgress{false};
+    // How typed keys go out: the emulation whose real keys the cursor and
+    // function keys send (-1: the native values), and the character set.
+    std::atomic<int> OriginalKeysOf{-1};
+    std::atomic<t_Charset> SendCharset{t_Charset::Utf8};
 
     bool connected() const { return PortId >= 1; }
 

@@ -5,6 +5,7 @@
 #include "auxwindows/Printer.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "runtime/text/NativeCodes.h"
 #include "runtime/text/Text.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"
@@ -166,6 +167,8 @@ void ZelTerminalController::copySettings(const TamTerminalSettings& settings) {
     SerialConnection.EchoKeyboard = settings.shouldEchoKeyboardData;
     SerialConnection.DumpPrinter = settings.dumpPrinter;
     SerialConnection.IgnoreCRLF = settings.ignoreCRLF;
+    SerialConnection.OriginalKeysOf = settings.originalKeys ? emulationIndex(settings.terminalEmulation) : -1;
+    SerialConnection.SendCharset = EffectiveCharset(settings.charset, settings.terminalEmulation);
     SerialConnection.FontColor = FontColorIndex();
     SerialConnection.BackgroundColor = BackgroundColorIndex();
 }
@@ -183,6 +186,18 @@ void ZelTerminalController::fitScreenLines(bool twentyFourLines) {
     }
 }
 
+// The wrap mode goes through the receive buffer, so that it applies from
+// the text received after the change on, whoever prints it.
+void ZelTerminalController::fitMargin(bool noWrapAtMargin) {
+    if (noWrapAtMargin == marginHeld_) return;
+    marginHeld_ = noWrapAtMargin;
+    const char command[] = {static_cast<char>(kCtrlEscape), static_cast<char>(kEscWrapMode),
+                            static_cast<char>(noWrapAtMargin ? kWrapNever : kWrapAtOnce)};
+    SerialReceiveBuffer.append(std::string_view(command, sizeof command));
+}
+
+void ZelTerminalController::restoreMargin() { fitMargin(false); }
+
 void ZelTerminalController::restoreScreenLines() {
     if (limitedWindow_ == kNoWindow) return;
     const int64_t last = t_SetTextLastLine(limitedWindow_, kWholeScreen);
@@ -194,7 +209,10 @@ void ZelTerminalController::serialPreferencesUpdateHandler() {
     if (!serialPort_) return;
     const TamTerminalSettings settings = serialPort_->terminalSettings();
     copySettings(settings);
-    if (connectedPort_ == serialPort_) fitScreenLines(settings.twentyFourLines);
+    if (connectedPort_ == serialPort_) {
+        fitScreenLines(settings.twentyFourLines);
+        fitMargin(settings.noWrapAtMargin);
+    }
 }
 
 void ZelTerminalController::serialColorPrefsUpdateHandler() {
@@ -229,6 +247,7 @@ void ZelTerminalController::serialPortWasOpened(const TamSerialPortPtr& port) {
     SerialConnection.TextColumns = t_WindowPos(window, kWindowPosTextWidth);
     SerialConnection.TextRows = t_WindowPos(window, kWindowPosTextHeight);
     fitScreenLines(settings.twentyFourLines);
+    fitMargin(settings.noWrapAtMargin);
     t_DisplayMode(window, 0);
     t_Normal(window);
     SerialConnection.CursorDuringOutput = true;
@@ -244,6 +263,7 @@ void ZelTerminalController::serialPortWasClosed(const TamSerialPortPtr& port) {
     if (port != connectedPort_) return;
     connectedPort_ = nullptr;
     restoreScreenLines();
+    restoreMargin();
     setButtonTitle("Verbinden");
     SerialConnection.PortId = -1;
     SerialConnection.setPortPathAndName("", "");
@@ -375,6 +395,7 @@ DecoderContext DecoderContextFor(const TamSerialPort& port, ZelTerminalControlle
     context.settings.dumpPrinter = settings.dumpPrinter;
     context.settings.crMovesToColumnOne = settings.crMovesToColumnOne;
     context.settings.twentyFourLines = settings.twentyFourLines;
+    context.settings.charset = EffectiveCharset(settings.charset, settings.terminalEmulation);
     context.connected = SerialConnection.connected();
     context.textColumns = SerialConnection.TextColumns;
     context.textRows = SerialConnection.TextRows;

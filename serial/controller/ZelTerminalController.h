@@ -94,6 +94,10 @@ private:
     // window is lines 1 to 24; otherwise the whole screen.
     void fitScreenLines(bool twentyFourLines);
     void restoreScreenLines();
+    // While a port with noWrapAtMargin is open, the cursor stays on the
+    // last column.
+    void fitMargin(bool noWrapAtMargin);
+    void restoreMargin();
     // Shows a port's trouble in the status line and as a desktop notification.
     void tell(const PortProblem& problem);
     void tellAboutError(const TamSerialPortPtr& port, const TamSerialError& error);
@@ -124,6 +128,8 @@ private:
     TamSerialPortPtr connectedPort_;
     // The window whose text window was cut to 24 lines (255: none).
     uint8_t limitedWindow_ = 255;
+    // The cursor was told to stop at the right margin.
+    bool marginHeld_ = false;
     bool droppingAnswers_ = false;
     std::vector<zel::NotificationCenter::Token> observers_;
 };

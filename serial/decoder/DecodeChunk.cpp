@@ -8,6 +8,7 @@
 #include "serial/decoder/NativeProtocol.h"
 
 #include "platform/Utf8.h"
+#include "runtime/text/CellCodes.h"
 
 #include <algorithm>
 #include <ctime>
@@ -36,16 +37,17 @@ size_t nextControlOr(const uint8_t* bytes, size_t from, size_t size, uint8_t lea
 // number and the number + 96 mean the same.
 int64_t leadInAddressValue(uint8_t v) { return (v & 0x7F) % 96; }
 
-void appendPrinterCopy(std::string_view chunk, bool ignoreCRLF, bool& lastWasCR, std::string& printer) {
+// The printer copy of printable cells: as Latin-1, or (decoded UTF-8) as the
+// characters the cells' shapes stand for.
+void appendPrinterCopy(std::string_view chunk, bool shapes, bool ignoreCRLF, bool& lastWasCR, std::string& printer) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(chunk.data());
     const size_t size = chunk.size();
     size_t i = 0;
     while (i < size) {
         const size_t end = nextControl(bytes, i, size);
         if (end > i) {
-            for (size_t k = i; k < end; ++k) {
-                zel::utf8::appendLatin1(printer, bytes[k]);  // Latin-1 character, kept as UTF-8
-            }
+            for (size_t k = i; k < end; ++k)
+                zel::utf8::appendCodePoint(printer, shapes ? CellCodePoint(bytes[k]) : bytes[k]);
             lastWasCR = false;
             i = end;
             if (i == size) break;
@@ -198,6 +200,12 @@ private:
             data_ += static_cast<char>(action.a);
             data_ += static_cast<char>(action.b);
             break;
+        case DecodeOp::ScreenCommand: {
+            const char command[] = {static_cast<char>(kCtrlEscape), static_cast<char>(action.a),
+                                    static_cast<char>(action.b)};
+            data_.append(command, sizeof command);
+            break;
+        }
         case DecodeOp::LineFeed:
             emit(settings_.makeLFCR ? kCtrlReturn : kCtrlDown);
             break;
@@ -366,14 +374,16 @@ void AppendColourCommands(std::string& data, int64_t fontColor, int64_t backgrou
 
 void DecodeChunk(const DecoderContext& context, std::string_view chunk, t_TerminalDecoderState& state,
                  std::string& data, std::string& printer) {
+    thread_local std::string scratch;
+    const t_Charset charset = context.settings.charset.value_or(DefaultCharsetOf(context.settings.terminalEmulation));
+    const std::string_view cells = ReceivedCells(charset, chunk, state.Utf8Carry, scratch);
     if (context.settings.dumpPrinter)
-        appendPrinterCopy(chunk, context.settings.ignoreCRLF, state.PrinterLastWasCR, printer);
+        appendPrinterCopy(cells, charset == t_Charset::Utf8, context.settings.ignoreCRLF, state.PrinterLastWasCR,
+                          printer);
     if (emulationIndex(context.settings.terminalEmulation) == kAnsiEmulation && !context.settings.showCtrlCharacters) {
-        // Received UTF-8 becomes cells here until the port's character set does it for every emulation.
-        static thread_local std::string cells;
-        DecodeAnsi(context, AnsiUtf8Cells(chunk, state.Ansi.Utf8, cells), state.Ansi, data);
+        DecodeAnsi(context, cells, state.Ansi, data);
         return;
     }
     LeaveAnsi(state.Ansi, data);
-    ChunkDecoder(context, state, data).run(chunk);
+    ChunkDecoder(context, state, data).run(cells);
 }

@@ -3,9 +3,11 @@
 // the text runtime, a spelled-out copy for the printer, answers to the line
 // and, in the native emulation, drawing commands for the graphics window. It
 // depends on nothing but its tables and the link to its caller.
+#include "serial/decoder/Charset.h"
 #include "serial/decoder/TerminalDecoderState.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,8 @@ struct TerminalSettings {
     bool dumpPrinter = false;
     bool crMovesToColumnOne = false;
     bool twentyFourLines = false;
+    // How received bytes become characters; nothing: the emulation's own set.
+    std::optional<t_Charset> charset;
 };
 
 // Where the decoder's effects outside the receive buffer go: answers, the
@@ -51,8 +55,9 @@ struct DecoderContext {
     DecoderLink* link = nullptr;
 };
 
-// Decodes one chunk (one character per byte, Latin-1). Native codes are
-// appended to data, the printer copy (UTF-8, when dumpPrinter is set) to printer.
+// Decodes one chunk: its bytes become characters in the port's set (a cell
+// code each, see Charset.h), then native codes appended to data; the printer
+// copy (UTF-8, when dumpPrinter is set) goes to printer.
 void DecodeChunk(const DecoderContext& context, std::string_view chunk, t_TerminalDecoderState& state,
                  std::string& data, std::string& printer);
 

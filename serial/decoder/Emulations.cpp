@@ -15,6 +15,8 @@ struct Entry {
 constexpr DecodeAction emit(uint8_t byte) { return {DecodeOp::Emit, byte}; }
 // A native escape command: kCtrlEscape and its command character.
 constexpr DecodeAction escape(uint8_t command) { return {DecodeOp::Pair, kCtrlEscape, command}; }
+// A native screen command on one line or cell at the cursor.
+constexpr DecodeAction once(uint8_t command) { return {DecodeOp::ScreenCommand, command, 1}; }
 constexpr DecodeAction keep(DecodeAction action) {
     action.keepEscape = true;
     return action;
@@ -27,7 +29,6 @@ constexpr DecodeAction kReturn{DecodeOp::CarriageReturn};
 constexpr DecodeAction kEscape{DecodeOp::Escape};
 constexpr DecodeAction kAddress{DecodeOp::StartAddress};
 constexpr DecodeAction kColumnRowAddress{DecodeOp::LeadInAddress};
-constexpr DecodeAction kSwallow{DecodeOp::Swallow};
 constexpr DecodeAction kClear{DecodeOp::ClearScreen};
 constexpr DecodeAction kDate{DecodeOp::AnswerDate};
 constexpr DecodeAction kIdentity{DecodeOp::AnswerIdentity};
@@ -96,9 +97,8 @@ constexpr std::array<Emulation, kTerminalCount> kEmulations = {
            .afterLeadIn = {{kDC1, kColumnRowAddress}, {kDC2, emit(kCtrlHome)}, {kFS, emit(kCtrlClearWindow)},
                            {kSI, emit(kCtrlClearEndOfLine)}, {kCAN, emit(kCtrlClearEndOfWindow)},
                            {kVT, emit(kCtrlDown)}, {kFF, emit(kCtrlUp)}, {kUS, emit(kCtrlInverse)},
-                           {kEM, emit(kCtrlNormal)},
-                           // Delete and insert line: the text runtime has no line insertion.
-                           {kDC3, kSwallow}, {kSUB, kSwallow}}}),
+                           {kEM, emit(kCtrlNormal)}, {kDC3, once(kEscDeleteLines)},
+                           {kSUB, once(kEscInsertLines)}}}),
     // 5 "ADM-3A": ESC itself starts addressing, optionally followed by "=".
     build({.control = {{kBEL, emit(kCtrlBell)}, {kBS, emit(kCtrlLeft)}, {kLF, kLineFeed}, {kVT, emit(kCtrlUp)},
                        {kFF, emit(kCtrlRight)}, {kCR, kReturn}, {kSUB, emit(kCtrlClearWindow)},
@@ -107,7 +107,8 @@ constexpr std::array<Emulation, kTerminalCount> kEmulations = {
            .addressLeadIn = '='}),
     // 6 "TeleVideo 950"; RS homes, "t" and "y" are the lower-case forms of
     // "T" and "Y", ESC "G" carries one video attribute character that is not
-    // shown, ESC "j" is the reverse line feed.
+    // shown, ESC "j" is the reverse line feed; "E" and "R" insert and delete
+    // a line, "Q" and "W" a character.
     build({.control = {{kSOH, emit(kCtrlHome)}, {kBEL, emit(kCtrlBell)}, {kBS, emit(kCtrlLeft)},
                        {kHT, escape(kEscTab10)}, {kLF, kLineFeed}, {kVT, emit(kCtrlUp)}, {kFF, emit(kCtrlRight)},
                        {kCR, kReturn}, {kSYN, kLineFeed}, {kSUB, emit(kCtrlClearWindow)}, {kESC, kEscape},
@@ -115,7 +116,9 @@ constexpr std::array<Emulation, kTerminalCount> kEmulations = {
            .escape = {{'(', emit(kCtrlNormal)}, {')', emit(kCtrlInverse)}, {'=', kAddress},
                       {'T', emit(kCtrlClearEndOfLine)}, {'Y', emit(kCtrlClearEndOfWindow)},
                       {'t', emit(kCtrlClearEndOfLine)}, {'y', emit(kCtrlClearEndOfWindow)},
-                      {'j', emit(kCtrlUp)}, {'G', arguments(1, kDiscardArgument)}},
+                      {'j', emit(kCtrlUp)}, {'G', arguments(1, kDiscardArgument)},
+                      {'E', once(kEscInsertLines)}, {'R', once(kEscDeleteLines)},
+                      {'Q', once(kEscInsertCells)}, {'W', once(kEscDeleteCells)}},
            .commonEscape = kCommonFour}),
     // 7 "ZelTerminal"
     build({.control = {{kSOH, emit(kCtrlColumnOne)}, {kSTX, emit(kCtrlHome)}, {kETX, emit(kCtrlScrollUp)},

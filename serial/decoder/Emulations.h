@@ -10,6 +10,7 @@ enum class DecodeOp : uint8_t {
     Drop,            // nothing
     Emit,            // byte a through the emitter
     Pair,            // bytes a, b (the emitter is not involved)
+    ScreenCommand,   // the native screen command a with its argument b (kCtrlEscape, a, b)
     LineFeed,        // kCtrlReturn when makeLFCR is set, else kCtrlDown, through the emitter
     CarriageReturn,  // kCtrlColumnOne when crMovesToColumnOne is set, else kCtrlReturn, through the emitter
     Escape,          // the next character is an escape command

@@ -2,6 +2,7 @@
 // The decoder's state between received chunks, so that a sequence may be
 // split across chunks.
 #include "serial/decoder/AnsiTerminalState.h"
+#include "serial/decoder/Charset.h"
 
 #include <atomic>
 #include <cstdint>
@@ -23,6 +24,8 @@ struct t_TerminalDecoderState {
     // Also written by the keyboard echo on the program thread.
     std::atomic<bool> LastWasCR{false};
     bool PrinterLastWasCR = false;
+    // A UTF-8 sequence the last chunk ended inside.
+    t_Utf8Carry Utf8Carry;
     // The ANSI/VT100 emulation's own state.
     t_AnsiTerminal Ansi;
 };

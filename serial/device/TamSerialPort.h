@@ -57,6 +57,9 @@ struct TamTerminalSettings {
     bool dumpPrinter = false;             // received text is copied to the printer
     bool crMovesToColumnOne = false;      // a carriage return only goes to column 1
     bool twentyFourLines = false;         // the terminal window uses 24 lines while open
+    bool originalKeys = false;            // cursor, Home and function keys send what the real terminal's did
+    bool noWrapAtMargin = false;          // the cursor stays on the last column instead of wrapping
+    std::string charset;                  // "Latin-1" or "UTF-8"; empty: the emulation's own (EffectiveCharset)
     std::string fontColor = "Grün";
     std::string backgroundColor = "Schwarz";
     std::string terminalEmulation = "ZelTerminal";
@@ -206,6 +209,12 @@ public:
     void setCrMovesToColumnOne(bool on);
     bool twentyFourLines() const;  // false
     void setTwentyFourLines(bool on);
+    bool originalKeys() const;  // false
+    void setOriginalKeys(bool on);
+    bool noWrapAtMargin() const;  // false
+    void setNoWrapAtMargin(bool on);
+    std::string charset() const;  // "": the emulation's own
+    void setCharset(const std::string& charset);
 
     // The modem-line access of the next open (tests, unusual devices).
     void setModemLineDriver(std::shared_ptr<TamModemLineDriver> driver);

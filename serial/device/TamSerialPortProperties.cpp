@@ -182,6 +182,15 @@ void TamSerialPort::setCrMovesToColumnOne(bool on) { writeTerminal(*state_, &Tam
 bool TamSerialPort::twentyFourLines() const { return readTerminal(*state_, &TamTerminalSettings::twentyFourLines); }
 void TamSerialPort::setTwentyFourLines(bool on) { writeTerminal(*state_, &TamTerminalSettings::twentyFourLines, on); }
 
+bool TamSerialPort::originalKeys() const { return readTerminal(*state_, &TamTerminalSettings::originalKeys); }
+void TamSerialPort::setOriginalKeys(bool on) { writeTerminal(*state_, &TamTerminalSettings::originalKeys, on); }
+
+bool TamSerialPort::noWrapAtMargin() const { return readTerminal(*state_, &TamTerminalSettings::noWrapAtMargin); }
+void TamSerialPort::setNoWrapAtMargin(bool on) { writeTerminal(*state_, &TamTerminalSettings::noWrapAtMargin, on); }
+
+std::string TamSerialPort::charset() const { return readTerminal(*state_, &TamTerminalSettings::charset); }
+void TamSerialPort::setCharset(const std::string& value) { writeTerminal(*state_, &TamTerminalSettings::charset, value); }
+
 std::string TamSerialPort::fontColor() const { return readTerminal(*state_, &TamTerminalSettings::fontColor); }
 void TamSerialPort::setFontColor(const std::string& value) { writeTerminal(*state_, &TamTerminalSettings::fontColor, value); }
 

@@ -1,6 +1,7 @@
 #include "serial/settings/RememberedSettings.h"
 
 #include "serial/network/NetworkAddress.h"
+#include "serial/decoder/Charset.h"
 #include "serial/decoder/Emulations.h"
 #include "serial/settings/SettingChoices.h"
 
@@ -121,6 +122,9 @@ const std::vector<Field>& fields() {
         terminalFlag("dumpPrinter", &TamTerminalSettings::dumpPrinter),
         terminalFlag("crMovesToColumnOne", &TamTerminalSettings::crMovesToColumnOne),
         terminalFlag("twentyFourLines", &TamTerminalSettings::twentyFourLines),
+        terminalFlag("originalKeys", &TamTerminalSettings::originalKeys),
+        terminalFlag("noWrapAtMargin", &TamTerminalSettings::noWrapAtMargin),
+        terminalChoice("charset", &TamTerminalSettings::charset, AvailableCharsets),
         terminalChoice("fontColor", &TamTerminalSettings::fontColor, AvailableFontColors),
         terminalChoice("backgroundColor", &TamTerminalSettings::backgroundColor, AvailableBackgroundColors),
         terminalChoice("emulation", &TamTerminalSettings::terminalEmulation, TerminalNames),

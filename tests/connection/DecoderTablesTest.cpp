@@ -131,7 +131,11 @@ const std::vector<EscapeTable>& escapeTables() {
                                 {'t', code(kCtrlClearEndOfLine) + "x"},
                                 {'y', code(kCtrlClearEndOfWindow) + "x"},
                                 {'j', code(kCtrlUp) + "x"},
-                                {'G', ""}})},
+                                {'G', ""},
+                                {'E', bytes({kCtrlEscape, kEscInsertLines, 1}) + "x"},
+                                {'R', bytes({kCtrlEscape, kEscDeleteLines, 1}) + "x"},
+                                {'Q', bytes({kCtrlEscape, kEscInsertCells, 1}) + "x"},
+                                {'W', bytes({kCtrlEscape, kEscDeleteCells, 1}) + "x"}})},
         {7, with(commonFour(), {{kETX, ""},  // "x" is the drawing colour
                                 {kBEL, ""},  // the graphics commands wait for three more arguments
                                 {kHT, escapeCommand(kEscTab20) + "x"},

@@ -45,8 +45,8 @@ TEST(HazeltineLeadIn, EachCommand) {
         {"up", kLeadIn + bytes({kFF}), code(kCtrlUp)},
         {"standout on", kLeadIn + bytes({kUS}), code(kCtrlInverse)},
         {"standout off", kLeadIn + bytes({kEM}), code(kCtrlNormal)},
-        {"delete line is swallowed", kLeadIn + bytes({kDC3}), ""},
-        {"insert line is swallowed", kLeadIn + bytes({kSUB}), ""},
+        {"delete line", kLeadIn + bytes({kDC3}), bytes({kCtrlEscape, kEscDeleteLines, 1})},
+        {"insert line", kLeadIn + bytes({kSUB}), bytes({kCtrlEscape, kEscInsertLines, 1})},
         {"printable after ~", kLeadIn + "a", "~a"},
         {"~ ~ then a command", kLeadIn + kLeadIn + bytes({kDC2}), "~" + code(kCtrlHome)},
         {"code not in the table: ~, then the code's own meaning", kLeadIn + bytes({kBEL}), "~" + code(kCtrlBell)},
@@ -78,7 +78,8 @@ TEST(HazeltineLeadIn, SplitAtEveryByte) {
             ASSERT_EQ(split.state.LeadInStage, whole.state.LeadInStage);
         }
     }
-    EXPECT_EQ(native(whole.data), native("a" + moveTo(11, 6) + code(kCtrlClearWindow) + "~b~" + code(kCtrlHome) + "c"));
+    EXPECT_EQ(native(whole.data), native("a" + moveTo(11, 6) + code(kCtrlClearWindow) + "~b~" + code(kCtrlHome) +
+                                         bytes({kCtrlEscape, kEscDeleteLines, 1}) + "c"));
     EXPECT_EQ(whole.state.LeadInStage, t_TerminalDecoderState::LeadIn::Read);  // the last "~" waits
 }
 

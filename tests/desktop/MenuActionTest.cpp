@@ -170,7 +170,7 @@ TEST_F(MenuActionTest, CopyTextByFrontWindow) {
         int front;
         std::string text;
     } cases[] = {
-        {0, "#*#<=>O++++||--++++++++++++--||+=\xCB\xBD\nA"},
+        {0, "#-|+++++++++-|+++++++++#######*\xE2\x82\xAC\xEF\xBF\xBD\xCB\xBD" "\nA"},
         {9, "Drucker 1\nDrucker 2\n"},
         {10, "Konsole 1\nKonsole 2\n"},
     };
@@ -188,10 +188,10 @@ TEST_F(MenuActionTest, CopyTextByFrontWindow) {
     makeFront(0);
     t_SelectCells(0, t_CellRange{1, 2, 1, 80});
     choose(111);
-    EXPECT_EQ(desktop->pasteboardText, "#*#<=>O++++||--++++++++++++--||+=\xCB\xBD\nA");
+    EXPECT_EQ(desktop->pasteboardText, "#-|+++++++++-|+++++++++#######*\xE2\x82\xAC\xEF\xBF\xBD\xCB\xBD" "\nA");
     t_SelectCells(0, t_CellRange{1, 1, 3, 4});
     choose(111);
-    EXPECT_EQ(desktop->pasteboardText, "#<");
+    EXPECT_EQ(desktop->pasteboardText, "|+");
     t_SelectCells(0, std::nullopt);
 
     // The preferences window has no text to copy.
@@ -206,7 +206,8 @@ TEST_F(MenuActionTest, DisplayMappingLeavesOtherCharactersAlone) {
     EXPECT_EQ(t_DisplayCharacters("abc \x7E"), "abc \x7E");
     EXPECT_EQ(t_DisplayCharacters("\x7F"), "#");
     EXPECT_EQ(t_DisplayCharacters("\xC2\xA1\xC3\xA4\xE2\x82\xAC"), "\xC2\xA1\xC3\xA4\xE2\x82\xAC");  // 161, ä, €
-    EXPECT_EQ(t_DisplayCharacters("\xC2\xA0x\xC2\x80"), "\xCB\xBDx*");
+    // 128 a light horizontal line, 150 a full block, 157 the diamond, 158 the euro.
+    EXPECT_EQ(t_DisplayCharacters("\xC2\xA0x\xC2\x80\xC2\x96\xC2\x9D\xC2\x9E"), "\xCB\xBDx-#*\xE2\x82\xAC");
     // Broken sequences pass unchanged.
     EXPECT_EQ(t_DisplayCharacters("\xC2"), "\xC2");
     EXPECT_EQ(t_DisplayCharacters("\x85\xC2" "A"), "\x85\xC2" "A");

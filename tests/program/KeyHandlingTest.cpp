@@ -6,6 +6,7 @@
 #include "events/InputEvents.h"
 #include "program/KeyHandling.h"
 #include "program/MainProgram.h"
+#include "runtime/text/CellCodes.h"
 #include "runtime/text/Text.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"
@@ -67,6 +68,13 @@ protected:
     }
 };
 
+t_Event keyEvent(int64_t value) {
+    t_Event e;
+    e.Kind = kKeyboardEvent;
+    e.Value = value;
+    return e;
+}
+
 TEST_F(KeyHandlingTest, NotConnectedOnlyRingsTheBell) {
     const int beeps = desktop->beepCount();
     const std::string before = screen();
@@ -82,6 +90,7 @@ TEST_F(KeyHandlingTest, SentAsUtf8AndEchoedInOrange) {
     TamSerialPortPtr port = openRemote(remote);
     port->setShouldEchoKeyboardData(true);
     port->setDumpPrinter(true);
+    port->setCharset("UTF-8");
     controller->serialPreferencesUpdateHandler();
     const uint8_t colour = t_GetColor(0);
 
@@ -110,7 +119,53 @@ TEST_F(KeyHandlingTest, SentAsUtf8AndEchoedInOrange) {
         }
         EXPECT_EQ(t_GetColor(0), colour) << "colour restored after " << c.k;
     }
-    EXPECT_EQ(charAtCursorLeft(), '?');  // the euro sign is beyond the window's characters
+    EXPECT_EQ(static_cast<uint8_t>(charAtCursorLeft()), kCellEuro);
+}
+
+// Latin-1, the vintage emulations' set: one byte a character, and what it
+// cannot carry is refused with the bell, neither sent nor echoed.
+TEST_F(KeyHandlingTest, Latin1SendsOneByteAndRefusesWhatItCannotCarry) {
+    RemoteEnd remote;
+    TamSerialPortPtr port = openRemote(remote);
+    port->setShouldEchoKeyboardData(true);
+    port->setTerminalEmulation("DEC VT52");
+    controller->serialPreferencesUpdateHandler();
+    HandleKey(0xE4);
+    EXPECT_EQ(readRemote(remote, 1), "\xe4");
+    for (int64_t k : {0x20AC, 0x161, 0x1F600}) {
+        const int beeps = desktop->beepCount();
+        const std::string before = screen();
+        HandleKey(k);
+        pumpUntil([&] { return desktop->beepCount() == beeps + 1; });
+        EXPECT_EQ(desktop->beepCount(), beeps + 1) << k;
+        EXPECT_EQ(screen(), before) << k;
+    }
+    HandleKey('z');
+    EXPECT_EQ(readRemote(remote, 1), "z");  // nothing of the refused keys came before it
+}
+
+// With the original keys, the cursor and function keys of a pass send what
+// the real terminal sent; the same values typed as characters do not.
+TEST_F(KeyHandlingTest, OriginalKeysOnlyForCursorAndFunctionKeys) {
+    RemoteEnd remote;
+    TamSerialPortPtr port = openRemote(remote);
+    port->setTerminalEmulation("DEC VT52");
+    port->setOriginalKeys(true);
+    controller->serialPreferencesUpdateHandler();
+    t_Event up = keyEvent(kKeyUp);
+    up.CursorKeyPressed = true;
+    KeyEventQueue.append(up);
+    ProgramPass();
+    EXPECT_EQ(readRemote(remote, 2), "\x1b" "A");
+    KeyEventQueue.append(keyEvent(kKeyUp));  // Ctrl-K typed
+    ProgramPass();
+    EXPECT_EQ(readRemote(remote, 1), "\x0b");
+
+    port->setOriginalKeys(false);
+    controller->serialPreferencesUpdateHandler();
+    KeyEventQueue.append(up);
+    ProgramPass();
+    EXPECT_EQ(readRemote(remote, 1), "\x0b");  // the native value again
 }
 
 TEST_F(KeyHandlingTest, EchoedControlCharactersActAsNativeCodes) {
@@ -160,13 +215,6 @@ TEST_F(KeyHandlingTest, WithoutEchoNothingIsShownOrCopied) {
     EXPECT_EQ(readRemote(remote, 1), "q");
     EXPECT_EQ(screen(), before);
     EXPECT_EQ(p_PrinterContents(), "");
-}
-
-t_Event keyEvent(int64_t value) {
-    t_Event e;
-    e.Kind = kKeyboardEvent;
-    e.Value = value;
-    return e;
 }
 
 TEST_F(KeyHandlingTest, AKeyOfValueMinusOneIsTakenAndReceivedTextStillPrinted) {

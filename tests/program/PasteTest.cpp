@@ -129,7 +129,9 @@ TEST_F(PasteTest, APasteWaitsForTheFileBeingSentAndKeepsItsCharactersWhole) {
     // With a pause after each character, "ä" and "€" still go as one key each.
     TamTerminalSettings settings = controller->serialPort()->terminalSettings();
     settings.sendCharacterDelayMs = 1;
+    settings.charset = "UTF-8";
     controller->serialPort()->setTerminalSettings(settings);
+    controller->serialPreferencesUpdateHandler();
     EXPECT_TRUE(s_PasteText("ä€x"));
     EXPECT_EQ(readAll(remote, 12), "1\n2\n3\n\xc3\xa4\xe2\x82\xacx");
     EXPECT_TRUE(fileDone.load());

@@ -33,6 +33,9 @@ void changeEverything(TamSerialPort& port) {
     t.dumpPrinter = true;
     t.crMovesToColumnOne = true;
     t.twentyFourLines = true;
+    t.originalKeys = true;
+    t.noWrapAtMargin = true;
+    t.charset = "UTF-8";
     t.fontColor = "Rot";
     t.backgroundColor = "Weiß";
     t.terminalEmulation = "DEC VT52";

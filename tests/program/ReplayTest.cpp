@@ -41,7 +41,15 @@ std::string tidy(const std::string& text) {
     return out;
 }
 
-class ReplayTest : public ProgramFixture, public ::testing::WithParamInterface<const char*> {
+// A capture NAME.cap with its expected screen NAME.txt, replayed in an
+// emulation with more options.
+struct ReplayCase {
+    const char* name;
+    const char* emulation;
+    std::vector<std::string> options;
+};
+
+class ReplayTest : public ProgramFixture, public ::testing::WithParamInterface<ReplayCase> {
 protected:
     // Runs the program loop and a replay of options on their own threads
     // while this (main) thread serves them.
@@ -65,15 +73,17 @@ protected:
 };
 
 TEST_P(ReplayTest, ScreenTextAsExpected) {
-    const std::string name = GetParam();
+    const std::string name = GetParam().name;
+    const std::string emulation = GetParam().emulation;
     const std::string folder = std::string(ZEL_TEST_SOURCE_DIR) + "/program/replay/";
     char out[] = "/tmp/zel-screen-XXXXXX";
     const int fd = ::mkstemp(out);
     ASSERT_GE(fd, 0);
     ::close(fd);
 
-    const t_CommandLineResult parsed =
-        ParseCommandLine({"--replay", folder + name + ".cap", "-t", name, "--screen-text", out});
+    std::vector<std::string> args = {"--replay", folder + name + ".cap", "-t", emulation, "--screen-text", out};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    const t_CommandLineResult parsed = ParseCommandLine(args);
     ASSERT_TRUE(parsed.ok) << parsed.error;
     t_ImageRef picture;
     const t_ReplayResult result = replay(parsed.options, &picture);
@@ -84,16 +94,24 @@ TEST_P(ReplayTest, ScreenTextAsExpected) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Width, 80 * 16);
     EXPECT_EQ(picture->Height, 25 * 32);
-    EXPECT_EQ(controller->serialPort()->terminalEmulation(), *EmulationForName(name));
+    EXPECT_EQ(controller->serialPort()->terminalEmulation(), *EmulationForName(emulation));
     EXPECT_EQ(SerialConnection.PortName(), kReplayPortName);
     ::unlink(out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Emulations, ReplayTest,
-                         ::testing::Values("tty-noesc", "tty", "vt52", "soroc", "hazeltine", "adm3a", "tvi950",
-                                           "zelterminal"),
+                         ::testing::Values(ReplayCase{"tty-noesc", "tty-noesc", {}}, ReplayCase{"tty", "tty", {}},
+                                           ReplayCase{"vt52", "vt52", {}}, ReplayCase{"soroc", "soroc", {}},
+                                           ReplayCase{"hazeltine", "hazeltine", {}}, ReplayCase{"adm3a", "adm3a", {}},
+                                           ReplayCase{"tvi950", "tvi950", {}},
+                                           ReplayCase{"zelterminal", "zelterminal", {}},
+                                           // The real terminals' own behaviour and the character set.
+                                           ReplayCase{"vt52-original", "vt52", {"--original"}},
+                                           ReplayCase{"hazeltine-lines", "hazeltine", {}},
+                                           ReplayCase{"tvi950-edit", "tvi950", {}},
+                                           ReplayCase{"tty-utf8", "tty", {"--charset", "utf8"}}),
                          [](const auto& info) {
-                             std::string n = info.param;
+                             std::string n = info.param.name;
                              for (char& c : n)
                                  if (c == '-') c = '_';
                              return n;
@@ -104,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Emulations, ReplayTest,
 class AnsiReplayTest : public ReplayTest {};
 
 TEST_P(AnsiReplayTest, ScreenTextAsExpected) {
-    const std::string name = GetParam();
+    const std::string name = GetParam().name;
     const std::string folder = std::string(ZEL_TEST_SOURCE_DIR) + "/program/replay/";
     char out[] = "/tmp/zel-screen-XXXXXX";
     const int fd = ::mkstemp(out);
@@ -123,9 +141,12 @@ TEST_P(AnsiReplayTest, ScreenTextAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Capabilities, AnsiReplayTest,
-                         ::testing::Values("ansi-cursor", "ansi-edit", "ansi-sgr", "ansi-modes", "ansi-curses"),
+                         ::testing::Values(ReplayCase{"ansi-cursor", "vt100", {}},
+                                           ReplayCase{"ansi-edit", "vt100", {}}, ReplayCase{"ansi-sgr", "vt100", {}},
+                                           ReplayCase{"ansi-modes", "vt100", {}},
+                                           ReplayCase{"ansi-curses", "vt100", {}}),
                          [](const auto& info) {
-                             std::string n = info.param;
+                             std::string n = info.param.name;
                              for (char& c : n)
                                  if (c == '-') c = '_';
                              return n;

@@ -51,6 +51,29 @@ TEST_F(StartOptionsTest, OptionsGoOverTheNameDefaults) {
     EXPECT_TRUE(port->usesDCDOutputFlowControl());
 }
 
+// --original turns on what the chosen emulation's real terminal did; --cr
+// and --rows still choose, and an emulation of no real terminal keeps its settings.
+TEST_F(StartOptionsTest, OriginalSettingsPerEmulation) {
+    const struct {
+        std::vector<std::string> args;
+        bool columnOne, twentyFour, keys, noWrap;
+    } cases[] = {
+        {{"-t", "vt52", "--original"}, true, true, true, true},
+        {{"-t", "tvi950", "--original"}, true, true, true, false},
+        {{"-t", "hazeltine", "--original", "--cr", "newline", "--rows", "25"}, false, false, true, false},
+        {{"-t", "zelterminal", "--original"}, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        const TamTerminalSettings s = TerminalSettingsWith(TamTerminalSettings{}, parsed(c.args));
+        EXPECT_EQ(s.crMovesToColumnOne, c.columnOne);
+        EXPECT_EQ(s.twentyFourLines, c.twentyFour);
+        EXPECT_EQ(s.originalKeys, c.keys);
+        EXPECT_EQ(s.noWrapAtMargin, c.noWrap);
+    }
+    EXPECT_EQ(TerminalSettingsWith(TamTerminalSettings{}, parsed({"--charset", "utf8"})).charset, "UTF-8");
+}
+
 // A VT100 had 24 lines: chosen at start, ANSI/VT100 gets them unless --rows says otherwise.
 TEST_F(StartOptionsTest, AnsiChosenAtStartHasTwentyFourLinesUnlessTold) {
     const auto rowsOf = [](std::vector<std::string> args) {

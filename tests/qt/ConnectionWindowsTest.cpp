@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -200,7 +201,7 @@ TEST_F(ConnectionWindowsTest, ButtonTitleCycleSendAndUnplugWithAPseudoTerminal) 
     main->sendTextField()->setText(QStringLiteral("grüß"));
     main->sendButton()->click();
     typeQueuedKeys();
-    EXPECT_EQ(readFar(far, 6), "grüß");
+    EXPECT_EQ(readFar(far, 4), "gr\xfc\xdf");  // the emulation's own set: Latin-1
     main->sendTextField()->setText(QStringLiteral("x"));
     emit main->sendTextField()->returnPressed();
     typeQueuedKeys();
@@ -395,6 +396,8 @@ TEST_F(ConnectionWindowsTest, EverySwitchSetsItsProperty) {
         {"LF als CR", &TamSerialPort::makeLFCR},
         {"CR nur an den Zeilenanfang", &TamSerialPort::crMovesToColumnOne},
         {"24 Zeilen wie das Original", &TamSerialPort::twentyFourLines},
+        {"Tasten wie das Original", &TamSerialPort::originalKeys},
+        {"Kein Umbruch am Zeilenende", &TamSerialPort::noWrapAtMargin},
         {"Kopie auf den Drucker", &TamSerialPort::dumpPrinter},
     };
     for (const Case& c : cases) {
@@ -444,6 +447,21 @@ TEST_F(ConnectionWindowsTest, EveryChoiceSetsItsProperty) {
     EXPECT_EQ(SerialReceiveBuffer.size(), pending + 12);
     pick(preferences->emulation(), "DEC VT52");
     EXPECT_EQ(port->terminalEmulation(), "DEC VT52");
+    // The emulation's own character set until one is chosen.
+    EXPECT_EQ(preferences->charset()->currentText(), "Latin-1");
+    pick(preferences->charset(), "UTF-8");
+    EXPECT_EQ(port->charset(), "UTF-8");
+    EXPECT_EQ(SerialConnection.SendCharset.load(), t_Charset::Utf8);
+
+    // "Wie das Original" ticks every box of the real VT52.
+    preferences->originalButton()->click();
+    for (const char* label :
+         {"CR nur an den Zeilenanfang", "24 Zeilen wie das Original", "Tasten wie das Original", "Kein Umbruch am Zeilenende"}) {
+        SCOPED_TRACE(label);
+        EXPECT_TRUE(preferences->checkBox(QString::fromUtf8(label))->isChecked());
+    }
+    EXPECT_TRUE(port->originalKeys());
+    EXPECT_TRUE(port->noWrapAtMargin());
 
     struct Flow {
         const char* choice;

@@ -1,5 +1,6 @@
 // The default font made at build time by the font converter.
 #include "render/FontLoader.h"
+#include "runtime/text/CellCodes.h"
 
 #include "support/RuntimeFixture.h"
 
@@ -53,9 +54,13 @@ TEST_F(DefaultFontTest, PrintableCharactersAreInkedAndDistinct) {
 }
 
 TEST_F(DefaultFontTest, LinesReachTheCellEdgesSoThatNeighboursJoin) {
-    const auto vertical = cell(138), horizontal = cell(140);
-    for (int x = 0; x < 16; ++x) EXPECT_EQ(horizontal[16 * 16 + x], 255) << x;
-    for (int y = 0; y < 32; ++y) EXPECT_EQ(vertical[y * 16 + 8], 255) << y;
+    for (int first : {int{kCellLightFirst}, int{kCellHeavyFirst}}) {
+        SCOPED_TRACE(first);
+        const auto horizontal = cell(first + static_cast<int>(CellLine::Horizontal));
+        const auto vertical = cell(first + static_cast<int>(CellLine::Vertical));
+        for (int x = 0; x < 16; ++x) EXPECT_EQ(horizontal[16 * 16 + x], 255) << x;
+        for (int y = 0; y < 32; ++y) EXPECT_EQ(vertical[y * 16 + 8], 255) << y;
+    }
 }
 
 TEST_F(DefaultFontTest, OpensTheTerminalWindow) {

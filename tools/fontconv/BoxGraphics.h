@@ -1,8 +1,8 @@
 #pragma once
-// The graphics characters 127..160: shades, box-drawing lines and a few
-// symbols. Each is drawn so that it copies sensibly as text: vertical lines
-// copy as "|", horizontal ones as "-", corners and crossings as "+", shaded
-// blocks as "#".
+// The graphics cells 127..160 as runtime/text/CellCodes.h lays them out:
+// shades, light and heavy box-drawing lines, blocks and the diamond (the
+// euro and the replacement shape come from the face); 160, the no-break
+// space, as a shelf.
 #include "GlyphSet.h"
 
 void drawBoxGraphics(GlyphSet& glyphs, int baseline);

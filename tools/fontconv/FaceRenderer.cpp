@@ -1,5 +1,7 @@
 #include "FaceRenderer.h"
 
+#include "runtime/text/CellCodes.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -14,6 +16,13 @@ namespace {
 constexpr FT_Int32 kLoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT;
 
 bool fromFace(int code) { return (code >= 32 && code <= 126) || (code >= 161 && code <= 255); }
+
+// Cells of the graphics range that show a character of the face.
+struct FaceCell {
+    int code;
+    FT_ULong codePoint;
+};
+constexpr FaceCell kFaceCells[] = {{kCellEuro, 0x20AC}, {kCellReplacement, 0xFFFD}};
 
 constexpr std::array<const char*, 32> kControlNames = {
     "NU", "SH", "SX", "EX", "ET", "EQ", "AK", "BL", "BS", "HT", "LF", "VT", "FF", "CR", "SO", "SI",
@@ -96,6 +105,8 @@ int FaceRenderer::drawText(GlyphSet& glyphs) {
         if (!impl_->load(codePoint) && !impl_->load('?')) continue;
         impl_->blit(glyphs, code, penX, baseline);
     }
+    for (const FaceCell& cell : kFaceCells)
+        if (impl_->load(cell.codePoint) || impl_->load('?')) impl_->blit(glyphs, cell.code, penX, baseline);
     return baseline;
 }
 
