@@ -1,8 +1,8 @@
 // How the screen font shows characters 127 to 160, for text copied from a
 // program window: the font draws box and block graphics there
-// (runtime/text/CellCodes.h), and 160 as a shelf.
+// (runtime/windows/CellCodes.h), and 160 as a shelf.
 #include "events/MenuEvents.h"
-#include "runtime/text/CellCodes.h"
+#include "runtime/windows/CellCodes.h"
 
 namespace {
 

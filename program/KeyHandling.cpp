@@ -4,7 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "program/TerminalWindow.h"
-#include "runtime/text/CellCodes.h"
+#include "runtime/windows/CellCodes.h"
 #include "runtime/text/Text.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"

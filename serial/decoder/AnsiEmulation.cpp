@@ -1,7 +1,7 @@
 #include "serial/decoder/AnsiEmulation.h"
 
 #include "platform/Utf8.h"
-#include "runtime/text/CellCodes.h"
+#include "runtime/windows/CellCodes.h"
 #include "runtime/text/NativeCodes.h"
 #include "runtime/windows/Color.h"
 #include "serial/decoder/AsciiCodes.h"

@@ -1,7 +1,7 @@
 #include "serial/decoder/Charset.h"
 
 #include "platform/Utf8.h"
-#include "runtime/text/CellCodes.h"
+#include "runtime/windows/CellCodes.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The character set of a port, both ways: received bytes become the cells
-// the font shows (runtime/text/CellCodes.h), typed characters become bytes.
+// the font shows (runtime/windows/CellCodes.h), typed characters become bytes.
 #include <array>
 #include <cstdint>
 #include <optional>

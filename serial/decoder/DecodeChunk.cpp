@@ -8,7 +8,7 @@
 #include "serial/decoder/NativeProtocol.h"
 
 #include "platform/Utf8.h"
-#include "runtime/text/CellCodes.h"
+#include "runtime/windows/CellCodes.h"
 
 #include <algorithm>
 #include <ctime>

@@ -2,7 +2,7 @@
 // it must give, what it answers, and that no split of the bytes changes that.
 #include "DecoderHarness.h"
 
-#include "runtime/text/CellCodes.h"
+#include "runtime/windows/CellCodes.h"
 #include "serial/decoder/AnsiKeys.h"
 #include "serial/decoder/AsciiCodes.h"
 

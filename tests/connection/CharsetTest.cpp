@@ -1,6 +1,6 @@
 // The character set of a port: received bytes become cells, typed
 // characters bytes; and the one table of the cells' shapes.
-#include "runtime/text/CellCodes.h"
+#include "runtime/windows/CellCodes.h"
 #include "serial/decoder/Charset.h"
 #include "serial/decoder/DecodeChunk.h"
 

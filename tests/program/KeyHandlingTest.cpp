@@ -6,7 +6,7 @@
 #include "events/InputEvents.h"
 #include "program/KeyHandling.h"
 #include "program/MainProgram.h"
-#include "runtime/text/CellCodes.h"
+#include "runtime/windows/CellCodes.h"
 #include "runtime/text/Text.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"

@@ -1,6 +1,6 @@
 // The default font made at build time by the font converter.
 #include "render/FontLoader.h"
-#include "runtime/text/CellCodes.h"
+#include "runtime/windows/CellCodes.h"
 
 #include "support/RuntimeFixture.h"
 

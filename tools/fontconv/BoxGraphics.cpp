@@ -1,6 +1,6 @@
 #include "BoxGraphics.h"
 
-#include "runtime/text/CellCodes.h"
+#include "runtime/windows/CellCodes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "FaceRenderer.h"
 
-#include "runtime/text/CellCodes.h"
+#include "runtime/windows/CellCodes.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

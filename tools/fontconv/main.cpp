@@ -3,7 +3,7 @@
 //   fontconv --cell 16x32 [--compress] --out FILE --face FONT.ttf
 //
 // Codes 32..126 and 161..255 come from the face, 0..31 are small pictures of
-// the control codes' names, 127..159 the graphics of runtime/text/CellCodes.h
+// the control codes' names, 127..159 the graphics of runtime/windows/CellCodes.h
 // (the euro and the replacement shape from the face), 160 a shelf.
 #include "BoxGraphics.h"
 #include "FaceRenderer.h"
