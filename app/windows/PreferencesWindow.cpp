@@ -50,6 +50,7 @@ const Switch kSwitches[] = {
     {"LF als CR", &TamSerialPort::makeLFCR, &TamSerialPort::setMakeLFCR, false},
     {"CR nur an den Zeilenanfang", &TamSerialPort::crMovesToColumnOne, &TamSerialPort::setCrMovesToColumnOne, false},
     {"24 Zeilen wie das Original", &TamSerialPort::twentyFourLines, &TamSerialPort::setTwentyFourLines, false},
+    {"ZMODEM automatisch empfangen", &TamSerialPort::zmodemAutoReceive, &TamSerialPort::setZmodemAutoReceive, false},
     {"Kopie auf den Drucker", &TamSerialPort::dumpPrinter, &TamSerialPort::setDumpPrinter, false},
 };
 

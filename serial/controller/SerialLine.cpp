@@ -9,6 +9,7 @@
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/decoder/DecodeChunk.h"
 #include "serial/device/TamSerialPort.h"
+#include "serial/transfer/TransferSession.h"
 
 #include <span>
 #include <string>
@@ -23,7 +24,10 @@ constexpr int64_t kFlushLongestMs = 1000;
 
 bool s_SerialSendString(std::string_view text) {
     bool queued = false;
-    if (SerialConnection.connected()) {
+    if (s_TransferRunning()) {
+        // Typed keys would corrupt the transfer's packets.
+        zel::logLine("s_SerialSendString: A file transfer owns the line, text refused.");
+    } else if (SerialConnection.connected()) {
         if (TamSerialPortPtr port = SerialConnection.Port()) {
             const std::span bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
             switch (port->queueData(bytes)) {

@@ -57,6 +57,7 @@ struct TamTerminalSettings {
     bool dumpPrinter = false;             // received text is copied to the printer
     bool crMovesToColumnOne = false;      // a carriage return only goes to column 1
     bool twentyFourLines = false;         // the terminal window uses 24 lines while open
+    bool zmodemAutoReceive = true;        // a ZMODEM sender on the far end starts a receive
     std::string fontColor = "Grün";
     std::string backgroundColor = "Schwarz";
     std::string terminalEmulation = "ZelTerminal";
@@ -131,6 +132,13 @@ public:
     TamQueueResult queueData(std::string_view text) {
         return queueData(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     }
+    // While a tap is set, the bytes read go to it, on the reader's thread,
+    // instead of to the delegate: a file transfer owns the line. Events still
+    // reach the delegate, and bytes handed on before stay on their way. The
+    // tap must not block. Once setReceiveTap returns, the previous tap is
+    // never called again. An empty function removes it.
+    using ReceiveTap = std::function<void(std::span<const uint8_t>)>;
+    void setReceiveTap(ReceiveTap tap);
     // Bytes waiting in the send queue.
     size_t queuedBytes() const;
     // Room of the send queue: a far end that does not read holds this much
@@ -206,6 +214,8 @@ public:
     void setCrMovesToColumnOne(bool on);
     bool twentyFourLines() const;  // false
     void setTwentyFourLines(bool on);
+    bool zmodemAutoReceive() const;  // true
+    void setZmodemAutoReceive(bool on);
 
     // The modem-line access of the next open (tests, unusual devices).
     void setModemLineDriver(std::shared_ptr<TamModemLineDriver> driver);

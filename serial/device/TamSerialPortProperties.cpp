@@ -171,6 +171,8 @@ void TamSerialPort::setCrMovesToColumnOne(bool on) { writeTerminal(*state_, &Tam
 
 bool TamSerialPort::twentyFourLines() const { return readTerminal(*state_, &TamTerminalSettings::twentyFourLines); }
 void TamSerialPort::setTwentyFourLines(bool on) { writeTerminal(*state_, &TamTerminalSettings::twentyFourLines, on); }
+bool TamSerialPort::zmodemAutoReceive() const { return readTerminal(*state_, &TamTerminalSettings::zmodemAutoReceive); }
+void TamSerialPort::setZmodemAutoReceive(bool on) { writeTerminal(*state_, &TamTerminalSettings::zmodemAutoReceive, on); }
 
 std::string TamSerialPort::fontColor() const { return readTerminal(*state_, &TamTerminalSettings::fontColor); }
 void TamSerialPort::setFontColor(const std::string& value) { writeTerminal(*state_, &TamTerminalSettings::fontColor, value); }

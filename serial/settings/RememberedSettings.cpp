@@ -117,6 +117,7 @@ const std::vector<Field>& fields() {
         terminalFlag("dumpPrinter", &TamTerminalSettings::dumpPrinter),
         terminalFlag("crMovesToColumnOne", &TamTerminalSettings::crMovesToColumnOne),
         terminalFlag("twentyFourLines", &TamTerminalSettings::twentyFourLines),
+        terminalFlag("zmodemAutoReceive", &TamTerminalSettings::zmodemAutoReceive),
         terminalChoice("fontColor", &TamTerminalSettings::fontColor, AvailableFontColors),
         terminalChoice("backgroundColor", &TamTerminalSettings::backgroundColor, AvailableBackgroundColors),
         terminalChoice("emulation", &TamTerminalSettings::terminalEmulation, TerminalNames),
