@@ -149,6 +149,16 @@ std::optional<std::string> FileTransfer::findProgram(const std::string& name) {
     return std::nullopt;
 }
 
+void FileTransfer::stopSilent() {
+    {
+        std::lock_guard lock(mutex_);
+        if (cancelled_) return;
+        silent_ = true;
+    }
+    zel::logLine("FileTransfer: The far end is silent, transfer stopped.");
+    cancel();
+}
+
 void FileTransfer::cancel() {
     std::lock_guard lock(mutex_);
     if (cancelled_) return;
@@ -275,21 +285,22 @@ TransferResult FileTransfer::transfer() {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    bool cancelled;
+    bool cancelled, silent;
     {
         std::lock_guard lock(mutex_);
         child_ = -1;
-        cancelled = cancelled_;
+        silent = silent_;
+        cancelled = cancelled_ && !silent;
     }
     toLine.join();
     // Bytes after the child's end are the terminal's again.
     port_->setReceiveTap({});
     result.Seconds = secondsSince(start_);
     const bool exitedWell = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    result.Succeeded = exitedWell && !cancelled && !lineLost_;
+    result.Succeeded = exitedWell && !cancelled && !silent && !lineLost_;
     result.CancelledHere = cancelled;
-    result.Failure = result.Succeeded ? TransferFailure::None : report.failure();
-    if (cancelled) {
+    result.Failure = result.Succeeded ? TransferFailure::None : silent ? TransferFailure::Timeout : report.failure();
+    if (cancelled || silent) {
         std::vector<uint8_t> sequence(kCancelCount, kCancelByte);
         sequence.insert(sequence.end(), kCancelCount, kBackspaceByte);
         port_->sendData(sequence);
@@ -366,7 +377,15 @@ void FileTransfer::feedChild(Pipes& pipes, TransferReport& report) {
     auto lastProgress = Clock::now() - kProgressInterval;
     std::array<char, 4096> buffer;
     bool killed = false;
+    uint64_t lastIn = 0;
+    auto lastInAt = Clock::now();
     for (;;) {
+        if (const uint64_t in = bytesIn_.load(); in != lastIn) {
+            lastIn = in;
+            lastInAt = Clock::now();
+        } else if (Clock::now() - lastInAt >= request_.SilenceLimit) {
+            stopSilent();
+        }
         {
             std::lock_guard lock(mutex_);
             if (sentOfIt == sending.size() && !inbox_.empty()) {

@@ -9,6 +9,7 @@
 #include "serial/transfer/TransferReport.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +25,10 @@ struct TransferRequest {
     std::vector<std::string> Files;  // to send: paths
     std::string Folder;              // to receive into
     std::string XmodemName;          // to receive with XMODEM, which carries no name
+    // Nothing from the far end for this long ends the transfer as timed out.
+    // XMODEM's sender waits a minute for the first answer; lrzsz's own
+    // programs wait longer than that before they give up.
+    std::chrono::milliseconds SilenceLimit = std::chrono::seconds(60);
 };
 
 struct TransferProgress {
@@ -67,6 +72,8 @@ public:
     // Stops the child (it ends within a second), sends the cancel sequence
     // and gives the line back. Any thread, any number of times.
     void cancel();
+    // Stops the child as cancel does, the far end having gone silent.
+    void stopSilent();
     bool finished() const { return finished_.load(); }
     const TransferRequest& request() const { return request_; }
 
@@ -96,6 +103,7 @@ private:
     bool inboxOverflowed_ = false;
     pid_t child_ = -1;  // until reaped
     bool cancelled_ = false;
+    bool silent_ = false;  // stopped because the far end went silent
     std::chrono::steady_clock::time_point cancelledAt_;
     int wake_ = -1;  // eventfd: new bytes or a cancel
 
