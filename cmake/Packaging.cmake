@@ -68,6 +68,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window-system plugins (xcb, offscreen) are not found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-# Qt's own dialog texts in German.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# Qt's own dialog texts in German; lrzsz for the file transfers.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, lrzsz")
 include(CPack)

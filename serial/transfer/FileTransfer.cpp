@@ -185,7 +185,8 @@ void FileTransfer::tapped(std::span<const uint8_t> bytes) {
 void FileTransfer::run() {
     zel::nameCurrentThread("FileTransfer");
     TransferResult result = transfer();
-    zel::logLine("FileTransfer: " + result.Message);
+    zel::logLine(std::string("FileTransfer: End: ") + (result.Succeeded ? "succeeded, " : "failed, ") +
+                 std::to_string(result.Bytes) + " bytes.");
     finished_ = true;
     if (listener_.finished) listener_.finished(result);
 }
