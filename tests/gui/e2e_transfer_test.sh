@@ -22,16 +22,16 @@ echo "--- the far end waits with rz; Ctrl+Shift+T opens the dialog"
 far "exec rz -b"
 xdotool windowfocus --sync "$window"
 xdotool key --window "$window" ctrl+shift+t
-find_window 20 '^Datei .bertragen$' || fail "no transfer dialog"
+find_window 20 '^Datei .*bertragen$' || fail "no transfer dialog"
 dialog=$found_window
 xdotool windowfocus --sync "$dialog"
 xdotool key space
-find_window 20 '^.ffnen$' || fail "no file chooser"
+find_window 20 '^.*ffnen$' || fail "no file chooser"
 xdotool windowfocus --sync "$found_window"
 xdotool type --delay 20 "$work/senden.bin"
 xdotool key Return
 gone() { ! xdotool search --onlyvisible --name "$1" > /dev/null 2>&1; }
-wait_for 20 gone '^.ffnen$' || fail "the file chooser stayed"
+wait_for 20 gone '^.*ffnen$' || fail "the file chooser stayed"
 xdotool windowfocus --sync "$dialog"
 xdotool key Return
 
@@ -40,7 +40,7 @@ transfer_state() { sed -n 's/^transfer //p' "$work/state" 2> /dev/null | tail -1
 ended() { local s; s=$(transfer_state); [ -n "$s" ] && [ "$s" != started ]; }
 wait_for 60 ended || fail "no result line: $(transfer_state)"
 grep -q '^transfer started' "$work/state" || fail "the progress dialog did not show"
-find_window 5 '^Datei .bertragen (ZMODEM)$' || fail "no progress dialog"
+find_window 5 '^Datei .*bertragen .ZMODEM.$' || fail "no progress dialog"
 [[ "$(transfer_state)" == "Übertragung beendet: senden.bin, 300000 Bytes in "*" s" ]] ||
     fail "wrong result line: $(transfer_state)"
 far_done() { grep -q '^exec 0$' "$work/far.out"; }
