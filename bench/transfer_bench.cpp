@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -23,6 +25,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -73,9 +76,46 @@ pid_t spawnOn(int fd, std::vector<std::string> argv, const std::string& folder) 
     return pid;
 }
 
+// The far receiver talks to the master through a relay, as a far machine's
+// own line would: on the master itself it would set terminal modes that the
+// near side shares.
+struct Relayed {
+    pid_t pid = -1;
+    std::thread relay;
+    Relayed(int master, const std::vector<std::string>& argv, const std::string& folder) {
+        int pair[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return;
+        pid = spawnOn(pair[1], argv, folder);
+        ::close(pair[1]);
+        relay = std::thread([master, end = pair[0]] {
+            char buffer[16384];
+            for (;;) {
+                pollfd fds[2] = {{master, POLLIN, 0}, {end, POLLIN, 0}};
+                if (::poll(fds, 2, -1) < 0 && errno != EINTR) break;
+                if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+                    const ssize_t n = ::read(end, buffer, sizeof buffer);
+                    if (n <= 0 || ::write(master, buffer, static_cast<size_t>(n)) != n) break;
+                }
+                if (fds[0].revents & POLLIN) {
+                    const ssize_t n = ::read(master, buffer, sizeof buffer);
+                    if (n > 0) ::send(end, buffer, static_cast<size_t>(n), MSG_NOSIGNAL);
+                }
+            }
+            ::close(end);
+        });
+    }
+    bool wellEnded();
+};
+
 bool exitedWell(pid_t pid) {
     int status = 0;
     return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool Relayed::wellEnded() {
+    const bool well = exitedWell(pid);
+    if (relay.joinable()) relay.join();
+    return well;
 }
 
 struct Pty {
@@ -104,7 +144,7 @@ void runOurs(benchmark::State& state, const Case& c) {
     port->setBaudRate(921600);
     port->open();
     for (auto _ : state) {
-        const pid_t receiver = spawnOn(pty.master, c.Receiver, scratch.folder + "/far");
+        Relayed receiver(pty.master, c.Receiver, scratch.folder + "/far");
         std::mutex mutex;
         std::condition_variable done;
         bool finished = false, succeeded = false;
@@ -120,7 +160,7 @@ void runOurs(benchmark::State& state, const Case& c) {
             std::unique_lock lock(mutex);
             done.wait(lock, [&] { return finished; });
         }
-        if (!exitedWell(receiver) || !succeeded) state.SkipWithError("transfer failed");
+        if (!receiver.wellEnded() || !succeeded) state.SkipWithError("transfer failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
     port->close();
@@ -143,10 +183,10 @@ void runFloor(benchmark::State& state, const Case& c) {
     std::vector<std::string> sender = c.Sender;
     sender.push_back(scratch.file);
     for (auto _ : state) {
-        const pid_t receiver = spawnOn(pty.master, c.Receiver, scratch.folder + "/far");
+        Relayed receiver(pty.master, c.Receiver, scratch.folder + "/far");
         const pid_t sending = spawnOn(near, sender, scratch.folder);
         const bool well = exitedWell(sending);
-        if (!exitedWell(receiver) || !well) state.SkipWithError("transfer failed");
+        if (!receiver.wellEnded() || !well) state.SkipWithError("transfer failed");
     }
     ::close(near);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
