@@ -5,6 +5,7 @@
 #include "app/windows/PasteAction.h"
 #include "app/windows/PreferencesWindow.h"
 #include "app/windows/SessionActions.h"
+#include "app/windows/TransferDialogs.h"
 #include "auxwindows/Console.h"
 #include "auxwindows/Printer.h"
 #include "events/CloseBox.h"
@@ -91,6 +92,7 @@ void AppDelegate::loadInterface() {
     zel::qt::installFileDrop(this);
     platform_->setMenuChosen([this](QAction* item) { MenuHandler(item); });
     zel::qt::setProgramActions(zel::qt::runSessionAction);
+    zel::qt::installFileTransfer(MainWindow);
     ProgramView::setMiddleButtonPaste([](QWidget* parent) { zel::qt::pasteToLine(QClipboard::Selection, parent); });
     zel::qt::setQuitHandler([this] { terminate(); });
     platform_->setMenuBar(t_ApplicationMenuBar());

@@ -69,6 +69,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window-system plugins (xcb, offscreen) are not found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # Qt's own dialog texts in German; ser2net serves serial devices to the
-# network, where the terminal opens them as rfc2217:// or tcp:// ports.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, ser2net")
+# network, where the terminal opens them as rfc2217:// or tcp:// ports; lrzsz
+# for the file transfers.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, ser2net, lrzsz")
 include(CPack)

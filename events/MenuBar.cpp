@@ -40,6 +40,8 @@ zel::MenuBar t_ApplicationMenuBar() {
                              item("ZelTerminal-Fenster löschen", kTagClearTerminalWindow, "k"),
                              separator(),
                              MenuItem{"Datei senden…", 0, {}, 0, MenuRole::SendFile},
+                             MenuItem{"Datei übertragen…", 0, "t", kCtrlShift, MenuRole::TransferSend},
+                             MenuItem{"Datei empfangen…", 0, "u", kCtrlShift, MenuRole::TransferReceive},
                              MenuItem{"Mitschnitt starten…", 0, {}, 0, MenuRole::StartCapture},
                              MenuItem{"Mitschnitt beenden", 0, {}, 0, MenuRole::StopCapture},
                          }});

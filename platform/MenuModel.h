@@ -28,6 +28,8 @@ enum class MenuRole : int {
     StartCapture = 4,  // asks for a file and captures the session into it
     StopCapture = 5,   // ends the session capture
     Paste = 6,         // the clipboard's text to the line, as typed keys
+    TransferSend = 7,     // files to the line with XMODEM, YMODEM or ZMODEM
+    TransferReceive = 8,  // files from the line with one of those
 };
 
 struct MenuItem {

@@ -2,6 +2,7 @@
 
 #include "app/windows/PasteAction.h"
 #include "app/windows/SendFileDialog.h"
+#include "app/windows/TransferDialogs.h"
 #include "platform/Log.h"
 #include "serial/controller/ReceiveCapture.h"
 
@@ -89,6 +90,12 @@ void runSessionAction(MenuRole role, QWidget* parent) {
         break;
     case MenuRole::Paste:
         pasteToLine(QClipboard::Clipboard, parent);
+        break;
+    case MenuRole::TransferSend:
+        askToSendFiles(parent);
+        break;
+    case MenuRole::TransferReceive:
+        askToReceiveFiles(parent);
         break;
     default:
         break;

@@ -1,6 +1,6 @@
 #pragma once
-// The desktop's own items of the "Ablage" menu: sending a file to the line
-// and the session capture.
+// The desktop's own items of the "Ablage" menu: sending a file to the line,
+// file transfers and the session capture.
 #include "platform/MenuModel.h"
 
 #include <string>

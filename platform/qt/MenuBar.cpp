@@ -55,6 +55,8 @@ void addItem(QMenu* menu, const Menu& model, const MenuItem& item, const MenuCho
     case MenuRole::StartCapture:
     case MenuRole::StopCapture:
     case MenuRole::Paste:
+    case MenuRole::TransferSend:
+    case MenuRole::TransferReceive:
         QObject::connect(action, &QAction::triggered, action,
                          [role = item.Role] {
                              if (ProgramAction run = programAction.load()) run(role, QApplication::activeWindow());

@@ -10,6 +10,7 @@
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/decoder/DecodeChunk.h"
 #include "serial/device/TamSerialPort.h"
+#include "serial/transfer/TransferSession.h"
 
 #include <span>
 #include <string>
@@ -33,7 +34,10 @@ void s_SendCursorReport(uint8_t n, int64_t line, int64_t column) {
 
 bool s_SerialSendString(std::string_view text) {
     bool queued = false;
-    if (SerialConnection.connected()) {
+    if (s_TransferRunning()) {
+        // Typed keys would corrupt the transfer's packets.
+        zel::logLine("s_SerialSendString: A file transfer owns the line, text refused.");
+    } else if (SerialConnection.connected()) {
         if (TamSerialPortPtr port = SerialConnection.Port()) {
             const std::span bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
             switch (port->queueData(bytes)) {

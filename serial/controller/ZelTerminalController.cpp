@@ -16,6 +16,7 @@
 #include "serial/decoder/Emulations.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
+#include "serial/transfer/TransferSession.h"
 
 #include <sys/stat.h>
 
@@ -149,7 +150,10 @@ void ZelTerminalController::openOrClosePort() {
 }
 
 void ZelTerminalController::send() {
-    if (serialPort_) {
+    if (s_TransferRunning()) {
+        zel::logLine("send: A file transfer owns the line, text refused.");
+        t_SystemBeep();
+    } else if (serialPort_) {
         const std::string text = controls().sendFieldText();
         switch (serialPort_->queueData(utf8Bytes(text))) {
         case TamQueueResult::Queued: s_CaptureSent(utf8Bytes(text)); break;
@@ -320,12 +324,16 @@ void ZelTerminalController::tellAboutError(const TamSerialPortPtr& port, const T
 
 void ZelTerminalController::serialPortDidReceiveData(const TamSerialPortPtr& port, const std::vector<uint8_t>& data) {
     s_CaptureReceived(data);
-    const std::string_view chunk(reinterpret_cast<const char*>(data.data()), data.size());
+    // A transfer owns the line: what was read just before it took over is
+    // protocol, not text.
+    if (s_TransferRunning()) return;
+    const size_t text = s_WatchForZmodemStart(port, data);
+    const std::string_view chunk(reinterpret_cast<const char*>(data.data()), text);
     s_SerialReceiveChunk(chunk, [&](std::string_view text) { DecodeReceivedText(*port, text, *this); });
 }
 
 void ZelTerminalController::reply(const std::string& text) {
-    if (!SerialConnection.connected() || !serialPort_) return;
+    if (!SerialConnection.connected() || !serialPort_ || s_TransferRunning()) return;
     switch (serialPort_->queueData(utf8Bytes(text))) {
     case TamQueueResult::Queued:
         s_CaptureSent(utf8Bytes(text));

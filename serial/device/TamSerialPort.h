@@ -60,6 +60,7 @@ struct TamTerminalSettings {
     bool originalKeys = false;            // cursor, Home and function keys send what the real terminal's did
     bool noWrapAtMargin = false;          // the cursor stays on the last column instead of wrapping
     std::string charset;                  // "Latin-1" or "UTF-8"; empty: the emulation's own (EffectiveCharset)
+    bool zmodemAutoReceive = true;        // a ZMODEM sender on the far end starts a receive
     std::string fontColor = "Grün";
     std::string backgroundColor = "Schwarz";
     std::string terminalEmulation = "ZelTerminal";
@@ -134,6 +135,13 @@ public:
     TamQueueResult queueData(std::string_view text) {
         return queueData(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     }
+    // While a tap is set, the bytes read go to it, on the reader's thread,
+    // instead of to the delegate: a file transfer owns the line. Events still
+    // reach the delegate, and bytes handed on before stay on their way. The
+    // tap must not block. Once setReceiveTap returns, the previous tap is
+    // never called again. An empty function removes it.
+    using ReceiveTap = std::function<void(std::span<const uint8_t>)>;
+    void setReceiveTap(ReceiveTap tap);
     // Bytes waiting in the send queue.
     size_t queuedBytes() const;
     // Room of the send queue: a far end that does not read holds this much
@@ -215,6 +223,8 @@ public:
     void setNoWrapAtMargin(bool on);
     std::string charset() const;  // "": the emulation's own
     void setCharset(const std::string& charset);
+    bool zmodemAutoReceive() const;  // true
+    void setZmodemAutoReceive(bool on);
 
     // The modem-line access of the next open (tests, unusual devices).
     void setModemLineDriver(std::shared_ptr<TamModemLineDriver> driver);

@@ -76,6 +76,15 @@ void TamSerialPort::State::queueInOrder(const TamSerialPortPtr& port, PortEvent 
 }
 
 void TamSerialPort::State::handOffBytes(const TamSerialPortPtr& port, std::span<const uint8_t> bytes) {
+    {
+        // Called under the lock, so that removing the tap waits for a call
+        // in progress.
+        std::lock_guard lock(tapMutex);
+        if (receiveTap) {
+            receiveTap(bytes);
+            return;
+        }
+    }
     if (handOff.addBytes(bytes)) queuePass(port);
 }
 
@@ -90,4 +99,9 @@ void TamSerialPort::State::runPass(const TamSerialPortPtr& port) {
         if (auto d = port->delegate()) d->serialPortDidReceiveData(port, bytes);
     });
     if (more) queuePass(port);
+}
+
+void TamSerialPort::setReceiveTap(ReceiveTap tap) {
+    std::lock_guard lock(state_->tapMutex);
+    state_->receiveTap = std::move(tap);
 }

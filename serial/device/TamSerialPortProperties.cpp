@@ -181,6 +181,8 @@ void TamSerialPort::setCrMovesToColumnOne(bool on) { writeTerminal(*state_, &Tam
 
 bool TamSerialPort::twentyFourLines() const { return readTerminal(*state_, &TamTerminalSettings::twentyFourLines); }
 void TamSerialPort::setTwentyFourLines(bool on) { writeTerminal(*state_, &TamTerminalSettings::twentyFourLines, on); }
+bool TamSerialPort::zmodemAutoReceive() const { return readTerminal(*state_, &TamTerminalSettings::zmodemAutoReceive); }
+void TamSerialPort::setZmodemAutoReceive(bool on) { writeTerminal(*state_, &TamTerminalSettings::zmodemAutoReceive, on); }
 
 bool TamSerialPort::originalKeys() const { return readTerminal(*state_, &TamTerminalSettings::originalKeys); }
 void TamSerialPort::setOriginalKeys(bool on) { writeTerminal(*state_, &TamTerminalSettings::originalKeys, on); }

@@ -103,6 +103,10 @@ struct TamSerialPort::State {
     // Per disappearance of the device.
     std::atomic<bool> removalHandled{false};
 
+    // Takes the bytes read instead of the hand-off while set.
+    std::mutex tapMutex;
+    ReceiveTap receiveTap;
+
     // Bytes read and events, on their way to the main thread in order.
     zel::serial::ReceiveHandOff handOff;
 

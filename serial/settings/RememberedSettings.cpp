@@ -125,6 +125,7 @@ const std::vector<Field>& fields() {
         terminalFlag("originalKeys", &TamTerminalSettings::originalKeys),
         terminalFlag("noWrapAtMargin", &TamTerminalSettings::noWrapAtMargin),
         terminalChoice("charset", &TamTerminalSettings::charset, AvailableCharsets),
+        terminalFlag("zmodemAutoReceive", &TamTerminalSettings::zmodemAutoReceive),
         terminalChoice("fontColor", &TamTerminalSettings::fontColor, AvailableFontColors),
         terminalChoice("backgroundColor", &TamTerminalSettings::backgroundColor, AvailableBackgroundColors),
         terminalChoice("emulation", &TamTerminalSettings::terminalEmulation, TerminalNames),

@@ -183,15 +183,18 @@ TEST(MenuBarTest, GermanMenusWithControlShiftKeys) {
     std::vector<std::string> menus;
     for (const Menu& m : bar.Menus) menus.push_back(m.Title);
     EXPECT_EQ(menus, (std::vector<std::string>{"ZelTerminal", "Ablage", "Bearbeiten", "Fenster"}));
-    // The last three are the desktop's own: sending a file and the session capture.
+    // The last five are the desktop's own: sending a file, file transfers and the session capture.
     EXPECT_EQ(titlesOf(bar, "Ablage"),
               (std::vector<std::string>{"Reset seriellen Anschluß", "", "Grafik-Fenster löschen",
-                                        "ZelTerminal-Fenster löschen", "", "Datei senden…", "Mitschnitt starten…",
+                                        "ZelTerminal-Fenster löschen", "", "Datei senden…", "Datei übertragen…",
+                                        "Datei empfangen…", "Mitschnitt starten…",
                                         "Mitschnitt beenden"}));
     for (const MenuItem& i : bar.Menus[1].Items) {
         if (i.Role == zel::MenuRole::Ordinary) continue;
         EXPECT_EQ(i.Tag, 0) << i.Title;  // no menu action of the runtime
-        EXPECT_TRUE(i.KeyEquivalent.empty()) << i.Title;
+        // The transfers have keys of their own (Ctrl+Shift+T, Ctrl+Shift+U).
+        const bool transfer = i.Role == zel::MenuRole::TransferSend || i.Role == zel::MenuRole::TransferReceive;
+        EXPECT_EQ(i.KeyEquivalent.empty(), !transfer) << i.Title;
     }
     std::vector<int64_t> tags;
     std::vector<std::string> keys;

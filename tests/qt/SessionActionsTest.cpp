@@ -129,6 +129,8 @@ TEST_F(DesktopTest, TheAblageMenuOffersSendingAndTheCapture) {
     EXPECT_TRUE(titles.contains(QStringLiteral("Datei senden…"))) << titles.join(',').toStdString();
     EXPECT_TRUE(titles.contains(QStringLiteral("Mitschnitt starten…")));
     EXPECT_TRUE(titles.contains(QStringLiteral("Mitschnitt beenden")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Datei übertragen…")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Datei empfangen…")));
 }
 
 TEST_F(DesktopTest, EinfuegenIsCtrlShiftVAndNoItemTakesCtrlV) {

@@ -17,12 +17,18 @@
 //   file PATH                    writes the file as fast as the terminal takes it
 //   mark                         prints the time
 //   close                        closes the far end (the device is unplugged) and ends
+//   exec PROGRAM ARGS...         runs the program (blank-separated arguments) on
+//                                the line until it ends, then reports
+//                                "exec STATUS"; meanwhile nothing else is read
 // At the end of the commands the tool keeps serving until it is killed.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -30,6 +36,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -143,6 +150,8 @@ struct FarEnd {
             fileFirst = 0;
             fileBytes = bytes.size();
             queue(bytes);
+        } else if (verb == "exec") {
+            execute(rest);
         } else if (verb == "mark") {
             report("mark %lld\n", nowMicros());
         } else if (verb == "close") {
@@ -151,6 +160,56 @@ struct FarEnd {
             report("error unknown command %s\n", verb.c_str());
         }
         return true;
+    }
+
+    // The program talks to the line through a relay: a program on the master
+    // itself would set terminal modes that the terminal's side shares.
+    void execute(const std::string& commandLine) {
+        std::vector<std::string> args;
+        for (size_t start = 0; start < commandLine.size();) {
+            const size_t end = std::min(commandLine.find(' ', start), commandLine.size());
+            if (end > start) args.push_back(commandLine.substr(start, end - start));
+            start = end + 1;
+        }
+        int pair[2];
+        if (args.empty() || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+            report("error cannot run %s\n", commandLine.c_str());
+            return;
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(pair[1], STDIN_FILENO);
+            ::dup2(pair[1], STDOUT_FILENO);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(pair[1]);
+        char buffer[4096];
+        for (bool running = pid > 0; running;) {
+            pollfd fds[2] = {{master, POLLIN, 0}, {pair[0], POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0 && errno != EINTR) break;
+            if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+                const ssize_t n = ::read(pair[0], buffer, sizeof buffer);
+                if (n <= 0) break;
+                for (ssize_t done = 0; done < n;) {
+                    const ssize_t w = ::write(master, buffer + done, static_cast<size_t>(n - done));
+                    if (w > 0) done += w;
+                    else if (errno == EAGAIN) ::poll(fds, 0, 1);
+                    else break;
+                }
+            }
+            if (fds[0].revents & POLLIN) {
+                const ssize_t n = ::read(master, buffer, sizeof buffer);
+                if (n > 0) ::send(pair[0], buffer, static_cast<size_t>(n), MSG_NOSIGNAL);
+            }
+        }
+        ::close(pair[0]);
+        int status = -1;
+        if (pid > 0) ::waitpid(pid, &status, 0);
+        report("exec %d\n", status);
     }
 
     bool readCommands() {

@@ -1,0 +1,448 @@
+#include "serial/transfer/FileTransfer.h"
+
+#include "platform/Log.h"
+#include "platform/Threads.h"
+#include "serial/transfer/ReceivedFiles.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often the progress is told while bytes move.
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+// A child asked to stop (SIGTERM, which lets lrzsz send its own cancel
+// sequence) is killed after this.
+constexpr auto kStopGrace = std::chrono::seconds(1);
+// Bytes from the line that wait for a child that does not read: more is a
+// far end that ignores the protocol, and its bytes are dropped.
+constexpr size_t kLongestInbox = 16 * 1024 * 1024;
+// The child's output goes to the line in pieces of about a tenth of a second
+// of the line's speed, so that a cancel waits at most that long.
+constexpr size_t kSmallestPiece = 64;
+constexpr size_t kLargestPiece = 16 * 1024;
+constexpr int kBitsPerCharacter = 10;
+constexpr int kPiecesPerSecond = 10;
+
+size_t pieceFor(uint32_t baudRate) {
+    return std::clamp<size_t>(baudRate / kBitsPerCharacter / kPiecesPerSecond, kSmallestPiece, kLargestPiece);
+}
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void closeIfOpen(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+std::string baseName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Failure texts, one per cause.
+struct FailureText {
+    TransferFailure Failure;
+    const char* Text;
+};
+constexpr std::array<FailureText, 6> kFailureTexts = {{
+    {TransferFailure::None, "Übertragung fehlgeschlagen."},
+    {TransferFailure::Timeout, "Übertragung fehlgeschlagen: Zeitüberschreitung, die Gegenseite antwortet nicht."},
+    {TransferFailure::TooManyErrors, "Übertragung fehlgeschlagen: zu viele Fehler auf der Leitung."},
+    {TransferFailure::CancelledByFarEnd, "Übertragung fehlgeschlagen: von der Gegenseite abgebrochen."},
+    {TransferFailure::FileExists, "Übertragung fehlgeschlagen: Die Datei gibt es auf der Gegenseite schon."},
+    {TransferFailure::NoSpace, "Übertragung fehlgeschlagen: Auf dem Datenträger ist kein Platz mehr."},
+}};
+
+} // namespace
+
+std::string TransferFailureText(TransferFailure failure) {
+    for (const FailureText& text : kFailureTexts)
+        if (text.Failure == failure) return text.Text;
+    return kFailureTexts[0].Text;
+}
+
+std::string TransferSuccessText(const std::vector<std::string>& names, uint64_t bytes, double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f", seconds);
+    std::string t = time;
+    std::replace(t.begin(), t.end(), '.', ',');
+    return "Übertragung beendet: " + joined(names) + ", " + std::to_string(bytes) + " Bytes in " + t + " s";
+}
+
+struct FileTransfer::Pipes {
+    int toChild = -1, childIn = -1;     // a socket pair: send() without SIGPIPE
+    int fromChild = -1, childOut = -1;  // the child's standard output
+    int errors = -1, childErr = -1;     // its standard error
+    ~Pipes() {
+        for (int* fd : {&toChild, &childIn, &fromChild, &childOut, &errors, &childErr}) closeIfOpen(*fd);
+    }
+    bool make() {
+        int pair[2], out[2], err[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
+        toChild = pair[0];
+        childIn = pair[1];
+        if (::pipe2(out, O_CLOEXEC) != 0) return false;
+        fromChild = out[0];
+        childOut = out[1];
+        if (::pipe2(err, O_CLOEXEC) != 0) return false;
+        errors = err[0];
+        childErr = err[1];
+        return ::fcntl(toChild, F_SETFL, O_NONBLOCK) == 0 && ::fcntl(errors, F_SETFL, O_NONBLOCK) == 0;
+    }
+};
+
+FileTransfer::FileTransfer(TamSerialPortPtr port, TransferRequest request, Listener listener)
+    : port_(std::move(port)), request_(std::move(request)), listener_(std::move(listener)) {
+    wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    worker_ = std::thread([this] { run(); });
+}
+
+FileTransfer::~FileTransfer() {
+    cancel();
+    if (worker_.joinable()) worker_.join();
+    closeIfOpen(wake_);
+}
+
+std::optional<std::string> FileTransfer::findProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        const std::string folder = folders.substr(start, end - start);
+        if (!folder.empty()) {
+            const std::string candidate = folder + "/" + name;
+            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+void FileTransfer::stopSilent() {
+    {
+        std::lock_guard lock(mutex_);
+        if (cancelled_) return;
+        silent_ = true;
+    }
+    zel::logLine("FileTransfer: The far end is silent, transfer stopped.");
+    cancel();
+}
+
+void FileTransfer::cancel() {
+    std::lock_guard lock(mutex_);
+    if (cancelled_) return;
+    cancelled_ = true;
+    cancelledAt_ = Clock::now();
+    if (child_ > 0) ::kill(child_, SIGTERM);
+    const uint64_t one = 1;
+    if (wake_ >= 0) [[maybe_unused]] auto n = ::write(wake_, &one, sizeof one);
+}
+
+void FileTransfer::tapped(std::span<const uint8_t> bytes) {
+    bytesIn_ += bytes.size();
+    std::lock_guard lock(mutex_);
+    if (inbox_.size() + bytes.size() > kLongestInbox) {
+        if (!inboxOverflowed_) zel::logLine("FileTransfer: The program does not read, bytes from the line dropped.");
+        inboxOverflowed_ = true;
+        return;
+    }
+    inbox_.insert(inbox_.end(), bytes.begin(), bytes.end());
+    const uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(wake_, &one, sizeof one);
+}
+
+void FileTransfer::run() {
+    zel::nameCurrentThread("FileTransfer");
+    TransferResult result = transfer();
+    zel::logLine(std::string("FileTransfer: End: ") + (result.Succeeded ? "succeeded, " : "failed, ") +
+                 std::to_string(result.Bytes) + " bytes.");
+    finished_ = true;
+    if (listener_.finished) listener_.finished(result);
+}
+
+std::optional<std::string> FileTransfer::prepare(std::vector<std::string>& argv, std::string& workFolder) {
+    const bool sending = request_.Direction == TransferDirection::Send;
+    argv = TransferCommand(request_.Protocol, request_.Direction);
+    const auto program = findProgram(argv[0]);
+    if (!program)
+        return "Dateiübertragung nicht möglich: Das Programm „" + argv[0] + "“ fehlt. Bitte das Paket „" +
+               std::string(kTransferPackage) + "“ installieren.";
+    argv[0] = *program;
+    if (!port_ || !port_->isOpen()) return std::string("Dateiübertragung nicht möglich: Es ist keine Verbindung offen.");
+    const bool carriesNames = TransferProtocolInfoOf(request_.Protocol).CarriesNames;
+    if (sending) {
+        if (request_.Files.empty()) return std::string("Dateiübertragung nicht möglich: Keine Datei gewählt.");
+        if (!carriesNames && request_.Files.size() > 1)
+            return std::string("Dateiübertragung nicht möglich: XMODEM überträgt nur eine Datei.");
+        for (const std::string& file : request_.Files) {
+            struct stat info {};
+            if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(file.c_str(), R_OK) != 0)
+                return "Dateiübertragung nicht möglich: Die Datei „" + file + "“ kann nicht gelesen werden.";
+            totalToSend_ += static_cast<uint64_t>(info.st_size);
+            argv.push_back(file);
+        }
+        return std::nullopt;
+    }
+    if (!carriesNames) {
+        if (!IsPlainFileName(request_.XmodemName))
+            return "Dateiübertragung nicht möglich: „" + request_.XmodemName + "“ ist kein zulässiger Dateiname.";
+        argv.push_back(request_.XmodemName);
+    }
+    const auto folder = MakeReceiveFolder(request_.Folder);
+    if (!folder)
+        return "Dateiübertragung nicht möglich: In den Ordner „" + request_.Folder + "“ kann nicht geschrieben werden.";
+    receiveFolder_ = workFolder = *folder;
+    return std::nullopt;
+}
+
+TransferResult FileTransfer::transfer() {
+    TransferResult result;
+    std::vector<std::string> argv;
+    std::string workFolder;
+    if (auto refusal = prepare(argv, workFolder)) {
+        if (!receiveFolder_.empty()) RemoveReceiveFolder(receiveFolder_);
+        result.Message = *refusal;
+        return result;
+    }
+    Pipes pipes;
+    if (!pipes.make() || wake_ < 0) {
+        if (!receiveFolder_.empty()) RemoveReceiveFolder(receiveFolder_);
+        result.Message = "Dateiübertragung nicht möglich: " + std::string(std::strerror(errno));
+        return result;
+    }
+
+    port_->setReceiveTap([this](std::span<const uint8_t> bytes) { tapped(bytes); });
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipes.childIn, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipes.childOut, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipes.childErr, STDERR_FILENO);
+    // Nothing else of ours (the port's descriptor and its lock) goes along.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    if (!workFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workFolder.c_str());
+    std::vector<char*> args;
+    for (std::string& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    std::string command;
+    for (const std::string& arg : argv) command += (command.empty() ? "" : " ") + arg;
+    zel::logLine("FileTransfer: Start: " + command);
+
+    start_ = Clock::now();
+    pid_t pid = -1;
+    int spawnError;
+    {
+        std::lock_guard lock(mutex_);
+        spawnError = cancelled_ ? ECANCELED : ::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
+        if (spawnError == 0) child_ = pid;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    closeIfOpen(pipes.childIn);
+    closeIfOpen(pipes.childOut);
+    closeIfOpen(pipes.childErr);
+    if (spawnError != 0) {
+        port_->setReceiveTap({});
+        if (!receiveFolder_.empty()) RemoveReceiveFolder(receiveFolder_);
+        result.CancelledHere = spawnError == ECANCELED;
+        result.Message = result.CancelledHere ? "Übertragung abgebrochen."
+                                              : "Dateiübertragung nicht möglich: " + std::string(std::strerror(spawnError));
+        return result;
+    }
+
+    std::thread toLine([this, fd = pipes.fromChild] { pumpToLine(fd); });
+    TransferReport report;
+    feedChild(pipes, report);
+
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    bool cancelled, silent;
+    {
+        std::lock_guard lock(mutex_);
+        child_ = -1;
+        silent = silent_;
+        cancelled = cancelled_ && !silent;
+    }
+    toLine.join();
+    // Bytes after the child's end are the terminal's again.
+    port_->setReceiveTap({});
+    result.Seconds = secondsSince(start_);
+    const bool exitedWell = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    result.Succeeded = exitedWell && !cancelled && !silent && !lineLost_;
+    result.CancelledHere = cancelled;
+    result.Failure = result.Succeeded ? TransferFailure::None : silent ? TransferFailure::Timeout : report.failure();
+    if (cancelled || silent) {
+        std::vector<uint8_t> sequence(kCancelCount, kCancelByte);
+        sequence.insert(sequence.end(), kCancelCount, kBackspaceByte);
+        port_->sendData(sequence);
+    }
+
+    if (request_.Direction == TransferDirection::Send) {
+        for (const std::string& file : request_.Files) result.Files.push_back(baseName(file));
+        if (result.Succeeded) result.Bytes = totalToSend_;
+    } else {
+        takeReceived(report, result.Succeeded, result);
+    }
+    if (result.Succeeded)
+        result.Message = TransferSuccessText(result.Files, result.Bytes, result.Seconds);
+    else if (cancelled)
+        result.Message = "Übertragung abgebrochen.";
+    else if (lineLost_)
+        result.Message = "Übertragung fehlgeschlagen: Die Verbindung ist getrennt.";
+    else if (result.Message.empty())
+        result.Message = TransferFailureText(result.Failure);
+    return result;
+}
+
+void FileTransfer::takeReceived(const TransferReport& report, bool succeeded, TransferResult& result) {
+    // Without success, the file being received when it ended is incomplete;
+    // every one started before it arrived whole.
+    std::vector<std::string> whole;
+    if (succeeded) {
+        whole = FilesIn(receiveFolder_);
+    } else if (report.startedFiles().size() > 1) {
+        whole.assign(report.startedFiles().begin(), report.startedFiles().end() - 1);
+    }
+    for (const std::string& started : report.startedFiles())
+        if (!IsPlainFileName(started) && result.Message.empty()) {
+            result.Succeeded = false;
+            result.Message = "Übertragung fehlgeschlagen: Der Dateiname „" + started + "“ ist nicht zulässig.";
+        }
+    for (const std::string& name : whole) {
+        struct stat info {};
+        if (::stat((receiveFolder_ + "/" + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (auto stored = MoveWithoutReplacing(receiveFolder_, name, request_.Folder)) {
+            result.Files.push_back(*stored);
+            result.Bytes += static_cast<uint64_t>(info.st_size);
+        } else {
+            result.Succeeded = false;
+            if (result.Message.empty())
+                result.Message = "Übertragung fehlgeschlagen: „" + name + "“ kann nicht in den Ordner „" +
+                                 request_.Folder + "“ gelegt werden.";
+        }
+    }
+    RemoveReceiveFolder(receiveFolder_);
+}
+
+TransferProgress FileTransfer::progressOf(const TransferReport& report) const {
+    TransferProgress progress;
+    progress.Seconds = secondsSince(start_);
+    const bool sending = request_.Direction == TransferDirection::Send;
+    progress.File = report.currentFile();
+    if (progress.File.empty())
+        progress.File = sending ? baseName(request_.Files.front()) : request_.XmodemName;
+    else
+        progress.File = baseName(progress.File);
+    const uint64_t reported = report.earlierBytes() + report.fileBytes();
+    // Where lrzsz reports no count (XMODEM), the bytes on the line count.
+    progress.Bytes = reported > 0 ? reported : (sending ? bytesOut_.load() : bytesIn_.load());
+    progress.Total = sending ? totalToSend_ : report.earlierBytes() + report.fileSize();
+    if (progress.Total > 0 && !report.fileSize() && !sending) progress.Total = 0;
+    if (progress.Total > 0) progress.Bytes = std::min(progress.Bytes, progress.Total);
+    return progress;
+}
+
+void FileTransfer::feedChild(Pipes& pipes, TransferReport& report) {
+    std::vector<uint8_t> sending;  // taken from the inbox, not yet written
+    size_t sentOfIt = 0;
+    auto lastProgress = Clock::now() - kProgressInterval;
+    std::array<char, 4096> buffer;
+    bool killed = false;
+    uint64_t lastIn = 0;
+    auto lastInAt = Clock::now();
+    for (;;) {
+        if (const uint64_t in = bytesIn_.load(); in != lastIn) {
+            lastIn = in;
+            lastInAt = Clock::now();
+        } else if (Clock::now() - lastInAt >= request_.SilenceLimit) {
+            stopSilent();
+        }
+        {
+            std::lock_guard lock(mutex_);
+            if (sentOfIt == sending.size() && !inbox_.empty()) {
+                sending.swap(inbox_);
+                inbox_.clear();
+                sentOfIt = 0;
+            }
+            if (cancelled_ && !killed && Clock::now() - cancelledAt_ >= kStopGrace && child_ > 0) {
+                ::kill(child_, SIGKILL);
+                killed = true;
+            }
+        }
+        const bool toWrite = sentOfIt < sending.size() && pipes.toChild >= 0;
+        pollfd fds[3] = {{wake_, POLLIN, 0}, {pipes.errors, POLLIN, 0}, {toWrite ? pipes.toChild : -1, POLLOUT, 0}};
+        const int timeout = static_cast<int>(kProgressInterval.count());
+        if (::poll(fds, 3, timeout) < 0 && errno != EINTR) break;
+        if (fds[0].revents & POLLIN) {
+            uint64_t count;
+            [[maybe_unused]] auto n = ::read(wake_, &count, sizeof count);
+        }
+        if (fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) {
+            const ssize_t n =
+                ::send(pipes.toChild, sending.data() + sentOfIt, sending.size() - sentOfIt, MSG_NOSIGNAL);
+            if (n > 0) {
+                sentOfIt += static_cast<size_t>(n);
+            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                // The child closed its input: what comes is no longer its.
+                closeIfOpen(pipes.toChild);
+            }
+        }
+        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+            const ssize_t n = ::read(pipes.errors, buffer.data(), buffer.size());
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;  // the child is gone
+            if (n > 0) report.feed(std::string_view(buffer.data(), static_cast<size_t>(n)));
+        }
+        if (Clock::now() - lastProgress >= kProgressInterval && listener_.progress) {
+            lastProgress = Clock::now();
+            listener_.progress(progressOf(report));
+        }
+    }
+}
+
+void FileTransfer::pumpToLine(int fromChild) {
+    zel::nameCurrentThread("FileTransfer line");
+    std::vector<uint8_t> piece(pieceFor(port_->baudRate()));
+    for (;;) {
+        const ssize_t n = ::read(fromChild, piece.data(), piece.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        if (lineLost_) continue;  // drained, so that the child never blocks
+        if (!port_->sendData(std::span<const uint8_t>(piece.data(), static_cast<size_t>(n)))) {
+            lineLost_ = true;
+            std::lock_guard lock(mutex_);
+            if (child_ > 0) ::kill(child_, SIGTERM);
+            continue;
+        }
+        bytesOut_ += static_cast<uint64_t>(n);
+    }
+}

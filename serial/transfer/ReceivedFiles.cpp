@@ -1,0 +1,72 @@
+#include "serial/transfer/ReceivedFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+// More numbered names than anyone keeps in one folder: past it, give up.
+constexpr unsigned kMostNumbers = 10'000;
+constexpr const char* kFolderPattern = "/.zelterminal-empfang-XXXXXX";
+} // namespace
+
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+std::string NumberedName(const std::string& name, unsigned number) {
+    const std::string suffix = " (" + std::to_string(number) + ")";
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return name + suffix;
+    return name.substr(0, dot) + suffix + name.substr(dot);
+}
+
+std::optional<std::string> MakeReceiveFolder(const std::string& folder) {
+    std::string path = folder + kFolderPattern;
+    if (!::mkdtemp(path.data())) return std::nullopt;
+    return path;
+}
+
+std::optional<std::string> MoveWithoutReplacing(const std::string& from, const std::string& file,
+                                                const std::string& to) {
+    if (!IsPlainFileName(file)) return std::nullopt;
+    const std::string source = from + "/" + file;
+    for (unsigned n = 0; n <= kMostNumbers; ++n) {
+        const std::string name = n == 0 ? file : NumberedName(file, n);
+        // renameat2 with RENAME_NOREPLACE: the check and the move are one
+        // step, so a file made meanwhile is not replaced either.
+        if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, (to + "/" + name).c_str(), RENAME_NOREPLACE) == 0)
+            return name;
+        if (errno == EEXIST) continue;
+        // File systems without RENAME_NOREPLACE: a hard link fails on an
+        // existing name just as well.
+        if (errno == EINVAL || errno == ENOSYS) {
+            if (::link(source.c_str(), (to + "/" + name).c_str()) == 0) {
+                ::unlink(source.c_str());
+                return name;
+            }
+            if (errno == EEXIST) continue;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file(error)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void RemoveReceiveFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Where received files end up: lrzsz writes into a fresh private folder
+// inside the target folder, and each finished file then moves beside the
+// others under a name that replaces nothing ("NAME (1)", "NAME (2)", …).
+#include <optional>
+#include <string>
+#include <vector>
+
+// A name a file may be received under: not empty, no "/", not "." or "..",
+// no NUL.
+bool IsPlainFileName(const std::string& name);
+
+// "NAME (n)": the number goes before the last extension ("a (1).txt"), except
+// for names whose only dot leads ("(1)" after ".profile").
+std::string NumberedName(const std::string& name, unsigned number);
+
+// Makes a private folder for lrzsz inside `folder`; its path, or nothing
+// (errno set) when it cannot be made.
+std::optional<std::string> MakeReceiveFolder(const std::string& folder);
+
+// Moves `file` (a plain name inside `from`) into `to` under its name or the
+// first numbered one that does not exist; never replaces a file. The name
+// used, or nothing when the name is not plain or the move failed.
+std::optional<std::string> MoveWithoutReplacing(const std::string& from, const std::string& file,
+                                                const std::string& to);
+
+// The regular files inside a folder (not below), by name.
+std::vector<std::string> FilesIn(const std::string& folder);
+
+// Removes the private folder and whatever it still holds.
+void RemoveReceiveFolder(const std::string& folder);

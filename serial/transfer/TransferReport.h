@@ -1,0 +1,45 @@
+#pragma once
+// Reads what an lrzsz program reports on standard error: the file it works
+// on, the bytes done of how many, and the reason of a failure. Lines end in
+// CR (progress) or LF; a line may arrive in pieces.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TransferFailure {
+    None,
+    Timeout,            // the far end stopped answering
+    TooManyErrors,      // retries or garbage exceeded
+    CancelledByFarEnd,  // the far end sent the cancel sequence
+    FileExists,         // the receiver refused to replace a file
+    NoSpace,            // the disk is full
+};
+
+class TransferReport {
+public:
+    void feed(std::string_view bytes);
+
+    // The file worked on now, and each one started so far in order.
+    const std::string& currentFile() const { return current_; }
+    const std::vector<std::string>& startedFiles() const { return started_; }
+    // Bytes of the current file done, and its size (0: not told).
+    uint64_t fileBytes() const { return fileBytes_; }
+    uint64_t fileSize() const { return fileSize_; }
+    // Bytes of every file finished before the current one.
+    uint64_t earlierBytes() const { return earlierBytes_; }
+    bool completeReported() const { return complete_; }
+    // The most telling failure seen so far.
+    TransferFailure failure() const { return failure_; }
+
+private:
+    void line(std::string_view text);
+    void startFile(std::string name);
+
+    std::string partial_;
+    std::string current_;
+    std::vector<std::string> started_;
+    uint64_t fileBytes_ = 0, fileSize_ = 0, earlierBytes_ = 0;
+    bool complete_ = false;
+    TransferFailure failure_ = TransferFailure::None;
+};

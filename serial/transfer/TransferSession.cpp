@@ -1,0 +1,121 @@
+#include "serial/transfer/TransferSession.h"
+
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "serial/transfer/ZmodemStart.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+std::atomic<bool> running{false};
+std::mutex endMutex;
+std::condition_variable ended;
+
+// Main thread only.
+struct Session {
+    std::unique_ptr<FileTransfer> transfer;
+    uint64_t number = 0;  // of the transfer running or last run
+    std::shared_ptr<TransferObserver> observer;
+    std::string autoFolder;
+    ZmodemStart detector;
+};
+Session& session() {
+    static Session s;
+    return s;
+}
+
+// The newest progress waits here for the main thread; one post at a time.
+struct ProgressMailbox {
+    std::mutex mutex;
+    TransferProgress latest;
+    bool posted = false;
+};
+
+void finish(uint64_t number, const TransferResult& result) {
+    Session& s = session();
+    // A late end of an earlier transfer changes nothing.
+    if (number != s.number || !s.transfer) return;
+    s.transfer.reset();
+    {
+        std::lock_guard lock(endMutex);
+        running = false;
+    }
+    ended.notify_all();
+    s.detector.reset();
+    if (s.observer) s.observer->transferFinished(result);
+}
+
+} // namespace
+
+bool s_TransferRunning() { return running.load(); }
+
+bool s_StartTransfer(TamSerialPortPtr port, TransferRequest request) {
+    Session& s = session();
+    if (s.transfer) {
+        zel::logLine("s_StartTransfer: A transfer runs already.");
+        return false;
+    }
+    const uint64_t number = ++s.number;
+    running = true;
+    if (s.observer) s.observer->transferStarted(request);
+    auto mailbox = std::make_shared<ProgressMailbox>();
+    FileTransfer::Listener listener;
+    listener.progress = [mailbox, number](const TransferProgress& progress) {
+        std::lock_guard lock(mailbox->mutex);
+        mailbox->latest = progress;
+        if (std::exchange(mailbox->posted, true)) return;
+        zel::runOnMain([mailbox, number] {
+            TransferProgress latest;
+            {
+                std::lock_guard lock(mailbox->mutex);
+                latest = mailbox->latest;
+                mailbox->posted = false;
+            }
+            Session& now = session();
+            if (now.number == number && now.transfer && now.observer) now.observer->transferProgressed(latest);
+        });
+    };
+    listener.finished = [number](const TransferResult& result) {
+        zel::runOnMain([number, result] { finish(number, result); });
+    };
+    s.transfer = std::make_unique<FileTransfer>(std::move(port), std::move(request), std::move(listener));
+    return true;
+}
+
+void s_CancelTransfer() {
+    if (auto& transfer = session().transfer) transfer->cancel();
+}
+
+void s_SetTransferObserver(std::shared_ptr<TransferObserver> observer) { session().observer = std::move(observer); }
+
+void s_SetAutoReceiveFolder(const std::string& folder) { session().autoFolder = folder; }
+
+std::string s_AutoReceiveFolder() { return session().autoFolder; }
+
+size_t s_WatchForZmodemStart(const TamSerialPortPtr& port, std::span<const uint8_t> chunk) {
+    Session& s = session();
+    if (!port || s.transfer || !port->zmodemAutoReceive() || s.autoFolder.empty()) {
+        s.detector.reset();
+        return chunk.size();
+    }
+    const auto end = s.detector.feed(chunk);
+    if (!end) return chunk.size();
+    zel::logLine("ZMODEM sender noticed: receiving into " + s.autoFolder + ".");
+    TransferRequest request;
+    request.Protocol = TransferProtocol::Zmodem;
+    request.Direction = TransferDirection::Receive;
+    request.Folder = s.autoFolder;
+    s_StartTransfer(port, request);
+    // The header's start sequence is six bytes; what came before is text.
+    constexpr size_t kHeaderStart = 6;
+    return *end >= kHeaderStart ? *end - kHeaderStart : 0;
+}
+
+bool s_WaitForTransferEnd(std::chrono::milliseconds limit) {
+    std::unique_lock lock(endMutex);
+    return ended.wait_for(lock, limit, [] { return !running.load(); });
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The program's one file transfer at a time, on the main thread: starting
+// it (asked, or by a ZMODEM sender on the far end), cancelling it, and
+// telling the desktop about its progress and its end. While it runs the
+// line is the transfer's: typed keys and answers are not sent.
+#include "serial/device/TamSerialPort.h"
+#include "serial/transfer/FileTransfer.h"
+
+#include <memory>
+#include <span>
+#include <string>
+
+// Told on the main thread.
+class TransferObserver {
+public:
+    virtual ~TransferObserver() = default;
+    virtual void transferStarted(const TransferRequest& request) = 0;
+    virtual void transferProgressed(const TransferProgress& progress) = 0;
+    virtual void transferFinished(const TransferResult& result) = 0;
+};
+
+// Any thread.
+bool s_TransferRunning();
+
+// Main thread. False (nothing started) while another transfer runs.
+bool s_StartTransfer(TamSerialPortPtr port, TransferRequest request);
+void s_CancelTransfer();
+void s_SetTransferObserver(std::shared_ptr<TransferObserver> observer);
+
+// Where a ZMODEM transfer started by the far end puts its files.
+void s_SetAutoReceiveFolder(const std::string& folder);
+std::string s_AutoReceiveFolder();
+
+// Main thread, with every chunk the terminal receives: when a ZMODEM sender
+// starts (and the port lets it), a receive starts. Returns how many leading
+// bytes of the chunk are still the terminal's.
+size_t s_WatchForZmodemStart(const TamSerialPortPtr& port, std::span<const uint8_t> chunk);
+
+// Waits, pumping nothing, until no transfer runs (tests and process exit;
+// not on the main thread, which must deliver the end).
+bool s_WaitForTransferEnd(std::chrono::milliseconds limit);

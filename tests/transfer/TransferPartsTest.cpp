@@ -1,0 +1,57 @@
+// The pieces of a transfer that need no far end.
+#include "serial/transfer/ReceivedFiles.h"
+#include "serial/transfer/TransferReport.h"
+#include "serial/transfer/ZmodemStart.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(ReceivedNames, NumberedBeforeTheExtension) {
+    const struct {
+        const char* name;
+        const char* numbered;
+    } cases[] = {{"a.txt", "a (1).txt"}, {"a", "a (1)"}, {".profile", ".profile (1)"}, {"a.tar.gz", "a.tar (1).gz"}};
+    for (const auto& c : cases) EXPECT_EQ(NumberedName(c.name, 1), c.numbered);
+}
+
+TEST(ReceivedNames, OnlyPlainNamesAreTaken) {
+    for (const char* bad : {"", ".", "..", "a/b", "../x", "/etc/passwd"}) EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+    for (const char* good : {"a", "..a", "a b.txt", "Ä.bin"}) EXPECT_TRUE(IsPlainFileName(good)) << good;
+}
+
+TEST(TransferReport, ReadsFilesBytesAndFailuresFromPieces) {
+    TransferReport report;
+    const std::string text =
+        "Sending: a.bin\n\rBytes Sent:   1024/ 3000   BPS:1 ETA 00:00  \rBytes Sent:   3000   BPS:9   \r\n"
+        "Sending: b.bin\n\rBytes Sent:    512/ 1000   BPS:1\rRetry 0: Got TIMEOUT\n"
+        "Retry Count Exceeded\n";
+    // Fed a byte at a time: a report arrives in any pieces.
+    for (char c : text) report.feed(std::string_view(&c, 1));
+    EXPECT_EQ(report.startedFiles(), (std::vector<std::string>{"a.bin", "b.bin"}));
+    EXPECT_EQ(report.earlierBytes(), 3000u);
+    EXPECT_EQ(report.fileBytes(), 512u);
+    EXPECT_EQ(report.fileSize(), 1000u);
+    // The timeout tells more than the retries that followed it.
+    EXPECT_EQ(report.failure(), TransferFailure::Timeout);
+    report.feed("Sender Canceled\n");
+    EXPECT_EQ(report.failure(), TransferFailure::CancelledByFarEnd);
+}
+
+TEST(ZmodemStart, FindsTheHeaderAcrossChunks) {
+    const std::string header = "xx**\x18" "B00000000000000\r\x8a";
+    for (size_t split = 0; split <= header.size(); ++split) {
+        ZmodemStart start;
+        auto bytes = [](const std::string& s) {
+            return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+        };
+        const auto first = start.feed(bytes(header.substr(0, split)));
+        const auto second = start.feed(bytes(header.substr(split)));
+        const size_t end = first ? *first : split + second.value_or(1000);
+        EXPECT_EQ(end, 8u) << split;
+    }
+    ZmodemStart start;
+    const std::string other = "**\x18" "B01 ***\x18" "A00 * *\x18" "B00";
+    EXPECT_FALSE(start.feed(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(other.data()), other.size())));
+}

@@ -1,0 +1,261 @@
+// Transfers with lrzsz itself on the far end of a pseudo-terminal.
+#include "TransferFixture.h"
+
+#include "serial/controller/SerialLine.h"
+#include "serial/controller/SerialReceiveBuffer.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr size_t kMiB = 1024 * 1024;
+
+struct FarCommands {
+    TransferProtocol Protocol;
+    std::vector<std::string> Receive;  // the far end receiving; XMODEM gets a name appended
+    std::vector<std::string> Send;     // the far end sending; the files are appended
+};
+
+const FarCommands kFar[] = {
+    {TransferProtocol::XmodemChecksum, {"rx", "-b"}, {"sx", "-b"}},
+    {TransferProtocol::XmodemCrc, {"rx", "-c", "-b"}, {"sx", "-b"}},
+    {TransferProtocol::Xmodem1K, {"rx", "-c", "-b"}, {"sx", "-k", "-b"}},
+    {TransferProtocol::Ymodem, {"rb", "-b"}, {"sb", "-k", "-b"}},
+    {TransferProtocol::Zmodem, {"rz", "-b"}, {"sz", "-b"}},
+};
+
+const FarCommands& farFor(TransferProtocol protocol) {
+    for (const FarCommands& far : kFar)
+        if (far.Protocol == protocol) return far;
+    return kFar[0];
+}
+
+std::vector<std::string> with(std::vector<std::string> command, const std::vector<std::string>& more) {
+    command.insert(command.end(), more.begin(), more.end());
+    return command;
+}
+
+std::string testName(TransferProtocol protocol) {
+    std::string name(TransferProtocolInfoOf(protocol).Key);
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+std::string terminalText() {
+    const std::vector<uint8_t> bytes = SerialReceiveBuffer.contents();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+class EveryProtocol : public TransferFixture, public ::testing::WithParamInterface<TransferProtocol> {};
+
+TEST_P(EveryProtocol, SendsAndReceivesAMebibyteUnchanged) {
+    const TransferProtocol protocol = GetParam();
+    const FarCommands& commands = farFor(protocol);
+    const bool names = TransferProtocolInfoOf(protocol).CarriesNames;
+    connect();
+
+    const std::string ours = randomFile(folder("ours"), "daten.bin", kMiB, 1);
+    const std::string theirs = folder("theirs");
+    far.run(names ? commands.Receive : with(commands.Receive, {"daten.bin"}), theirs);
+    ASSERT_TRUE(s_StartTransfer(port, {protocol, TransferDirection::Send, {ours}, {}, {}}));
+    TransferResult sent = awaitResult();
+    EXPECT_TRUE(sent.Succeeded) << sent.Message << "\n" << contents(far.errors());
+    EXPECT_TRUE(sent.Message.starts_with("Übertragung beendet: daten.bin, 1048576 Bytes in ")) << sent.Message;
+    EXPECT_EQ(awaitFar(), 0);
+    EXPECT_EQ(contents(theirs + "/daten.bin"), contents(ours));
+
+    const std::string source = randomFile(folder("source"), "quelle.bin", kMiB, 2);
+    const std::string received = folder("received");
+    far.run(with(commands.Send, {source}), theirs);
+    ASSERT_TRUE(s_StartTransfer(port, {protocol, TransferDirection::Receive, {}, received, "empfangen.bin"}));
+    TransferResult got = awaitResult();
+    EXPECT_TRUE(got.Succeeded) << got.Message;
+    EXPECT_EQ(awaitFar(), 0);
+    const std::string name = names ? "quelle.bin" : "empfangen.bin";
+    EXPECT_EQ(got.Files, std::vector<std::string>{name});
+    EXPECT_EQ(contents(received + "/" + name), contents(source));
+    // Nothing of lrzsz's private folder stays behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(received), {}), 1);
+    EXPECT_FALSE(observer->progress_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lrzsz, EveryProtocol,
+                         ::testing::Values(TransferProtocol::XmodemChecksum, TransferProtocol::XmodemCrc,
+                                           TransferProtocol::Xmodem1K, TransferProtocol::Ymodem,
+                                           TransferProtocol::Zmodem),
+                         [](const auto& info) { return testName(info.param); });
+
+class Batch : public TransferFixture, public ::testing::WithParamInterface<TransferProtocol> {};
+
+TEST_P(Batch, ThreeFilesEachWayAndNoneReplaced) {
+    const TransferProtocol protocol = GetParam();
+    const FarCommands& commands = farFor(protocol);
+    connect();
+    const std::string ours = folder("ours");
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i) files.push_back(randomFile(ours, "teil" + std::to_string(i) + ".bin", 50'000 + i, 10 + i));
+    const std::string theirs = folder("theirs");
+    far.run(commands.Receive, theirs);
+    ASSERT_TRUE(s_StartTransfer(port, {protocol, TransferDirection::Send, files, {}, {}}));
+    TransferResult sent = awaitResult();
+    EXPECT_TRUE(sent.Succeeded) << sent.Message;
+    EXPECT_EQ(awaitFar(), 0);
+    for (const std::string& file : files)
+        EXPECT_EQ(contents(theirs + "/" + std::filesystem::path(file).filename().string()), contents(file));
+
+    // A file of the same name waits in the folder already: it stays, and
+    // the one received goes beside it.
+    const std::string received = folder("received");
+    randomFile(received, "teil1.bin", 10, 99);
+    const std::string before = contents(received + "/teil1.bin");
+    far.run(with(commands.Send, files), theirs);
+    ASSERT_TRUE(s_StartTransfer(port, {protocol, TransferDirection::Receive, {}, received, {}}));
+    TransferResult got = awaitResult();
+    EXPECT_TRUE(got.Succeeded) << got.Message;
+    EXPECT_EQ(awaitFar(), 0);
+    EXPECT_EQ(got.Files, (std::vector<std::string>{"teil0.bin", "teil1 (1).bin", "teil2.bin"}));
+    EXPECT_EQ(contents(received + "/teil1.bin"), before);
+    EXPECT_EQ(contents(received + "/teil1 (1).bin"), contents(files[1]));
+    EXPECT_EQ(contents(received + "/teil2.bin"), contents(files[2]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lrzsz, Batch, ::testing::Values(TransferProtocol::Ymodem, TransferProtocol::Zmodem),
+                         [](const auto& info) { return testName(info.param); });
+
+TEST_F(TransferFixture, AFarZmodemSenderStartsAReceiveUnlessTheSettingIsOff) {
+    connect();
+    const std::string file = randomFile(folder("theirs"), "auto.bin", 200'000, 3);
+    far.write("vorher\r\n");
+    far.run({"sz", "-b", file}, folder("theirs"));
+    TransferResult got = awaitResult();
+    EXPECT_TRUE(got.Succeeded) << got.Message;
+    EXPECT_EQ(awaitFar(), 0);
+    EXPECT_EQ(contents(s_AutoReceiveFolder() + "/auto.bin"), contents(file));
+    ASSERT_EQ(observer->started.size(), 1u);
+    EXPECT_EQ(observer->started[0].Protocol, TransferProtocol::Zmodem);
+    EXPECT_NE(terminalText().find("vorher"), std::string::npos);
+
+    port->setZmodemAutoReceive(false);
+    far.run({"sz", "-b", file}, folder("theirs"));
+    const bool shown = pumpFor([&] { return terminalText().find("B00") != std::string::npos; }, 10s);
+    EXPECT_TRUE(shown);
+    if (!shown) {
+        std::string t = terminalText().substr(0, 300);
+        for (char& c : t) if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '.';
+        ADD_FAILURE() << t << "\n" << contents(far.errors());
+    }
+    EXPECT_FALSE(s_TransferRunning());
+    EXPECT_EQ(observer->started.size(), 1u);
+    far.signal(SIGKILL);
+}
+
+// After a cancel, either side's, the line carries text both ways again.
+class Cancel : public TransferFixture {
+protected:
+    void expectPlainTextBothWays() {
+        far.write("wieder da\r\n");
+        EXPECT_TRUE(pumpFor([] { return terminalText().find("wieder da") != std::string::npos; }, 10s));
+        bool sent = false;
+        runOnProgramThread([&] { sent = s_SerialSendString("auch hier"); });
+        EXPECT_TRUE(sent);
+        EXPECT_NE(far.readUntil("auch hier", 10s).find("auch hier"), std::string::npos);
+    }
+    // A transfer slow enough on a pseudo-terminal to be caught mid-way:
+    // XMODEM waits for every 128-byte block's answer.
+    static constexpr size_t kSlowSize = 16 * kMiB;
+};
+
+TEST_F(Cancel, FromOurSideStopsTheChildAndTellsTheFarEnd) {
+    connect();
+    const std::string file = randomFile(folder("ours"), "gross.bin", kSlowSize, 4);
+    far.run({"rx", "-b", "gross.bin"}, folder("theirs"));
+    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::XmodemChecksum, TransferDirection::Send, {file}, {}, {}}));
+    ASSERT_TRUE(pumpFor([&] { return !observer->progress_.empty() && observer->progress_.back().Bytes > 0; }, 30s));
+    // The line is the transfer's: typed keys are refused.
+    bool typed = true;
+    runOnProgramThread([&] { typed = s_SerialSendString("x"); });
+    EXPECT_FALSE(typed);
+    s_CancelTransfer();
+    TransferResult result = awaitResult(10s);
+    EXPECT_FALSE(result.Succeeded);
+    EXPECT_TRUE(result.CancelledHere);
+    EXPECT_EQ(result.Message, "Übertragung abgebrochen.");
+    // The far receiver saw the cancel sequence and gave up.
+    const int status = awaitFar(30s);
+    EXPECT_NE(status, -1);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    expectPlainTextBothWays();
+}
+
+TEST_F(Cancel, FromTheFarSideEndsWithItsMessage) {
+    connect();
+    const std::string file = randomFile(folder("theirs"), "gross.bin", kSlowSize, 5);
+    far.run({"sx", "-b", file}, folder("theirs"));
+    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::XmodemCrc, TransferDirection::Receive, {}, folder("received"), "gross.bin"}));
+    ASSERT_TRUE(pumpFor([&] { return !observer->progress_.empty() && observer->progress_.back().Bytes > 0; }, 30s));
+    // The far machine's user gives up: the program ends, and the cancel
+    // sequence follows, as lrzsz and a user pressing Ctrl-X send it.
+    far.signal(SIGKILL);
+    awaitFar(10s);
+    far.write(std::string(8, '\x18') + std::string(8, '\b'));
+    TransferResult result = awaitResult(30s);
+    EXPECT_FALSE(result.Succeeded);
+    EXPECT_FALSE(result.CancelledHere);
+    EXPECT_EQ(result.Failure, TransferFailure::CancelledByFarEnd) << result.Message;
+    EXPECT_EQ(result.Message, "Übertragung fehlgeschlagen: von der Gegenseite abgebrochen.");
+    EXPECT_TRUE(std::filesystem::is_empty(folder("received")));
+    expectPlainTextBothWays();
+}
+
+TEST_F(TransferFixture, ASilentFarEndEndsWithATimeout) {
+    connect();
+    const std::string file = randomFile(folder("ours"), "a.bin", 1000, 6);
+    // lrzsz's own timeouts: sz gives up after three ten-second waits.
+    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {file}, {}, {}}));
+    TransferResult zmodem = awaitResult(60s);
+    EXPECT_EQ(zmodem.Failure, TransferFailure::Timeout) << zmodem.Message;
+    EXPECT_EQ(zmodem.Message, "Übertragung fehlgeschlagen: Zeitüberschreitung, die Gegenseite antwortet nicht.");
+    // XMODEM's receiver would ask for much longer: the silence limit ends it.
+    TransferRequest request{TransferProtocol::XmodemCrc, TransferDirection::Receive, {}, folder("received"), "x.bin"};
+    request.SilenceLimit = 2s;
+    ASSERT_TRUE(s_StartTransfer(port, request));
+    TransferResult xmodem = awaitResult(30s);
+    EXPECT_EQ(xmodem.Failure, TransferFailure::Timeout);
+    EXPECT_EQ(xmodem.Message, zmodem.Message);
+}
+
+TEST_F(TransferFixture, ReceivedNamesWithAFolderAreRefused) {
+    connect();
+    const std::string theirs = folder("theirs");
+    std::filesystem::create_directories(theirs + "/unter");
+    randomFile(theirs + "/unter", "x.bin", 1000, 7);
+    // -f sends the path as given.
+    far.run({"sz", "-f", "-b", "unter/x.bin"}, theirs);
+    const std::string received = folder("received");
+    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Receive, {}, received, {}}));
+    TransferResult result = awaitResult();
+    far.signal(SIGKILL);
+    EXPECT_FALSE(result.Succeeded);
+    EXPECT_NE(result.Message.find("unter/x.bin"), std::string::npos) << result.Message;
+    EXPECT_TRUE(std::filesystem::is_empty(received));
+}
+
+TEST_F(TransferFixture, MissingLrzszNamesThePackage) {
+    connect();
+    const std::string file = randomFile(folder("ours"), "a.bin", 10, 8);
+    const std::string saved = std::getenv("PATH");
+    ::setenv("PATH", folder("empty").c_str(), 1);
+    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {file}, {}, {}}));
+    TransferResult result = awaitResult(10s);
+    ::setenv("PATH", saved.c_str(), 1);
+    EXPECT_FALSE(result.Succeeded);
+    EXPECT_EQ(result.Message, "Dateiübertragung nicht möglich: Das Programm „sz“ fehlt. Bitte das Paket „lrzsz“ installieren.");
+}
