@@ -149,9 +149,16 @@ TEST_F(PasteTest, TheSendLineWaitsForTheFileKeepsItsLineEndsAndIsMonitored) {
     EXPECT_TRUE(s_SendLineBytes("\x41\xff"));  // hex that is no UTF-8: as it is, after the keys before it
     const std::string sent = "1\n2\n3\nAT\r\n\x41\xff";
     EXPECT_EQ(readAll(remote, sent.size()), sent);
+    // The writer notes what it wrote after the write, so the far end may read
+    // it first: wait for the record.
     std::string monitored;
-    for (const t_MonitorRecord& r : s_LineMonitor().all())
-        if (r.direction == t_Direction::Sent) monitored += r.bytes;
+    const auto sentRecorded = [&] {
+        monitored.clear();
+        for (const t_MonitorRecord& r : s_LineMonitor().all())
+            if (r.direction == t_Direction::Sent) monitored += r.bytes;
+        return monitored == sent;
+    };
+    EXPECT_TRUE(pumpUntil(sentRecorded));
     EXPECT_EQ(monitored, sent);
 }
 
