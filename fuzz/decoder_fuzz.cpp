@@ -6,6 +6,7 @@
 
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -79,15 +80,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const Result whole = decode(input.context, [&](auto decodeChunk) { decodeChunk(input.text); });
     const Result chunked = decode(input.context, [&](auto decodeChunk) {
+        // At least one call, as the whole run makes one even for no text:
+        // the ANSI emulation sets its wrap rule up on its first chunk.
         fuzz::ChunkSizes sizes(input.seed);
-        for (size_t at = 0; at < input.text.size();) {
+        size_t at = 0;
+        do {
             const size_t n = sizes.next();
-            decodeChunk(input.text.substr(at, n));
+            decodeChunk(input.text.substr(std::min(at, input.text.size()), n));
             at += n;
-        }
+        } while (at < input.text.size());
     });
     if (!(whole == chunked)) __builtin_trap();
-    // Addressing is the longest translation: three characters, at most 447 bytes.
-    if (whole.data.size() > 160 * input.text.size()) __builtin_trap();
+    // Addressing is the longest translation: three characters, at most 447
+    // bytes; the ANSI emulation's first chunk also sets the wrap rule up.
+    constexpr size_t kFirstChunkSetup = 16;
+    if (whole.data.size() > 160 * input.text.size() + kFirstChunkSetup) __builtin_trap();
     return 0;
 }
