@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -67,7 +69,9 @@ TEST_F(NetworkConnectionTest, ADroppedServerIsTriedAgainUntilItAnswersAndTheSett
     EXPECT_TRUE(pumpUntil([&] { return log.contains(notYet); }));
     EXPECT_FALSE(SerialConnection.connected());
     ASSERT_TRUE(server->start());
-    ASSERT_TRUE(pumpUntil([] { return SerialConnection.connected(); }));
+    // The pauses grow (1, 2, 4, 8, 16 s): on a slow machine the server may be
+    // back only after a later, longer pause.
+    ASSERT_TRUE(desktop->pumpUntil([] { return SerialConnection.connected(); }, std::chrono::seconds(45)));
     EXPECT_TRUE(log.contains("Reconnect: " + port->name() + " is back."));
     EXPECT_EQ(controller->serialPort(), port);
     EXPECT_EQ(port->baudRate(), 4800u);
