@@ -61,15 +61,15 @@ struct NoReplies : DecoderLink {
     void lineTo(int64_t, int64_t) override {}
 };
 
-void BM_DecodeChunk(benchmark::State& state) {
-    const int emulation = static_cast<int>(state.range(0));
-    const std::string corpus = corpusOf(emulation);
+// Decodes the corpus in the line's chunk size under one emulation, as the
+// controller does, and counts its bytes.
+void decodeCorpus(benchmark::State& state, const std::string& corpus, int emulation, int64_t rows) {
     NoReplies link;
     DecoderContext context;
     context.settings.terminalEmulation = std::string(TerminalNames[emulation]);
     context.connected = true;
     context.textColumns = 80;
-    context.textRows = 25;
+    context.textRows = rows;
     context.link = &link;
     t_TerminalDecoderState decoderState;
     std::string data, printer;
@@ -82,6 +82,11 @@ void BM_DecodeChunk(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(corpus.size()));
+}
+
+void BM_DecodeChunk(benchmark::State& state) {
+    const int emulation = static_cast<int>(state.range(0));
+    decodeCorpus(state, corpusOf(emulation), emulation, 25);
 }
 BENCHMARK(BM_DecodeChunk)->DenseRange(0, kTerminalCount - 1);
 
@@ -119,27 +124,7 @@ std::string colourfulLog() {
     return log;
 }
 
-void BM_DecodeAnsi_ColourfulLog(benchmark::State& state) {
-    const std::string corpus = colourfulLog();
-    NoReplies link;
-    DecoderContext context;
-    context.settings.terminalEmulation = std::string(TerminalNames[kAnsiEmulation]);
-    context.connected = true;
-    context.textColumns = 80;
-    context.textRows = 24;
-    context.link = &link;
-    t_TerminalDecoderState decoderState;
-    std::string data, printer;
-    data.reserve(4 * kCorpusBytes);
-    for (auto _ : state) {
-        data.clear();
-        for (size_t at = 0; at < corpus.size(); at += kChunk)
-            DecodeChunk(context, std::string_view(corpus).substr(at, kChunk), decoderState, data, printer);
-        benchmark::DoNotOptimize(data.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(corpus.size()));
-}
+void BM_DecodeAnsi_ColourfulLog(benchmark::State& state) { decodeCorpus(state, colourfulLog(), kAnsiEmulation, 24); }
 BENCHMARK(BM_DecodeAnsi_ColourfulLog);
 
 // The floor: copying the received bytes into the buffer once.
