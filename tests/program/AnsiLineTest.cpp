@@ -8,27 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
 namespace {
 
-class AnsiLineTest : public ProgramFixture {
-protected:
-    void SetUp() override {
-        ProgramFixture::SetUp();
-        startProgram();
-        loop_ = std::thread([this] { RunProgramLoop(&stop_); });
-    }
-    void TearDown() override {
-        EXPECT_TRUE(stopLoopAndJoin(stop_, {&loop_}));
-        ProgramFixture::TearDown();
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::thread loop_;
-};
+class AnsiLineTest : public RunningProgramFixture {};
 
 TEST_F(AnsiLineTest, AnswersAndTheCursorReportGoBackOnTheLine) {
     RemoteEnd remote;

@@ -32,17 +32,11 @@ TEST(PasteLinesTest, EveryLineEndAndAnUnendedLastLineCount) {
     EXPECT_EQ(PasteQuestion(6), "6 Zeilen einfügen?");
 }
 
-class PasteTest : public ProgramFixture {
+class PasteTest : public RunningProgramFixture {
 protected:
-    void SetUp() override {
-        ProgramFixture::SetUp();
-        startProgram();
-        loop_ = std::thread([this] { RunProgramLoop(&stop_); });
-    }
     void TearDown() override {
         s_CancelPastes();
-        EXPECT_TRUE(stopLoopAndJoin(stop_, {&loop_}));
-        ProgramFixture::TearDown();
+        RunningProgramFixture::TearDown();
     }
     // Reads from the far end until `count` bytes came, while the main thread runs.
     std::string readAll(RemoteEnd& remote, size_t count) {
@@ -55,9 +49,6 @@ protected:
         return got;
     }
 
-private:
-    std::atomic<bool> stop_{false};
-    std::thread loop_;
 };
 
 // A far end that asked for bracketed paste (ANSI mode 2004) gets the marks

@@ -98,3 +98,14 @@ long ProgramFixture::firstEntry(const std::string& prefix) const {
         if (entries[i].rfind(prefix, 0) == 0) return static_cast<long>(i);
     return -1;
 }
+
+void RunningProgramFixture::SetUp() {
+    ProgramFixture::SetUp();
+    startProgram();
+    loop_ = std::thread([this] { RunProgramLoop(&stop_); });
+}
+
+void RunningProgramFixture::TearDown() {
+    EXPECT_TRUE(stopLoopAndJoin(stop_, {&loop_}));
+    ProgramFixture::TearDown();
+}

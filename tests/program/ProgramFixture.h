@@ -47,3 +47,15 @@ protected:
 
     TimelinePlatform* timeline = nullptr;
 };
+
+// The program started and its loop running on its own thread for the whole
+// test, as on the desktop.
+class RunningProgramFixture : public ProgramFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread loop_;
+};
