@@ -33,9 +33,11 @@ PY
 # time (µs, realtime) at which process $1 was last busy, once it has been
 # busy and then rested for 200 ms, and the CPU time (ms) it used meanwhile. Busy: its
 # threads' CPU time (/proc/PID/task/*/schedstat) grew by more than a
-# twentieth of the time between two samples (5 ms apart), which a program
-# sharing a loaded machine still shows; the idle program's timers stay far
-# below that (about 0.2 %).
+# fifth of the time between two samples (5 ms apart), which a program
+# sharing a loaded machine still shows. The idle program wakes now and then
+# for up to 0.6 ms (its timers, the X connection), shown or hidden; a
+# twentieth counted such a wake-up as flood work whenever one fell within
+# 200 ms of the end, so the result followed their phase, not the flood.
 last_busy() {
     python3 - "$1" "$2" << 'PY'
 import glob, sys, time
@@ -57,7 +59,7 @@ while last is None or time.time() - last < 0.2:
         break
     time.sleep(0.005)
     now, now_at = cpu(), time.time()
-    if now - seen > 0.05 * (now_at - at) * 1e9:
+    if now - seen > 0.2 * (now_at - at) * 1e9:
         last = now_at
     seen, at = now, now_at
 print(int((last or time.time()) * 1e6), int((seen - first) / 1e6))

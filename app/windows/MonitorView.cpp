@@ -1,7 +1,6 @@
 #include "app/windows/MonitorView.h"
 
 #include "platform/Log.h"
-#include "platform/Time.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +17,8 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <chrono>
 
 namespace zel::qt {
 namespace {
@@ -39,6 +40,11 @@ constexpr FilterEntry kFilters[] = {{"beides", t_MonitorFilter::Both},
 // A full redraw (new mode, filter or time stamps) may show more at once.
 constexpr size_t kBytesPerRedraw = 64 * 1024;
 const QColor kLeftOutColour{Qt::gray};
+
+int64_t steadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 } // namespace
 
@@ -79,8 +85,8 @@ MonitorView::MonitorView(QWidget* parent)
     column->addLayout(controls);
     column->addWidget(text_, 1);
 
-    timer_->setInterval(kRefreshMs);
-    connect(timer_, &QTimer::timeout, this, &MonitorView::refresh);
+    timer_->setInterval(kPollMs);
+    connect(timer_, &QTimer::timeout, this, &MonitorView::poll);
     connect(mode_, &QComboBox::currentIndexChanged, this, &MonitorView::redrawAll);
     connect(filter_, &QComboBox::currentIndexChanged, this, &MonitorView::redrawAll);
     connect(sincePrevious_, &QCheckBox::toggled, this, &MonitorView::redrawAll);
@@ -117,8 +123,24 @@ void MonitorView::setPaused(bool paused) {
     updateTimer();
 }
 
+void MonitorView::poll() {
+    const uint64_t recorded = s_LineMonitor().recordedBytes();
+    const bool quiet = recorded == polledBytes_;
+    polledBytes_ = recorded;
+    if (recorded == shownBytes_) return;
+    const int64_t now = steadyMilliseconds();
+    if (waitingSinceMs_ < 0) waitingSinceMs_ = now;
+    // Draw when the line has gone quiet, or a running flood has waited a
+    // tenth of a second; never more often than ten times a second.
+    if (now - lastRefreshMs_ < kRefreshMs) return;
+    if (quiet || now - waitingSinceMs_ >= kRefreshMs) refresh();
+}
+
 void MonitorView::refresh() {
-    append(s_LineMonitor().closedSince(lastSeq_, zel::absoluteMilliseconds(), kBytesPerRefresh));
+    shownBytes_ = s_LineMonitor().recordedBytes();
+    lastRefreshMs_ = steadyMilliseconds();
+    waitingSinceMs_ = -1;
+    append(s_LineMonitor().takeSince(lastSeq_, kBytesPerRefresh));
 }
 
 void MonitorView::append(const t_LineMonitor::t_Take& take) {
@@ -156,7 +178,8 @@ void MonitorView::redrawAll() {
     renderer_.reset();
     text_->clear();
     lastSeq_ = 0;
-    append(s_LineMonitor().closedSince(0, zel::absoluteMilliseconds(), kBytesPerRedraw));
+    shownBytes_ = s_LineMonitor().recordedBytes();
+    append(s_LineMonitor().takeSince(0, kBytesPerRedraw));
 }
 
 void MonitorView::clear() {

@@ -2,7 +2,9 @@
 // The connection window's line monitor: the bytes of both directions as the
 // line monitor recorded them, with its controls. It takes what is new at most
 // ten times a second, and only while it is visible and not paused; what
-// arrives meanwhile stays in the monitor's ring.
+// arrives meanwhile stays in the monitor's ring. It looks for new bytes more
+// often than it draws them, so the last of a burst is drawn as soon as the
+// line goes quiet rather than up to a tenth of a second later.
 #include "serial/monitor/MonitorText.h"
 
 #include <QColor>
@@ -21,6 +23,7 @@ class MonitorView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kRefreshMs = 100;
+    static constexpr int kPollMs = 20;
     // At most this much is drawn per refresh; the rest is counted as left out.
     // A flood shows as its newest bytes ten times a second, more than anyone
     // reads, and the text layout of more cost the terminal a good share of
@@ -58,6 +61,7 @@ private:
     void setPaused(bool paused);
     void redrawAll();
     void updateTimer();
+    void poll();
     void append(const t_LineMonitor::t_Take& take);
     void saveWithDialog();
 
@@ -72,6 +76,10 @@ private:
     QTimer* timer_;
     t_MonitorRenderer renderer_;
     uint64_t lastSeq_ = 0;
+    uint64_t shownBytes_ = 0;      // the monitor's byte count the view has taken up to
+    uint64_t polledBytes_ = 0;     // its count at the previous poll
+    int64_t lastRefreshMs_ = 0;
+    int64_t waitingSinceMs_ = -1;  // when new bytes were first seen undrawn
     bool paused_ = false;
 };
 

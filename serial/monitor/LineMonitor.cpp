@@ -16,7 +16,7 @@ void t_LineMonitor::record(t_Direction direction, std::span<const uint8_t> bytes
     bool joins = haveBurst_ && !ring_.empty() && ring_.back().direction == direction && quiet <= gapMs_;
     size_t at = 0;
     while (at < bytes.size()) {
-        if (joins && ring_.back().bytes.size() < kPieceBytes) {
+        if (joins && !isFull(ring_.back())) {
             t_MonitorRecord& open = ring_.back();
             const size_t n = std::min(kPieceBytes - open.bytes.size(), bytes.size() - at);
             open.bytes.append(reinterpret_cast<const char*>(bytes.data() + at), n);
@@ -44,6 +44,7 @@ void t_LineMonitor::record(t_Direction direction, std::span<const uint8_t> bytes
         joins = true;
     }
     lastByteMs_ = nowMs;
+    recordedBytes_ += bytes.size();
     while (ring_.size() > kMaxRecords || bytes_ > kMaxBytes) {
         bytes_ -= ring_.front().bytes.size();
         ring_.pop_front();
@@ -69,18 +70,34 @@ void t_LineMonitor::clear() {
 }
 
 bool t_LineMonitor::isClosed(const t_MonitorRecord& r, int64_t nowMs) const {
-    if (&r != &ring_.back() || r.bytes.size() >= kPieceBytes) return true;
+    if (&r != &ring_.back() || isFull(r)) return true;
     return nowMs - lastByteMs_ > gapMs_;
 }
 
 t_LineMonitor::t_Take t_LineMonitor::closedSince(uint64_t after, int64_t nowMs, size_t maxBytes) const {
     std::lock_guard lock(mutex_);
+    return takeLocked(after, false, nowMs, maxBytes);
+}
+
+t_LineMonitor::t_Take t_LineMonitor::takeSince(uint64_t after, size_t maxBytes) {
+    std::lock_guard lock(mutex_);
+    if (!ring_.empty()) sealedSeq_ = std::max(sealedSeq_, ring_.back().seq);
+    return takeLocked(after, true, 0, maxBytes);
+}
+
+uint64_t t_LineMonitor::recordedBytes() const {
+    std::lock_guard lock(mutex_);
+    return recordedBytes_;
+}
+
+t_LineMonitor::t_Take t_LineMonitor::takeLocked(uint64_t after, bool openIncluded, int64_t nowMs,
+                                                size_t maxBytes) const {
     t_Take take;
     // Records are in seq order: find the first after `after`, then the last closed one.
     auto first = std::upper_bound(ring_.begin(), ring_.end(), after,
                                   [](uint64_t s, const t_MonitorRecord& r) { return s < r.seq; });
     auto end = ring_.end();
-    if (first != end && !isClosed(ring_.back(), nowMs)) --end;
+    if (!openIncluded && first != end && !isClosed(ring_.back(), nowMs)) --end;
     if (first >= end) return take;
     // Newest first until the byte budget is spent; at least one record.
     auto from = end;

@@ -54,6 +54,13 @@ public:
     // one exists, the piece is full, or the gap has passed), at most about
     // maxBytes of the newest of them.
     t_Take closedSince(uint64_t after, int64_t nowMs, size_t maxBytes) const;
+    // Everything after seq `after`, the open piece included, at most about
+    // maxBytes of the newest. The open piece is sealed by it: later bytes of
+    // the same burst go into a new piece that continues it, so a viewer shows
+    // a burst as it grows instead of waiting for the gap.
+    t_Take takeSince(uint64_t after, size_t maxBytes);
+    // Every byte ever recorded, clear included: a viewer's cheap "anything new?".
+    uint64_t recordedBytes() const;
     // Every record in the ring, the open one included.
     std::vector<t_MonitorRecord> all() const;
 
@@ -62,12 +69,16 @@ public:
 
 private:
     bool isClosed(const t_MonitorRecord& r, int64_t nowMs) const;
+    bool isFull(const t_MonitorRecord& r) const { return r.bytes.size() >= kPieceBytes || r.seq <= sealedSeq_; }
+    t_Take takeLocked(uint64_t after, bool openIncluded, int64_t nowMs, size_t maxBytes) const;
 
     mutable std::mutex mutex_;
     std::deque<t_MonitorRecord> ring_;
     size_t bytes_ = 0;
     uint64_t nextSeq_ = 1;
     uint64_t firstKeptSeq_ = 1;  // the first record since the last clear
+    uint64_t sealedSeq_ = 0;     // records up to this one take no more bytes
+    uint64_t recordedBytes_ = 0;
     int64_t gapMs_ = kDefaultGapMs;
     int64_t lastByteMs_ = 0;
     int64_t lastBurstStartMs_ = 0;

@@ -1,6 +1,7 @@
 // The monitor's ring: bursts by gap and direction, pieces, both bounds, and
 // what the window may take while a burst is still open.
 #include "serial/monitor/LineMonitor.h"
+#include "serial/monitor/MonitorText.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,36 @@ TEST(LineMonitor, TakesOnlyClosedRecordsAndSaysWhatItLeftOut) {
     EXPECT_EQ(take.missed, 0u);
 }
 
+TEST(LineMonitor, AViewTakesAGrowingBurstWithoutWaitingForTheGap) {
+    t_LineMonitor split, whole;
+    whole.record(R, bytesOf("abc\r\ndef"), 0);
+    std::vector<t_MonitorRecord> taken;
+    split.record(R, bytesOf("abc\r"), 0);
+    auto take = split.takeSince(0, 1 << 20);
+    ASSERT_EQ(take.records.size(), 1u);
+    EXPECT_EQ(take.records[0].bytes, "abc\r");
+    taken = take.records;
+    EXPECT_TRUE(split.takeSince(taken.back().seq, 1 << 20).records.empty());
+    // The rest of the same burst goes on in a new piece, not into the one taken.
+    split.record(R, bytesOf("\ndef"), 1);
+    take = split.takeSince(taken.back().seq, 1 << 20);
+    ASSERT_EQ(take.records.size(), 1u);
+    EXPECT_TRUE(take.records[0].continues);
+    EXPECT_EQ(take.records[0].offset, 4u);
+    EXPECT_EQ(take.records[0].startMs, 0);
+    taken.push_back(take.records[0]);
+    EXPECT_EQ(split.recordedBytes(), 8u);
+    // Shown piece by piece, the text is the text of the burst kept whole.
+    t_MonitorRenderer renderer;
+    renderer.stamps = t_TimeStamps::SincePrevious;
+    std::vector<t_MonitorRun> runs;
+    for (const t_MonitorRecord& r : taken) renderer.render(r, runs);
+    std::string text;
+    for (const t_MonitorRun& run : runs) text += run.text;
+    EXPECT_EQ(text + "\n", MonitorPlainText(whole.all(), t_MonitorMode::Text, t_MonitorFilter::Both,
+                                             t_TimeStamps::SincePrevious));
+}
+
 TEST(LineMonitor, RecordersAndTheViewRunTogether) {
     t_LineMonitor m;
     constexpr int kChunks = 2000;
@@ -160,7 +191,7 @@ TEST(LineMonitor, RecordersAndTheViewRunTogether) {
     size_t bytes = 0;
     std::thread view([&] {
         while (!done) {
-            const auto take = m.closedSince(seen, 0, 1 << 20);
+            const auto take = m.takeSince(seen, 1 << 20);
             for (const auto& r : take.records) bytes += r.bytes.size();
             if (!take.records.empty()) seen = take.records.back().seq;
         }
@@ -170,7 +201,9 @@ TEST(LineMonitor, RecordersAndTheViewRunTogether) {
     done = true;
     view.join();
     EXPECT_EQ(m.byteCount(), 2u * kChunks * 10);
-    EXPECT_LE(bytes, m.byteCount());
+    // Sealing the open piece under way loses and repeats nothing.
+    for (const auto& r : m.takeSince(seen, 1 << 20).records) bytes += r.bytes.size();
+    EXPECT_EQ(bytes, m.byteCount());
 }
 
 } // namespace

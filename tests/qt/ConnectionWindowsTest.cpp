@@ -306,9 +306,11 @@ TEST_F(ConnectionWindowsTest, LineMonitorAndSendLineWithAPseudoTerminal) {
     EXPECT_EQ(press(Qt::Key_Down), "41ff 0d");
     EXPECT_EQ(press(Qt::Key_Down), "draft");
 
-    // Hex and both: the dump beside the text.
+    // Hex and both: the dump beside the text. Sent within the gap, the bytes
+    // continue the burst of "ATI<CR>", whose piece the view may have taken.
     monitor->modeChoice()->setCurrentIndex(1);
-    ASSERT_TRUE(shows("  0000  41 FF 0D {41}A\\.\\.")) << shown().toStdString();
+    ASSERT_TRUE(shows("  000[04]  41 FF 0D {41}A\\.\\.|  0000  41 54 49 0D 41 FF 0D {29}ATI\\.A\\.\\."))
+        << shown().toStdString();
     monitor->modeChoice()->setCurrentIndex(2);
     ASSERT_TRUE(shows(stamp + " ← OK<CR><LF>\n  0000  4F 4B 0D 0A")) << shown().toStdString();
     monitor->filterChoice()->setCurrentIndex(1);
