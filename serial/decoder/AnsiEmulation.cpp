@@ -221,7 +221,8 @@ public:
         case 'l': modes(final == 'h'); break;
         case 'n':
             if (arg(0, 0) == kStatusReport) reply(kStatusOk);
-            else if (arg(0, 0) == kCursorReport) command(kEscReportCursor);
+            else if (arg(0, 0) == kCursorReport)
+                command(kEscReportCursor, state_.OriginMode ? kReportFromRegion : kReportFromWindow);
             break;
         case 'c':
             if (arg(0, 0) == 0) reply(kDeviceAttributes);

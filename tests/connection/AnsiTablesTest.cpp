@@ -205,7 +205,13 @@ TEST(AnsiTables, Answers) {
         {"\x1bZ", {"\x1b[?1;2c"}, ""},
         {"\x1b[>c\x1b[=c", {}, ""},
         {"\x1b[5n", {"\x1b[0n"}, ""},
-        {"\x1b[6n", {}, command(kEscReportCursor)},
+        {"\x1b[6n", {}, command(kEscReportCursor, kReportFromWindow)},
+        // Under DECOM the host counts lines from the region's top.
+        {"\x1b[?6h\x1b[6n", {}, command(kEscGotoLine, 1) + command(kEscGotoColumn, 1) +
+                                   command(kEscReportCursor, kReportFromRegion)},
+        {"\x1b[?6h\x1b[?6l\x1b[6n", {}, command(kEscGotoLine, 1) + command(kEscGotoColumn, 1) +
+                                           command(kEscGotoLine, 1) + command(kEscGotoColumn, 1) +
+                                           command(kEscReportCursor, kReportFromWindow)},
         {"\x1b[18t", {"\x1b[8;24;80t"}, ""},
         {"\x1b[14t\x1b[22;0t", {}, ""},
         {"\x1b[x", {"\x1b[2;1;1;112;112;1;0x"}, ""},
