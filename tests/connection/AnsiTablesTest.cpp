@@ -322,6 +322,7 @@ TEST(AnsiKeys, AsXtermSendsThem) {
         t_AnsiKeyPress press;
         bool application;
         std::optional<std::string> bytes;
+        t_Charset charset = t_Charset::Utf8;
     };
     const auto cursor = [](int64_t value) { return t_AnsiKeyPress{value, -1, true, false, false}; };
     const auto function = [](int n) { return t_AnsiKeyPress{128 + n, -1, false, true, false}; };
@@ -346,9 +347,18 @@ TEST(AnsiKeys, AsXtermSendsThem) {
         {"Alt+x", {'x', 7, false, false, true}, false, "\x1bx"},
         {"Ctrl-G is no delete", {7, 5, false, false, false}, false, std::nullopt},
         {"a letter", {'a', 0, false, false, false}, true, std::nullopt},
-        {"Alt and a character beyond ASCII", {0xE4, 39, false, false, true}, false, std::nullopt},
+        // Alt and a character beyond ASCII: ESC and the character in the port's set.
+        {"Alt+ä in UTF-8", {0xE4, 39, false, false, true}, false, "\x1b\xc3\xa4"},
+        {"Alt+ä in Latin-1", {0xE4, 39, false, false, true}, false, "\x1b\xe4", t_Charset::Latin1},
+        {"Alt+€ in UTF-8", {0x20AC, 14, false, false, true}, false, "\x1b\xe2\x82\xac"},
+        {"Alt+x in Latin-1", {'x', 7, false, false, true}, false, "\x1bx", t_Charset::Latin1},
+        // What the set cannot carry goes the plain way, which refuses it.
+        {"Alt+€ in Latin-1", {0x20AC, 14, false, false, true}, false, std::nullopt, t_Charset::Latin1},
+        {"Alt and a surrogate", {0xD800, 14, false, false, true}, false, std::nullopt},
+        {"Alt and no character", {0x110000, 14, false, false, true}, false, std::nullopt},
+        {"Alt and a negative value", {-5, 14, false, false, true}, false, std::nullopt},
     };
-    for (const Key& k : keys) EXPECT_EQ(AnsiKeyBytes(k.press, k.application), k.bytes) << k.name;
+    for (const Key& k : keys) EXPECT_EQ(AnsiKeyBytes(k.press, k.application, k.charset), k.bytes) << k.name;
 }
 
 } // namespace
