@@ -292,6 +292,10 @@ TEST(AnsiTables, Utf8BecomesCells) {
         {"\xFF\xC0\x80y", bytes({kCellReplacement, kCellReplacement, kCellReplacement}) + "y"},
         {"\xED\xA0\x80", bytes({kCellReplacement, kCellReplacement, kCellReplacement})},  // a surrogate
         {"\xF0\x9F\x98\x80", bytes({kCellReplacement})},  // no glyph
+        // The shade shares its cell with DEL, which a VT100 ignores on input.
+        {"\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93", bytes({kCellLightShade, kCellMediumShade, kCellDarkShade})},
+        {"a\x7f" "b\xE2\x96\x7f\x92", "ab" + bytes({kCellMediumShade})},
+        {"\x1b[\x7f" "3\x7f" "A\x1b(0a", command(kEscUpBy, 3) + bytes({kCellMediumShade})},
     });
 }
 
@@ -301,7 +305,8 @@ TEST(AnsiTables, AnySplitGivesTheSameCodesAndAnswers) {
         "ab\x1b[31;1mrot\x1b[0m\r\n\x1b[5;10r\x1b[?6h\x1b[3;4H\x1b[2J\x1b[K\x1b[1K\x1b[3L\x1b[2M\x1b[4@\x1b[P"
         "\x1b[X\x1b[S\x1b[T\x1b[?1049h\x1b(0lqk\x1b(B\x1b[?1049l\x1b]0;Titel \xC3\xA4\x07\x1b]2;x\x1b\\"
         "\x1b[c\x1b[6n\x1b[18t\x1b[5n\x1b[38;5;33;48;2;1;2;3m\xE2\x82\xAC\xC3\xA4\x1b[?7l\x1b[4h\x09z\x1b[4l"
-        "\x1b" "7\x1b" "8\x1bM\x1b" "D\x1b[?25l\x1b[?1h\x1bP$q\x1b\\\x1b[12;1\xc3\xa4m!\x0e\x0fq\x1b[20h\n";
+        "\x1b" "7\x1b" "8\x1bM\x1b" "D\x1b[?25l\x1b[?1h\x1bP$q\x1b\\\x1b[12;1\xc3\xa4m!\x0e\x0fq\x1b[20h\n"
+        "\xE2\x96\x7f\x92\x7f\x1b[2\x7fC";
     AnsiRun whole;
     whole.feed(input);
     for (size_t at = 1; at < input.size(); ++at) {
