@@ -33,7 +33,8 @@ std::string tidy(const std::string& text) {
 
 // The screen text with each cell written by appendCell; name is the
 // operation's for the log lines.
-std::string screenText(const char* name, uint8_t n, const std::string& lineEnd, void (*appendCell)(std::string&, uint8_t)) {
+std::string screenText(const char* name, uint8_t n, const std::string& lineEnd,
+                       void (*appendCell)(std::string&, uint8_t)) {
     if (n > 7) {
         zel::logLine(std::string(name) + ": Window is not a graphic window.");
         return {};

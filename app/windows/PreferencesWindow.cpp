@@ -178,7 +178,8 @@ void PreferencesWindow::buildTerminalGroup(QFormLayout* form) {
 
     connect(emulation_, &QComboBox::activated, this, [this](int index) {
         if (loading_ || !shown_ || index < 0) return;
-        shown_->setTerminalSettings(WithEmulation(shown_->terminalSettings(), emulation_->itemText(index).toStdString()));
+        shown_->setTerminalSettings(
+            WithEmulation(shown_->terminalSettings(), emulation_->itemText(index).toStdString()));
         preferencesChanged();
         showTerminalSettings();  // the emulation's own character set and lines
     });

@@ -141,9 +141,8 @@ TEST_P(AnsiReplayTest, ScreenTextAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Capabilities, AnsiReplayTest,
-                         ::testing::Values(ReplayCase{"ansi-cursor", "vt100", {}},
-                                           ReplayCase{"ansi-edit", "vt100", {}}, ReplayCase{"ansi-sgr", "vt100", {}},
-                                           ReplayCase{"ansi-modes", "vt100", {}},
+                         ::testing::Values(ReplayCase{"ansi-cursor", "vt100", {}}, ReplayCase{"ansi-edit", "vt100", {}},
+                                           ReplayCase{"ansi-sgr", "vt100", {}}, ReplayCase{"ansi-modes", "vt100", {}},
                                            ReplayCase{"ansi-curses", "vt100", {}},
                                            // DEC special graphics and UTF-8 box drawing, written as shown.
                                            ReplayCase{"ansi-graphics", "vt100", {}}),

@@ -95,11 +95,11 @@ TEST_F(StartOptionsTest, TheLinesFollowTheChosenEmulationUnlessChosenAgainstIt) 
         bool twentyFour;
     } cases[] = {
         {"DEC VT52", false, "ANSI/VT100", true},
-        {"ANSI/VT100", true, "DEC VT52", false},       // back to the whole window
+        {"ANSI/VT100", true, "DEC VT52", false},        // back to the whole window
         {"ANSI/VT100", false, "TeleVideo 950", false},  // 25 chosen for the VT100 stays
         {"DEC VT52", true, "ANSI/VT100", true},         // 24 chosen for the VT52 stays
         {"DEC VT52", true, "ADM-3A", true},
-        {"ANSI/VT100", false, "ANSI/VT100", false},     // chosen again: the user's choice stays
+        {"ANSI/VT100", false, "ANSI/VT100", false},  // chosen again: the user's choice stays
         {"TTY", false, "ZelTerminal", false},
     };
     for (const auto& c : cases) {

@@ -183,9 +183,9 @@ TEST_F(ScreenTextTest, Latin1BytesBecomeUtf8) {
 
 // As shown: the graphics cells as the characters their shapes stand for.
 TEST_F(ScreenTextTest, AsShownEachCellIsTheCharacterItShows) {
-    setText("\x80\x8B\x96" "\x9D\x9E\x9F");
+    setText("\x80\x8B\x96\x9D\x9E\x9F");
     EXPECT_EQ(t_GetScreenAsShown(2, "\n"), "\u2500\u2501\u2588\n\u25C6\u20AC\uFFFD\n");
-    setText("\x7F\x8A\x94" "\xE9" "A\xA0");
+    setText("\x7F\x8A\x94\xE9\x41\xA0");  // é A NBSP
     EXPECT_EQ(t_GetScreenAsShown(2, "\n"), "\u2592\u253C\u253B\n\u00E9A\u00A0\n");
     EXPECT_EQ(t_GetScreen(2, "\n"), "\u007F\u008A\u0094\n\u00E9A\u00A0\n");  // copying maps these itself
 }
