@@ -71,13 +71,13 @@ namespace {
 
 // What key k sends in the ANSI/VT100 emulation when it is a cursor, editing
 // or function key (the key just taken is CurrentEvent): xterm's sequence.
-std::optional<std::string> ansiKeyBytes(int64_t k) {
+std::optional<std::string> ansiKeyBytes(int64_t k, t_Charset charset) {
     const TamSerialPortPtr port = SerialConnection.Port();
     if (!port || port->terminalEmulation() != TerminalNames[kAnsiEmulation] || CurrentEvent.Value != k)
         return std::nullopt;
     const t_AnsiKeyPress press{k, CurrentEvent.Index, CurrentEvent.CursorKeyPressed, CurrentEvent.FunctionKeyPressed,
                                CurrentEvent.OptionPressed};
-    return AnsiKeyBytes(press, TerminalDecoderState.Ansi.ApplicationCursorKeys.load());
+    return AnsiKeyBytes(press, TerminalDecoderState.Ansi.ApplicationCursorKeys.load(), charset);
 }
 
 } // namespace
@@ -96,8 +96,9 @@ void HandleKey(int64_t k, t_KeyKind kind) {
         return;
     }
     if (k < 0) return;
-    std::optional<std::string> bytes = ansiKeyBytes(k);
-    if (!bytes) bytes = KeyBytes(k, kind, SerialConnection.OriginalKeysOf, SerialConnection.SendCharset);
+    const t_Charset charset = SerialConnection.SendCharset;
+    std::optional<std::string> bytes = ansiKeyBytes(k, charset);
+    if (!bytes) bytes = KeyBytes(k, kind, SerialConnection.OriginalKeysOf, charset);
     if (!bytes) {
         // The port's character set has no such character: nothing goes out.
         zel::logLine("HandleKey: Character " + std::to_string(k) + " not in the character set, not sent.");

@@ -112,7 +112,7 @@ t_ReplayResult RunReplay(ZelTerminalController& controller, const t_CommandLine&
     if (!printed) return failed("das Programm hat die Aufzeichnung nicht ausgegeben");
 
     t_ReplayResult result;
-    result.screenText = t_GetScreen(0, "\n");
+    result.screenText = t_GetScreenAsShown(0, "\n");
     if (!options.screenTextFile.empty()) {
         std::ofstream out(options.screenTextFile, std::ios::binary | std::ios::trunc);
         out << result.screenText;

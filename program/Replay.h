@@ -24,8 +24,8 @@ struct t_ReplayResult {
 // run (it waits for both). Waits for the main program's start-up, opens a
 // stand-in port with the settings of a fresh port plus `options`, feeds
 // options.replayFile in chunks of kReplayChunk bytes, waits until the main
-// program has printed everything, writes the screen text (rows ended by
-// "\n") to options.screenTextFile when given, and hands window 0's picture
+// program has printed everything, writes the screen text (each cell as the
+// character it shows, rows ended by "\n") to options.screenTextFile when given, and hands window 0's picture
 // (nullptr when there is none) to onPicture, on this thread.
 t_ReplayResult RunReplay(ZelTerminalController& controller, const t_CommandLine& options,
                          const std::function<void(const t_ImageRef&)>& onPicture);

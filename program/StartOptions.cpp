@@ -5,7 +5,7 @@
 #include "events/EventFiles.h"
 #include "platform/Log.h"
 #include "serial/controller/ZelTerminalController.h"
-#include "serial/decoder/Emulations.h"
+#include "serial/settings/EmulationChoice.h"
 #include "serial/settings/OriginalSettings.h"
 
 #include <sys/stat.h>
@@ -57,14 +57,12 @@ t_StartPlan PlanStart(const t_CommandLine& options, const std::function<bool(con
 
 TamTerminalSettings TerminalSettingsWith(TamTerminalSettings s, const t_CommandLine& o) {
     if (o.echo) s.shouldEchoKeyboardData = true;
-    if (o.emulation) s.terminalEmulation = *o.emulation;
+    if (o.emulation) s = WithEmulation(s, *o.emulation);
     // The original's settings first, so that --cr and --rows still choose.
     if (o.original) s = WithOriginalSettings(s);
     if (o.charset) s.charset = *o.charset;
     if (o.crMovesToColumnOne) s.crMovesToColumnOne = *o.crMovesToColumnOne;
     if (o.twentyFourLines) s.twentyFourLines = *o.twentyFourLines;
-    // A VT100 has 24 lines: chosen at start, it gets them unless --rows says otherwise.
-    else if (o.emulation && *o.emulation == TerminalNames[kAnsiEmulation]) s.twentyFourLines = true;
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Utf8.h"
+#include "runtime/windows/CellCodes.h"
 #include "runtime/windows/VideoMemory.h"
 
 #include <string_view>
@@ -30,11 +31,12 @@ std::string tidy(const std::string& text) {
     return out;
 }
 
-} // namespace
-
-std::string t_GetScreen(uint8_t n, const std::string& lineEnd) {
+// The screen text with each cell written by appendCell; name is the
+// operation's for the log lines.
+std::string screenText(const char* name, uint8_t n, const std::string& lineEnd,
+                       void (*appendCell)(std::string&, uint8_t)) {
     if (n > 7) {
-        zel::logLine("t_GetScreen: Window is not a graphic window.");
+        zel::logLine(std::string(name) + ": Window is not a graphic window.");
         return {};
     }
     std::string text;
@@ -42,17 +44,29 @@ std::string t_GetScreen(uint8_t n, const std::string& lineEnd) {
         RuntimeGuard guard;
         const t_Window& w = WindowTable[n];
         if (!MemoryReady.load() || !w.Initialized || !w.hasText()) {
-            zel::logLine("t_GetScreen: Window #" + std::to_string(n) + " not initialized.");
+            zel::logLine(std::string(name) + ": Window #" + std::to_string(n) + " not initialized.");
             return {};
         }
         const uint8_t* cells = Memory + w.TextMemoryStart;
         if (w.TextWidth > 0 && w.TextHeight > 0)
             text.reserve(static_cast<size_t>(w.TextHeight * (2 * w.TextWidth + static_cast<int64_t>(lineEnd.size()))));
         for (int64_t r = 0; r < w.TextHeight; ++r) {
-            for (int64_t c = 0; c < w.TextWidth; ++c) zel::utf8::appendLatin1(text, cells[r * w.TextWidth + c]);
+            for (int64_t c = 0; c < w.TextWidth; ++c) appendCell(text, cells[r * w.TextWidth + c]);
             text += lineEnd;
         }
     }
     if (lineEnd.empty()) return text;
     return tidy(text);
+}
+
+void appendShown(std::string& text, uint8_t cell) { zel::utf8::appendCodePoint(text, CellCodePoint(cell)); }
+
+} // namespace
+
+std::string t_GetScreen(uint8_t n, const std::string& lineEnd) {
+    return screenText("t_GetScreen", n, lineEnd, &zel::utf8::appendLatin1);
+}
+
+std::string t_GetScreenAsShown(uint8_t n, const std::string& lineEnd) {
+    return screenText("t_GetScreenAsShown", n, lineEnd, &appendShown);
 }

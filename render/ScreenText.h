@@ -1,5 +1,5 @@
 #pragma once
-// The text of a program window as a string, for the pasteboard.
+// The text of a program window as a string, for the pasteboard and the replay.
 #include <cstdint>
 #include <string>
 
@@ -9,3 +9,9 @@
 // returns) lose their trailing blanks, empty lines at the end are dropped and
 // the lines are joined by single carriage returns.
 std::string t_GetScreen(uint8_t n, const std::string& lineEnd);
+
+// The same with each cell written as the character its shape shows
+// (CellCodePoint of runtime/windows/CellCodes.h), UTF-8: the lines, blocks,
+// shades, diamond, euro and replacement shape of cells 127..159 as
+// themselves. What the replay writes.
+std::string t_GetScreenAsShown(uint8_t n, const std::string& lineEnd);

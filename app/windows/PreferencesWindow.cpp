@@ -7,6 +7,7 @@
 #include "serial/decoder/Emulations.h"
 #include "serial/device/ModemLines.h"
 #include "serial/device/TamSerialPort.h"
+#include "serial/settings/EmulationChoice.h"
 #include "serial/settings/OriginalSettings.h"
 #include "serial/settings/RememberedSettings.h"
 
@@ -177,9 +178,10 @@ void PreferencesWindow::buildTerminalGroup(QFormLayout* form) {
 
     connect(emulation_, &QComboBox::activated, this, [this](int index) {
         if (loading_ || !shown_ || index < 0) return;
-        shown_->setTerminalEmulation(emulation_->itemText(index).toStdString());
+        shown_->setTerminalSettings(
+            WithEmulation(shown_->terminalSettings(), emulation_->itemText(index).toStdString()));
         preferencesChanged();
-        showTerminalSettings();  // the emulation's own character set
+        showTerminalSettings();  // the emulation's own character set and lines
     });
     connect(charset_, &QComboBox::activated, this, [this](int index) {
         if (loading_ || !shown_ || index < 0) return;

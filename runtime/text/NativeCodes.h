@@ -76,7 +76,7 @@ enum : uint8_t {
     kEscSaveScreen = 149,       // the text screen's cells and the cursor, kept aside (one copy per window)
     kEscRestoreScreen = 150,    // the kept cells drawn again and the cursor put back; nothing when none kept
     kEscWrapMode = 151,         // (n) what printing in the last column does: one of kWrap* below
-    kEscReportCursor = 152,     // the cursor's line and column go to the report hook (t_SetCursorReportHook)
+    kEscReportCursor = 152,     // (n) the cursor's line and column to the report hook; n: one of kReportFrom* below
     kEscEraseBefore = 153,      // (n) blanks up to and with the cursor: 1 from the line's start, 2 from the window's
     kEscFirstScreenCommand = kEscInsertLines,
     kEscLastScreenCommand = kEscEraseBefore,
@@ -86,6 +86,12 @@ enum : uint8_t {
 enum : uint8_t {
     kEraseLineStart = 1,
     kEraseWindowStart = 2,
+};
+
+// Arguments of kEscReportCursor: the line the reported line 1 stands for.
+enum : uint8_t {
+    kReportFromWindow = 0,  // the text window's first line
+    kReportFromRegion = 1,  // the scroll region's top (a VT100 in origin mode)
 };
 
 // Arguments of kEscWrapMode.

@@ -245,6 +245,13 @@ void eraseBefore(uint8_t n, t_Window& w, int64_t how) {
     printSymbolRun(n, w, 32, w.TextColor, w.TextFirstColumn, w.TextHpos, w.TextVpos);
 }
 
+// Where the cursor is, as the host counts: from the region's top in origin
+// mode (never above line 1, should the cursor stand above the region).
+Deferred::CursorReport cursorReport(uint8_t n, const t_Window& w, int64_t from) {
+    const int64_t firstLine = from == kReportFromRegion ? regionTop(w) : w.TextFirstLine;
+    return {n, std::max<int64_t>(1, w.TextVpos - firstLine + 1), w.TextHpos - w.TextFirstColumn + 1};
+}
+
 bool cellsUsable(const t_Window& w) {
     return w.TextWidth >= 1 && w.TextHeight >= 1 &&
            w.TextWidth * w.TextHeight <= (w.TextMemoryEnd - w.TextMemoryStart + 1) / 2;
@@ -266,8 +273,7 @@ bool takesArgument(int64_t c) {
     case kEscSaveCursor:
     case kEscRestoreCursor:
     case kEscSaveScreen:
-    case kEscRestoreScreen:
-    case kEscReportCursor: return false;
+    case kEscRestoreScreen: return false;
     default: return c >= kEscFirstScreenCommand && c <= kEscLastScreenCommand;
     }
 }
@@ -306,9 +312,7 @@ void screenCommand(uint8_t n, t_Window& w, int64_t command, int64_t argument, De
         if (argument == kWrapAtOnce || argument == kWrapNever || argument == kWrapDeferred) w.TextWrap = argument;
         if (w.TextWrap != kWrapDeferred) w.TextWrapPending = false;
         break;
-    case kEscReportCursor:
-        later.report = Deferred::CursorReport{n, w.TextVpos - w.TextFirstLine + 1, w.TextHpos - w.TextFirstColumn + 1};
-        break;
+    case kEscReportCursor: later.report = cursorReport(n, w, argument); break;
     case kEscEraseBefore: eraseBefore(n, w, argument); break;
     default: break;
     }

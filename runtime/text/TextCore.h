@@ -34,7 +34,7 @@ private:
 struct Deferred {
     std::optional<t_RGBColor> border;
     zel::WindowRef window = nullptr;
-    // A cursor report asked for: window, line and column in the text window.
+    // A cursor report asked for: window, line and column as the host counts them.
     struct CursorReport {
         uint8_t window;
         int64_t line, column;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -113,7 +114,7 @@ public:
             if (p_.State == AnsiState::Ground && plainPrinting()) {
                 // Characters go straight to the buffer: a run up to the next control.
                 size_t end = i;
-                while (end < size && (bytes[end] >= kFirstPrintable && bytes[end] != kDelete)) ++end;
+                while (end < size && bytes[end] >= kFirstPrintable) ++end;
                 if (end > i) {
                     data_.append(cells.data() + i, end - i);
                     i = end;
@@ -221,7 +222,8 @@ public:
         case 'l': modes(final == 'h'); break;
         case 'n':
             if (arg(0, 0) == kStatusReport) reply(kStatusOk);
-            else if (arg(0, 0) == kCursorReport) command(kEscReportCursor);
+            else if (arg(0, 0) == kCursorReport)
+                command(kEscReportCursor, state_.OriginMode ? kReportFromRegion : kReportFromWindow);
             break;
         case 'c':
             if (arg(0, 0) == 0) reply(kDeviceAttributes);
@@ -250,8 +252,6 @@ public:
     }
 
 private:
-    static constexpr uint8_t kDelete = 0x7F;
-
     // Characters need no mapping and no insertion: they can be copied as they are.
     bool plainPrinting() const { return !state_.InsertMode && !state_.SpecialGraphics[state_.Shifted ? 1 : 0]; }
 
@@ -505,6 +505,14 @@ void LeaveAnsi(t_AnsiTerminal& state, std::string& data) {
                           static_cast<char>(kCtrlEscape), static_cast<char>(kEscRegionTop), 0,
                           static_cast<char>(kCtrlEscape), static_cast<char>(kEscRegionBottom), 0};
     data.append(codes, sizeof codes);
+}
+
+std::string_view AnsiWithoutDeletes(std::string_view chunk, std::string& scratch) {
+    constexpr char kDelete = 0x7F;
+    if (chunk.find(kDelete) == std::string_view::npos) return chunk;
+    scratch.clear();
+    std::copy_if(chunk.begin(), chunk.end(), std::back_inserter(scratch), [](char c) { return c != kDelete; });
+    return scratch;
 }
 
 int AnsiPaletteIndex(int xtermColour) { return xtermPalette()[static_cast<size_t>(clampByte(xtermColour))]; }

@@ -14,6 +14,10 @@ void DecodeAnsi(const DecoderContext& context, std::string_view cells, t_AnsiTer
 // scroll region, when the emulation was in use; the next emulation starts plain.
 void LeaveAnsi(t_AnsiTerminal& state, std::string& data);
 
+// The received bytes without DEL, which a VT100 ignores on input. Gives
+// chunk itself when it holds none, else a view of scratch.
+std::string_view AnsiWithoutDeletes(std::string_view chunk, std::string& scratch);
+
 // Received bytes as cells for this emulation: UTF-8, each malformed byte the
 // replacement cell on its own; a sequence cut by the chunk's end waits in
 // carry. Gives chunk itself when it is plain ASCII, else a view of scratch.

@@ -1,5 +1,7 @@
 #include "serial/decoder/AnsiKeys.h"
 
+#include "platform/Utf8.h"
+
 #include <array>
 #include <string_view>
 
@@ -35,11 +37,10 @@ constexpr std::string_view kDelete = "\x1b[3~";
 constexpr std::string_view kInsert = "\x1b[2~";
 constexpr char kDEL = 0x7F;
 constexpr char kESC = 0x1B;
-constexpr int64_t kLastAscii = 0x7F;
 
 } // namespace
 
-std::optional<std::string> AnsiKeyBytes(const t_AnsiKeyPress& key, bool applicationCursorKeys) {
+std::optional<std::string> AnsiKeyBytes(const t_AnsiKeyPress& key, bool applicationCursorKeys, t_Charset charset) {
     if (key.cursorKey)
         for (const CursorKey& k : kCursorKeys)
             if (k.value == key.value) return std::string(applicationCursorKeys ? k.application : k.normal);
@@ -51,6 +52,8 @@ std::optional<std::string> AnsiKeyBytes(const t_AnsiKeyPress& key, bool applicat
     if (key.keyCode == kForwardDeleteKey) return std::string(kDelete);
     if (key.keyCode == kInsertKey) return std::string(kInsert);
     if (key.keyCode == kBackspaceKey) return std::string(1, kDEL);
-    if (key.alt && key.value >= 0 && key.value <= kLastAscii) return std::string{kESC, static_cast<char>(key.value)};
+    if (key.alt && key.value >= 0 && key.value <= zel::utf8::kMaxCodePoint)
+        if (std::optional<std::string> character = EncodeCharacter(charset, static_cast<char32_t>(key.value)))
+            return kESC + *character;
     return std::nullopt;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What the keys send in the ANSI/VT100 emulation: xterm's sequences for the
 // cursor, editing and function keys, an ESC before a character typed with Alt.
+#include "serial/decoder/Charset.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,4 +18,7 @@ struct t_AnsiKeyPress {
 
 // The bytes the key sends, or nothing when it is a plain character that goes
 // out as it is. applicationCursorKeys: DECCKM is set (arrows as ESC O x).
-std::optional<std::string> AnsiKeyBytes(const t_AnsiKeyPress& key, bool applicationCursorKeys);
+// A character typed with Alt goes as ESC and the character in the port's
+// charset; one the set cannot carry is left to the plain path, which
+// refuses it with the bell.
+std::optional<std::string> AnsiKeyBytes(const t_AnsiKeyPress& key, bool applicationCursorKeys, t_Charset charset);

@@ -31,11 +31,13 @@ struct Builder {
 
 constexpr AnsiTable build() {
     Builder b;
-    // Ground: characters print, the 8-bit cells (decoded characters) too.
+    // Ground: characters print, the 8-bit cells (decoded characters) too,
+    // and 127: received DEL is dropped before the parser, so that cell is
+    // the shade that UTF-8 brings.
     b.controls(S::Ground);
     b.one(S::Ground, kCAN, A::Execute, S::Ground);
     b.one(S::Ground, kSUB, A::Execute, S::Ground);
-    b.range(S::Ground, 0x20, 0x7E, A::Print, S::Ground);
+    b.range(S::Ground, 0x20, 0x7F, A::Print, S::Ground);
     b.range(S::Ground, kHighFirst, 0xFF, A::Print, S::Ground);
 
     b.controls(S::Escape);

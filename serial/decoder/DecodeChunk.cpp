@@ -374,13 +374,18 @@ void AppendColourCommands(std::string& data, int64_t fontColor, int64_t backgrou
 
 void DecodeChunk(const DecoderContext& context, std::string_view chunk, t_TerminalDecoderState& state,
                  std::string& data, std::string& printer) {
-    thread_local std::string scratch;
+    thread_local std::string scratch, withoutDeletes;
     const t_Charset charset = context.settings.charset.value_or(DefaultCharsetOf(context.settings.terminalEmulation));
+    const bool ansi =
+        emulationIndex(context.settings.terminalEmulation) == kAnsiEmulation && !context.settings.showCtrlCharacters;
+    // A VT100 ignores DEL on input, before anything else sees it; so the
+    // cell 127 that reaches its parser is always the shade "▒" of UTF-8.
+    if (ansi) chunk = AnsiWithoutDeletes(chunk, withoutDeletes);
     const std::string_view cells = ReceivedCells(charset, chunk, state.Utf8Carry, scratch);
     if (context.settings.dumpPrinter)
         appendPrinterCopy(cells, charset == t_Charset::Utf8, context.settings.ignoreCRLF, state.PrinterLastWasCR,
                           printer);
-    if (emulationIndex(context.settings.terminalEmulation) == kAnsiEmulation && !context.settings.showCtrlCharacters) {
+    if (ansi) {
         DecodeAnsi(context, cells, state.Ansi, data);
         return;
     }

@@ -205,7 +205,13 @@ TEST(AnsiTables, Answers) {
         {"\x1bZ", {"\x1b[?1;2c"}, ""},
         {"\x1b[>c\x1b[=c", {}, ""},
         {"\x1b[5n", {"\x1b[0n"}, ""},
-        {"\x1b[6n", {}, command(kEscReportCursor)},
+        {"\x1b[6n", {}, command(kEscReportCursor, kReportFromWindow)},
+        // Under DECOM the host counts lines from the region's top.
+        {"\x1b[?6h\x1b[6n", {}, command(kEscGotoLine, 1) + command(kEscGotoColumn, 1) +
+                                   command(kEscReportCursor, kReportFromRegion)},
+        {"\x1b[?6h\x1b[?6l\x1b[6n", {}, command(kEscGotoLine, 1) + command(kEscGotoColumn, 1) +
+                                           command(kEscGotoLine, 1) + command(kEscGotoColumn, 1) +
+                                           command(kEscReportCursor, kReportFromWindow)},
         {"\x1b[18t", {"\x1b[8;24;80t"}, ""},
         {"\x1b[14t\x1b[22;0t", {}, ""},
         {"\x1b[x", {"\x1b[2;1;1;112;112;1;0x"}, ""},
@@ -286,6 +292,10 @@ TEST(AnsiTables, Utf8BecomesCells) {
         {"\xFF\xC0\x80y", bytes({kCellReplacement, kCellReplacement, kCellReplacement}) + "y"},
         {"\xED\xA0\x80", bytes({kCellReplacement, kCellReplacement, kCellReplacement})},  // a surrogate
         {"\xF0\x9F\x98\x80", bytes({kCellReplacement})},  // no glyph
+        // The shade shares its cell with DEL, which a VT100 ignores on input.
+        {"\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93", bytes({kCellLightShade, kCellMediumShade, kCellDarkShade})},
+        {"a\x7f" "b\xE2\x96\x7f\x92", "ab" + bytes({kCellMediumShade})},
+        {"\x1b[\x7f" "3\x7f" "A\x1b(0a", command(kEscUpBy, 3) + bytes({kCellMediumShade})},
     });
 }
 
@@ -295,7 +305,8 @@ TEST(AnsiTables, AnySplitGivesTheSameCodesAndAnswers) {
         "ab\x1b[31;1mrot\x1b[0m\r\n\x1b[5;10r\x1b[?6h\x1b[3;4H\x1b[2J\x1b[K\x1b[1K\x1b[3L\x1b[2M\x1b[4@\x1b[P"
         "\x1b[X\x1b[S\x1b[T\x1b[?1049h\x1b(0lqk\x1b(B\x1b[?1049l\x1b]0;Titel \xC3\xA4\x07\x1b]2;x\x1b\\"
         "\x1b[c\x1b[6n\x1b[18t\x1b[5n\x1b[38;5;33;48;2;1;2;3m\xE2\x82\xAC\xC3\xA4\x1b[?7l\x1b[4h\x09z\x1b[4l"
-        "\x1b" "7\x1b" "8\x1bM\x1b" "D\x1b[?25l\x1b[?1h\x1bP$q\x1b\\\x1b[12;1\xc3\xa4m!\x0e\x0fq\x1b[20h\n";
+        "\x1b" "7\x1b" "8\x1bM\x1b" "D\x1b[?25l\x1b[?1h\x1bP$q\x1b\\\x1b[12;1\xc3\xa4m!\x0e\x0fq\x1b[20h\n"
+        "\xE2\x96\x7f\x92\x7f\x1b[2\x7fC";
     AnsiRun whole;
     whole.feed(input);
     for (size_t at = 1; at < input.size(); ++at) {
@@ -316,6 +327,7 @@ TEST(AnsiKeys, AsXtermSendsThem) {
         t_AnsiKeyPress press;
         bool application;
         std::optional<std::string> bytes;
+        t_Charset charset = t_Charset::Utf8;
     };
     const auto cursor = [](int64_t value) { return t_AnsiKeyPress{value, -1, true, false, false}; };
     const auto function = [](int n) { return t_AnsiKeyPress{128 + n, -1, false, true, false}; };
@@ -340,9 +352,18 @@ TEST(AnsiKeys, AsXtermSendsThem) {
         {"Alt+x", {'x', 7, false, false, true}, false, "\x1bx"},
         {"Ctrl-G is no delete", {7, 5, false, false, false}, false, std::nullopt},
         {"a letter", {'a', 0, false, false, false}, true, std::nullopt},
-        {"Alt and a character beyond ASCII", {0xE4, 39, false, false, true}, false, std::nullopt},
+        // Alt and a character beyond ASCII: ESC and the character in the port's set.
+        {"Alt+ä in UTF-8", {0xE4, 39, false, false, true}, false, "\x1b\xc3\xa4"},
+        {"Alt+ä in Latin-1", {0xE4, 39, false, false, true}, false, "\x1b\xe4", t_Charset::Latin1},
+        {"Alt+€ in UTF-8", {0x20AC, 14, false, false, true}, false, "\x1b\xe2\x82\xac"},
+        {"Alt+x in Latin-1", {'x', 7, false, false, true}, false, "\x1bx", t_Charset::Latin1},
+        // What the set cannot carry goes the plain way, which refuses it.
+        {"Alt+€ in Latin-1", {0x20AC, 14, false, false, true}, false, std::nullopt, t_Charset::Latin1},
+        {"Alt and a surrogate", {0xD800, 14, false, false, true}, false, std::nullopt},
+        {"Alt and no character", {0x110000, 14, false, false, true}, false, std::nullopt},
+        {"Alt and a negative value", {-5, 14, false, false, true}, false, std::nullopt},
     };
-    for (const Key& k : keys) EXPECT_EQ(AnsiKeyBytes(k.press, k.application), k.bytes) << k.name;
+    for (const Key& k : keys) EXPECT_EQ(AnsiKeyBytes(k.press, k.application, k.charset), k.bytes) << k.name;
 }
 
 } // namespace

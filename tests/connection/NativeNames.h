@@ -62,7 +62,7 @@ inline constexpr std::string_view kScreenCommandNames[] = {
     "InsertLines+", "DeleteLines+", "InsertCells+", "DeleteCells+", "EraseCells+", "ScrollRegionUp+",
     "ScrollRegionDown+", "RegionTop+", "RegionBottom+", "GotoLine+", "GotoColumn+", "UpBy+", "DownBy+",
     "RightBy+", "LeftBy+", "TabForward+", "TabBackward+", "TabSet", "TabClear+", "SaveCursor",
-    "RestoreCursor", "SaveScreen", "RestoreScreen", "WrapMode+", "ReportCursor", "EraseBefore+"};
+    "RestoreCursor", "SaveScreen", "RestoreScreen", "WrapMode+", "ReportCursor+", "EraseBefore+"};
 static_assert(std::size(kScreenCommandNames) == kEscLastScreenCommand - kEscFirstScreenCommand + 1);
 
 inline std::string spellNative(std::string_view bytes) {

@@ -273,7 +273,7 @@ TEST_P(DemoScreenTest, TheLiveTestScreenEqualsItsReplay) {
     EXPECT_NE(got.find("Ende des Testbilds."), std::string::npos);
     EXPECT_EQ(got.find("Hinweis"), std::string::npos);
     waitUntilPrinted();
-    const std::string liveText = t_GetScreen(0, "\n");
+    const std::string liveText = t_GetScreenAsShown(0, "\n");
     const t_ImageRef livePicture = t_WindowImage(0);
     EXPECT_NE(liveText.find("Ende des Testbilds."), std::string::npos) << liveText;
     closeDemo(port);

@@ -144,6 +144,33 @@ TEST_F(KeyHandlingTest, Latin1SendsOneByteAndRefusesWhatItCannotCarry) {
     EXPECT_EQ(readRemote(remote, 1), "z");  // nothing of the refused keys came before it
 }
 
+// In the ANSI/VT100 emulation Alt puts ESC before any character, encoded in
+// the port's set; a character the set cannot carry rings the bell instead.
+TEST_F(KeyHandlingTest, AltPrefixesEscapeToTheCharacterInThePortsSet) {
+    RemoteEnd remote;
+    TamSerialPortPtr port = openRemote(remote);
+    port->setTerminalEmulation("ANSI/VT100");  // UTF-8 unless told
+    controller->serialPreferencesUpdateHandler();
+    const auto typeWithAlt = [](int64_t value) {
+        t_Event key = keyEvent(value);
+        key.OptionPressed = true;
+        KeyEventQueue.append(key);
+        ProgramPass();
+    };
+    typeWithAlt(0xE4);
+    EXPECT_EQ(readRemote(remote, 3), "\x1b\xc3\xa4");
+    port->setCharset("Latin-1");
+    controller->serialPreferencesUpdateHandler();
+    typeWithAlt(0xE4);
+    EXPECT_EQ(readRemote(remote, 2), "\x1b\xe4");
+
+    const int beeps = desktop->beepCount();
+    typeWithAlt(0x20AC);
+    EXPECT_TRUE(pumpUntil([&] { return desktop->beepCount() == beeps + 1; }));
+    typeWithAlt('z');
+    EXPECT_EQ(readRemote(remote, 2), "\x1bz");  // nothing of the refused key came before it
+}
+
 // With the original keys, the cursor and function keys of a pass send what
 // the real terminal sent; the same values typed as characters do not.
 TEST_F(KeyHandlingTest, OriginalKeysOnlyForCursorAndFunctionKeys) {

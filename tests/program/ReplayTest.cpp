@@ -141,10 +141,11 @@ TEST_P(AnsiReplayTest, ScreenTextAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Capabilities, AnsiReplayTest,
-                         ::testing::Values(ReplayCase{"ansi-cursor", "vt100", {}},
-                                           ReplayCase{"ansi-edit", "vt100", {}}, ReplayCase{"ansi-sgr", "vt100", {}},
-                                           ReplayCase{"ansi-modes", "vt100", {}},
-                                           ReplayCase{"ansi-curses", "vt100", {}}),
+                         ::testing::Values(ReplayCase{"ansi-cursor", "vt100", {}}, ReplayCase{"ansi-edit", "vt100", {}},
+                                           ReplayCase{"ansi-sgr", "vt100", {}}, ReplayCase{"ansi-modes", "vt100", {}},
+                                           ReplayCase{"ansi-curses", "vt100", {}},
+                                           // DEC special graphics and UTF-8 box drawing, written as shown.
+                                           ReplayCase{"ansi-graphics", "vt100", {}}),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              for (char& c : n)

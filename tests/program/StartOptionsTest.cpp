@@ -7,6 +7,7 @@
 #include "serial/controller/ReceiveCapture.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"
+#include "serial/settings/EmulationChoice.h"
 
 #include <fstream>
 #include <iterator>
@@ -82,6 +83,40 @@ TEST_F(StartOptionsTest, AnsiChosenAtStartHasTwentyFourLinesUnlessTold) {
     EXPECT_TRUE(rowsOf({"-t", "vt100"}));
     EXPECT_FALSE(rowsOf({"-t", "ansi", "--rows", "25"}));
     EXPECT_FALSE(rowsOf({"-t", "vt52"}));
+}
+
+// The command line and the preferences choose an emulation alike: the lines
+// follow it unless the user chose them against the emulation in use.
+TEST_F(StartOptionsTest, TheLinesFollowTheChosenEmulationUnlessChosenAgainstIt) {
+    const struct {
+        const char* from;
+        bool fromTwentyFour;
+        const char* to;
+        bool twentyFour;
+    } cases[] = {
+        {"DEC VT52", false, "ANSI/VT100", true},
+        {"ANSI/VT100", true, "DEC VT52", false},        // back to the whole window
+        {"ANSI/VT100", false, "TeleVideo 950", false},  // 25 chosen for the VT100 stays
+        {"DEC VT52", true, "ANSI/VT100", true},         // 24 chosen for the VT52 stays
+        {"DEC VT52", true, "ADM-3A", true},
+        {"ANSI/VT100", false, "ANSI/VT100", false},  // chosen again: the user's choice stays
+        {"TTY", false, "ZelTerminal", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        TamTerminalSettings s;
+        s.terminalEmulation = c.from;
+        s.twentyFourLines = c.fromTwentyFour;
+        const TamTerminalSettings chosen = WithEmulation(s, c.to);
+        EXPECT_EQ(chosen.terminalEmulation, c.to);
+        EXPECT_EQ(chosen.twentyFourLines, c.twentyFour);
+    }
+    // A port left in the VT100's 24 lines gets the whole window with a vintage emulation.
+    TamTerminalSettings ansi;
+    ansi.terminalEmulation = "ANSI/VT100";
+    ansi.twentyFourLines = true;
+    EXPECT_FALSE(TerminalSettingsWith(ansi, parsed({"-t", "vt52"})).twentyFourLines);
+    EXPECT_TRUE(TerminalSettingsWith(ansi, parsed({"-t", "vt52", "--original"})).twentyFourLines);
 }
 
 TEST_F(StartOptionsTest, ADeviceGivenAtStartIsSelectedAndOpenedWithTheOptions) {

@@ -479,6 +479,38 @@ TEST_F(ConnectionWindowsTest, EveryChoiceSetsItsProperty) {
     }
 }
 
+// Picking ANSI/VT100 gives what -t ansi gives: a VT100's 24 lines (the
+// controller fits the screen to the setting); a vintage emulation picked
+// after it has the whole window again.
+TEST_F(ConnectionWindowsTest, PickingAnEmulationBringsItsLines) {
+    choose(0);
+    preferences->refresh();
+    TamSerialPortPtr port = controller()->serialPort();
+    ASSERT_TRUE(port);
+    auto pick = [&](const char* emulation) {
+        const int index = preferences->emulation()->findText(QString::fromUtf8(emulation));
+        ASSERT_GE(index, 0) << emulation;
+        preferences->emulation()->setCurrentIndex(index);
+        emit preferences->emulation()->activated(index);
+    };
+    QCheckBox* lines = preferences->checkBox("24 Zeilen wie das Original");
+    ASSERT_TRUE(lines);
+    pick("DEC VT52");
+    EXPECT_FALSE(port->twentyFourLines());
+
+    pick("ANSI/VT100");
+    EXPECT_TRUE(port->twentyFourLines());
+    EXPECT_TRUE(lines->isChecked());
+    pick("DEC VT52");
+    EXPECT_FALSE(port->twentyFourLines());
+    EXPECT_FALSE(lines->isChecked());
+
+    // Lines chosen against the emulation stay with the next one.
+    lines->click();  // 24 for the VT52
+    pick("ADM-3A");
+    EXPECT_TRUE(port->twentyFourLines());
+}
+
 TEST_F(ConnectionWindowsTest, TypedSpeedsOutsideTheListAndBadEntries) {
     choose(0);
     preferences->refresh();

@@ -181,15 +181,26 @@ TEST_F(ScreenTextTest, Latin1BytesBecomeUtf8) {
     EXPECT_EQ(t_GetScreen(2, "\r"), "\xC3\xA9" "A\x7F");
 }
 
+// As shown: the graphics cells as the characters their shapes stand for.
+TEST_F(ScreenTextTest, AsShownEachCellIsTheCharacterItShows) {
+    setText("\x80\x8B\x96\x9D\x9E\x9F");
+    EXPECT_EQ(t_GetScreenAsShown(2, "\n"), "\u2500\u2501\u2588\n\u25C6\u20AC\uFFFD\n");
+    setText("\x7F\x8A\x94\xE9\x41\xA0");  // é A NBSP
+    EXPECT_EQ(t_GetScreenAsShown(2, "\n"), "\u2592\u253C\u253B\n\u00E9A\u00A0\n");
+    EXPECT_EQ(t_GetScreen(2, "\n"), "\u007F\u008A\u0094\n\u00E9A\u00A0\n");  // copying maps these itself
+}
+
 TEST_F(ScreenTextTest, Refusals) {
     t_InitWindow(4, 8, false, 32, 32, 0, 0, EmptyFont, true);
     log.clear();
     EXPECT_EQ(t_GetScreen(8, "\r"), "");
     EXPECT_EQ(t_GetScreen(3, "\r"), "");  // not initialised
     EXPECT_EQ(t_GetScreen(4, "\r"), "");  // no text memory
+    EXPECT_EQ(t_GetScreenAsShown(4, "\n"), "");
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"t_GetScreen: Window is not a graphic window.",
                                                      "t_GetScreen: Window #3 not initialized.",
-                                                     "t_GetScreen: Window #4 not initialized."}));
+                                                     "t_GetScreen: Window #4 not initialized.",
+                                                     "t_GetScreenAsShown: Window #4 not initialized."}));
 }
 
 } // namespace

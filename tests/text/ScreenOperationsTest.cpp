@@ -251,16 +251,37 @@ TEST_F(ScreenOperationsTest, KeptCursorAndScreenComeBack) {
 
 std::atomic<int64_t> reportedLine{0}, reportedColumn{0};
 
-TEST_F(ScreenOperationsTest, CursorReportGoesToTheHookCountedFromTheTextWindow) {
+// Counted from the text window, or in origin mode from the region's top.
+TEST_F(ScreenOperationsTest, CursorReportGoesToTheHookCountedAsAsked) {
     t_SetCursorReportHook([](uint8_t, int64_t line, int64_t column) {
         reportedLine = line;
         reportedColumn = column;
     });
-    setCursor(12, 7);
-    print(command(kEscReportCursor));
+    const struct {
+        const char* name;
+        uint8_t top, bottom;  // region, 0 for none
+        int64_t line;
+        uint8_t from;
+        int64_t reported;
+    } cases[] = {
+        {"from the window", 0, 0, 7, kReportFromWindow, 7},
+        {"from the window, a region set", 5, 10, 7, kReportFromWindow, 7},
+        {"from the region", 5, 10, 7, kReportFromRegion, 3},
+        {"from the region's top line", 5, 10, 5, kReportFromRegion, 1},
+        {"from the region, none set", 0, 0, 7, kReportFromRegion, 7},
+        {"from the region, the cursor above it", 5, 10, 2, kReportFromRegion, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        print(command(kEscRegionTop, c.top));
+        print(command(kEscRegionBottom, c.bottom));
+        setCursor(12, c.line);
+        reportedLine = reportedColumn = 0;
+        print(command(kEscReportCursor, c.from));
+        EXPECT_EQ(reportedLine.load(), c.reported);
+        EXPECT_EQ(reportedColumn.load(), 12);
+    }
     t_SetCursorReportHook(nullptr);
-    EXPECT_EQ(reportedLine.load(), 7);
-    EXPECT_EQ(reportedColumn.load(), 12);
 }
 
 // The argument may come in a later print than its command, and control codes
