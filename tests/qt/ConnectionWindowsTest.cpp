@@ -344,7 +344,8 @@ TEST_F(ConnectionWindowsTest, LineMonitorAndSendLineWithAPseudoTerminal) {
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(saved.readAll());
-    EXPECT_TRUE(text.contains(QRegularExpression(stamp + " → ATI<CR>\n"))) << text.toStdString();
+    // The hex bytes sent within the gap may have joined the burst of "ATI<CR>".
+    EXPECT_TRUE(text.contains(QRegularExpression(stamp + " → ATI<CR>(A<FF><CR>)?\n"))) << text.toStdString();
     EXPECT_FALSE(monitor->saveTo(dir.filePath("missing/monitor.txt")));
     monitor->clearButton()->click();
     EXPECT_TRUE(shown().isEmpty());
