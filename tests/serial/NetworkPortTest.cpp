@@ -13,6 +13,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <mutex>
 #include <numeric>
 #include <thread>
 
@@ -211,4 +213,142 @@ TEST_F(NetworkPortTest, APlainTelnetServerOrGarbageIsSaidAndTheBytesStillFlow) {
     closeAndWait(confused);
     garbage.join();
     ::close(listener);
+}
+
+namespace {
+
+// A COM port server of our own: it takes the option and keeps every byte
+// the client sends, so that a test can look for exact commands.
+class RecordingServer {
+public:
+    RecordingServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 1) != 0)
+            ADD_FAILURE() << "no listening socket";
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~RecordingServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        ::close(listener_);
+    }
+    std::string url() const { return "rfc2217://127.0.0.1:" + std::to_string(port_); }
+    // Where `wanted` begins at or after `from`; npos when it has not come.
+    size_t find(const std::vector<uint8_t>& wanted, size_t from = 0) {
+        std::lock_guard lock(mutex_);
+        if (from > bytes_.size()) return std::string::npos;
+        const auto at = std::search(bytes_.begin() + static_cast<std::ptrdiff_t>(from), bytes_.end(), wanted.begin(),
+                                    wanted.end());
+        return at == bytes_.end() ? std::string::npos : static_cast<size_t>(at - bytes_.begin());
+    }
+
+private:
+    void serve() {
+        const int c = ::accept(listener_, nullptr, nullptr);
+        if (c < 0) return;
+        const uint8_t takeComPort[] = {255, 253, 44};  // IAC DO COM-PORT-OPTION
+        (void)!::write(c, takeComPort, sizeof takeComPort);
+        uint8_t buffer[4096];
+        ssize_t n;
+        while ((n = ::read(c, buffer, sizeof buffer)) > 0) {
+            std::lock_guard lock(mutex_);
+            bytes_.insert(bytes_.end(), buffer, buffer + n);
+        }
+        ::close(c);
+    }
+
+    int listener_ = -1;
+    uint16_t port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<uint8_t> bytes_;
+};
+
+} // namespace
+
+TEST_F(NetworkPortTest, BreakAndFlushGoToTheServerAsComPortCommands) {
+    RecordingServer recorder;
+    auto port = portAt(recorder.url());
+    openAndWait(port);
+    // IAC SB COM-PORT-OPTION SET-CONTROL value IAC SE, value 5 break on, 6 off.
+    const std::vector<uint8_t> breakOn = {255, 250, 44, 5, 5, 255, 240}, breakOff = {255, 250, 44, 5, 6, 255, 240};
+    const std::vector<uint8_t> during = {'d', 'u', 'r', 'i', 'n', 'g'};
+    std::thread breaker([&] { port->sendBreak(); });
+    EXPECT_TRUE(pumpUntil([&] { return recorder.find(breakOn) != std::string::npos; }));
+    // Data waits while the line is in break, as the driver holds it on a local line.
+    ASSERT_EQ(port->queueData(during), TamQueueResult::Queued);
+    breaker.join();
+    EXPECT_TRUE(pumpUntil([&] { return recorder.find(during) != std::string::npos; }));
+    EXPECT_LT(recorder.find(breakOn), recorder.find(breakOff));
+    EXPECT_LT(recorder.find(breakOff), recorder.find(during));
+
+    // PURGE-DATA: 1 the server's receive buffer, 2 its transmit buffer, 3 both.
+    const struct {
+        TamFlush what;
+        uint8_t value;
+    } purges[] = {{TamFlush::Receive, 1}, {TamFlush::Transmit, 2}, {TamFlush::Both, 3}};
+    size_t from = recorder.find(during);
+    for (const auto& p : purges) {
+        SCOPED_TRACE(int(p.value));
+        port->flush(p.what);
+        const std::vector<uint8_t> purge = {255, 250, 44, 12, p.value, 255, 240};
+        EXPECT_TRUE(pumpUntil([&] { return recorder.find(purge, from) != std::string::npos; }));
+        from = recorder.find(purge, from);
+    }
+    closeAndWait(port);
+}
+
+TEST_F(NetworkPortTest, AFlushReachesTheDeviceBehindSer2netAndABreakKeepsTheLineGoing) {
+    auto port = portAt(server->url(0));
+    openAndWait(port);
+    FlushWatch watch(rfcDevice);
+    // Once bytes from the device arrive, ser2net has opened it, and the
+    // flushes of its opening are past.
+    rfcDevice.write({'u', 'p'});
+    ASSERT_TRUE(pumpUntil([&] { return delegate->received.size() >= 2; }));
+    watch.drain();
+    const struct {
+        TamFlush what;
+        int bits;
+    } cases[] = {
+        {TamFlush::Receive, TIOCPKT_FLUSHREAD},
+        {TamFlush::Transmit, TIOCPKT_FLUSHWRITE},
+        {TamFlush::Both, TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.what));
+        port->flush(c.what);
+        // ser2net drops the device's input along with a transmit purge.
+        EXPECT_EQ(watch.waitFor(c.bits) & c.bits, c.bits);
+    }
+    port->flush(TamFlush::Receive);
+    EXPECT_EQ(watch.waitFor(TIOCPKT_FLUSHREAD), TIOCPKT_FLUSHREAD) << "a receive purge dropped what was to be sent";
+    // ser2net passes the break to the device, where a pseudo-terminal shows
+    // nothing of it: the line goes on.
+    std::thread([&] { port->sendBreak(); }).join();
+    ASSERT_EQ(port->queueData("after"), TamQueueResult::Queued);
+    EXPECT_TRUE(watch.waitForData(5));
+    EXPECT_EQ(watch.data, std::vector<uint8_t>({'a', 'f', 't', 'e', 'r'}));
+    EXPECT_TRUE(delegate->errors.empty());
+}
+
+TEST_F(NetworkPortTest, ARawTcpStreamHasNeitherBreakNorFlushAndSaysSoOnce) {
+    auto port = portAt(server->url(1));
+    openAndWait(port);
+    for (int i = 0; i < 2; ++i) {
+        std::thread([&] { port->sendBreak(); }).join();
+        port->flush(TamFlush::Both);
+    }
+    const std::string prefix = "TamSerialPort: " + port->path() + " is a raw TCP stream and cannot ";
+    EXPECT_EQ(log.count(prefix + "send a break; ignored"), 1u);
+    EXPECT_EQ(log.count(prefix + "flush its buffers; ignored"), 1u);
+    ASSERT_EQ(port->queueData("raw"), TamQueueResult::Queued);
+    EXPECT_EQ(rawDevice.read(3), std::vector<uint8_t>({'r', 'a', 'w'}));
+    EXPECT_TRUE(delegate->errors.empty());
 }
