@@ -5,7 +5,9 @@
 #include "support/Ser2net.h"
 
 #include "serial/controller/PortProblems.h"
+#include "serial/network/NetworkConnect.h"
 #include "serial/network/NetworkProblems.h"
+#include "platform/MainThread.h"
 
 #include <asm/termbits.h>
 #include <netinet/in.h>
@@ -351,4 +353,114 @@ TEST_F(NetworkPortTest, ARawTcpStreamHasNeitherBreakNorFlushAndSaysSoOnce) {
     ASSERT_EQ(port->queueData("raw"), TamQueueResult::Queued);
     EXPECT_EQ(rawDevice.read(3), std::vector<uint8_t>({'r', 'a', 'w'}));
     EXPECT_TRUE(delegate->errors.empty());
+}
+
+namespace {
+
+// ser2net listening on the IPv6 loopback only.
+class NetworkPortIpv6Test : public SerialFixture {
+protected:
+    void SetUp() override {
+        SerialFixture::SetUp();
+        if (Ser2net::program().empty()) GTEST_SKIP() << "ser2net is not installed";
+        if (!Ser2net::hasIpv6Loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback (::1)";
+        server = std::make_unique<Ser2net>(std::vector<Ser2net::Entry>{
+            {Ser2net::Kind::Rfc2217, rfcDevice.path(), 0, true},
+            {Ser2net::Kind::RawTcp, rawDevice.path(), 0, true},
+        });
+        ASSERT_TRUE(server->start()) << "ser2net did not start on ::1";
+    }
+    void TearDown() override {
+        SerialFixture::TearDown();
+        server.reset();
+    }
+
+    PtyPair rfcDevice, rawDevice;
+    std::unique_ptr<Ser2net> server;
+};
+
+} // namespace
+
+TEST_F(NetworkPortIpv6Test, BytesGoBothWaysToAnAddressInBrackets) {
+    const struct {
+        size_t entry;
+        PtyPair* device;
+    } cases[] = {{0, &rfcDevice}, {1, &rawDevice}};
+    for (const auto& c : cases) {
+        const std::string url = server->url(c.entry);
+        SCOPED_TRACE(url);
+        ASSERT_NE(url.find("://[::1]:"), std::string::npos);
+        delegate->received.clear();
+        auto port = TamSerialPort::serialPortWithPath(url);
+        ASSERT_TRUE(port);
+        port->setDelegate(delegate);
+        openAndWait(port);
+        const std::vector<uint8_t> all = allByteValues();
+        ASSERT_EQ(port->queueData(all), TamQueueResult::Queued);
+        EXPECT_EQ(c.device->read(all.size()), all);
+        c.device->write(all);
+        EXPECT_TRUE(pumpUntil([&] { return delegate->received.size() >= all.size(); }));
+        EXPECT_EQ(delegate->received, all);
+        closeAndWait(port);
+    }
+    EXPECT_TRUE(delegate->errors.empty());
+}
+
+namespace {
+
+// A listening socket whose accept queue is full: the kernel drops further
+// connection requests, so a connect to it neither succeeds nor fails.
+class FullListener {
+public:
+    FullListener() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        // Backlog 0 still queues one connection; nobody accepts it.
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 0) != 0)
+            ADD_FAILURE() << "no listening socket";
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        // The first filler fills the queue; the second, in case the first was
+        // not counted yet, hangs or fills it.
+        for (bool wait : {true, false}) {
+            const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (wait ? 0 : SOCK_NONBLOCK), 0);
+            const int r = ::connect(filler, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            if (wait && r != 0) ADD_FAILURE() << "the first filler did not connect";
+            fillers_.push_back(filler);
+        }
+    }
+    ~FullListener() {
+        for (int f : fillers_) ::close(f);
+        ::close(listener_);
+    }
+    std::string url() const { return "rfc2217://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int listener_ = -1;
+    uint16_t port_ = 0;
+    std::vector<int> fillers_;
+};
+
+} // namespace
+
+TEST_F(NetworkPortTest, AConnectThatNeverCompletesEndsAfterFiveSecondsWithoutHoldingTheMainThread) {
+    FullListener hanging;
+    auto port = portAt(hanging.url());
+    const auto start = std::chrono::steady_clock::now();
+    port->open();
+    // The main thread goes on serving while the connect waits.
+    int served = 0;
+    std::thread([&] { zel::runOnMain([&] { ++served; }); }).join();
+    EXPECT_TRUE(pumpUntil([&] { return served == 1; }, std::chrono::seconds(1)));
+    EXPECT_TRUE(pumpUntil([&] { return delegate->errorCount(ETIMEDOUT) == 1; }, std::chrono::seconds(30)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, zel::net::kConnectTimeout);
+    EXPECT_FALSE(port->isOpen());
+    ASSERT_EQ(delegate->errors.size(), 1u);
+    EXPECT_EQ(delegate->errors[0].localizedDescription,
+              port->path() + " antwortet nicht (keine Verbindung nach 5 Sekunden)");
+    EXPECT_TRUE(log.contains("TamSerialPort: connecting to " + port->path() + " failed: Connection timed out"));
+    EXPECT_EQ(delegate->count("opened"), 0);
 }
