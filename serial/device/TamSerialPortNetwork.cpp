@@ -89,8 +89,7 @@ TamSerialPort::State::WriterTurn TamSerialPort::State::writeNetwork(const TamSer
     const bool gatedOpen = !gatingWanted() || outputLinesState(port, descriptor) == 0;
     std::unique_lock send(sendMutex);
     const size_t waiting = sendQueue.size() - sendHead;
-    if (waiting > 0 && gatedOpen && !wire.suspended() && !breakOn.load() &&
-        wire.wireWaiting() < kWirePiece) {
+    if (waiting > 0 && gatedOpen && !wire.suspended() && !breakOn.load() && wire.wireWaiting() < kWirePiece) {
         const size_t n = std::min(waiting, kWirePiece);
         wire.appendData(std::span<const uint8_t>(sendQueue.data() + sendHead, n));
         sendHead += n;
