@@ -36,6 +36,8 @@ void TamSerialPort::State::breakLine(const TamSerialPortPtr& port) {
         noteRawStream(rawBreakLogged, "send a break");
         return;
     }
+    // One break at a time: the second would end in the middle of the first.
+    std::lock_guard one(breakMutex);
     if (!waitForQueuedOut()) return;
     int err = 0;
     {
@@ -51,8 +53,7 @@ void TamSerialPort::State::breakLine(const TamSerialPortPtr& port) {
             std::this_thread::sleep_for(kBreakDuration);
             queueWire(port, link->breakBytes(false, zel::serial::networkNowMs()));
             breakOn.store(false);
-        } else if (::tcsendbreak(fd.load(), 0) != 0) {
-            // Linux holds the break for 250 ms after the output has drained.
+        } else if (::tcsendbreak(fd.load(), 0) != 0) {  // 250 ms, once the output has drained
             err = errno;
         }
     }

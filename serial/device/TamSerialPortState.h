@@ -105,6 +105,7 @@ struct TamSerialPort::State {
     std::atomic<bool> rawFlushLogged{false};
     // A network port's line is in break: data waits.
     std::atomic<bool> breakOn{false};
+    std::mutex breakMutex;  // held through a break
     // Per disappearance of the device.
     std::atomic<bool> removalHandled{false};
 
