@@ -35,6 +35,7 @@ zel::MenuBar t_ApplicationMenuBar() {
     bar.Menus.push_back({"Ablage",
                          {
                              item("Reset seriellen Anschluß", kTagResetSerialLine, "r"),
+                             item("Break senden", kTagSendBreak, "f"),
                              separator(),
                              item("Grafik-Fenster löschen", kTagClearGraphicsWindow, "g"),
                              item("ZelTerminal-Fenster löschen", kTagClearTerminalWindow, "k"),

@@ -9,5 +9,6 @@
 inline constexpr int64_t kTagResetSerialLine = 301;
 inline constexpr int64_t kTagClearGraphicsWindow = 302;
 inline constexpr int64_t kTagClearTerminalWindow = 303;
+inline constexpr int64_t kTagSendBreak = 304;
 
 zel::MenuBar t_ApplicationMenuBar();

@@ -23,6 +23,11 @@ void resetLine() {
     else t_SystemBeep();
 }
 
+void sendBreak() {
+    if (SerialConnection.connected()) s_SerialSendBreak();
+    else t_SystemBeep();
+}
+
 void clearGraphicsWindow() { g_ClearScreen(kGraphicsWindow, 0, -1); }
 
 struct Reaction {
@@ -30,8 +35,9 @@ struct Reaction {
     void (*react)();
 };
 
-constexpr std::array<Reaction, 3> kReactions = {{
+constexpr std::array<Reaction, 4> kReactions = {{
     {kResetItem, resetLine},
+    {kBreakItem, sendBreak},
     {kClearGraphicsItem, clearGraphicsWindow},
     {kClearTerminalItem, ClearTerminalWindow},
 }};

@@ -1,9 +1,10 @@
 #pragma once
-// The terminal's own reactions to three items of its "Ablage" menu.
+// The terminal's own reactions to four items of its "Ablage" menu.
 #include "events/MenuEvents.h"
 
 inline constexpr const char* kFileMenuTitle = "Ablage";
 inline constexpr const char* kResetItem = "Reset seriellen Anschluß";
+inline constexpr const char* kBreakItem = "Break senden";
 inline constexpr const char* kClearGraphicsItem = "Grafik-Fenster löschen";
 inline constexpr const char* kClearTerminalItem = "ZelTerminal-Fenster löschen";
 

@@ -67,6 +67,9 @@ void s_SerialBufferFlush() {
     t_SerialReceiveBuffer& buffer = SerialReceiveBuffer;
     buffer.Enabled = false;
     buffer.clear();
+    // What the driver holds unread would only arrive later and be printed.
+    if (const TamSerialPortPtr port = SerialConnection.Port(); port && SerialConnection.connected())
+        port->flush(TamFlush::Receive);
     const int64_t start = zel::absoluteMilliseconds();
     do {
         buffer.LastLength = 0;
@@ -74,6 +77,11 @@ void s_SerialBufferFlush() {
     } while (buffer.LastLength >= 1 && zel::absoluteMilliseconds() - start < kFlushLongestMs);
     buffer.clear();
     buffer.Enabled = true;
+}
+
+void s_SerialSendBreak() {
+    if (const TamSerialPortPtr port = SerialConnection.Port(); port && SerialConnection.connected()) port->sendBreak();
+    zel::logLine("s_SerialSendBreak: Called.");
 }
 
 void s_SerialPortReset() {

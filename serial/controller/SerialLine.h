@@ -14,9 +14,13 @@ bool s_SerialSendString(std::string_view text);
 void s_SendCursorReport(uint8_t n, int64_t line, int64_t column);
 // Ten unit separators, then the port is closed and opened again.
 void s_SerialPortReset();
+// Holds the line in break for a quarter of a second (after what was sent
+// before), while connected; waits for it.
+void s_SerialSendBreak();
 // Appends the text, background and border colour commands of the terminal
 // colours to the receive buffer.
 void s_SerialApplyColors();
-// Empties the receive buffer and waits (up to a second) until the line has
-// been quiet for 100 ms; chunks meanwhile are discarded.
+// Empties the receive buffer, drops what the open port's driver (or server)
+// holds unread, and waits (up to a second) until the line has been quiet
+// for 100 ms; chunks meanwhile are discarded.
 void s_SerialBufferFlush();

@@ -41,6 +41,10 @@ enum TamSerialPortParity : unsigned {
     TamSerialPortParityEven = 2,
 };
 
+// What a flush drops: bytes received but not yet read, bytes sent but not
+// yet on the line, or both.
+enum class TamFlush { Receive, Transmit, Both };
+
 // Line ends of text sent by the sender (files, paste): as they are, or every
 // line end (CR LF, CR or LF) made CR or CR LF.
 enum class TamLineEnds { AsTheyAre, CR, CRLF };
@@ -147,6 +151,18 @@ public:
     // Room of the send queue: a far end that does not read holds this much
     // at most, besides what the driver keeps.
     static constexpr size_t kSendQueueCapacity = 256 * 1024;
+
+    // Holds the line in the break state for kBreakDuration, after every byte
+    // queued before has gone out. Waits for the break on the caller's thread;
+    // on the main thread it only starts it. A network port asks the server
+    // (SET-CONTROL break on, then off); a raw TCP connection has no break.
+    // Failures go to the delegate; nothing happens on a closed port.
+    void sendBreak();
+    static constexpr std::chrono::milliseconds kBreakDuration{250};
+    // Drops what waits in the driver (a network port: at the server, with
+    // PURGE-DATA) and, for Transmit, the send queue. Returns at once;
+    // failures go to the delegate. A raw TCP connection cannot flush.
+    void flush(TamFlush what);
 
     // Tells the delegate that the device is gone (and waits for it), then
     // closes. Once per disappearance, however many paths notice it.

@@ -260,6 +260,9 @@ void TamSerialPort::State::changeFlowControl(std::atomic<bool>& setting, bool va
 
 void TamSerialPort::State::secondStageOfClose(const TamSerialPortPtr& port, int descriptor) {
     int closeError = 0;
+    // A break waits for the output to drain while it holds the io lock: a
+    // line held by flow control must go before the lock is waited for.
+    if (!network) zel::serial::clearFlowControl(descriptor);
     {
         // Waits for senders and setters to let go; they see the port is
         // closing and do not come back.

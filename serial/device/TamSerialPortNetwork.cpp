@@ -89,7 +89,7 @@ TamSerialPort::State::WriterTurn TamSerialPort::State::writeNetwork(const TamSer
     const bool gatedOpen = !gatingWanted() || outputLinesState(port, descriptor) == 0;
     std::unique_lock send(sendMutex);
     const size_t waiting = sendQueue.size() - sendHead;
-    if (waiting > 0 && gatedOpen && !wire.suspended() && wire.wireWaiting() < kWirePiece) {
+    if (waiting > 0 && gatedOpen && !wire.suspended() && !breakOn.load() && wire.wireWaiting() < kWirePiece) {
         const size_t n = std::min(waiting, kWirePiece);
         wire.appendData(std::span<const uint8_t>(sendQueue.data() + sendHead, n));
         sendHead += n;
@@ -105,7 +105,7 @@ TamSerialPort::State::WriterTurn TamSerialPort::State::writeNetwork(const TamSer
             inWriterList = false;
             return WriterTurn::Emptied;
         }
-        // Held by the server (FLOWCONTROL-SUSPEND) or by DSR/DCD.
+        // Held by the server (FLOWCONTROL-SUSPEND), a break or DSR/DCD.
         return WriterTurn::Held;
     }
     const std::span<const uint8_t> next = wire.wireNext();

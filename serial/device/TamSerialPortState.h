@@ -100,6 +100,12 @@ struct TamSerialPort::State {
     std::atomic<bool> noModemLines{false};
     std::atomic<bool> noModemLinesLogged{false};
     std::atomic<bool> gatingUnsupportedReported{false};
+    // Per port: a raw TCP connection's missing break and flush, said once.
+    std::atomic<bool> rawBreakLogged{false};
+    std::atomic<bool> rawFlushLogged{false};
+    // A network port's line is in break: data waits.
+    std::atomic<bool> breakOn{false};
+    std::mutex breakMutex;  // held through a break
     // Per disappearance of the device.
     std::atomic<bool> removalHandled{false};
 
@@ -212,6 +218,14 @@ struct TamSerialPort::State {
     // The same for the writer thread, which sees only ports; `descriptor` is
     // the one to wait on when Blocked.
     static WriterTurn turnOf(const TamSerialPortPtr& port, int& descriptor);
+
+    // Break and flush (TamSerialPortLineConditions.cpp).
+    // Waits until the bytes queued so far have left the send queue; false
+    // when the port closed meanwhile.
+    bool waitForQueuedOut();
+    void breakLine(const TamSerialPortPtr& port);
+    // A raw TCP connection has neither: logs once per port and kind.
+    void noteRawStream(std::atomic<bool>& logged, const char* what);
 
     // To the delegate on the main thread (TamSerialPortDelivery.cpp), after
     // everything read and reported before. From the main thread itself fn

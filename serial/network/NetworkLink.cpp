@@ -131,6 +131,20 @@ std::vector<uint8_t> NetworkLink::modemLineBytes(bool dtr, bool rts, int64_t now
     return ComPortModemLineBytes(dtr, rts);
 }
 
+std::vector<uint8_t> NetworkLink::breakBytes(bool on, int64_t nowMs) {
+    if (!speaksTelnet()) return {};
+    const uint8_t request = kRequestBreak;
+    noteSent(std::span(&request, 1), nowMs);
+    return ComPortBreakBytes(on);
+}
+
+std::vector<uint8_t> NetworkLink::purgeBytes(ComPortPurge what, int64_t nowMs) {
+    if (!speaksTelnet()) return {};
+    const uint8_t request = kPurgeData;
+    noteSent(std::span(&request, 1), nowMs);
+    return ComPortPurgeBytes(what);
+}
+
 void NetworkLink::appendData(std::span<const uint8_t> data) {
     if (speaksTelnet()) AppendEscaped(data, wire_);
     else wire_.insert(wire_.end(), data.begin(), data.end());

@@ -51,6 +51,8 @@ public:
     std::vector<uint8_t> openingBytes(const ComPortSettings& settings, int64_t nowMs);
     std::vector<uint8_t> settingsBytes(const ComPortSettings& settings, int64_t nowMs);
     std::vector<uint8_t> modemLineBytes(bool dtr, bool rts, int64_t nowMs);
+    std::vector<uint8_t> breakBytes(bool on, int64_t nowMs);
+    std::vector<uint8_t> purgeBytes(ComPortPurge what, int64_t nowMs);
     // CTS, DSR and DCD as TamModemLine bits: all up until the server says otherwise.
     int modemLines() const { return modemLines_.load(); }
     bool suspended() const { return suspended_.load(); }

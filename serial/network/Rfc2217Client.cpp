@@ -187,6 +187,16 @@ std::vector<uint8_t> ComPortModemLineBytes(bool dtr, bool rts) {
     return out;
 }
 
+std::vector<uint8_t> ComPortBreakBytes(bool on) {
+    const uint8_t value = on ? kControlBreakOn : kControlBreakOff;
+    return ComPortCommandBytes(kSetControl, std::span(&value, 1));
+}
+
+std::vector<uint8_t> ComPortPurgeBytes(ComPortPurge what) {
+    const uint8_t value = what;
+    return ComPortCommandBytes(kPurgeData, std::span(&value, 1));
+}
+
 void PendingAnswers::sent(uint8_t command, int64_t nowMs) {
     if (command >= kRequestKeyCount || slots_[command].wait != Wait::None) return;
     slots_[command] = {Wait::Waiting, nowMs};

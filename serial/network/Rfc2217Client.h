@@ -66,6 +66,11 @@ std::vector<uint8_t> ComPortCommandBytes(uint8_t command, std::span<const uint8_
 std::vector<uint8_t> ComPortSettingsBytes(const ComPortSettings& settings);
 // The SET-CONTROL values for DTR and RTS.
 std::vector<uint8_t> ComPortModemLineBytes(bool dtr, bool rts);
+// SET-CONTROL BREAK on or off.
+std::vector<uint8_t> ComPortBreakBytes(bool on);
+// PURGE-DATA for the server's receive buffer, transmit buffer or both
+// (ComPortPurge).
+std::vector<uint8_t> ComPortPurgeBytes(ComPortPurge what);
 // What the bookkeeping of answers tells apart: each command, and SET-CONTROL
 // by what it controls, since the server answers each with its own value.
 enum RequestKey : uint8_t {

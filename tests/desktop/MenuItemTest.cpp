@@ -185,7 +185,7 @@ TEST(MenuBarTest, GermanMenusWithControlShiftKeys) {
     EXPECT_EQ(menus, (std::vector<std::string>{"ZelTerminal", "Ablage", "Bearbeiten", "Fenster"}));
     // The last five are the desktop's own: sending a file, file transfers and the session capture.
     EXPECT_EQ(titlesOf(bar, "Ablage"),
-              (std::vector<std::string>{"Reset seriellen Anschluß", "", "Grafik-Fenster löschen",
+              (std::vector<std::string>{"Reset seriellen Anschluß", "Break senden", "", "Grafik-Fenster löschen",
                                         "ZelTerminal-Fenster löschen", "", "Datei senden…", "Datei übertragen…",
                                         "Datei empfangen…", "Mitschnitt starten…",
                                         "Mitschnitt beenden"}));

@@ -8,9 +8,15 @@
 #include "program/MenuReactions.h"
 #include "render/Graphics.h"
 #include "serial/controller/SerialConnection.h"
+#include "serial/controller/SerialLine.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -56,13 +62,50 @@ TEST_F(MenuReactionTest, OtherMenusAndOtherItemsOnlyLogTheTitle) {
     EXPECT_EQ(desktop->beepCount(), beeps);
 }
 
-TEST_F(MenuReactionTest, ResetWithoutAPortRingsTheBell) {
-    const int beeps = desktop->beepCount();
-    MenuEventQueue.append(menuEvent(kFileMenuTitle, kResetItem));
-    ProgramPass();
-    pumpUntil([&] { return desktop->beepCount() == beeps + 1; });
-    EXPECT_EQ(desktop->beepCount(), beeps + 1);
-    EXPECT_FALSE(log.contains("s_SerialPortReset: Called."));
+TEST_F(MenuReactionTest, ResetAndBreakWithoutAPortRingTheBell) {
+    for (const auto& [item, line] : {std::pair{kResetItem, "s_SerialPortReset: Called."},
+                                     std::pair{kBreakItem, "s_SerialSendBreak: Called."}}) {
+        SCOPED_TRACE(item);
+        const int beeps = desktop->beepCount();
+        MenuEventQueue.append(menuEvent(kFileMenuTitle, item));
+        ProgramPass();
+        pumpUntil([&] { return desktop->beepCount() == beeps + 1; });
+        EXPECT_EQ(desktop->beepCount(), beeps + 1);
+        EXPECT_FALSE(log.contains(line));
+    }
+}
+
+TEST_F(MenuReactionTest, BreakFollowsWhatWasTypedAndTheLineGoesOn) {
+    RemoteEnd remote;
+    openRemote(remote);
+    // A pseudo-terminal shows no break; the order and the line afterwards can be seen.
+    runOnProgramThread([] {
+        s_SerialSendString("ab");
+        MenuEventQueue.append(menuEvent(kFileMenuTitle, kBreakItem));
+        ProgramPass();
+        s_SerialSendString("cd");
+    });
+    EXPECT_TRUE(log.contains("s_SerialSendBreak: Called."));
+    EXPECT_EQ(readRemote(remote, 4), "abcd");
+}
+
+TEST_F(MenuReactionTest, ClearingTheTerminalWindowDropsWhatTheDriverHoldsUnread) {
+    RemoteEnd remote;
+    openRemote(remote);
+    // In packet mode the far end hears the near end's flushes.
+    int on = 1;
+    ASSERT_EQ(::ioctl(remote.descriptor(), TIOCPKT, &on), 0);
+    MenuEventQueue.append(menuEvent(kFileMenuTitle, kClearTerminalItem));
+    runOnProgramThread([] { ProgramPass(); });
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(status & TIOCPKT_FLUSHREAD) && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{remote.descriptor(), POLLIN, 0};
+        uint8_t packet[4097];
+        if (::poll(&p, 1, 50) == 1 && ::read(remote.descriptor(), packet, sizeof packet) > 0) status |= packet[0];
+    }
+    EXPECT_TRUE(status & TIOCPKT_FLUSHREAD);
+    EXPECT_FALSE(status & TIOCPKT_FLUSHWRITE) << "what was typed must still go out";
 }
 
 TEST_F(MenuReactionTest, ResetSendsTenUnitSeparatorsAndOpensAgain) {

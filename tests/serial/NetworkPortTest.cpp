@@ -5,7 +5,9 @@
 #include "support/Ser2net.h"
 
 #include "serial/controller/PortProblems.h"
+#include "serial/network/NetworkConnect.h"
 #include "serial/network/NetworkProblems.h"
+#include "platform/MainThread.h"
 
 #include <asm/termbits.h>
 #include <netinet/in.h>
@@ -13,6 +15,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <mutex>
 #include <numeric>
 #include <thread>
 
@@ -211,4 +215,252 @@ TEST_F(NetworkPortTest, APlainTelnetServerOrGarbageIsSaidAndTheBytesStillFlow) {
     closeAndWait(confused);
     garbage.join();
     ::close(listener);
+}
+
+namespace {
+
+// A COM port server of our own: it takes the option and keeps every byte
+// the client sends, so that a test can look for exact commands.
+class RecordingServer {
+public:
+    RecordingServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 1) != 0)
+            ADD_FAILURE() << "no listening socket";
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~RecordingServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        ::close(listener_);
+    }
+    std::string url() const { return "rfc2217://127.0.0.1:" + std::to_string(port_); }
+    // Where `wanted` begins at or after `from`; npos when it has not come.
+    size_t find(const std::vector<uint8_t>& wanted, size_t from = 0) {
+        std::lock_guard lock(mutex_);
+        if (from > bytes_.size()) return std::string::npos;
+        const auto at = std::search(bytes_.begin() + static_cast<std::ptrdiff_t>(from), bytes_.end(), wanted.begin(),
+                                    wanted.end());
+        return at == bytes_.end() ? std::string::npos : static_cast<size_t>(at - bytes_.begin());
+    }
+
+private:
+    void serve() {
+        const int c = ::accept(listener_, nullptr, nullptr);
+        if (c < 0) return;
+        const uint8_t takeComPort[] = {255, 253, 44};  // IAC DO COM-PORT-OPTION
+        (void)!::write(c, takeComPort, sizeof takeComPort);
+        uint8_t buffer[4096];
+        ssize_t n;
+        while ((n = ::read(c, buffer, sizeof buffer)) > 0) {
+            std::lock_guard lock(mutex_);
+            bytes_.insert(bytes_.end(), buffer, buffer + n);
+        }
+        ::close(c);
+    }
+
+    int listener_ = -1;
+    uint16_t port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<uint8_t> bytes_;
+};
+
+} // namespace
+
+TEST_F(NetworkPortTest, BreakAndFlushGoToTheServerAsComPortCommands) {
+    RecordingServer recorder;
+    auto port = portAt(recorder.url());
+    openAndWait(port);
+    // IAC SB COM-PORT-OPTION SET-CONTROL value IAC SE, value 5 break on, 6 off.
+    const std::vector<uint8_t> breakOn = {255, 250, 44, 5, 5, 255, 240}, breakOff = {255, 250, 44, 5, 6, 255, 240};
+    const std::vector<uint8_t> during = {'d', 'u', 'r', 'i', 'n', 'g'};
+    std::thread breaker([&] { port->sendBreak(); });
+    EXPECT_TRUE(pumpUntil([&] { return recorder.find(breakOn) != std::string::npos; }));
+    // Data waits while the line is in break, as the driver holds it on a local line.
+    ASSERT_EQ(port->queueData(during), TamQueueResult::Queued);
+    breaker.join();
+    EXPECT_TRUE(pumpUntil([&] { return recorder.find(during) != std::string::npos; }));
+    EXPECT_LT(recorder.find(breakOn), recorder.find(breakOff));
+    EXPECT_LT(recorder.find(breakOff), recorder.find(during));
+
+    // PURGE-DATA: 1 the server's receive buffer, 2 its transmit buffer, 3 both.
+    const struct {
+        TamFlush what;
+        uint8_t value;
+    } purges[] = {{TamFlush::Receive, 1}, {TamFlush::Transmit, 2}, {TamFlush::Both, 3}};
+    size_t from = recorder.find(during);
+    for (const auto& p : purges) {
+        SCOPED_TRACE(int(p.value));
+        port->flush(p.what);
+        const std::vector<uint8_t> purge = {255, 250, 44, 12, p.value, 255, 240};
+        EXPECT_TRUE(pumpUntil([&] { return recorder.find(purge, from) != std::string::npos; }));
+        from = recorder.find(purge, from);
+    }
+    closeAndWait(port);
+}
+
+TEST_F(NetworkPortTest, AFlushReachesTheDeviceBehindSer2netAndABreakKeepsTheLineGoing) {
+    auto port = portAt(server->url(0));
+    openAndWait(port);
+    FlushWatch watch(rfcDevice);
+    // Once bytes from the device arrive, ser2net has opened it, and the
+    // flushes of its opening are past.
+    rfcDevice.write({'u', 'p'});
+    ASSERT_TRUE(pumpUntil([&] { return delegate->received.size() >= 2; }));
+    watch.drain();
+    const struct {
+        TamFlush what;
+        int bits;
+    } cases[] = {
+        {TamFlush::Receive, TIOCPKT_FLUSHREAD},
+        {TamFlush::Transmit, TIOCPKT_FLUSHWRITE},
+        {TamFlush::Both, TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.what));
+        port->flush(c.what);
+        // ser2net drops the device's input along with a transmit purge.
+        EXPECT_EQ(watch.waitFor(c.bits) & c.bits, c.bits);
+    }
+    port->flush(TamFlush::Receive);
+    EXPECT_EQ(watch.waitFor(TIOCPKT_FLUSHREAD), TIOCPKT_FLUSHREAD) << "a receive purge dropped what was to be sent";
+    // ser2net passes the break to the device, where a pseudo-terminal shows
+    // nothing of it: the line goes on.
+    std::thread([&] { port->sendBreak(); }).join();
+    ASSERT_EQ(port->queueData("after"), TamQueueResult::Queued);
+    EXPECT_TRUE(watch.waitForData(5));
+    EXPECT_EQ(watch.data, std::vector<uint8_t>({'a', 'f', 't', 'e', 'r'}));
+    EXPECT_TRUE(delegate->errors.empty());
+}
+
+TEST_F(NetworkPortTest, ARawTcpStreamHasNeitherBreakNorFlushAndSaysSoOnce) {
+    auto port = portAt(server->url(1));
+    openAndWait(port);
+    for (int i = 0; i < 2; ++i) {
+        std::thread([&] { port->sendBreak(); }).join();
+        port->flush(TamFlush::Both);
+    }
+    const std::string prefix = "TamSerialPort: " + port->path() + " is a raw TCP stream and cannot ";
+    EXPECT_EQ(log.count(prefix + "send a break; ignored"), 1u);
+    EXPECT_EQ(log.count(prefix + "flush its buffers; ignored"), 1u);
+    ASSERT_EQ(port->queueData("raw"), TamQueueResult::Queued);
+    EXPECT_EQ(rawDevice.read(3), std::vector<uint8_t>({'r', 'a', 'w'}));
+    EXPECT_TRUE(delegate->errors.empty());
+}
+
+namespace {
+
+// ser2net listening on the IPv6 loopback only.
+class NetworkPortIpv6Test : public SerialFixture {
+protected:
+    void SetUp() override {
+        SerialFixture::SetUp();
+        if (Ser2net::program().empty()) GTEST_SKIP() << "ser2net is not installed";
+        if (!Ser2net::hasIpv6Loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback (::1)";
+        server = std::make_unique<Ser2net>(std::vector<Ser2net::Entry>{
+            {Ser2net::Kind::Rfc2217, rfcDevice.path(), 0, true},
+            {Ser2net::Kind::RawTcp, rawDevice.path(), 0, true},
+        });
+        ASSERT_TRUE(server->start()) << "ser2net did not start on ::1";
+    }
+    void TearDown() override {
+        SerialFixture::TearDown();
+        server.reset();
+    }
+
+    PtyPair rfcDevice, rawDevice;
+    std::unique_ptr<Ser2net> server;
+};
+
+} // namespace
+
+TEST_F(NetworkPortIpv6Test, BytesGoBothWaysToAnAddressInBrackets) {
+    const struct {
+        size_t entry;
+        PtyPair* device;
+    } cases[] = {{0, &rfcDevice}, {1, &rawDevice}};
+    for (const auto& c : cases) {
+        const std::string url = server->url(c.entry);
+        SCOPED_TRACE(url);
+        ASSERT_NE(url.find("://[::1]:"), std::string::npos);
+        delegate->received.clear();
+        auto port = TamSerialPort::serialPortWithPath(url);
+        ASSERT_TRUE(port);
+        port->setDelegate(delegate);
+        openAndWait(port);
+        const std::vector<uint8_t> all = allByteValues();
+        ASSERT_EQ(port->queueData(all), TamQueueResult::Queued);
+        EXPECT_EQ(c.device->read(all.size()), all);
+        c.device->write(all);
+        EXPECT_TRUE(pumpUntil([&] { return delegate->received.size() >= all.size(); }));
+        EXPECT_EQ(delegate->received, all);
+        closeAndWait(port);
+    }
+    EXPECT_TRUE(delegate->errors.empty());
+}
+
+namespace {
+
+// A listening socket whose accept queue is full: the kernel drops further
+// connection requests, so a connect to it neither succeeds nor fails.
+class FullListener {
+public:
+    FullListener() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        // Backlog 0 still queues one connection; nobody accepts it.
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 0) != 0)
+            ADD_FAILURE() << "no listening socket";
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        // The first filler fills the queue; the second, in case the first was
+        // not counted yet, hangs or fills it.
+        for (bool wait : {true, false}) {
+            const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (wait ? 0 : SOCK_NONBLOCK), 0);
+            const int r = ::connect(filler, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            if (wait && r != 0) ADD_FAILURE() << "the first filler did not connect";
+            fillers_.push_back(filler);
+        }
+    }
+    ~FullListener() {
+        for (int f : fillers_) ::close(f);
+        ::close(listener_);
+    }
+    std::string url() const { return "rfc2217://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int listener_ = -1;
+    uint16_t port_ = 0;
+    std::vector<int> fillers_;
+};
+
+} // namespace
+
+TEST_F(NetworkPortTest, AConnectThatNeverCompletesEndsAfterFiveSecondsWithoutHoldingTheMainThread) {
+    FullListener hanging;
+    auto port = portAt(hanging.url());
+    const auto start = std::chrono::steady_clock::now();
+    port->open();
+    // The main thread goes on serving while the connect waits.
+    int served = 0;
+    std::thread([&] { zel::runOnMain([&] { ++served; }); }).join();
+    EXPECT_TRUE(pumpUntil([&] { return served == 1; }, std::chrono::seconds(1)));
+    EXPECT_TRUE(pumpUntil([&] { return delegate->errorCount(ETIMEDOUT) == 1; }, std::chrono::seconds(30)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, zel::net::kConnectTimeout);
+    EXPECT_FALSE(port->isOpen());
+    ASSERT_EQ(delegate->errors.size(), 1u);
+    EXPECT_EQ(delegate->errors[0].localizedDescription,
+              port->path() + " antwortet nicht (keine Verbindung nach 5 Sekunden)");
+    EXPECT_TRUE(log.contains("TamSerialPort: connecting to " + port->path() + " failed: Connection timed out"));
+    EXPECT_EQ(delegate->count("opened"), 0);
 }

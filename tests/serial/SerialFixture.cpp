@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,6 +67,48 @@ std::vector<uint8_t> PtyPair::readAvailable() {
     ssize_t n;
     while ((n = ::read(master_, buffer, sizeof buffer)) > 0) out.insert(out.end(), buffer, buffer + n);
     return out;
+}
+
+FlushWatch::FlushWatch(const PtyPair& pty) : master_(pty.farEnd()) {
+    int on = 1;
+    EXPECT_EQ(::ioctl(master_, TIOCPKT, &on), 0);
+}
+
+FlushWatch::~FlushWatch() {
+    int off = 0;
+    ::ioctl(master_, TIOCPKT, &off);
+}
+
+bool FlushWatch::readPacket(int waitMs) {
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, waitMs) <= 0) return false;
+    uint8_t packet[4097];
+    const ssize_t n = ::read(master_, packet, sizeof packet);
+    if (n <= 0) return false;
+    if (packet[0] == TIOCPKT_DATA) data.insert(data.end(), packet + 1, packet + n);
+    else seen_ |= packet[0];
+    return true;
+}
+
+int FlushWatch::waitFor(int bits) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((seen_ & bits) != bits && std::chrono::steady_clock::now() < deadline) readPacket(50);
+    const int seen = seen_;
+    seen_ = 0;
+    return seen;
+}
+
+bool FlushWatch::waitForData(size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (data.size() < count && std::chrono::steady_clock::now() < deadline) readPacket(50);
+    return data.size() >= count;
+}
+
+void FlushWatch::drain() {
+    while (readPacket(0)) {
+    }
+    seen_ = 0;
+    data.clear();
 }
 
 void RecordingDelegate::serialPortWasOpened(const TamSerialPortPtr&) {

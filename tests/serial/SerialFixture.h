@@ -40,6 +40,31 @@ private:
     std::string path_;
 };
 
+// The far end of a pair in packet mode (TIOCPKT) while it lives: besides the
+// data it hears the near end's flushes, as the status bits
+// TIOCPKT_FLUSHREAD (received bytes dropped) and TIOCPKT_FLUSHWRITE (bytes
+// to send dropped). A pseudo-terminal has no break to show.
+class FlushWatch {
+public:
+    explicit FlushWatch(const PtyPair& pty);
+    ~FlushWatch();
+    // Reads until every status bit of `bits` was seen since the last call or
+    // a few seconds passed; returns the bits seen.
+    int waitFor(int bits);
+    // Reads what waits now: the flushes of the connection's start are nobody's news.
+    void drain();
+    // Reads until `data` holds at least `count` bytes or a few seconds passed.
+    bool waitForData(size_t count);
+    // The data read so far, without the packet headers.
+    std::vector<uint8_t> data;
+
+private:
+    // One packet if one comes within `waitMs`; false when none came.
+    bool readPacket(int waitMs);
+    int master_;
+    int seen_ = 0;
+};
+
 // Records the delegate calls in order; checks each runs on the main thread.
 class RecordingDelegate : public TamSerialPortDelegate {
 public:

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -431,3 +432,68 @@ TEST_F(SerialPortTest, APortWithoutDelegateWorks) {
 }
 
 } // namespace
+
+TEST_F(SerialPortTest, EachFlushReachesTheDriverAndTheFarEndHearsIt) {
+    PtyPair pty;
+    auto port = portOn(pty);
+    port->flush(TamFlush::Both);  // closed: nothing happens
+    openAndWait(port);
+    FlushWatch watch(pty);
+    const struct {
+        TamFlush what;
+        int bits;
+    } cases[] = {
+        {TamFlush::Receive, TIOCPKT_FLUSHREAD},
+        {TamFlush::Transmit, TIOCPKT_FLUSHWRITE},
+        {TamFlush::Both, TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.what));
+        // A value outside the three flushes nothing: the next flush is heard alone.
+        port->flush(static_cast<TamFlush>(7));
+        port->flush(c.what);
+        EXPECT_EQ(watch.waitFor(c.bits), c.bits);
+    }
+    EXPECT_TRUE(delegate->errors.empty());
+}
+
+TEST_F(SerialPortTest, AFlushOfTheSendSideDropsTheSendQueueToo) {
+    PtyPair pty;
+    auto port = portOn(pty);
+    openAndWait(port);
+    FlushWatch watch(pty);
+    // The far end reads nothing: the pseudo-terminal fills and the rest waits in the queue.
+    const std::vector<uint8_t> load(200 * 1024, 'x');
+    ASSERT_EQ(port->queueData(load), TamQueueResult::Queued);
+    ASSERT_TRUE(pumpUntil([&] { return port->queuedBytes() < load.size(); }));
+    port->flush(TamFlush::Transmit);
+    EXPECT_EQ(port->queuedBytes(), 0u);
+    EXPECT_EQ(watch.waitFor(TIOCPKT_FLUSHWRITE), TIOCPKT_FLUSHWRITE);
+    ASSERT_EQ(port->queueData("end"), TamQueueResult::Queued);
+    const auto endArrived = [&] {
+        return watch.data.size() >= 3 && std::equal(watch.data.end() - 3, watch.data.end(), "end");
+    };
+    while (!endArrived() && watch.waitForData(watch.data.size() + 1)) {
+    }
+    EXPECT_TRUE(endArrived());
+    EXPECT_LT(watch.data.size(), load.size() / 2);
+}
+
+TEST_F(SerialPortTest, ABreakFollowsWhatWasQueuedAndTheLineGoesOn) {
+    PtyPair pty;
+    auto port = portOn(pty);
+    port->sendBreak();  // closed: nothing happens
+    openAndWait(port);
+    // A pseudo-terminal has no break: the driver takes the call and shows the
+    // far end nothing. What can be seen is the order and the line afterwards.
+    ASSERT_EQ(port->queueData("before"), TamQueueResult::Queued);
+    std::thread breaker([&] { port->sendBreak(); });
+    EXPECT_EQ(pty.read(6), std::vector<uint8_t>({'b', 'e', 'f', 'o', 'r', 'e'}));
+    breaker.join();
+    // The main thread only starts a break.
+    port->sendBreak();
+    ASSERT_EQ(port->queueData("after"), TamQueueResult::Queued);
+    EXPECT_EQ(pty.read(5), std::vector<uint8_t>({'a', 'f', 't', 'e', 'r'}));
+    pumpFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(delegate->errors.empty());
+}

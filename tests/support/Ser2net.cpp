@@ -22,21 +22,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* accepterOf(Ser2net::Kind kind) {
-    switch (kind) {
-    case Ser2net::Kind::Rfc2217: return "telnet(rfc2217),tcp,127.0.0.1,";
-    case Ser2net::Kind::Telnet: return "telnet,tcp,127.0.0.1,";
-    case Ser2net::Kind::RawTcp: return "tcp,127.0.0.1,";
-    }
-    return "";
+std::string accepterOf(const Ser2net::Entry& e) {
+    const char* stack = e.kind == Ser2net::Kind::Rfc2217 ? "telnet(rfc2217),tcp,"
+                        : e.kind == Ser2net::Kind::Telnet ? "telnet,tcp,"
+                                                          : "tcp,";
+    return stack + std::string(e.ipv6 ? "::1," : "127.0.0.1,") + std::to_string(e.port);
 }
 
-// Whether something listens on 127.0.0.1:port, from the kernel's table.
-bool listening(uint16_t port) {
-    std::ifstream table("/proc/net/tcp");
+// Whether something listens on the entry's loopback port, from the kernel's table.
+bool listening(const Ser2net::Entry& e) {
+    std::ifstream table(e.ipv6 ? "/proc/net/tcp6" : "/proc/net/tcp");
     std::string line;
-    char wanted[32];
-    std::snprintf(wanted, sizeof wanted, "0100007F:%04X", port);
+    char wanted[64];
+    std::snprintf(wanted, sizeof wanted, "%s:%04X", e.ipv6 ? "00000000000000000000000001000000" : "0100007F", e.port);
     while (std::getline(table, line)) {
         std::istringstream fields(line);
         std::string slot, local, remote, state;
@@ -68,6 +66,14 @@ uint16_t Ser2net::freePort() {
     return port;
 }
 
+bool Ser2net::hasIpv6Loopback() {
+    std::ifstream addresses("/proc/net/if_inet6");
+    std::string address;
+    while (std::getline(addresses, address))
+        if (address.rfind("00000000000000000000000000000001", 0) == 0) return true;
+    return false;
+}
+
 Ser2net::Ser2net(std::vector<Entry> entries, std::vector<std::string> options) : entries_(std::move(entries)) {
     char folder[] = "/tmp/zel-ser2net-XXXXXX";
     if (::mkdtemp(folder)) folder_ = folder;
@@ -76,7 +82,7 @@ Ser2net::Ser2net(std::vector<Entry> entries, std::vector<std::string> options) :
         Entry& e = entries_[i];
         e.port = freePort();
         yaml << "connection: &port" << i << "\n"
-             << "  accepter: " << accepterOf(e.kind) << e.port << "\n"
+             << "  accepter: " << accepterOf(e) << "\n"
              << "  connector: serialdev," << e.device << ",local\n"
              << "  options:\n"
              << "    kickolduser: true\n";
@@ -113,7 +119,7 @@ bool Ser2net::start() {
     const auto deadline = Clock::now() + std::chrono::seconds(20);
     while (Clock::now() < deadline) {
         bool all = true;
-        for (const Entry& e : entries_) all = all && listening(e.port);
+        for (const Entry& e : entries_) all = all && listening(e);
         if (all) return true;
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -143,5 +149,6 @@ void Ser2net::stop() {
 
 std::string Ser2net::url(size_t i) const {
     const Entry& e = entries_.at(i);
-    return std::string(e.kind == Kind::RawTcp ? "tcp" : "rfc2217") + "://127.0.0.1:" + std::to_string(e.port);
+    return std::string(e.kind == Kind::RawTcp ? "tcp" : "rfc2217") + (e.ipv6 ? "://[::1]:" : "://127.0.0.1:") +
+           std::to_string(e.port);
 }

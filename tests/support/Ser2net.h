@@ -16,12 +16,15 @@ public:
         Kind kind;
         std::string device;  // the pseudo-terminal's path
         uint16_t port = 0;   // chosen free
+        bool ipv6 = false;   // listens on ::1 instead of 127.0.0.1
     };
 
     // The ser2net program, or empty when it is not installed.
     static std::string program();
     // A local TCP port nobody listens on now.
     static uint16_t freePort();
+    // Whether the machine has the IPv6 loopback address.
+    static bool hasIpv6Loopback();
 
     // `options`: further lines for every connection's options ("chardelay: false").
     explicit Ser2net(std::vector<Entry> entries, std::vector<std::string> options = {});
