@@ -1,6 +1,7 @@
 // Transfers with lrzsz itself on the far end of a pseudo-terminal.
 #include "TransferFixture.h"
 
+#include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialLine.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 
@@ -237,6 +238,30 @@ TEST_P(Cancel, FromTheFarSideEndsWithItsMessage) {
     EXPECT_EQ(result.Failure, TransferFailure::CancelledByFarEnd) << result.Message;
     EXPECT_EQ(result.Message, "Übertragung fehlgeschlagen: von der Gegenseite abgebrochen.");
     EXPECT_TRUE(std::filesystem::is_empty(folder("received")));
+    expectPlainTextBothWays();
+}
+
+// Closing the port mid-way: the child, which writes to the device on a
+// descriptor of its own, is stopped; the close completes as always, and the
+// port opened again carries text both ways.
+TEST_P(Cancel, ClosingThePortEndsTheTransfer) {
+    connect(GetParam());
+    if (IsSkipped()) return;
+    const std::string file = randomFile(folder("ours"), "gross.bin", kSlowSize, 9);
+    far.run({"rx", "-b", "gross.bin"}, folder("theirs"));
+    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::XmodemChecksum, TransferDirection::Send, {file}, {}, {}}));
+    ASSERT_TRUE(pumpFor([&] { return !observer->progress_.empty() && observer->progress_.back().Bytes > 0; }, 30s));
+    controller->openOrClosePort();
+    TransferResult result = awaitResult(10s);
+    EXPECT_FALSE(result.Succeeded);
+    EXPECT_FALSE(result.CancelledHere);
+    EXPECT_EQ(result.Message, "Übertragung fehlgeschlagen: Die Verbindung ist getrennt.");
+    EXPECT_TRUE(pumpFor([] { return !SerialConnection.connected(); }, 10s));
+    // The far receiver gives up on its own; the line is plain again.
+    far.signal(SIGKILL);
+    awaitFar(10s);
+    controller->openOrClosePort();
+    ASSERT_TRUE(pumpFor([] { return SerialConnection.connected(); }, 10s));
     expectPlainTextBothWays();
 }
 
