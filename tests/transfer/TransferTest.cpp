@@ -184,13 +184,15 @@ TEST_F(TransferFixture, AFarZmodemSenderStartsAReceiveUnlessTheSettingIsOff) {
 // After a cancel, either side's, the line carries text both ways again.
 class Cancel : public TransferFixture, public ::testing::WithParamInterface<Wiring> {
 protected:
+    // Ours first: once the far end read it, a network port's server has the
+    // device open too, and the far end's text has a way back.
     void expectPlainTextBothWays() {
-        far.write("wieder da\r\n");
-        EXPECT_TRUE(pumpFor([] { return terminalText().find("wieder da") != std::string::npos; }, 10s));
         bool sent = false;
         runOnProgramThread([&] { sent = s_SerialSendString("auch hier"); });
         EXPECT_TRUE(sent);
         EXPECT_NE(far.readUntil("auch hier", 10s).find("auch hier"), std::string::npos);
+        far.write("wieder da\r\n");
+        EXPECT_TRUE(pumpFor([] { return terminalText().find("wieder da") != std::string::npos; }, 10s));
     }
     // A transfer slow enough on a pseudo-terminal to be caught mid-way:
     // XMODEM waits for every 128-byte block's answer.
@@ -231,8 +233,15 @@ TEST_P(Cancel, FromTheFarSideEndsWithItsMessage) {
     // sequence follows, as lrzsz and a user pressing Ctrl-X send it.
     far.signal(SIGKILL);
     awaitFar(10s);
-    far.write(std::string(8, '\x18') + std::string(8, '\b'));
-    TransferResult result = awaitResult(30s);
+    // A sequence that lands inside a block still on its way (a network port
+    // buffers) is taken as the block's data: the user presses again.
+    const size_t before = observer->results.size();
+    for (int press = 0; press < 10 && observer->results.size() == before; ++press) {
+        far.write(std::string(8, '\x18') + std::string(8, '\b'));
+        pumpFor([&] { return observer->results.size() > before; }, 3s);
+    }
+    ASSERT_GT(observer->results.size(), before) << "the transfer did not end";
+    const TransferResult result = observer->results.back();
     EXPECT_FALSE(result.Succeeded);
     EXPECT_FALSE(result.CancelledHere);
     EXPECT_EQ(result.Failure, TransferFailure::CancelledByFarEnd) << result.Message;
