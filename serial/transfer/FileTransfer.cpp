@@ -467,7 +467,7 @@ void FileTransfer::feedChild(Pipes& pipes, TransferReport& report, int openDescr
             // Nothing moving for the silence limit: the far end is silent.
             if (moved(report)) lastMoveAt = after;
             else if (after - lastMoveAt >= request_.SilenceLimit) stopSilent();
-            if (port_->fileDescriptor() != openDescriptor) stop(StopReason::LineLost);
+            if (openDescriptor == 0 || port_->fileDescriptor() != openDescriptor) stop(StopReason::LineLost);
             if (listener_.progress) listener_.progress(progressOf(report));
         }
     }
