@@ -89,31 +89,53 @@ struct Relayed {
         ::close(pair[1]);
         relay = std::thread([master, end = pair[0]] {
             char buffer[16384];
+            bool hungUp = false;
             for (;;) {
-                pollfd fds[2] = {{master, POLLIN, 0}, {end, POLLIN, 0}};
+                pollfd fds[2] = {{hungUp ? -1 : master, POLLIN, 0}, {end, POLLIN, 0}};
                 if (::poll(fds, 2, -1) < 0 && errno != EINTR) break;
                 if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
                     const ssize_t n = ::read(end, buffer, sizeof buffer);
-                    if (n <= 0 || ::write(master, buffer, static_cast<size_t>(n)) != n) break;
+                    if (n <= 0) break;  // the program ended
+                    if (!hungUp && ::write(master, buffer, static_cast<size_t>(n)) != n) hungUp = true;
                 }
-                if (fds[0].revents & POLLIN) {
+                if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
                     const ssize_t n = ::read(master, buffer, sizeof buffer);
                     if (n > 0) ::send(end, buffer, static_cast<size_t>(n), MSG_NOSIGNAL);
+                    // Every near end closed: the program's line hangs up. It
+                    // reads the end of its input; what it still writes is
+                    // taken and dropped, so that it ends of its own accord.
+                    else if (n < 0 && errno != EAGAIN && errno != EINTR) hungUp = true;
                 }
+                if (hungUp) ::shutdown(end, SHUT_WR);
             }
             ::close(end);
         });
     }
-    bool wellEnded();
+    bool wellEnded(std::chrono::steady_clock::time_point deadline);
 };
 
-bool exitedWell(pid_t pid) {
+// A run that stalls ends as a failure, never a hung benchmark.
+constexpr auto kLongestRun = std::chrono::seconds(60);
+
+// Whether the program ended well within the deadline; killed when it did not end.
+bool exitedWell(pid_t pid, std::chrono::steady_clock::time_point deadline) {
+    if (pid <= 0) return false;
     int status = 0;
-    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (done < 0 && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
-bool Relayed::wellEnded() {
-    const bool well = exitedWell(pid);
+bool Relayed::wellEnded(std::chrono::steady_clock::time_point deadline) {
+    const bool well = exitedWell(pid, deadline);
     if (relay.joinable()) relay.join();
     return well;
 }
@@ -156,11 +178,14 @@ void runOurs(benchmark::State& state, const Case& c) {
             done.notify_all();
         };
         {
+            const auto deadline = std::chrono::steady_clock::now() + kLongestRun;
             FileTransfer transfer(port, {c.Protocol, TransferDirection::Send, {scratch.file}, {}, {}}, listener);
             std::unique_lock lock(mutex);
+            if (!done.wait_until(lock, deadline, [&] { return finished; })) transfer.cancel();
             done.wait(lock, [&] { return finished; });
+            if (!receiver.wellEnded(deadline) || !succeeded) state.SkipWithError("transfer failed");
         }
-        if (!receiver.wellEnded() || !succeeded) state.SkipWithError("transfer failed");
+        if (state.error_occurred()) break;
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
     port->close();
@@ -168,27 +193,36 @@ void runOurs(benchmark::State& state, const Case& c) {
     desktop.processEvents();
 }
 
+// The sender alone on the near end. It is the near end's only holder, so
+// that its end hangs the line up: lrzsz flushes its terminal when it ends,
+// which on a pseudo-terminal can throw away its last answer ("OO" after
+// ZMODEM's ZFIN) before the far end read it, and the receiver would wait
+// for it three times ten seconds instead of seeing the line drop.
 void runFloor(benchmark::State& state, const Case& c) {
     Scratch scratch;
     Pty pty;
-    const int near = pty.path.empty() ? -1 : ::open(pty.path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (near < 0) {
+    if (pty.path.empty()) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    termios raw{};
-    ::tcgetattr(near, &raw);
-    ::cfmakeraw(&raw);
-    ::tcsetattr(near, TCSANOW, &raw);
     std::vector<std::string> sender = c.Sender;
     sender.push_back(scratch.file);
     for (auto _ : state) {
+        const auto deadline = std::chrono::steady_clock::now() + kLongestRun;
+        const int near = ::open(pty.path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        termios raw{};
+        ::tcgetattr(near, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(near, TCSANOW, &raw);
         Relayed receiver(pty.master, c.Receiver, scratch.folder + "/far");
-        const pid_t sending = spawnOn(near, sender, scratch.folder);
-        const bool well = exitedWell(sending);
-        if (!receiver.wellEnded() || !well) state.SkipWithError("transfer failed");
+        const pid_t sending = near < 0 ? -1 : spawnOn(near, sender, scratch.folder);
+        if (near >= 0) ::close(near);
+        const bool well = exitedWell(sending, deadline);
+        if (!receiver.wellEnded(deadline) || !well) {
+            state.SkipWithError("transfer failed");
+            break;
+        }
     }
-    ::close(near);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
 }
 

@@ -220,10 +220,15 @@ void askToSendFiles(QWidget* parent) {
     form.form->addRow(QStringLiteral("Dateien:"), files);
     form.form->addRow(QString(), choose);
     QObject::connect(choose, &QPushButton::clicked, &form.dialog, [&] {
-        const QStringList chosen = QFileDialog::getOpenFileNames(&form.dialog, QStringLiteral("Öffnen"), rememberedFolder());
+        QStringList chosen;
+        if (const auto testFiles = testChosenFiles())
+            for (const std::string& file : *testFiles) chosen.push_back(QString::fromStdString(file));
+        else
+            chosen = QFileDialog::getOpenFileNames(&form.dialog, QStringLiteral("Öffnen"), rememberedFolder());
         if (chosen.isEmpty()) return;
         files->clear();
         files->addItems(chosen);
+        recordTestState("transfer-files", std::to_string(chosen.size()));
         form.accept->setDefault(true);
         form.accept->setFocus();
     });

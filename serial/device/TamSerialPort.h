@@ -146,6 +146,12 @@ public:
     // never called again. An empty function removes it.
     using ReceiveTap = std::function<void(std::span<const uint8_t>)>;
     void setReceiveTap(ReceiveTap tap);
+    // A descriptor of its own on the open local device, blocking and
+    // write-only, for a program that writes to the line itself (a file
+    // transfer's child); the caller closes it. -1 when not open, for a
+    // network port, or when DSR or DCD gate the output (only our writer
+    // obeys them). Reading stays with the port.
+    int openOutputForProgram();
     // Bytes waiting in the send queue.
     size_t queuedBytes() const;
     // Room of the send queue: a far end that does not read holds this much

@@ -100,23 +100,29 @@ std::string TransferSuccessText(const std::vector<std::string>& names, uint64_t 
 
 struct FileTransfer::Pipes {
     int toChild = -1, childIn = -1;     // a socket pair: send() without SIGPIPE
-    int fromChild = -1, childOut = -1;  // the child's standard output
+    int fromChild = -1, childOut = -1;  // the child's standard output: a pipe, or the line itself
     int errors = -1, childErr = -1;     // its standard error
     ~Pipes() {
         for (int* fd : {&toChild, &childIn, &fromChild, &childOut, &errors, &childErr}) closeIfOpen(*fd);
     }
-    bool make() {
-        int pair[2], out[2], err[2];
+    // Input and standard error always; the output through a pipe unless
+    // the child writes to the line itself (`output`, taken over).
+    bool make(int output) {
+        int pair[2], err[2];
+        childOut = output;
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
         toChild = pair[0];
         childIn = pair[1];
-        if (::pipe2(out, O_CLOEXEC) != 0) return false;
-        fromChild = out[0];
-        childOut = out[1];
         if (::pipe2(err, O_CLOEXEC) != 0) return false;
         errors = err[0];
         childErr = err[1];
-        return ::fcntl(toChild, F_SETFL, O_NONBLOCK) == 0 && ::fcntl(errors, F_SETFL, O_NONBLOCK) == 0;
+        if (::fcntl(toChild, F_SETFL, O_NONBLOCK) != 0 || ::fcntl(errors, F_SETFL, O_NONBLOCK) != 0) return false;
+        if (output >= 0) return true;
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0) return false;
+        fromChild = out[0];
+        childOut = out[1];
+        return true;
     }
 };
 
@@ -150,36 +156,57 @@ std::optional<std::string> FileTransfer::findProgram(const std::string& name) {
 }
 
 void FileTransfer::stopSilent() {
-    {
-        std::lock_guard lock(mutex_);
-        if (cancelled_) return;
-        silent_ = true;
-    }
-    zel::logLine("FileTransfer: The far end is silent, transfer stopped.");
-    cancel();
+    if (stop(StopReason::Silent)) zel::logLine("FileTransfer: The far end is silent, transfer stopped.");
 }
 
-void FileTransfer::cancel() {
+void FileTransfer::cancel() { stop(StopReason::Cancelled); }
+
+bool FileTransfer::stop(StopReason reason) {
     std::lock_guard lock(mutex_);
-    if (cancelled_) return;
-    cancelled_ = true;
-    cancelledAt_ = Clock::now();
+    if (stopped_ != StopReason::None) return false;
+    stopped_ = reason;
+    stoppedAt_ = Clock::now();
     if (child_ > 0) ::kill(child_, SIGTERM);
     const uint64_t one = 1;
     if (wake_ >= 0) [[maybe_unused]] auto n = ::write(wake_, &one, sizeof one);
+    return true;
 }
 
 void FileTransfer::tapped(std::span<const uint8_t> bytes) {
     bytesIn_ += bytes.size();
     std::lock_guard lock(mutex_);
-    if (inbox_.size() + bytes.size() > kLongestInbox) {
+    if (inbox_.size() - inboxHead_ + bytes.size() > kLongestInbox) {
         if (!inboxOverflowed_) zel::logLine("FileTransfer: The program does not read, bytes from the line dropped.");
         inboxOverflowed_ = true;
         return;
     }
     inbox_.insert(inbox_.end(), bytes.begin(), bytes.end());
+    // Straight on from the reader's thread, without waking ours: every
+    // answer the child waits for (XMODEM's, after each block) is one hop
+    // less late.
+    if (pushToChildLocked()) return;
     const uint64_t one = 1;
     [[maybe_unused]] auto n = ::write(wake_, &one, sizeof one);
+}
+
+bool FileTransfer::pushToChildLocked() {
+    while (inboxHead_ < inbox_.size() && toChild_ >= 0) {
+        const ssize_t n = ::send(toChild_, inbox_.data() + inboxHead_, inbox_.size() - inboxHead_,
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            inboxHead_ += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            return false;
+        } else {
+            // The child closed its input: what comes is no longer its.
+            inboxHead_ = inbox_.size();
+        }
+    }
+    inbox_.clear();
+    inboxHead_ = 0;
+    return true;
 }
 
 void FileTransfer::run() {
@@ -236,13 +263,22 @@ TransferResult FileTransfer::transfer() {
         return result;
     }
     Pipes pipes;
-    if (!pipes.make() || wake_ < 0) {
+    const int lineOutput = port_->openOutputForProgram();
+    const bool direct = lineOutput >= 0;
+    writesToLine_ = direct;
+    if (!pipes.make(lineOutput) || wake_ < 0) {
         if (!receiveFolder_.empty()) RemoveReceiveFolder(receiveFolder_);
         result.Message = "Dateiübertragung nicht möglich: " + std::string(std::strerror(errno));
         return result;
     }
-
+    {
+        std::lock_guard lock(mutex_);
+        toChild_ = pipes.toChild;
+    }
     port_->setReceiveTap([this](std::span<const uint8_t> bytes) { tapped(bytes); });
+    // A close of the port (or an unplugged device) ends the transfer: the
+    // child's own way to the device would outlive it.
+    const int openDescriptor = port_->fileDescriptor();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipes.childIn, STDIN_FILENO);
@@ -256,14 +292,16 @@ TransferResult FileTransfer::transfer() {
     args.push_back(nullptr);
     std::string command;
     for (const std::string& arg : argv) command += (command.empty() ? "" : " ") + arg;
-    zel::logLine("FileTransfer: Start: " + command);
+    zel::logLine("FileTransfer: Start" + std::string(direct ? ", writing to the line: " : ": ") + command);
 
     start_ = Clock::now();
     pid_t pid = -1;
     int spawnError;
     {
         std::lock_guard lock(mutex_);
-        spawnError = cancelled_ ? ECANCELED : ::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
+        spawnError = stopped_ != StopReason::None
+                         ? ECANCELED
+                         : ::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
         if (spawnError == 0) child_ = pid;
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -279,26 +317,33 @@ TransferResult FileTransfer::transfer() {
         return result;
     }
 
-    std::thread toLine([this, fd = pipes.fromChild] { pumpToLine(fd); });
+    std::thread toLine;
+    if (!direct) toLine = std::thread([this, fd = pipes.fromChild] { pumpToLine(fd); });
     TransferReport report;
-    feedChild(pipes, report);
+    feedChild(pipes, report, openDescriptor);
 
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    bool cancelled, silent;
+    StopReason stopped;
     {
         std::lock_guard lock(mutex_);
         child_ = -1;
-        silent = silent_;
-        cancelled = cancelled_ && !silent;
+        stopped = stopped_;
     }
-    toLine.join();
     // Bytes after the child's end are the terminal's again.
+    if (toLine.joinable()) toLine.join();
     port_->setReceiveTap({});
+    {
+        std::lock_guard lock(mutex_);
+        toChild_ = -1;
+    }
+    const bool cancelled = stopped == StopReason::Cancelled;
+    const bool silent = stopped == StopReason::Silent;
+    const bool lineLost = stopped == StopReason::LineLost;
     result.Seconds = secondsSince(start_);
     const bool exitedWell = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    result.Succeeded = exitedWell && !cancelled && !silent && !lineLost_;
+    result.Succeeded = exitedWell && stopped == StopReason::None;
     result.CancelledHere = cancelled;
     result.Failure = result.Succeeded ? TransferFailure::None : silent ? TransferFailure::Timeout : report.failure();
     if (cancelled || silent) {
@@ -317,7 +362,7 @@ TransferResult FileTransfer::transfer() {
         result.Message = TransferSuccessText(result.Files, result.Bytes, result.Seconds);
     else if (cancelled)
         result.Message = "Übertragung abgebrochen.";
-    else if (lineLost_)
+    else if (lineLost)
         result.Message = "Übertragung fehlgeschlagen: Die Verbindung ist getrennt.";
     else if (result.Message.empty())
         result.Message = TransferFailureText(result.Failure);
@@ -363,8 +408,11 @@ TransferProgress FileTransfer::progressOf(const TransferReport& report) const {
         progress.File = sending ? baseName(request_.Files.front()) : request_.XmodemName;
     else
         progress.File = baseName(progress.File);
-    const uint64_t reported = report.earlierBytes() + report.fileBytes();
-    // Where lrzsz reports no count (XMODEM), the bytes on the line count.
+    uint64_t reported = report.earlierBytes() + report.fileBytes();
+    // A receiver's count is what it has written (XMODEM's and YMODEM's
+    // receivers report blocks, not bytes).
+    if (!sending) reported = std::max(reported, lastReceived_);
+    // Without a count from lrzsz, the bytes on the line (when they pass us).
     progress.Bytes = reported > 0 ? reported : (sending ? bytesOut_.load() : bytesIn_.load());
     progress.Total = sending ? totalToSend_ : report.earlierBytes() + report.fileSize();
     if (progress.Total > 0 && !report.fileSize() && !sending) progress.Total = 0;
@@ -372,34 +420,32 @@ TransferProgress FileTransfer::progressOf(const TransferReport& report) const {
     return progress;
 }
 
-void FileTransfer::feedChild(Pipes& pipes, TransferReport& report) {
-    std::vector<uint8_t> sending;  // taken from the inbox, not yet written
-    size_t sentOfIt = 0;
+bool FileTransfer::moved(const TransferReport& report) {
+    bool moved = false;
+    for (auto [last, now] : {std::pair{&lastMoves_, report.moves()}, std::pair{&lastBytesIn_, bytesIn_.load()},
+                             std::pair{&lastReceived_, receiveFolder_.empty() ? 0 : BytesIn(receiveFolder_)}}) {
+        moved = moved || *last != now;
+        *last = now;
+    }
+    return moved;
+}
+
+void FileTransfer::feedChild(Pipes& pipes, TransferReport& report, int openDescriptor) {
     auto lastProgress = Clock::now() - kProgressInterval;
     std::array<char, 4096> buffer;
     bool killed = false;
-    uint64_t lastIn = 0;
-    auto lastInAt = Clock::now();
+    auto lastMoveAt = Clock::now();
     for (;;) {
-        if (const uint64_t in = bytesIn_.load(); in != lastIn) {
-            lastIn = in;
-            lastInAt = Clock::now();
-        } else if (Clock::now() - lastInAt >= request_.SilenceLimit) {
-            stopSilent();
-        }
+        const auto now = Clock::now();
+        bool toWrite;
         {
             std::lock_guard lock(mutex_);
-            if (sentOfIt == sending.size() && !inbox_.empty()) {
-                sending.swap(inbox_);
-                inbox_.clear();
-                sentOfIt = 0;
-            }
-            if (cancelled_ && !killed && Clock::now() - cancelledAt_ >= kStopGrace && child_ > 0) {
+            toWrite = inboxHead_ < inbox_.size();
+            if (stopped_ != StopReason::None && !killed && now - stoppedAt_ >= kStopGrace && child_ > 0) {
                 ::kill(child_, SIGKILL);
                 killed = true;
             }
         }
-        const bool toWrite = sentOfIt < sending.size() && pipes.toChild >= 0;
         pollfd fds[3] = {{wake_, POLLIN, 0}, {pipes.errors, POLLIN, 0}, {toWrite ? pipes.toChild : -1, POLLOUT, 0}};
         const int timeout = static_cast<int>(kProgressInterval.count());
         if (::poll(fds, 3, timeout) < 0 && errno != EINTR) break;
@@ -408,23 +454,21 @@ void FileTransfer::feedChild(Pipes& pipes, TransferReport& report) {
             [[maybe_unused]] auto n = ::read(wake_, &count, sizeof count);
         }
         if (fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) {
-            const ssize_t n =
-                ::send(pipes.toChild, sending.data() + sentOfIt, sending.size() - sentOfIt, MSG_NOSIGNAL);
-            if (n > 0) {
-                sentOfIt += static_cast<size_t>(n);
-            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-                // The child closed its input: what comes is no longer its.
-                closeIfOpen(pipes.toChild);
-            }
+            std::lock_guard lock(mutex_);
+            pushToChildLocked();
         }
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t n = ::read(pipes.errors, buffer.data(), buffer.size());
             if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;  // the child is gone
             if (n > 0) report.feed(std::string_view(buffer.data(), static_cast<size_t>(n)));
         }
-        if (Clock::now() - lastProgress >= kProgressInterval && listener_.progress) {
-            lastProgress = Clock::now();
-            listener_.progress(progressOf(report));
+        if (const auto after = Clock::now(); after - lastProgress >= kProgressInterval) {
+            lastProgress = after;
+            // Nothing moving for the silence limit: the far end is silent.
+            if (moved(report)) lastMoveAt = after;
+            else if (after - lastMoveAt >= request_.SilenceLimit) stopSilent();
+            if (openDescriptor == 0 || port_->fileDescriptor() != openDescriptor) stop(StopReason::LineLost);
+            if (listener_.progress) listener_.progress(progressOf(report));
         }
     }
 }
@@ -432,15 +476,15 @@ void FileTransfer::feedChild(Pipes& pipes, TransferReport& report) {
 void FileTransfer::pumpToLine(int fromChild) {
     zel::nameCurrentThread("FileTransfer line");
     std::vector<uint8_t> piece(pieceFor(port_->baudRate()));
+    bool lost = false;
     for (;;) {
         const ssize_t n = ::read(fromChild, piece.data(), piece.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
-        if (lineLost_) continue;  // drained, so that the child never blocks
+        if (lost) continue;  // drained, so that the child never blocks
         if (!port_->sendData(std::span<const uint8_t>(piece.data(), static_cast<size_t>(n)))) {
-            lineLost_ = true;
-            std::lock_guard lock(mutex_);
-            if (child_ > 0) ::kill(child_, SIGTERM);
+            lost = true;
+            stop(StopReason::LineLost);
             continue;
         }
         bytesOut_ += static_cast<uint64_t>(n);

@@ -1,9 +1,15 @@
 #pragma once
 // One file transfer through an lrzsz program: the child's standard input
-// gets the bytes the port reads (through the port's receive tap), its
-// standard output goes to the port's send queue, and its report on standard
-// error becomes the progress. While it runs the line belongs to it. Plain
-// C++; the callbacks come on the transfer's own thread.
+// gets the bytes the port reads (through the port's receive tap, straight
+// from the reader's thread). Its standard output is the device itself on a
+// local port (a descriptor of its own), so that what it sends passes none of
+// our threads; on a network port, or with output gated by DSR or DCD, it goes
+// to the port's send queue. Its standard input is never the device: lrzsz
+// sets terminal modes on its standard input and flushes it when it ends,
+// which on a pseudo-terminal throws away its last answer before the far end
+// has read it. Its report on standard error becomes the progress. While it
+// runs the line belongs to it. Plain C++; the callbacks come on the
+// transfer's own thread.
 #include "serial/device/TamSerialPort.h"
 #include "serial/transfer/TransferProtocol.h"
 #include "serial/transfer/TransferReport.h"
@@ -75,6 +81,8 @@ public:
     // Stops the child as cancel does, the far end having gone silent.
     void stopSilent();
     bool finished() const { return finished_.load(); }
+    // Whether the child writes to the device itself (known once it started).
+    bool writesToLine() const { return writesToLine_.load(); }
     const TransferRequest& request() const { return request_; }
 
     // Where the programs are looked for (PATH); tests change it.
@@ -82,14 +90,25 @@ public:
 
 private:
     struct Pipes;
+    enum class StopReason { None, Cancelled, Silent, LineLost };
+    // The first reason counts (true for it); the child gets SIGTERM now,
+    // SIGKILL a little later.
+    bool stop(StopReason reason);
     void run();
     TransferResult transfer();
     std::optional<std::string> prepare(std::vector<std::string>& argv, std::string& workFolder);
-    void feedChild(Pipes& pipes, TransferReport& report);
+    // Until the child's end: its input, its report, the silence limit and
+    // the port staying open on `openDescriptor`.
+    void feedChild(Pipes& pipes, TransferReport& report, int openDescriptor);
+    // Bytes have moved since the last look (silence limit).
+    bool moved(const TransferReport& report);
+    uint64_t lastMoves_ = 0, lastBytesIn_ = 0, lastReceived_ = 0;
     void pumpToLine(int fromChild);
     void takeReceived(const TransferReport& report, bool succeeded, TransferResult& result);
     TransferProgress progressOf(const TransferReport& report) const;
     void tapped(std::span<const uint8_t> bytes);
+    // Hands the child what it takes of the inbox now; true when all went.
+    bool pushToChildLocked();
 
     const TamSerialPortPtr port_;
     const TransferRequest request_;
@@ -100,15 +119,16 @@ private:
 
     std::mutex mutex_;  // guards the fields below
     std::vector<uint8_t> inbox_;  // read from the line, for the child
+    size_t inboxHead_ = 0;        // the first byte not yet sent
+    int toChild_ = -1;            // the child's input while it runs
     bool inboxOverflowed_ = false;
     pid_t child_ = -1;  // until reaped
-    bool cancelled_ = false;
-    bool silent_ = false;  // stopped because the far end went silent
-    std::chrono::steady_clock::time_point cancelledAt_;
+    StopReason stopped_ = StopReason::None;
+    std::chrono::steady_clock::time_point stoppedAt_;
     int wake_ = -1;  // eventfd: new bytes or a cancel
 
     std::atomic<uint64_t> bytesIn_{0}, bytesOut_{0};
-    std::atomic<bool> lineLost_{false};
+    std::atomic<bool> writesToLine_{false};
     std::atomic<bool> finished_{false};
     std::thread worker_;
 };

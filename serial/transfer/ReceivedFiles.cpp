@@ -66,6 +66,17 @@ std::vector<std::string> FilesIn(const std::string& folder) {
     return names;
 }
 
+uint64_t BytesIn(const std::string& folder) {
+    uint64_t bytes = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file(error)) continue;
+        const uintmax_t size = entry.file_size(error);
+        if (!error) bytes += static_cast<uint64_t>(size);
+    }
+    return bytes;
+}
+
 void RemoveReceiveFolder(const std::string& folder) {
     std::error_code error;
     std::filesystem::remove_all(folder, error);

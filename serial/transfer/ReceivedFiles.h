@@ -2,6 +2,7 @@
 // Where received files end up: lrzsz writes into a fresh private folder
 // inside the target folder, and each finished file then moves beside the
 // others under a name that replaces nothing ("NAME (1)", "NAME (2)", …).
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ std::optional<std::string> MoveWithoutReplacing(const std::string& from, const s
 
 // The regular files inside a folder (not below), by name.
 std::vector<std::string> FilesIn(const std::string& folder);
+
+// The bytes of the regular files inside a folder (not below) so far: what a
+// receiving program has written.
+uint64_t BytesIn(const std::string& folder);
 
 // Removes the private folder and whatever it still holds.
 void RemoveReceiveFolder(const std::string& folder);

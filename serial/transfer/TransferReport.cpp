@@ -41,7 +41,16 @@ int rank(TransferFailure failure) {
 
 constexpr std::array<std::string_view, 2> kFileStarts = {"Sending: ", "Receiving: "};
 constexpr std::array<std::string_view, 2> kByteCounts = {"Bytes Sent:", "Bytes received:"};
+// XMODEM's and YMODEM's senders count 128-byte sectors ("Xmodem
+// sectors/kbytes sent:  16/ 2k"); their receivers count blocks modulo 256
+// ("Blocks received: 17"), which only tells that the transfer moves.
+constexpr std::string_view kSectorCount = "sectors/kbytes sent:";
+constexpr uint64_t kSectorBytes = 128;
+constexpr std::string_view kBlockCount = "Blocks received:";
 constexpr std::string_view kComplete = "Transfer complete";
+
+uint64_t saturatingAdd(uint64_t a, uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; }
+uint64_t saturatingMultiply(uint64_t a, uint64_t b) { return b != 0 && a > UINT64_MAX / b ? UINT64_MAX : a * b; }
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -71,8 +80,14 @@ void TransferReport::feed(std::string_view bytes) {
     }
 }
 
+void TransferReport::noteCount(uint64_t& count, uint64_t value) {
+    if (value != count) ++moves_;
+    count = value;
+}
+
 void TransferReport::startFile(std::string name) {
-    if (!current_.empty()) earlierBytes_ += std::max(fileBytes_, fileSize_);
+    ++moves_;
+    if (!current_.empty()) earlierBytes_ = saturatingAdd(earlierBytes_, std::max(fileBytes_, fileSize_));
     current_ = std::move(name);
     started_.push_back(current_);
     fileBytes_ = fileSize_ = 0;
@@ -81,16 +96,32 @@ void TransferReport::startFile(std::string name) {
 void TransferReport::line(std::string_view text) {
     for (std::string_view start : kFileStarts)
         if (text.starts_with(start)) {
-            startFile(std::string(trimmed(text.substr(start.size()))));
+            // A batch sender ends with an empty name.
+            if (const std::string_view name = trimmed(text.substr(start.size())); !name.empty())
+                startFile(std::string(name));
             return;
         }
+    if (const size_t at = text.find(kSectorCount); at != std::string_view::npos) {
+        std::string_view rest = text.substr(at + kSectorCount.size());
+        if (uint64_t sectors = 0; takeNumber(rest, sectors))
+            noteCount(fileBytes_, saturatingMultiply(sectors, kSectorBytes));
+        return;
+    }
+    if (const size_t at = text.find(kBlockCount); at != std::string_view::npos) {
+        // The count may be negative at the end: any change is a move.
+        if (std::string_view rest = trimmed(text.substr(at + kBlockCount.size())); rest != lastBlock_) {
+            lastBlock_ = std::string(rest.substr(0, 32));
+            ++moves_;
+        }
+        return;
+    }
     for (std::string_view count : kByteCounts) {
         const size_t at = text.find(count);
         if (at == std::string_view::npos) continue;
         std::string_view rest = text.substr(at + count.size());
         uint64_t done = 0, size = 0;
         if (!takeNumber(rest, done)) return;
-        fileBytes_ = done;
+        noteCount(fileBytes_, done);
         if (!rest.empty() && rest.front() == '/') {
             rest.remove_prefix(1);
             if (takeNumber(rest, size)) fileSize_ = size;

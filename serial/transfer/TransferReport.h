@@ -1,7 +1,7 @@
 #pragma once
 // Reads what an lrzsz program reports on standard error: the file it works
-// on, the bytes done of how many, and the reason of a failure. Lines end in
-// CR (progress) or LF; a line may arrive in pieces.
+// on, the bytes done of how many, whether it moves, and the reason of a
+// failure. Lines end in CR (progress) or LF; a line may arrive in pieces.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,17 +29,23 @@ public:
     // Bytes of every file finished before the current one.
     uint64_t earlierBytes() const { return earlierBytes_; }
     bool completeReported() const { return complete_; }
+    // Grows whenever the report shows the transfer moving (a file started,
+    // a count changed); messages of retries and timeouts do not count.
+    uint64_t moves() const { return moves_; }
     // The most telling failure seen so far.
     TransferFailure failure() const { return failure_; }
 
 private:
     void line(std::string_view text);
     void startFile(std::string name);
+    void noteCount(uint64_t& count, uint64_t value);
 
     std::string partial_;
     std::string current_;
     std::vector<std::string> started_;
     uint64_t fileBytes_ = 0, fileSize_ = 0, earlierBytes_ = 0;
+    uint64_t moves_ = 0;
+    std::string lastBlock_;
     bool complete_ = false;
     TransferFailure failure_ = TransferFailure::None;
 };

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A file transfer through the real program on a virtual display: "Datei
-# übertragen…" (Ctrl+Shift+T), its dialog and the file chooser, the progress
-# dialog and the result line, with lrzsz's rz on the far end of the line.
+# übertragen…" (Ctrl+Shift+T), its dialog, the progress dialog and the result
+# line, with lrzsz's rz on the far end of the line. The file chooser answers
+# through its test hook (ZEL_TEST_CHOSEN_FILES): keys typed into a file
+# dialog on a bare X server do not reliably arrive.
 # Usage: e2e_transfer_test.sh ZELTERMINAL RESOURCE_DIR PTYFAR    (exit 77: tools missing)
 set -euo pipefail
 app=$1
@@ -14,6 +16,7 @@ mkdir -p "$work/far"
 head -c 300000 /dev/urandom > "$work/senden.bin"
 cd "$work/far"
 start_far
+export ZEL_TEST_CHOSEN_FILES=$work/senden.bin
 start_app --port "$far_dev"
 button_is() { [ "$(sed -n 's/^button //p' "$work/state" 2> /dev/null | tail -1)" = "$1" ]; }
 wait_for 20 button_is "Trennen" || fail "the port did not open"
@@ -26,12 +29,8 @@ find_window 20 '^Datei .*bertragen$' || fail "no transfer dialog"
 dialog=$found_window
 xdotool windowfocus --sync "$dialog"
 xdotool key space
-find_window 20 '^.*ffnen$' || fail "no file chooser"
-xdotool windowfocus --sync "$found_window"
-xdotool type --delay 20 "$work/senden.bin"
-xdotool key Return
-gone() { ! xdotool search --onlyvisible --name "$1" > /dev/null 2>&1; }
-wait_for 20 gone '^.*ffnen$' || fail "the file chooser stayed"
+chosen() { grep -q '^transfer-files 1$' "$work/state" 2> /dev/null; }
+wait_for 20 chosen || fail "the file was not chosen"
 xdotool windowfocus --sync "$dialog"
 xdotool key Return
 
@@ -50,7 +49,7 @@ cmp "$work/senden.bin" "$work/far/senden.bin" || fail "the far end got other byt
 echo "--- the line is the terminal's again"
 mark=$(far_lines)
 xdotool windowfocus --sync "$window"
-xdotool key --window "$window" q
+xdotool key --clearmodifiers --window "$window" q
 sent_q() { [[ "$(far_read_since "$mark")" == *71* ]]; }
 wait_for 20 sent_q || fail "a key after the transfer did not arrive"
 echo "PASS"

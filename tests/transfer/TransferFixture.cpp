@@ -130,16 +130,29 @@ void TransferFixture::TearDown() {
     s_SetTransferObserver(nullptr);
     s_SetAutoReceiveFolder("");
     ConnectionFixture::TearDown();
+    server.reset();
     std::error_code error;
     std::filesystem::remove_all(root, error);
 }
 
-void TransferFixture::connect() {
-    port = TamSerialPort::serialPortWithPath(far.path());
+void TransferFixture::connect(Wiring wiring) {
+    if (wiring == Wiring::Network) {
+        if (Ser2net::program().empty()) GTEST_SKIP() << "ser2net is not installed";
+        server = std::make_unique<Ser2net>(std::vector<Ser2net::Entry>{{Ser2net::Kind::RawTcp, far.path()}});
+        ASSERT_TRUE(server->start()) << "ser2net did not start";
+    }
+    port = TamSerialPort::serialPortWithPath(server ? server->url(0) : far.path());
     ASSERT_TRUE(port);
     controller->setSerialPort(port);
     controller->openOrClosePort();
     ASSERT_TRUE(pumpUntil([] { return SerialConnection.connected(); }));
+}
+
+bool TransferFixture::childWroteToTheLine() const {
+    const std::vector<std::string> lines = log.lines();
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        if (line->starts_with("FileTransfer: Start")) return line->starts_with("FileTransfer: Start, writing to the line:");
+    return false;
 }
 
 bool TransferFixture::pumpFor(const std::function<bool()>& pred, std::chrono::milliseconds limit) {

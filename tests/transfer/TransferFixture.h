@@ -3,6 +3,7 @@
 // and a recording of what the transfer session tells the desktop.
 #include "connection/ConnectionFixture.h"
 #include "serial/transfer/TransferSession.h"
+#include "support/Ser2net.h"
 
 #include <chrono>
 #include <memory>
@@ -51,13 +52,20 @@ public:
     std::vector<TransferResult> results;
 };
 
+// How the terminal reaches the far peer's pseudo-terminal: as a local
+// device (the child writes to it itself), or through a real ser2net as a
+// network port (the child's output goes through the port's send queue).
+enum class Wiring { Local, Network };
+
 class TransferFixture : public ConnectionFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Opens the terminal's port on the far peer's pseudo-terminal.
-    void connect();
+    // Opens the terminal's port on the far peer's pseudo-terminal, wired so.
+    void connect(Wiring wiring = Wiring::Local);
+    // Whether the last transfer's child wrote to the device itself.
+    bool childWroteToTheLine() const;
     // Pumps until the transfer ended (or `limit`); its result.
     TransferResult awaitResult(std::chrono::milliseconds limit = std::chrono::seconds(120));
     // Pumps until the far program ended; its exit status (-1 on time-out).
@@ -70,6 +78,7 @@ protected:
     static std::string contents(const std::string& path);
 
     FarPeer far;
+    std::unique_ptr<Ser2net> server;
     TamSerialPortPtr port;
     std::shared_ptr<RecordingTransferObserver> observer = std::make_shared<RecordingTransferObserver>();
     std::string root;

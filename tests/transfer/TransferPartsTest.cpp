@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,24 @@ TEST(TransferReport, ReadsFilesBytesAndFailuresFromPieces) {
     EXPECT_EQ(report.failure(), TransferFailure::Timeout);
     report.feed("Sender Canceled\n");
     EXPECT_EQ(report.failure(), TransferFailure::CancelledByFarEnd);
+}
+
+TEST(TransferReport, CountsXmodemSectorsAndSeesBlocksMove) {
+    TransferReport report;
+    report.feed("Sending f.bin, 8 blocks: Give your local XMODEM receive command now.\r\n");
+    EXPECT_EQ(report.moves(), 0u);
+    report.feed("\rXmodem sectors/kbytes sent:   8/ 1k\rYmodem sectors/kbytes sent:  16/ 2k\r");
+    EXPECT_EQ(report.fileBytes(), 2048u);
+    EXPECT_EQ(report.moves(), 2u);
+    // A retry's message is no move; a receiver's block count is, also when it wraps.
+    report.feed("Retry 0: Timeout on sector ACK\nBlocks received: 255\rBlocks received: 0\rBlocks received: 0\r");
+    EXPECT_EQ(report.moves(), 4u);
+    // A count past what 64 bits hold stays at the largest.
+    report.feed("Xmodem sectors/kbytes sent: 18446744073709551615/ 1k\r");
+    EXPECT_EQ(report.fileBytes(), UINT64_MAX);
+    // A batch sender's last, empty name starts no file.
+    report.feed("Sending: \n");
+    EXPECT_TRUE(report.startedFiles().empty());
 }
 
 TEST(ZmodemStart, FindsTheHeaderAcrossChunks) {

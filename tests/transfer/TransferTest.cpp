@@ -1,6 +1,7 @@
 // Transfers with lrzsz itself on the far end of a pseudo-terminal.
 #include "TransferFixture.h"
 
+#include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialLine.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 using namespace std::chrono_literals;
 
@@ -54,13 +56,22 @@ std::string terminalText() {
 
 } // namespace
 
-class EveryProtocol : public TransferFixture, public ::testing::WithParamInterface<TransferProtocol> {};
+std::string wiringName(Wiring wiring) { return wiring == Wiring::Local ? "local" : "network"; }
+
+using ProtocolAndWiring = std::tuple<TransferProtocol, Wiring>;
+
+std::string caseName(const ::testing::TestParamInfo<ProtocolAndWiring>& info) {
+    return testName(std::get<0>(info.param)) + "_" + wiringName(std::get<1>(info.param));
+}
+
+class EveryProtocol : public TransferFixture, public ::testing::WithParamInterface<ProtocolAndWiring> {};
 
 TEST_P(EveryProtocol, SendsAndReceivesAMebibyteUnchanged) {
-    const TransferProtocol protocol = GetParam();
+    const auto [protocol, wiring] = GetParam();
     const FarCommands& commands = farFor(protocol);
     const bool names = TransferProtocolInfoOf(protocol).CarriesNames;
-    connect();
+    connect(wiring);
+    if (IsSkipped()) return;
 
     const std::string ours = randomFile(folder("ours"), "daten.bin", kMiB, 1);
     const std::string theirs = folder("theirs");
@@ -71,6 +82,9 @@ TEST_P(EveryProtocol, SendsAndReceivesAMebibyteUnchanged) {
     EXPECT_TRUE(sent.Message.starts_with("Übertragung beendet: daten.bin, 1048576 Bytes in ")) << sent.Message;
     EXPECT_EQ(awaitFar(), 0);
     EXPECT_EQ(contents(theirs + "/daten.bin"), contents(ours));
+    // A local device takes the child's output directly; a network port
+    // through its send queue.
+    EXPECT_EQ(childWroteToTheLine(), wiring == Wiring::Local);
 
     const std::string source = randomFile(folder("source"), "quelle.bin", kMiB, 2);
     const std::string received = folder("received");
@@ -88,17 +102,25 @@ TEST_P(EveryProtocol, SendsAndReceivesAMebibyteUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lrzsz, EveryProtocol,
-                         ::testing::Values(TransferProtocol::XmodemChecksum, TransferProtocol::XmodemCrc,
-                                           TransferProtocol::Xmodem1K, TransferProtocol::Ymodem,
-                                           TransferProtocol::Zmodem),
-                         [](const auto& info) { return testName(info.param); });
+                         ::testing::Combine(::testing::Values(TransferProtocol::XmodemChecksum,
+                                                              TransferProtocol::XmodemCrc, TransferProtocol::Xmodem1K,
+                                                              TransferProtocol::Ymodem, TransferProtocol::Zmodem),
+                                            ::testing::Values(Wiring::Local)),
+                         caseName);
+// Through ser2net every XMODEM block waits a network round trip for its
+// answer: a mebibyte takes minutes, so the network port is shown by ZMODEM.
+INSTANTIATE_TEST_SUITE_P(Ser2net, EveryProtocol,
+                         ::testing::Combine(::testing::Values(TransferProtocol::Zmodem),
+                                            ::testing::Values(Wiring::Network)),
+                         caseName);
 
-class Batch : public TransferFixture, public ::testing::WithParamInterface<TransferProtocol> {};
+class Batch : public TransferFixture, public ::testing::WithParamInterface<ProtocolAndWiring> {};
 
 TEST_P(Batch, ThreeFilesEachWayAndNoneReplaced) {
-    const TransferProtocol protocol = GetParam();
+    const auto [protocol, wiring] = GetParam();
     const FarCommands& commands = farFor(protocol);
-    connect();
+    connect(wiring);
+    if (IsSkipped()) return;
     const std::string ours = folder("ours");
     std::vector<std::string> files;
     for (int i = 0; i < 3; ++i) files.push_back(randomFile(ours, "teil" + std::to_string(i) + ".bin", 50'000 + i, 10 + i));
@@ -127,8 +149,10 @@ TEST_P(Batch, ThreeFilesEachWayAndNoneReplaced) {
     EXPECT_EQ(contents(received + "/teil2.bin"), contents(files[2]));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lrzsz, Batch, ::testing::Values(TransferProtocol::Ymodem, TransferProtocol::Zmodem),
-                         [](const auto& info) { return testName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Lrzsz, Batch,
+                         ::testing::Combine(::testing::Values(TransferProtocol::Ymodem, TransferProtocol::Zmodem),
+                                            ::testing::Values(Wiring::Local, Wiring::Network)),
+                         caseName);
 
 TEST_F(TransferFixture, AFarZmodemSenderStartsAReceiveUnlessTheSettingIsOff) {
     connect();
@@ -158,23 +182,26 @@ TEST_F(TransferFixture, AFarZmodemSenderStartsAReceiveUnlessTheSettingIsOff) {
 }
 
 // After a cancel, either side's, the line carries text both ways again.
-class Cancel : public TransferFixture {
+class Cancel : public TransferFixture, public ::testing::WithParamInterface<Wiring> {
 protected:
+    // Ours first: once the far end read it, a network port's server has the
+    // device open too, and the far end's text has a way back.
     void expectPlainTextBothWays() {
-        far.write("wieder da\r\n");
-        EXPECT_TRUE(pumpFor([] { return terminalText().find("wieder da") != std::string::npos; }, 10s));
         bool sent = false;
         runOnProgramThread([&] { sent = s_SerialSendString("auch hier"); });
         EXPECT_TRUE(sent);
         EXPECT_NE(far.readUntil("auch hier", 10s).find("auch hier"), std::string::npos);
+        far.write("wieder da\r\n");
+        EXPECT_TRUE(pumpFor([] { return terminalText().find("wieder da") != std::string::npos; }, 10s));
     }
     // A transfer slow enough on a pseudo-terminal to be caught mid-way:
     // XMODEM waits for every 128-byte block's answer.
     static constexpr size_t kSlowSize = 16 * kMiB;
 };
 
-TEST_F(Cancel, FromOurSideStopsTheChildAndTellsTheFarEnd) {
-    connect();
+TEST_P(Cancel, FromOurSideStopsTheChildAndTellsTheFarEnd) {
+    connect(GetParam());
+    if (IsSkipped()) return;
     const std::string file = randomFile(folder("ours"), "gross.bin", kSlowSize, 4);
     far.run({"rx", "-b", "gross.bin"}, folder("theirs"));
     ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::XmodemChecksum, TransferDirection::Send, {file}, {}, {}}));
@@ -195,8 +222,9 @@ TEST_F(Cancel, FromOurSideStopsTheChildAndTellsTheFarEnd) {
     expectPlainTextBothWays();
 }
 
-TEST_F(Cancel, FromTheFarSideEndsWithItsMessage) {
-    connect();
+TEST_P(Cancel, FromTheFarSideEndsWithItsMessage) {
+    connect(GetParam());
+    if (IsSkipped()) return;
     const std::string file = randomFile(folder("theirs"), "gross.bin", kSlowSize, 5);
     far.run({"sx", "-b", file}, folder("theirs"));
     ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::XmodemCrc, TransferDirection::Receive, {}, folder("received"), "gross.bin"}));
@@ -205,8 +233,15 @@ TEST_F(Cancel, FromTheFarSideEndsWithItsMessage) {
     // sequence follows, as lrzsz and a user pressing Ctrl-X send it.
     far.signal(SIGKILL);
     awaitFar(10s);
-    far.write(std::string(8, '\x18') + std::string(8, '\b'));
-    TransferResult result = awaitResult(30s);
+    // A sequence that lands inside a block still on its way (a network port
+    // buffers) is taken as the block's data: the user presses again.
+    const size_t before = observer->results.size();
+    for (int press = 0; press < 10 && observer->results.size() == before; ++press) {
+        far.write(std::string(8, '\x18') + std::string(8, '\b'));
+        pumpFor([&] { return observer->results.size() > before; }, 3s);
+    }
+    ASSERT_GT(observer->results.size(), before) << "the transfer did not end";
+    const TransferResult result = observer->results.back();
     EXPECT_FALSE(result.Succeeded);
     EXPECT_FALSE(result.CancelledHere);
     EXPECT_EQ(result.Failure, TransferFailure::CancelledByFarEnd) << result.Message;
@@ -214,6 +249,33 @@ TEST_F(Cancel, FromTheFarSideEndsWithItsMessage) {
     EXPECT_TRUE(std::filesystem::is_empty(folder("received")));
     expectPlainTextBothWays();
 }
+
+// Closing the port mid-way: the child, which writes to the device on a
+// descriptor of its own, is stopped; the close completes as always, and the
+// port opened again carries text both ways.
+TEST_P(Cancel, ClosingThePortEndsTheTransfer) {
+    connect(GetParam());
+    if (IsSkipped()) return;
+    const std::string file = randomFile(folder("ours"), "gross.bin", kSlowSize, 9);
+    far.run({"rx", "-b", "gross.bin"}, folder("theirs"));
+    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::XmodemChecksum, TransferDirection::Send, {file}, {}, {}}));
+    ASSERT_TRUE(pumpFor([&] { return !observer->progress_.empty() && observer->progress_.back().Bytes > 0; }, 30s));
+    controller->openOrClosePort();
+    TransferResult result = awaitResult(10s);
+    EXPECT_FALSE(result.Succeeded);
+    EXPECT_FALSE(result.CancelledHere);
+    EXPECT_EQ(result.Message, "Übertragung fehlgeschlagen: Die Verbindung ist getrennt.");
+    EXPECT_TRUE(pumpFor([] { return !SerialConnection.connected(); }, 10s));
+    // The far receiver gives up on its own; the line is plain again.
+    far.signal(SIGKILL);
+    awaitFar(10s);
+    controller->openOrClosePort();
+    ASSERT_TRUE(pumpFor([] { return SerialConnection.connected(); }, 10s));
+    expectPlainTextBothWays();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lrzsz, Cancel, ::testing::Values(Wiring::Local, Wiring::Network),
+                         [](const auto& info) { return wiringName(info.param); });
 
 TEST_F(TransferFixture, ASilentFarEndEndsWithATimeout) {
     connect();
