@@ -85,7 +85,7 @@ MonitorView::MonitorView(QWidget* parent)
     column->addLayout(controls);
     column->addWidget(text_, 1);
 
-    timer_->setInterval(kPollMs);
+    timer_->setInterval(kQuietPollMs);
     connect(timer_, &QTimer::timeout, this, &MonitorView::poll);
     connect(mode_, &QComboBox::currentIndexChanged, this, &MonitorView::redrawAll);
     connect(filter_, &QComboBox::currentIndexChanged, this, &MonitorView::redrawAll);
@@ -127,8 +127,11 @@ void MonitorView::poll() {
     const uint64_t recorded = s_LineMonitor().recordedBytes();
     const bool quiet = recorded == polledBytes_;
     polledBytes_ = recorded;
-    if (recorded == shownBytes_) return;
     const int64_t now = steadyMilliseconds();
+    if (!quiet) lastNewBytesMs_ = now;
+    const int interval = now - lastNewBytesMs_ < kQuietAfterMs ? kBusyPollMs : kQuietPollMs;
+    if (timer_->interval() != interval) timer_->setInterval(interval);
+    if (recorded == shownBytes_) return;
     if (waitingSinceMs_ < 0) waitingSinceMs_ = now;
     // Draw when the line has gone quiet, or a running flood has waited a
     // tenth of a second; never more often than ten times a second.

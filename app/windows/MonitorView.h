@@ -23,7 +23,12 @@ class MonitorView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kRefreshMs = 100;
-    static constexpr int kPollMs = 20;
+    // While bytes flow it looks every 5 ms, so the last of them is drawn
+    // within a few milliseconds of the line going quiet; after a quiet
+    // second it looks ten times a second, which costs next to nothing.
+    static constexpr int kBusyPollMs = 5;
+    static constexpr int kQuietPollMs = 100;
+    static constexpr int kQuietAfterMs = 1000;
     // At most this much is drawn per refresh; the rest is counted as left out.
     // A flood shows as its newest bytes ten times a second, more than anyone
     // reads, and the text layout of more cost the terminal a good share of
@@ -80,6 +85,7 @@ private:
     uint64_t polledBytes_ = 0;     // its count at the previous poll
     int64_t lastRefreshMs_ = 0;
     int64_t waitingSinceMs_ = -1;  // when new bytes were first seen undrawn
+    int64_t lastNewBytesMs_ = 0;   // when a poll last found new bytes
     bool paused_ = false;
 };
 
