@@ -28,6 +28,27 @@ std::vector<uint8_t> allByteValues() {
     return all;
 }
 
+// A socket listening on the loopback at a port the kernel chose, with
+// `backlog`, closed with it.
+struct LoopbackListener {
+    int fd = -1;
+    sockaddr_in address{};
+    bool listening = false;
+    explicit LoopbackListener(int backlog) : fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof address;
+        listening = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                    ::listen(fd, backlog) == 0 && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &len) == 0;
+    }
+    ~LoopbackListener() {
+        if (fd >= 0) ::close(fd);
+    }
+    LoopbackListener(const LoopbackListener&) = delete;
+    LoopbackListener& operator=(const LoopbackListener&) = delete;
+    std::string url() const { return "rfc2217://127.0.0.1:" + std::to_string(ntohs(address.sin_port)); }
+};
+
 class NetworkPortTest : public SerialFixture {
 protected:
     void SetUp() override {
@@ -192,14 +213,9 @@ TEST_F(NetworkPortTest, APlainTelnetServerOrGarbageIsSaidAndTheBytesStillFlow) {
     closeAndWait(port);
 
     // A server that answers with something else entirely.
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    const LoopbackListener answering(1);
+    ASSERT_TRUE(answering.listening);
+    const int listener = answering.fd;
     std::thread garbage([listener] {
         const int c = ::accept(listener, nullptr, nullptr);
         const char reply[] = "HTTP/1.1 400 Bad Request\r\n\r\n\xff\xfa";
@@ -209,12 +225,11 @@ TEST_F(NetworkPortTest, APlainTelnetServerOrGarbageIsSaidAndTheBytesStillFlow) {
         }
         ::close(c);
     });
-    auto confused = portAt("rfc2217://127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
+    auto confused = portAt(answering.url());
     openAndWait(confused);
     EXPECT_TRUE(pumpUntil([&] { return delegate->errorCount(zel::net::kNoComPortAnswer) == 2; }));
     closeAndWait(confused);
     garbage.join();
-    ::close(listener);
 }
 
 namespace {
@@ -224,23 +239,14 @@ namespace {
 class RecordingServer {
 public:
     RecordingServer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 1) != 0)
-            ADD_FAILURE() << "no listening socket";
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        if (!listener_.listening) ADD_FAILURE() << "no listening socket";
         thread_ = std::thread([this] { serve(); });
     }
     ~RecordingServer() {
-        ::shutdown(listener_, SHUT_RDWR);
+        ::shutdown(listener_.fd, SHUT_RDWR);
         thread_.join();
-        ::close(listener_);
     }
-    std::string url() const { return "rfc2217://127.0.0.1:" + std::to_string(port_); }
+    std::string url() const { return listener_.url(); }
     // Where `wanted` begins at or after `from`; npos when it has not come.
     size_t find(const std::vector<uint8_t>& wanted, size_t from = 0) {
         std::lock_guard lock(mutex_);
@@ -252,7 +258,7 @@ public:
 
 private:
     void serve() {
-        const int c = ::accept(listener_, nullptr, nullptr);
+        const int c = ::accept(listener_.fd, nullptr, nullptr);
         if (c < 0) return;
         const uint8_t takeComPort[] = {255, 253, 44};  // IAC DO COM-PORT-OPTION
         (void)!::write(c, takeComPort, sizeof takeComPort);
@@ -265,8 +271,7 @@ private:
         ::close(c);
     }
 
-    int listener_ = -1;
-    uint16_t port_ = 0;
+    LoopbackListener listener_{1};
     std::thread thread_;
     std::mutex mutex_;
     std::vector<uint8_t> bytes_;
@@ -315,15 +320,7 @@ TEST_F(NetworkPortTest, AFlushReachesTheDeviceBehindSer2netAndABreakKeepsTheLine
     rfcDevice.write({'u', 'p'});
     ASSERT_TRUE(pumpUntil([&] { return delegate->received.size() >= 2; }));
     watch.drain();
-    const struct {
-        TamFlush what;
-        int bits;
-    } cases[] = {
-        {TamFlush::Receive, TIOCPKT_FLUSHREAD},
-        {TamFlush::Transmit, TIOCPKT_FLUSHWRITE},
-        {TamFlush::Both, TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE},
-    };
-    for (const auto& c : cases) {
+    for (const FlushCase& c : kFlushCases) {
         SCOPED_TRACE(static_cast<int>(c.what));
         port->flush(c.what);
         // ser2net drops the device's input along with a transmit purge.
@@ -413,34 +410,25 @@ namespace {
 class FullListener {
 public:
     FullListener() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        // Backlog 0 still queues one connection; nobody accepts it.
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener_, 0) != 0)
-            ADD_FAILURE() << "no listening socket";
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        if (!listener_.listening) ADD_FAILURE() << "no listening socket";
+        const sockaddr_in& a = listener_.address;
         // The first filler fills the queue; the second, in case the first was
         // not counted yet, hangs or fills it.
         for (bool wait : {true, false}) {
             const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (wait ? 0 : SOCK_NONBLOCK), 0);
-            const int r = ::connect(filler, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            const int r = ::connect(filler, reinterpret_cast<const sockaddr*>(&a), sizeof a);
             if (wait && r != 0) ADD_FAILURE() << "the first filler did not connect";
             fillers_.push_back(filler);
         }
     }
     ~FullListener() {
         for (int f : fillers_) ::close(f);
-        ::close(listener_);
     }
-    std::string url() const { return "rfc2217://127.0.0.1:" + std::to_string(port_); }
+    std::string url() const { return listener_.url(); }
 
 private:
-    int listener_ = -1;
-    uint16_t port_ = 0;
+    // Backlog 0 still queues one connection; nobody accepts it.
+    LoopbackListener listener_{0};
     std::vector<int> fillers_;
 };
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/ioctl.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -63,6 +65,17 @@ private:
     bool readPacket(int waitMs);
     int master_;
     int seen_ = 0;
+};
+
+// Each flush and the status bits the far end of a pair hears for it.
+struct FlushCase {
+    TamFlush what;
+    int bits;
+};
+inline constexpr FlushCase kFlushCases[] = {
+    {TamFlush::Receive, TIOCPKT_FLUSHREAD},
+    {TamFlush::Transmit, TIOCPKT_FLUSHWRITE},
+    {TamFlush::Both, TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE},
 };
 
 // Records the delegate calls in order; checks each runs on the main thread.

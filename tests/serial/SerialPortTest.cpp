@@ -439,15 +439,7 @@ TEST_F(SerialPortTest, EachFlushReachesTheDriverAndTheFarEndHearsIt) {
     port->flush(TamFlush::Both);  // closed: nothing happens
     openAndWait(port);
     FlushWatch watch(pty);
-    const struct {
-        TamFlush what;
-        int bits;
-    } cases[] = {
-        {TamFlush::Receive, TIOCPKT_FLUSHREAD},
-        {TamFlush::Transmit, TIOCPKT_FLUSHWRITE},
-        {TamFlush::Both, TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE},
-    };
-    for (const auto& c : cases) {
+    for (const FlushCase& c : kFlushCases) {
         SCOPED_TRACE(static_cast<int>(c.what));
         // A value outside the three flushes nothing: the next flush is heard alone.
         port->flush(static_cast<TamFlush>(7));
