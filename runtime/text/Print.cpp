@@ -128,17 +128,21 @@ void printCodes(uint8_t n, Next next, Run run, Lines lines) {
         return false;
     };
     int held = 0;
+    // Counts characters printed in one go; a full hold lets the lock go once.
+    // False when the window is gone after it.
+    auto counted = [&](int64_t count) {
+        held += static_cast<int>(count);
+        if (held < kCharactersPerHold) return true;
+        hold.unlock();
+        held = 0;
+        return relock();
+    };
     uint32_t c;
     for (;;) {
         // A queued key may be control-S, which the line ends wait for one by one.
         if (!KeyEventPending.load()) {
             if (const size_t count = lines(w, static_cast<size_t>(kCharactersPerHold - held)); count > 0) {
-                held += static_cast<int>(count);
-                if (held >= kCharactersPerHold) {
-                    hold.unlock();
-                    held = 0;
-                    if (!relock()) return;
-                }
+                if (!counted(static_cast<int64_t>(count))) return;
                 continue;
             }
         }
@@ -146,12 +150,7 @@ void printCodes(uint8_t n, Next next, Run run, Lines lines) {
             const uint8_t* codes = nullptr;
             if (const int64_t count = run(static_cast<size_t>(room), codes); count > 0) {
                 printPlainRun(n, w, codes, count);
-                held += static_cast<int>(count);
-                if (held >= kCharactersPerHold) {
-                    hold.unlock();
-                    held = 0;
-                    if (!relock()) return;
-                }
+                if (!counted(count)) return;
                 continue;
             }
         }
