@@ -306,7 +306,7 @@ TEST(AnsiTables, AnySplitGivesTheSameCodesAndAnswers) {
         "\x1b[X\x1b[S\x1b[T\x1b[?1049h\x1b(0lqk\x1b(B\x1b[?1049l\x1b]0;Titel \xC3\xA4\x07\x1b]2;x\x1b\\"
         "\x1b[c\x1b[6n\x1b[18t\x1b[5n\x1b[38;5;33;48;2;1;2;3m\xE2\x82\xAC\xC3\xA4\x1b[?7l\x1b[4h\x09z\x1b[4l"
         "\x1b" "7\x1b" "8\x1bM\x1b" "D\x1b[?25l\x1b[?1h\x1bP$q\x1b\\\x1b[12;1\xc3\xa4m!\x0e\x0fq\x1b[20h\n"
-        "\xE2\x96\x7f\x92\x7f\x1b[2\x7fC";
+        "\xE2\x96\x7f\x92\x7f\x1b[2\x7f" "C";
     AnsiRun whole;
     whole.feed(input);
     for (size_t at = 1; at < input.size(); ++at) {

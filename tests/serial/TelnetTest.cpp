@@ -250,7 +250,9 @@ TEST(NetworkAddress, ParsesTheNamesUsersWrite) {
     for (const Case& c : cases) {
         const auto got = ParseNetworkAddress(c.text);
         EXPECT_EQ(got, c.parsed) << c.text;
-        if (got) EXPECT_EQ(got->url(), c.url) << c.text;
+        if (got) {
+            EXPECT_EQ(got->url(), c.url) << c.text;
+        }
     }
     EXPECT_TRUE(LooksLikeNetworkAddress("TCP://x"));
     EXPECT_FALSE(LooksLikeNetworkAddress("/dev/pts/3"));
