@@ -5,10 +5,10 @@
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialLine.h"
 #include "serial/controller/SerialReceiveBuffer.h"
+#include "serial/device/ReceiveBacklog.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/ioctl.h>
 
 #include <memory>
 #include <thread>
@@ -112,10 +112,14 @@ TEST_F(PseudoTerminalTest, FlushDiscardsWhatArrivesMeanwhile) {
     RemoteEnd remote;
     TamSerialPortPtr port = openRemote(remote);
     SerialReceiveBuffer.append("pending");
-    // The port has read the far end's bytes; their chunk waits for the main thread.
+    // The port has read the far end's bytes once they count as on their way;
+    // their chunk waits for the main thread. (An empty driver queue alone may
+    // come before the bytes reach it, and the flush would drop them there.)
+    const size_t before = zel::serial::receiveBacklog().waiting();
     remote.write("12345");
-    for (int waiting = 1; waiting > 0;) {
-        ASSERT_EQ(::ioctl(port->fileDescriptor(), FIONREAD, &waiting), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (zel::serial::receiveBacklog().waiting() < before + 5) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the port did not read the far end's bytes";
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::thread program(s_SerialBufferFlush);
