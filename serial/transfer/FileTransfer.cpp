@@ -30,6 +30,11 @@ using Clock = std::chrono::steady_clock;
 
 // How often the progress is told while bytes move.
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+// lrzsz reports every KiB on standard error. Taken at once, each line would
+// wake us and switch away from the child: ZMODEM ran a third slower so. The
+// report is read this often instead, into a pipe large enough to hold it.
+constexpr auto kReportReadInterval = std::chrono::milliseconds(20);
+constexpr int kReportPipeBytes = 1 << 20;
 // A child asked to stop (SIGTERM, which lets lrzsz send its own cancel
 // sequence) is killed after this.
 constexpr auto kStopGrace = std::chrono::seconds(1);
@@ -116,6 +121,8 @@ struct FileTransfer::Pipes {
         if (::pipe2(err, O_CLOEXEC) != 0) return false;
         errors = err[0];
         childErr = err[1];
+        // Larger if allowed; the default still holds 20 ms of a fast line's report.
+        ::fcntl(errors, F_SETPIPE_SZ, kReportPipeBytes);
         if (::fcntl(toChild, F_SETFL, O_NONBLOCK) != 0 || ::fcntl(errors, F_SETFL, O_NONBLOCK) != 0) return false;
         if (output >= 0) return true;
         int out[2];
@@ -432,7 +439,8 @@ bool FileTransfer::moved(const TransferReport& report) {
 
 void FileTransfer::feedChild(Pipes& pipes, TransferReport& report, int openDescriptor) {
     auto lastProgress = Clock::now() - kProgressInterval;
-    std::array<char, 4096> buffer;
+    auto lastReportRead = lastProgress;
+    std::vector<char> buffer(64 * 1024);
     bool killed = false;
     auto lastMoveAt = Clock::now();
     for (;;) {
@@ -446,8 +454,15 @@ void FileTransfer::feedChild(Pipes& pipes, TransferReport& report, int openDescr
                 killed = true;
             }
         }
-        pollfd fds[3] = {{wake_, POLLIN, 0}, {pipes.errors, POLLIN, 0}, {toWrite ? pipes.toChild : -1, POLLOUT, 0}};
-        const int timeout = static_cast<int>(kProgressInterval.count());
+        // Between reads of the report only its end (the child gone) wakes us.
+        const auto reportDue = lastReportRead + kReportReadInterval;
+        const bool readReport = now >= reportDue;
+        const auto untilDue = std::chrono::ceil<std::chrono::milliseconds>(reportDue - now).count();
+        const int timeout = readReport ? static_cast<int>(kProgressInterval.count())
+                                       : static_cast<int>(std::max<long long>(untilDue, 1));
+        pollfd fds[3] = {{wake_, POLLIN, 0},
+                         {pipes.errors, static_cast<short>(readReport ? POLLIN : 0), 0},
+                         {toWrite ? pipes.toChild : -1, POLLOUT, 0}};
         if (::poll(fds, 3, timeout) < 0 && errno != EINTR) break;
         if (fds[0].revents & POLLIN) {
             uint64_t count;
@@ -458,9 +473,8 @@ void FileTransfer::feedChild(Pipes& pipes, TransferReport& report, int openDescr
             pushToChildLocked();
         }
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-            const ssize_t n = ::read(pipes.errors, buffer.data(), buffer.size());
-            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;  // the child is gone
-            if (n > 0) report.feed(std::string_view(buffer.data(), static_cast<size_t>(n)));
+            lastReportRead = Clock::now();
+            if (!readReportFrom(pipes.errors, buffer, report)) break;  // the child is gone
         }
         if (const auto after = Clock::now(); after - lastProgress >= kProgressInterval) {
             lastProgress = after;
@@ -470,6 +484,18 @@ void FileTransfer::feedChild(Pipes& pipes, TransferReport& report, int openDescr
             if (openDescriptor == 0 || port_->fileDescriptor() != openDescriptor) stop(StopReason::LineLost);
             if (listener_.progress) listener_.progress(progressOf(report));
         }
+    }
+}
+
+bool FileTransfer::readReportFrom(int errors, std::vector<char>& buffer, TransferReport& report) {
+    for (;;) {
+        const ssize_t n = ::read(errors, buffer.data(), buffer.size());
+        if (n > 0) {
+            report.feed(std::string_view(buffer.data(), static_cast<size_t>(n)));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        return n < 0 && errno == EAGAIN;
     }
 }
 

@@ -100,6 +100,8 @@ private:
     // Until the child's end: its input, its report, the silence limit and
     // the port staying open on `openDescriptor`.
     void feedChild(Pipes& pipes, TransferReport& report, int openDescriptor);
+    // Reads all of the child's report there is; false once the child closed it.
+    static bool readReportFrom(int errors, std::vector<char>& buffer, TransferReport& report);
     // Bytes have moved since the last look (silence limit).
     bool moved(const TransferReport& report);
     uint64_t lastMoves_ = 0, lastBytesIn_ = 0, lastReceived_ = 0;
