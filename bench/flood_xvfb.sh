@@ -166,10 +166,19 @@ set_connection hidden
 
 echo "peak resident memory after the floods: $(peak_mb)"
 
-# A key typed while a longer flood runs: from the press to the far end.
+# A key typed while a longer flood runs: from the press to the far end. One
+# xdotool reads its commands from a pipe and stays connected, so that a
+# press is not its start (exec, X connection: 10-15 ms idle, several times
+# that on a busy machine); its answer to a first question says it is up.
 key_mib=${FLOOD_KEY_MIB:-64}
 make_flood 80 key "$work/long" "$key_mib"
 activate "$window"
+mkfifo "$work/keys.fifo"
+xdotool - < "$work/keys.fifo" > "$work/xdotool.out" 2>&1 &
+pids+=($!)
+exec 4> "$work/keys.fifo"
+echo "getmouselocation" >&4
+wait_for 10 grep -q "x:" "$work/xdotool.out" || fail "xdotool did not start"
 mark=$(far_lines)
 far "file $work/long"
 wait_for 30 bash -c "tail -n +$((mark + 1)) '$work/far.out' | grep -q '^started '" || fail "the long flood did not start"
@@ -177,12 +186,12 @@ wait_for 30 bash -c "tail -n +$((mark + 1)) '$work/far.out' | grep -q '^started 
 for ((i = 0; i < 5; i++)); do
     key_mark=$(far_lines)
     pressed=$(now_us)
-    xdotool key a
+    echo "key a" >&4
     wait_for 10 bash -c "tail -n +$((key_mark + 1)) '$work/far.out' | grep -q '^read '" || fail "key $i did not arrive"
     arrived=$(tail -n "+$((key_mark + 1))" "$work/far.out" | awk '$1 == "read" { print $2; exit }')
     still=$(tail -n "+$((mark + 1))" "$work/far.out" | grep -c '^wrote ' || true)
     awk -v a="$arrived" -v p="$pressed" -v s="$still" 'BEGIN { printf "%.1f%s\n", (a - p) / 1000, s == 0 ? "" : " (flood over)" }' >> "$work/keys"
 done
-echo "key during a $key_mib MiB flood, press to far end (ms, includes starting xdotool): $(tr '\n' ' ' < "$work/keys")"
+echo "key during a $key_mib MiB flood, press to far end (ms): $(tr '\n' ' ' < "$work/keys")"
 echo "peak resident memory after the key flood: $(peak_mb)"
 echo "load after: $(load)"
