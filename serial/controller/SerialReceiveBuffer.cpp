@@ -23,8 +23,8 @@ std::vector<uint8_t> t_SerialReceiveBuffer::take(size_t most) {
     const size_t from = static_cast<size_t>(readPosition_ - 1);
     if (from >= data_.size()) return {};
     const size_t count = std::min(most, data_.size() - from);
-    std::vector<uint8_t> taken(data_.begin() + static_cast<std::ptrdiff_t>(from),
-                               data_.begin() + static_cast<std::ptrdiff_t>(from + count));
+    std::vector<uint8_t> taken(count);
+    data_.copyOut(from, count, taken.data());
     readPosition_ += static_cast<int64_t>(count);
     reportLocked();
     return taken;
@@ -36,17 +36,14 @@ bool t_SerialReceiveBuffer::compact() {
     const size_t rest = data_.size() - dropped;
     if (data_.size() <= kCompactAbove || dropped == 0) return false;
     if (rest > kCompactAbove && rest > dropped) return false;
-    data_.erase(0, dropped);
+    data_.dropFront(dropped);
     readPosition_ = 1;
-    // A flood may have grown the string far beyond what now waits.
-    if (data_.capacity() > 4 * std::max(data_.size(), kCompactAbove)) data_.shrink_to_fit();
     return true;
 }
 
 void t_SerialReceiveBuffer::clear() {
     std::lock_guard lock(mutex_);
     data_.clear();
-    data_.shrink_to_fit();
     readPosition_ = 1;
     reportLocked();
 }
@@ -68,7 +65,9 @@ size_t t_SerialReceiveBuffer::unprinted() const {
 
 std::vector<uint8_t> t_SerialReceiveBuffer::contents() const {
     std::lock_guard lock(mutex_);
-    return {data_.begin(), data_.end()};
+    std::vector<uint8_t> all(data_.size());
+    data_.copyOut(0, all.size(), all.data());
+    return all;
 }
 
 void t_SerialReceiveBuffer::reportLocked() const {

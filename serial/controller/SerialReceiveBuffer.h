@@ -5,11 +5,12 @@
 // one of them, and neither sleeps. Every append wakes the main program, and
 // the unprinted amount is reported to the receive backlog that pauses the
 // port readers.
+#include "serial/controller/ByteBlocks.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,9 +27,8 @@ public:
     // Up to `most` bytes from ReadPosition on; ReadPosition moves past them.
     std::vector<uint8_t> take(size_t most);
     // Above 10000 bytes: drops the bytes before ReadPosition, and ReadPosition
-    // becomes 1. The unprinted rest is moved only when that is cheap (at most
-    // 10000 bytes) or no larger than what is dropped, so a long backlog is not
-    // moved again for every chunk. True when compacted.
+    // becomes 1, once the unprinted rest is at most 10000 bytes or no larger
+    // than what is dropped. True when compacted.
     bool compact();
     // Empty, ReadPosition 1.
     void clear();
@@ -42,7 +42,7 @@ private:
     void reportLocked() const;
 
     mutable std::mutex mutex_;
-    std::string data_;
+    ByteBlocks data_;
     int64_t readPosition_ = 1;
 };
 

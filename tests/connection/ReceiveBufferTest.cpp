@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/ProgramWake.h"
+#include "serial/controller/ByteBlocks.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/device/ReceiveBacklog.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <random>
 #include <thread>
 
 namespace {
@@ -153,6 +155,40 @@ TEST_F(ReceiveBufferTest, NoByteLostWhileBothSidesRun) {
         ASSERT_EQ(taken.size(), c.chunk * c.chunks);
         EXPECT_TRUE(taken == pattern(0, c.chunk * c.chunks));
     }
+}
+
+// The blocks behind the buffer against a plain string: appends and drops
+// that end exactly on a block's edge, span several blocks, or empty it.
+TEST(ByteBlocksTest, HoldsTheSameBytesAsAString) {
+    constexpr size_t kBlock = ByteBlocks::kBlockBytes;
+    ByteBlocks blocks;
+    std::string model;
+    std::mt19937 random(7);
+    const size_t sizes[] = {0, 1, kBlock - 1, kBlock, kBlock + 1, 3 * kBlock, 1000};
+    size_t next = 0;
+    for (int step = 0; step < 300; ++step) {
+        const size_t n = sizes[random() % std::size(sizes)];
+        if (random() % 2) {
+            const std::string bytes = [&] {
+                std::string s;
+                for (size_t i = 0; i < n; ++i) s += static_cast<char>(next++ % 253);
+                return s;
+            }();
+            blocks.append(bytes);
+            model += bytes;
+        } else {
+            const size_t drop = random() % 3 == 0 ? model.size() : std::min(n, model.size());
+            blocks.dropFront(drop);
+            model.erase(0, drop);
+        }
+        ASSERT_EQ(blocks.size(), model.size()) << step;
+        const size_t from = model.empty() ? 0 : random() % model.size();
+        std::vector<uint8_t> out(model.size() - from);
+        blocks.copyOut(from, out.size(), out.data());
+        ASSERT_TRUE(std::string(out.begin(), out.end()) == model.substr(from)) << step;
+    }
+    blocks.dropFront(model.size() + 5);
+    EXPECT_EQ(blocks.size(), 0u);
 }
 
 } // namespace
