@@ -61,6 +61,21 @@ void closeIfOpen(int& fd) {
     fd = -1;
 }
 
+// Bytes the process has handed to write() so far (/proc/PID/io, "wchar").
+std::optional<uint64_t> writtenBytesOf(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/io", static_cast<int>(pid));
+    FILE* io = std::fopen(path, "re");
+    if (!io) return std::nullopt;
+    char line[128];
+    std::optional<uint64_t> written;
+    unsigned long long value = 0;
+    while (std::fgets(line, sizeof line, io))
+        if (std::sscanf(line, "wchar: %llu", &value) == 1) written = value;
+    std::fclose(io);
+    return written;
+}
+
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
@@ -227,7 +242,11 @@ void FileTransfer::run() {
 
 std::optional<std::string> FileTransfer::prepare(std::vector<std::string>& argv, std::string& workFolder) {
     const bool sending = request_.Direction == TransferDirection::Send;
-    argv = TransferCommand(request_.Protocol, request_.Direction);
+    // What a quiet sender wrote is read from /proc (or counted on its way
+    // through our pipe); without /proc it reports every KiB instead.
+    const bool countable = writtenBytesOf(::getpid()).has_value();
+    argv = TransferCommand(request_.Protocol, request_.Direction, countable);
+    countWritten_ = countable && TransferCountsWrittenBytes(request_.Protocol, request_.Direction);
     const auto program = findProgram(argv[0]);
     if (!program)
         return "Dateiübertragung nicht möglich: Das Programm „" + argv[0] + "“ fehlt. Bitte das Paket „" +
@@ -273,6 +292,8 @@ TransferResult FileTransfer::transfer() {
     const int lineOutput = port_->openOutputForProgram();
     const bool direct = lineOutput >= 0;
     writesToLine_ = direct;
+    // Through our pipe its bytes are counted on the way.
+    countWritten_ = countWritten_ && direct;
     if (!pipes.make(lineOutput) || wake_ < 0) {
         if (!receiveFolder_.empty()) RemoveReceiveFolder(receiveFolder_);
         result.Message = "Dateiübertragung nicht möglich: " + std::string(std::strerror(errno));
@@ -430,6 +451,7 @@ TransferProgress FileTransfer::progressOf(const TransferReport& report) const {
 bool FileTransfer::moved(const TransferReport& report) {
     bool moved = false;
     for (auto [last, now] : {std::pair{&lastMoves_, report.moves()}, std::pair{&lastBytesIn_, bytesIn_.load()},
+                             std::pair{&lastBytesOut_, bytesOut_.load()},
                              std::pair{&lastReceived_, receiveFolder_.empty() ? 0 : BytesIn(receiveFolder_)}}) {
         moved = moved || *last != now;
         *last = now;
@@ -478,6 +500,7 @@ void FileTransfer::feedChild(Pipes& pipes, TransferReport& report, int openDescr
         }
         if (const auto after = Clock::now(); after - lastProgress >= kProgressInterval) {
             lastProgress = after;
+            if (countWritten_) countWritten();
             // Nothing moving for the silence limit: the far end is silent.
             if (moved(report)) lastMoveAt = after;
             else if (after - lastMoveAt >= request_.SilenceLimit) stopSilent();
@@ -487,10 +510,23 @@ void FileTransfer::feedChild(Pipes& pipes, TransferReport& report, int openDescr
     }
 }
 
+void FileTransfer::countWritten() {
+    pid_t child;
+    {
+        std::lock_guard lock(mutex_);
+        child = child_;
+    }
+    if (child <= 0) return;
+    // Its report is written too; what of it is still in the pipe is a few bytes.
+    if (const auto written = writtenBytesOf(child); written && *written > reportBytes_)
+        bytesOut_ = std::max(bytesOut_.load(), *written - reportBytes_);
+}
+
 bool FileTransfer::readReportFrom(int errors, std::vector<char>& buffer, TransferReport& report) {
     for (;;) {
         const ssize_t n = ::read(errors, buffer.data(), buffer.size());
         if (n > 0) {
+            reportBytes_ += static_cast<uint64_t>(n);
             report.feed(std::string_view(buffer.data(), static_cast<size_t>(n)));
             continue;
         }

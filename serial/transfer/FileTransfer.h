@@ -101,10 +101,12 @@ private:
     // the port staying open on `openDescriptor`.
     void feedChild(Pipes& pipes, TransferReport& report, int openDescriptor);
     // Reads all of the child's report there is; false once the child closed it.
-    static bool readReportFrom(int errors, std::vector<char>& buffer, TransferReport& report);
+    bool readReportFrom(int errors, std::vector<char>& buffer, TransferReport& report);
+    // A quiet sender writing to the line itself: its bytes written so far.
+    void countWritten();
     // Bytes have moved since the last look (silence limit).
     bool moved(const TransferReport& report);
-    uint64_t lastMoves_ = 0, lastBytesIn_ = 0, lastReceived_ = 0;
+    uint64_t lastMoves_ = 0, lastBytesIn_ = 0, lastBytesOut_ = 0, lastReceived_ = 0;
     void pumpToLine(int fromChild);
     void takeReceived(const TransferReport& report, bool succeeded, TransferResult& result);
     TransferProgress progressOf(const TransferReport& report) const;
@@ -116,6 +118,8 @@ private:
     const TransferRequest request_;
     const Listener listener_;
     uint64_t totalToSend_ = 0;
+    bool countWritten_ = false;  // the child's writes to the line come from /proc
+    uint64_t reportBytes_ = 0;   // of its report, written by it too
     std::string receiveFolder_;  // lrzsz's private folder while receiving
     std::chrono::steady_clock::time_point start_;
 

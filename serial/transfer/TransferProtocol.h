@@ -18,14 +18,23 @@ struct TransferProtocolInfo {
     std::string_view ReceiveProgram;
     std::vector<std::string_view> ReceiveOptions;
     bool CarriesNames;            // batch protocols: names and sizes travel with the data
+    // The sender streams without answers to wait for: its report of every
+    // KiB (-vv) would cost it a sixth of its speed, so it runs with -v and
+    // its progress is counted from what it wrote.
+    bool QuietSender = false;
 };
 
 const std::vector<TransferProtocolInfo>& TransferProtocols();
 const TransferProtocolInfo& TransferProtocolInfoOf(TransferProtocol protocol);
 std::optional<TransferProtocol> TransferProtocolWithKey(std::string_view key);
 
-// The program and its arguments (without the files) for one direction.
-std::vector<std::string> TransferCommand(TransferProtocol protocol, TransferDirection direction);
+// Whether that direction's program may run quietly (see QuietSender), its
+// written bytes being counted instead of reported.
+bool TransferCountsWrittenBytes(TransferProtocol protocol, TransferDirection direction);
+// The program and its arguments (without the files) for one direction;
+// `countable` false (its bytes cannot be counted) makes a quiet one report.
+std::vector<std::string> TransferCommand(TransferProtocol protocol, TransferDirection direction,
+                                         bool countable = true);
 
 // The Debian package that brings the programs.
 inline constexpr std::string_view kTransferPackage = "lrzsz";

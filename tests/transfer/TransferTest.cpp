@@ -154,6 +154,36 @@ INSTANTIATE_TEST_SUITE_P(Lrzsz, Batch,
                                             ::testing::Values(Wiring::Local, Wiring::Network)),
                          caseName);
 
+// ZMODEM's sender runs quietly (its report of every KiB would slow it): its
+// progress is what it wrote to the line. The far receiver is held mid-way,
+// so that the line fills and the sender waits with part of the file sent.
+TEST_F(TransferFixture, AQuietZmodemSendersProgressIsWhatItWrote) {
+    connect();
+    constexpr size_t kSize = 32 * kMiB;
+    constexpr uintmax_t kSome = 64 * 1024;
+    const std::string ours = randomFile(folder("ours"), "lang.bin", kSize, 21);
+    const std::string theirs = folder("theirs");
+    far.run(farFor(TransferProtocol::Zmodem).Receive, theirs);
+    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {ours}, {}, {}}));
+    const std::string arriving = theirs + "/lang.bin";
+    ASSERT_TRUE(pumpFor([&] {
+        std::error_code error;
+        return std::filesystem::file_size(arriving, error) >= kSome && !error;
+    }, 30s));
+    far.signal(SIGSTOP);
+    const bool held = pumpFor([&] {
+        return !observer->progress_.empty() && observer->progress_.back().Bytes >= kSome &&
+               observer->progress_.back().Bytes < kSize;
+    }, 10s);
+    far.signal(SIGCONT);
+    EXPECT_TRUE(held) << (observer->progress_.empty() ? 0 : observer->progress_.back().Bytes);
+    EXPECT_EQ(observer->progress_.back().Total, kSize);
+    const TransferResult sent = awaitResult();
+    EXPECT_TRUE(sent.Succeeded) << sent.Message;
+    EXPECT_EQ(awaitFar(), 0);
+    EXPECT_EQ(contents(arriving), contents(ours));
+}
+
 TEST_F(TransferFixture, AFarZmodemSenderStartsAReceiveUnlessTheSettingIsOff) {
     connect();
     const std::string file = randomFile(folder("theirs"), "auto.bin", 200'000, 3);
