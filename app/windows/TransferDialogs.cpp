@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -79,10 +80,13 @@ TamSerialPortPtr connectedPort(QWidget* parent, const QString& title) {
     return port;
 }
 
+// With a decimal comma, as the result line's seconds.
 QString units(double bytes) {
+    const QLocale german(QLocale::German, QLocale::Germany);
     if (bytes < kBytesPerKiB) return QStringLiteral("%1 Bytes").arg(static_cast<qulonglong>(bytes));
-    if (bytes < kBytesPerKiB * kBytesPerKiB) return QStringLiteral("%1 KiB").arg(bytes / kBytesPerKiB, 0, 'f', 1);
-    return QStringLiteral("%1 MiB").arg(bytes / kBytesPerKiB / kBytesPerKiB, 0, 'f', 1);
+    if (bytes < kBytesPerKiB * kBytesPerKiB)
+        return QStringLiteral("%1 KiB").arg(german.toString(bytes / kBytesPerKiB, 'f', 1));
+    return QStringLiteral("%1 MiB").arg(german.toString(bytes / kBytesPerKiB / kBytesPerKiB, 'f', 1));
 }
 
 QString duration(double seconds) {
@@ -151,6 +155,8 @@ public:
         bar_->setRange(0, 100);
         bar_->setValue(result.Succeeded ? 100 : bar_->value());
         bytes_->setText(QString::fromStdString(result.Message));
+        // The last progress came up to a tenth of a second before the end.
+        elapsed_->setText(QStringLiteral("Zeit: %1").arg(duration(result.Seconds)));
         button_->setText(QStringLiteral("Schließen"));
         recordTestState("transfer", result.Message);
     }
