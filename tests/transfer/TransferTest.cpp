@@ -227,15 +227,20 @@ protected:
     // A transfer slow enough on a pseudo-terminal to be caught mid-way:
     // XMODEM waits for every 128-byte block's answer.
     static constexpr size_t kSlowSize = 16 * kMiB;
+
+    // Such a transfer from us to the far end's rx, until it has moved bytes.
+    void startSlowSend(unsigned seed) {
+        const std::string file = randomFile(folder("ours"), "gross.bin", kSlowSize, seed);
+        far.run({"rx", "-b", "gross.bin"}, folder("theirs"));
+        ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::XmodemChecksum, TransferDirection::Send, {file}, {}, {}}));
+        ASSERT_TRUE(pumpFor([&] { return !observer->progress_.empty() && observer->progress_.back().Bytes > 0; }, 30s));
+    }
 };
 
 TEST_P(Cancel, FromOurSideStopsTheChildAndTellsTheFarEnd) {
     connect(GetParam());
     if (IsSkipped()) return;
-    const std::string file = randomFile(folder("ours"), "gross.bin", kSlowSize, 4);
-    far.run({"rx", "-b", "gross.bin"}, folder("theirs"));
-    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::XmodemChecksum, TransferDirection::Send, {file}, {}, {}}));
-    ASSERT_TRUE(pumpFor([&] { return !observer->progress_.empty() && observer->progress_.back().Bytes > 0; }, 30s));
+    ASSERT_NO_FATAL_FAILURE(startSlowSend(4));
     // The line is the transfer's: typed keys are refused.
     bool typed = true;
     runOnProgramThread([&] { typed = s_SerialSendString("x"); });
@@ -286,10 +291,7 @@ TEST_P(Cancel, FromTheFarSideEndsWithItsMessage) {
 TEST_P(Cancel, ClosingThePortEndsTheTransfer) {
     connect(GetParam());
     if (IsSkipped()) return;
-    const std::string file = randomFile(folder("ours"), "gross.bin", kSlowSize, 9);
-    far.run({"rx", "-b", "gross.bin"}, folder("theirs"));
-    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::XmodemChecksum, TransferDirection::Send, {file}, {}, {}}));
-    ASSERT_TRUE(pumpFor([&] { return !observer->progress_.empty() && observer->progress_.back().Bytes > 0; }, 30s));
+    ASSERT_NO_FATAL_FAILURE(startSlowSend(9));
     controller->openOrClosePort();
     TransferResult result = awaitResult(10s);
     EXPECT_FALSE(result.Succeeded);
