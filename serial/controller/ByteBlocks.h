@@ -8,7 +8,6 @@
 #include <deque>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 class ByteBlocks {
 public:

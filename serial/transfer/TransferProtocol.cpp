@@ -5,9 +5,10 @@ namespace {
 // lrzsz's own timeouts stay (10 s per wait, well above the 1 s a slow machine
 // may pause between characters). Every program runs with -b (no newline
 // conversion) and -vv (the progress report on standard error that the
-// progress dialog reads), but for ZMODEM's sender -v (see QuietSender). Receivers keep lrzsz's restricted mode (-R): no
-// absolute paths, no "..". XMODEM's checksum or CRC is the receiver's choice;
-// the sender follows whichever the receiver asks for.
+// progress dialog reads), but ZMODEM's sender with -v (see QuietSender).
+// Receivers keep lrzsz's restricted mode (-R): no absolute paths, no "..".
+// XMODEM's checksum or CRC is the receiver's choice; the sender follows
+// whichever the receiver asks for.
 const std::vector<TransferProtocolInfo> kProtocols = {
     {TransferProtocol::XmodemChecksum, "xmodem", "XMODEM (Prüfsumme)", "sx", {}, "rx", {}, false},
     {TransferProtocol::XmodemCrc, "xmodem-crc", "XMODEM-CRC", "sx", {}, "rx", {"-c"}, false},
