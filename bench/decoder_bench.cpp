@@ -1,8 +1,8 @@
 // The terminal decoder on received text mixed with each emulation's control
 // characters and sequences, in chunks of 1024 bytes as the port reads them,
 // beside a plain copy of the same bytes.
-#include "serial/decoder/DecodeChunk.h"
-#include "serial/decoder/Emulations.h"
+#include "emulation/DecodeChunk.h"
+#include "emulation/Emulations.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,7 +15,7 @@
 #include "runtime/windows/InitWindow.h"
 #include "runtime/windows/VideoMemory.h"
 #include "serial/controller/SerialReceiveBuffer.h"
-#include "serial/decoder/DecodeChunk.h"
+#include "emulation/DecodeChunk.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,13 +2,13 @@
 # the end-to-end helpers. Usage in a script: source "$(dirname "$0")/xvfb_setup.sh" [BUILD_DIR]
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
-app=$build/app/zelterminal
+app=$build/zelterminal
 resources=$build/resources
 ptyfar=$build/tools/ptyfar
 for f in "$app" "$ptyfar"; do
     [ -x "$f" ] || { echo "missing $f: cmake --build build first"; exit 1; }
 done
-source "$here/../tests/gui/e2e_lib.sh"
+source "$here/../tests/desktop/gui/e2e_lib.sh"
 
 # CPU ticks (user + system) of process $1 so far.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

@@ -29,3 +29,17 @@ function(zel_layer_library target)
   add_library(${target} STATIC ${sources})
   zel_layer_headers(${target} ${ARGN})
 endfunction()
+
+# An interface library that shows only the named headers (paths from the
+# source root) to whoever links it.
+function(zel_header_library target)
+  set(root ${CMAKE_BINARY_DIR}/layers/${target})
+  file(REMOVE_RECURSE ${root})
+  foreach(header IN LISTS ARGN)
+    get_filename_component(folder ${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${root}/${folder})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${header} ${root}/${header} SYMBOLIC)
+  endforeach()
+  add_library(${target} INTERFACE)
+  target_include_directories(${target} INTERFACE ${root})
+endfunction()

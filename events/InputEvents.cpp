@@ -1,9 +1,11 @@
 #include "events/InputEvents.h"
 
 #include "events/KeyTranslation.h"
+#include "events/PauseOnKey.h"
 #include "platform/Log.h"
 #include "platform/Threads.h"
 #include "platform/Time.h"
+#include "runtime/text/OutputPause.h"
 #include "runtime/windows/Saturate.h"
 #include "runtime/windows/VideoMemory.h"
 #include "runtime/windows/WindowSnapshot.h"
@@ -12,6 +14,11 @@
 std::atomic<bool> KeyEventPending{false};
 std::atomic<bool> MouseEventPending{false};
 EventQueue<t_Event> KeyEventQueue{KeyEventPending, EventQueue<t_Event>::Wakes::Program};
+
+namespace {
+// Printing pauses on control-S from this queue; it cannot see the queue itself.
+[[maybe_unused]] const bool outputPauseInstalled = (t_InstallOutputPause(&KeyEventPending, t_PauseOnKey), true);
+} // namespace
 EventQueue<t_Event> MouseEventQueue{MouseEventPending};
 t_Event CurrentEvent;
 

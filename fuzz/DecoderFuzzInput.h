@@ -1,8 +1,8 @@
 #pragma once
 // The shared start of the decoder harnesses: the first bytes of an input
 // choose the emulation and every setting, the rest is what the line sends.
-#include "serial/decoder/DecodeChunk.h"
-#include "serial/decoder/Emulations.h"
+#include "emulation/DecodeChunk.h"
+#include "emulation/Emulations.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // emulation and settings, decode without a crash, and decoding them whole or
 // in small chunks gives the same result: native codes, printer copy,
 // answers, link calls and the state left for the next chunk.
-#include "DecoderFuzzInput.h"
+#include "fuzz/DecoderFuzzInput.h"
 
 #include "platform/Log.h"
 

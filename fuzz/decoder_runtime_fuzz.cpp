@@ -3,7 +3,7 @@
 // codes are printed into window 0 as the main program prints them. Any
 // received bytes, under any emulation and settings, must leave the runtime
 // sound (the sanitizers watch the emulated memory's bounds).
-#include "DecoderFuzzInput.h"
+#include "fuzz/DecoderFuzzInput.h"
 
 #include "platform/HeadlessPlatform.h"
 #include "platform/Log.h"

@@ -1,7 +1,7 @@
 #include "program/CommandLine.h"
 
 #include "program/ProgramInfo.h"
-#include "serial/decoder/Emulations.h"
+#include "emulation/Emulations.h"
 
 #include <algorithm>
 #include <array>

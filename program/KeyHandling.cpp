@@ -10,11 +10,11 @@
 #include "runtime/windows/VideoMemory.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialLine.h"
-#include "serial/decoder/Charset.h"
+#include "emulation/Charset.h"
 #include "events/InputEvents.h"
-#include "serial/decoder/AnsiKeys.h"
-#include "serial/decoder/Emulations.h"
-#include "serial/decoder/TerminalDecoderState.h"
+#include "emulation/AnsiKeys.h"
+#include "emulation/Emulations.h"
+#include "emulation/TerminalDecoderState.h"
 #include "serial/device/TamSerialPort.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // What the terminal does with a typed key: send it, copy it to the printer
 // and echo it locally in orange.
-#include "serial/decoder/Charset.h"
-#include "serial/decoder/OriginalKeys.h"
+#include "emulation/Charset.h"
+#include "emulation/OriginalKeys.h"
 
 #include <cstdint>
 #include <optional>

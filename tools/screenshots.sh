@@ -8,10 +8,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 out=$(mkdir -p "${2:-$here/docs}" && cd "${2:-$here/docs}" && pwd)
-app=$build/app/zelterminal
+app=$build/zelterminal
 resources=$build/resources
 [ -x "$app" ] || { echo "no program at $app: build it first (cmake --build build)"; exit 1; }
-source "$here/tests/gui/e2e_lib.sh"
+source "$here/tests/desktop/gui/e2e_lib.sh"
 
 # Starts the program with the arguments and waits for window 0.
 start() { start_app "$@"; }

@@ -1,8 +1,6 @@
 // Printing strings and characters at the cursor, and the native control codes.
 #include "runtime/text/TextCore.h"
 
-#include "events/InputEvents.h"
-#include "events/PauseOnKey.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "runtime/windows/Geometry.h"
@@ -140,7 +138,7 @@ void printCodes(uint8_t n, Next next, Run run, Lines lines) {
     uint32_t c;
     for (;;) {
         // A queued key may be control-S, which the line ends wait for one by one.
-        if (!KeyEventPending.load()) {
+        if (!outputKeyPending()) {
             if (const size_t count = lines(w, static_cast<size_t>(kCharactersPerHold - held)); count > 0) {
                 if (!counted(static_cast<int64_t>(count))) return;
                 continue;
@@ -157,9 +155,9 @@ void printCodes(uint8_t n, Next next, Run run, Lines lines) {
         if (!next(c)) break;
         if (c < 32 && w.TextDisplayMode <= kModeControlGlyphs) {
             // Without a queued key the pause cannot hold output: the lock is kept.
-            if (c == kCtrlReturn && KeyEventPending.load()) {
+            if (c == kCtrlReturn && outputKeyPending()) {
                 hold.unlock();
-                t_PauseOnKey(kPauseKey, true);
+                pauseOutputOnKey(kPauseKey);
                 held = 0;
                 if (!relock()) return;
             }
@@ -175,7 +173,7 @@ void printCodes(uint8_t n, Next next, Run run, Lines lines) {
         }
     }
     hold.unlock();
-    t_PauseOnKey(kPauseKey, true);
+    pauseOutputOnKey(kPauseKey);
 }
 
 // How many of `count` tab characters to print. The same character printed

@@ -144,4 +144,10 @@ size_t printPlainLines(uint8_t n, t_Window& w, std::span<const uint8_t> codes, u
 void setForeground(t_Window& w, int64_t foreground);
 void colorBorder(t_Window& w, int64_t index, Deferred& later);
 
+// The pause on control-S (runtime/text/OutputPause.h): whether a typed key is
+// queued, and holding output while the newest is `key`. Neither needs the lock;
+// the pause must be called without it.
+bool outputKeyPending();
+void pauseOutputOnKey(int64_t key);
+
 } // namespace zel::text

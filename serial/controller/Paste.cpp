@@ -6,7 +6,7 @@
 #include "runtime/windows/Geometry.h"
 #include "serial/controller/FileSender.h"
 #include "serial/controller/SerialConnection.h"
-#include "serial/decoder/TerminalDecoderState.h"
+#include "emulation/TerminalDecoderState.h"
 #include "serial/device/TamSerialPort.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // The process-wide state of the connection: which port is open, the text
 // window's size, and the copies of the port's settings that the keyboard path
 // and the main program read.
-#include "serial/decoder/DecodeChunk.h"
+#include "emulation/DecodeChunk.h"
 #include "serial/device/TamSerialPortDelegate.h"
 
 #include <atomic>

@@ -8,7 +8,7 @@
 #include "runtime/windows/VideoMemory.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"
-#include "serial/decoder/DecodeChunk.h"
+#include "emulation/DecodeChunk.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/transfer/TransferSession.h"
 

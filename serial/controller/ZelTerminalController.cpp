@@ -13,7 +13,7 @@
 #include "serial/controller/ReceiveCapture.h"
 #include "serial/controller/SerialLine.h"
 #include "serial/controller/SerialReceiveBuffer.h"
-#include "serial/decoder/Emulations.h"
+#include "emulation/Emulations.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
 #include "serial/transfer/TransferSession.h"

@@ -5,7 +5,7 @@
 #include "serial/controller/ConnectionControls.h"
 #include "serial/controller/PortProblems.h"
 #include "serial/controller/SerialConnection.h"
-#include "serial/decoder/DecodeChunk.h"
+#include "emulation/DecodeChunk.h"
 #include "serial/device/NotificationCenter.h"
 #include "serial/device/SerialDeviceRegistry.h"
 #include "serial/device/TamSerialPortDelegate.h"

@@ -1,8 +1,8 @@
 #include "serial/demo/DemoScreens.h"
 
 #include "runtime/windows/Color.h"
-#include "serial/decoder/AsciiCodes.h"
-#include "serial/decoder/Emulations.h"
+#include "emulation/AsciiCodes.h"
+#include "emulation/Emulations.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "serial/demo/DemoSession.h"
 
-#include "serial/decoder/AsciiCodes.h"
-#include "serial/decoder/Emulations.h"
+#include "emulation/AsciiCodes.h"
+#include "emulation/Emulations.h"
 #include "serial/demo/DemoScreens.h"
 
 #include <algorithm>

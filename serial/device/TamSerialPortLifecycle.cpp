@@ -4,7 +4,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "serial/device/FarEnd.h"
-#include "serial/device/ModemLines.h"
+#include "serial/lines/ModemLines.h"
 #include "serial/device/ProcessExit.h"
 #include "serial/device/SendWriter.h"
 #include "serial/device/TamSerialPortState.h"

@@ -1,7 +1,7 @@
 // The port's properties: the line settings, which take effect at once on an
 // open port, the modem lines, the delegate and the terminal settings.
 #include "platform/Log.h"
-#include "serial/device/ModemLines.h"
+#include "serial/lines/ModemLines.h"
 #include "serial/device/TamSerialPortState.h"
 
 // ---- Helpers of the open port ----

@@ -5,7 +5,7 @@
 // is too long it stops reading and waits for the backlog to shrink, still
 // watching for a close, a hang-up and the modem lines.
 #include "platform/Threads.h"
-#include "serial/device/ModemLines.h"
+#include "serial/lines/ModemLines.h"
 #include "serial/device/ReceiveBacklog.h"
 #include "serial/device/TamSerialPortState.h"
 

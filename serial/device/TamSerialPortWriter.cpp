@@ -3,7 +3,7 @@
 // flow control, only while those lines are up. Nobody but the writer ever
 // waits for the line; sendData waits for the writer, off the main thread.
 #include "platform/MainThread.h"
-#include "serial/device/ModemLines.h"
+#include "serial/lines/ModemLines.h"
 #include "serial/device/SendWriter.h"
 #include "serial/device/TamSerialPortState.h"
 

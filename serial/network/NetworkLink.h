@@ -4,7 +4,7 @@
 // and answers for the server; setters turn the line settings and modem lines
 // into COM port commands; the writer sends the wire (commands and escaped
 // data, in order). The wire belongs to the port's send lock.
-#include "serial/device/ModemLines.h"
+#include "serial/lines/ModemLines.h"
 #include "serial/network/NetworkAddress.h"
 #include "serial/network/Rfc2217Client.h"
 

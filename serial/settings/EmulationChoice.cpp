@@ -1,6 +1,6 @@
 #include "serial/settings/EmulationChoice.h"
 
-#include "serial/decoder/Emulations.h"
+#include "emulation/Emulations.h"
 
 bool UsesTwentyFourLines(std::string_view emulation) { return emulation == TerminalNames[kAnsiEmulation]; }
 

@@ -1,6 +1,6 @@
 #include "serial/settings/OriginalSettings.h"
 
-#include "serial/decoder/Emulations.h"
+#include "emulation/Emulations.h"
 
 #include <string_view>
 

@@ -1,8 +1,8 @@
 #include "serial/settings/RememberedSettings.h"
 
 #include "serial/network/NetworkAddress.h"
-#include "serial/decoder/Charset.h"
-#include "serial/decoder/Emulations.h"
+#include "emulation/Charset.h"
+#include "emulation/Emulations.h"
 #include "serial/settings/SettingChoices.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // receive backlog holds the line back while the program prints, and the
 // screen ends with exactly the flood's last lines.
 #include "ProgramFixture.h"
-#include "connection/FloodWriter.h"
+#include "support/FloodWriter.h"
 
 #include "platform/ProgramWake.h"
 #include "program/MainProgram.h"

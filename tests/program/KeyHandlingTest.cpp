@@ -10,7 +10,7 @@
 #include "runtime/text/Text.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"
-#include "serial/decoder/TerminalDecoderState.h"
+#include "emulation/TerminalDecoderState.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "serial/controller/FileSender.h"
 #include "serial/controller/Paste.h"
 #include "serial/controller/ReceiveCapture.h"
-#include "serial/decoder/TerminalDecoderState.h"
+#include "emulation/TerminalDecoderState.h"
 #include "serial/monitor/LineMonitor.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "support/RuntimeFixture.h"
+#include "RuntimeFixture.h"
 
 #include "runtime/windows/InitWindow.h"
-#include "support/TestFonts.h"
+#include "TestFonts.h"
 
 t_Font RuntimeFixture::testFont(int width, int height) { return zel::testfonts::evenFont(width, height, 0); }
 

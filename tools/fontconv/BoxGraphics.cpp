@@ -1,4 +1,4 @@
-#include "BoxGraphics.h"
+#include "tools/fontconv/BoxGraphics.h"
 
 #include "runtime/windows/CellCodes.h"
 

@@ -3,6 +3,6 @@
 // shades, light and heavy box-drawing lines, blocks and the diamond (the
 // euro and the replacement shape come from the face); 160, the no-break
 // space, as a shelf.
-#include "GlyphSet.h"
+#include "tools/fontconv/GlyphSet.h"
 
 void drawBoxGraphics(GlyphSet& glyphs, int baseline);

@@ -1,4 +1,4 @@
-#include "FaceRenderer.h"
+#include "tools/fontconv/FaceRenderer.h"
 
 #include "runtime/windows/CellCodes.h"
 

@@ -2,7 +2,7 @@
 // Draws the text characters of a FreeType face into glyph cells: the
 // printable ASCII and Latin-1 characters at the largest size whose glyphs
 // all fit the cell, and the control codes as small two-letter pictures.
-#include "GlyphSet.h"
+#include "tools/fontconv/GlyphSet.h"
 
 #include <memory>
 #include <string>

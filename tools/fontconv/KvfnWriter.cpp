@@ -1,4 +1,4 @@
-#include "KvfnWriter.h"
+#include "tools/fontconv/KvfnWriter.h"
 
 #include <algorithm>
 #include <bit>

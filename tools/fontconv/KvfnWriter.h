@@ -1,6 +1,6 @@
 #pragma once
 // Writing "kvfn" font files.
-#include "GlyphSet.h"
+#include "tools/fontconv/GlyphSet.h"
 
 #include <cstdint>
 #include <string>

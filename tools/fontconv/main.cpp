@@ -5,9 +5,9 @@
 // Codes 32..126 and 161..255 come from the face, 0..31 are small pictures of
 // the control codes' names, 127..159 the graphics of runtime/windows/CellCodes.h
 // (the euro and the replacement shape from the face), 160 a shelf.
-#include "BoxGraphics.h"
-#include "FaceRenderer.h"
-#include "KvfnWriter.h"
+#include "tools/fontconv/BoxGraphics.h"
+#include "tools/fontconv/FaceRenderer.h"
+#include "tools/fontconv/KvfnWriter.h"
 
 #include <cstdio>
 #include <cstring>

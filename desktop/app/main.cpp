@@ -1,0 +1,57 @@
+// Process entry of the terminal: wires the application, the delegate and the
+// program thread together and runs the event loop.
+#include "desktop/app/Application.h"
+#include "desktop/app/HandOff.h"
+#include "desktop/windows/DesktopMemory.h"
+#include "program/CommandLineFront.h"
+#include "program/MainProgram.h"
+#include "serial/demo/DemoDevice.h"
+#include "serial/device/UdevRegistry.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+// The machine's devices and the network ports added in the connection window.
+std::vector<TamSerialDeviceInfo> ListedPorts() {
+    std::vector<TamSerialDeviceInfo> ports = RegistryDevices();
+    const t_SettingsStore store(std::make_shared<zel::qt::QtSettingsBackend>());
+    for (const std::string& url : store.networkPorts()) ports.push_back({url, url, url, "", ""});
+    return ports;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The demo machine beside the machine's own ports, so that the terminal
+    // can be tried without hardware; before anything asks for a port.
+    TamInstallSerialDeviceRegistry(TamWithDemoDevice(TamMakeUdevSerialDeviceRegistry()));
+    // Help, version, the port list and bad options need no display.
+    const t_CommandLineFront front =
+        CommandLineFront(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, ListedPorts);
+    if (front.exitStatus) return *front.exitStatus;
+    // Files alone go to a terminal already running, which opens them.
+    if (front.options.replayFile.empty() && front.plan.device.empty() && !front.plan.eventFiles.empty()) {
+        const zel::handoff::Report report = zel::handoff::handOffAll(zel::handoff::socketPath(), front.plan.eventFiles);
+        for (const std::string& path : report.refused)
+            std::cerr << "zelterminal: „" << path << "“ wird nicht geöffnet (kein gültiger Pfad)\n";
+        if (report.outcome == zel::handoff::Outcome::Delivered) return report.refused.empty() ? 0 : 1;
+        if (report.delivered > 0) {
+            // Part went to the running terminal: a second one would open the rest twice over.
+            std::cerr << "zelterminal: Das laufende ZelTerminal hat nur " << report.delivered << " von "
+                      << front.plan.eventFiles.size() << " Dateien angenommen\n";
+            return 1;
+        }
+        if (report.outcome == zel::handoff::Outcome::Failed)
+            std::cerr << "zelterminal: Das laufende ZelTerminal nimmt die Dateien nicht an, sie werden hier geöffnet\n";
+    }
+    QApplication app(argc, argv);
+    const int rc = runApplication(app, TerminalMainProgram, &front);
+    // The program thread never ends; the process ends with it, without clean-up.
+    std::fflush(stdout);
+    std::_Exit(rc);
+}

@@ -1,0 +1,37 @@
+#include "desktop/views/ProgramView.h"
+
+#include "desktop/views/ViewHolder.h"
+
+#include "runtime/windows/VideoMemory.h"
+#include "runtime/windows/WindowSnapshot.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+ProgramView::ProgramView(uint8_t window, QWidget* parent) : QWidget(parent), window_(window) {
+    setFocusPolicy(Qt::StrongFocus);
+    if (parent) parent->installEventFilter(this);
+}
+
+bool ProgramView::wantsUpdateLayer() const {
+    const t_WindowSnapshot w = t_SnapshotWindow(window_);
+    return w.usable() && w.QuickUpdate;
+}
+
+void ProgramView::setVerticalBlank(bool value) {
+    if (window_ != 0) return;
+    RuntimeGuard guard;
+    WindowTable[0].VerticalBlank = value;
+}
+
+void ProgramView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (wantsUpdateLayer()) updateLayer(painter);
+    else drawRect(painter, event->rect());
+    paintSelection(painter);
+}
+
+ViewHolder* viewHolderOf(const QWidget* view) { return view ? dynamic_cast<ViewHolder*>(view->window()) : nullptr; }
+
+// Tab and Shift+Tab are keys for the remote machine, not focus moves.
+bool ProgramView::focusNextPrevChild(bool) { return false; }

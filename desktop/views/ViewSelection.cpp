@@ -1,0 +1,89 @@
+// Selecting text with the mouse in a program view: a drag selects cells
+// (whole lines once it leaves its line), a double click a word. The selection
+// is drawn inverted over the picture, never into video memory, and offered as
+// the primary selection. The program's own mouse events are made as before.
+#include "events/MenuEvents.h"
+#include "desktop/views/ProgramView.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+// The picture fills the view.
+t_PicturePoint toPicture(const t_TextGrid& grid, QPointF at, QSizeF view) {
+    if (view.width() <= 0 || view.height() <= 0) return {};
+    return {at.x() * static_cast<double>(grid.PictureWidth) / view.width(),
+            at.y() * static_cast<double>(grid.PictureHeight) / view.height()};
+}
+
+} // namespace
+
+void ProgramView::beginSelection(QPointF at, bool byWords) {
+    // A new press takes the old selection away, whatever follows.
+    t_SelectCells(window_, std::nullopt);
+    dragRange_.reset();
+    selectionAnchor_.reset();
+    update();
+    const auto grid = t_TextGridOf(window_);
+    if (!grid) return;
+    selectionAnchor_ = toPicture(*grid, at, size());
+    selectingWords_ = byWords;
+    extendSelection(at);
+}
+
+void ProgramView::extendSelection(QPointF at) {
+    if (!selectionAnchor_) return;
+    const auto grid = t_TextGridOf(window_);
+    if (!grid) {
+        selectionAnchor_.reset();
+        return;
+    }
+    const t_PicturePoint to = toPicture(*grid, at, size());
+    const auto range = selectingWords_ ? t_WordDragRange(window_, *grid, *selectionAnchor_, to)
+                                       : t_DragRange(*grid, *selectionAnchor_, to);
+    if (range == dragRange_) return;
+    dragRange_ = range;
+    t_SelectCells(window_, range);
+    update();
+}
+
+void ProgramView::endSelection() {
+    if (!selectionAnchor_) return;
+    selectionAnchor_.reset();
+    const std::string text = t_SelectionCopyText(window_);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!text.empty() && clipboard && clipboard->supportsSelection())
+        clipboard->setText(QString::fromStdString(text), QClipboard::Selection);
+}
+
+void ProgramView::paintSelection(QPainter& painter) {
+    const auto range = t_CurrentSelection(window_);
+    if (!range) return;
+    const auto grid = t_TextGridOf(window_);
+    if (!grid) return;
+    const double sx = width() / static_cast<double>(grid->PictureWidth);
+    const double sy = height() / static_cast<double>(grid->PictureHeight);
+    const QRectF cells(static_cast<double>((range->FirstColumn - 1) * grid->CellWidth) * sx,
+                       static_cast<double>((range->FirstLine - 1) * grid->CellHeight) * sy,
+                       static_cast<double>((range->LastColumn - range->FirstColumn + 1) * grid->CellWidth) * sx,
+                       static_cast<double>((range->LastLine - range->FirstLine + 1) * grid->CellHeight) * sy);
+    painter.save();
+    // White minus the picture: every selected pixel inverted.
+    painter.setCompositionMode(QPainter::CompositionMode_Difference);
+    painter.fillRect(cells, Qt::white);
+    painter.restore();
+}
+
+void ProgramView::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) extendSelection(event->position());
+    else QWidget::mouseMoveEvent(event);
+}
+
+void ProgramView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The program hears the second press as a press, as it always has.
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) beginSelection(event->position(), true);
+}

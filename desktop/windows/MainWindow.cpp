@@ -1,0 +1,259 @@
+#include "desktop/windows/MainWindow.h"
+
+#include "desktop/windows/MonitorView.h"
+#include "desktop/windows/NetworkPortDialog.h"
+#include "desktop/platform/TestState.h"
+#include "runtime/windows/Geometry.h"
+#include "serial/controller/Paste.h"
+
+#include "serial/controller/ZelTerminalController.h"
+#include "serial/device/TamSerialPort.h"
+#include "serial/device/TamSerialPortManager.h"
+#include "serial/network/NetworkAddress.h"
+#include "serial/settings/RememberedSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zel::qt {
+namespace {
+
+constexpr const char* kLineEndSetting = "sendLineEnd";
+constexpr const char* kHistorySetting = "sendHistory";
+// What a terminal's Return sends.
+constexpr t_SendLineEnd kDefaultLineEnd = t_SendLineEnd::CR;
+const QString kMalformedStyle = QStringLiteral("QLineEdit { color: #c00000; }");
+
+} // namespace
+
+QString portLabel(const TamSerialPort& port) {
+    return QStringLiteral("%1 (%2)").arg(QString::fromStdString(port.name()), QString::fromStdString(port.path()));
+}
+
+MainWindow::MainWindow()
+    : DesktopWindow(QStringLiteral("ZelTerminal")),
+      portList_(new QComboBox),
+      openCloseButton_(new QPushButton(QStringLiteral("Anschluss wählen"))),
+      networkPortButton_(new QPushButton(QStringLiteral("Netzwerk-Anschluss…"))),
+      sendTextField_(new QLineEdit),
+      sendButton_(new QPushButton(QStringLiteral("Senden"))),
+      statusLine_(new QLabel),
+      monitor_(new MonitorView),
+      lineEnd_(new QComboBox),
+      hex_(new QCheckBox(QStringLiteral("Hex"))),
+      keep_(new QCheckBox(QStringLiteral("Feld behalten"))) {
+    portList_->setPlaceholderText(QStringLiteral("Kein Anschluss gewählt"));
+    portList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    sendTextField_->setPlaceholderText(QStringLiteral("Text zum Senden"));
+    sendTextField_->installEventFilter(this);
+    for (const t_SendLineEndChoice& choice : kSendLineEnds) lineEnd_->addItem(QString::fromUtf8(choice.label));
+    lineEnd_->setCurrentIndex(static_cast<int>(kDefaultLineEnd));
+    lineEnd_->setToolTip(QStringLiteral("Zeilenende"));
+    hex_->setToolTip(QStringLiteral("Das Feld als Hex-Bytes senden, z. B. 48 65 6c 6c 6f 0d"));
+    keep_->setToolTip(QStringLiteral("Das Feld nach dem Senden nicht leeren"));
+    // A message may carry a command to type: it can be selected and copied.
+    statusLine_->setTextFormat(Qt::PlainText);
+    statusLine_->setWordWrap(true);
+    statusLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusLine_->setVisible(false);
+
+    auto* portRow = new QHBoxLayout;
+    portRow->addWidget(new QLabel(QStringLiteral("Anschluss:")));
+    portRow->addWidget(portList_, 1);
+    portRow->addWidget(openCloseButton_);
+    portRow->addWidget(networkPortButton_);
+    networkPortButton_->setToolTip(QStringLiteral("Einen Anschluss auf einem anderen Rechner hinzufügen (ser2net, RFC 2217 oder TCP)"));
+    auto* sendRow = new QHBoxLayout;
+    sendRow->addWidget(sendTextField_, 1);
+    sendRow->addWidget(lineEnd_);
+    sendRow->addWidget(hex_);
+    sendRow->addWidget(keep_);
+    sendRow->addWidget(sendButton_);
+    auto* column = new QVBoxLayout(content());
+    column->addLayout(portRow);
+    column->addWidget(statusLine_);
+    column->addWidget(new QLabel(QStringLiteral("Empfangene Daten:")));
+    column->addWidget(monitor_, 1);
+    column->addLayout(sendRow);
+
+    connect(portList_, &QComboBox::activated, this, &MainWindow::portChosen);
+    connect(openCloseButton_, &QPushButton::clicked, this, [this] {
+        if (controller_) controller_->openOrClosePort();
+    });
+    connect(networkPortButton_, &QPushButton::clicked, this, &MainWindow::askForNetworkPort);
+    connect(sendButton_, &QPushButton::clicked, this, &MainWindow::sendLine);
+    connect(sendTextField_, &QLineEdit::returnPressed, this, &MainWindow::sendLine);
+    connect(sendTextField_, &QLineEdit::textChanged, this, &MainWindow::checkHex);
+    connect(hex_, &QCheckBox::toggled, this, &MainWindow::checkHex);
+    connect(lineEnd_, &QComboBox::activated, this, &MainWindow::savePortMemory);
+}
+
+MainWindow::~MainWindow() { stopObserving(); }
+
+void MainWindow::stopObserving() {
+    if (portsObserver_) zel::NotificationCenter::defaultCenter().removeObserver(portsObserver_);
+    portsObserver_ = 0;
+}
+
+void MainWindow::setController(std::shared_ptr<ZelTerminalController> controller) {
+    stopObserving();
+    controller_ = std::move(controller);
+    // The network ports added before are listed like devices.
+    if (auto store = t_InstalledSettingsStore(); store && controller_ && controller_->serialPortManager())
+        for (const std::string& url : store->networkPorts())
+            controller_->serialPortManager()->addPort(TamSerialPort::serialPortWithPath(url));
+    if (controller_ && controller_->serialPortManager()) {
+        // Every announcement of the manager, on the main thread: the list may
+        // have changed, or a device come back.
+        portsObserver_ = zel::NotificationCenter::defaultCenter().addObserver(
+            "", controller_->serialPortManager().get(), [this](const zel::Notification&) { refreshPorts(); });
+    }
+    refreshPorts();
+}
+
+void MainWindow::refreshPorts() {
+    std::vector<TamSerialPortPtr> ports;
+    TamSerialPortPtr selected;
+    if (controller_) {
+        if (controller_->serialPortManager()) ports = controller_->serialPortManager()->availablePorts();
+        selected = controller_->serialPort();
+        const bool listed = std::any_of(ports.begin(), ports.end(),
+                                        [&](const TamSerialPortPtr& p) { return p && selected && *p == *selected; });
+        if (selected && !listed) ports.push_back(selected);
+    }
+    std::erase(ports, nullptr);
+    refreshing_ = true;
+    portList_->clear();
+    int current = -1;
+    for (size_t i = 0; i < ports.size(); ++i) {
+        portList_->addItem(portLabel(*ports[i]));
+        if (selected && *ports[i] == *selected) current = static_cast<int>(i);
+    }
+    portList_->setCurrentIndex(current);
+    listed_ = std::move(ports);
+    refreshing_ = false;
+    loadPortMemory();
+}
+
+void MainWindow::loadPortMemory() {
+    const TamSerialPortPtr port = controller_ ? controller_->serialPort() : nullptr;
+    if (port == memoryPort_) return;
+    memoryPort_ = port;
+    t_SendLineEnd end = kDefaultLineEnd;
+    std::deque<std::string> entries;
+    if (auto store = t_InstalledSettingsStore(); store && port) {
+        if (auto v = store->portValue(port->device(), kLineEndSetting)) end = SendLineEndForKey(*v).value_or(end);
+        if (auto v = store->portValue(port->device(), kHistorySetting)) entries = DecodeSendHistory(*v);
+    }
+    lineEnd_->setCurrentIndex(static_cast<int>(end));
+    history_.setEntries(std::move(entries));
+}
+
+void MainWindow::savePortMemory() {
+    auto store = t_InstalledSettingsStore();
+    if (!store || !memoryPort_) return;
+    const auto index = static_cast<size_t>(std::clamp(lineEnd_->currentIndex(), 0, int(kSendLineEnds.size()) - 1));
+    store->setPortValue(memoryPort_->device(), kLineEndSetting, std::string(kSendLineEnds[index].key));
+    store->setPortValue(memoryPort_->device(), kHistorySetting, EncodeSendHistory(history_.entries()));
+}
+
+bool MainWindow::fieldMarkedMalformed() const { return sendTextField_->styleSheet() == kMalformedStyle; }
+
+void MainWindow::checkHex() {
+    const std::string text = sendTextField_->text().toStdString();
+    const bool malformed = hex_->isChecked() && !text.empty() && !ParseHexBytes(text);
+    sendTextField_->setStyleSheet(malformed ? kMalformedStyle : QString());
+}
+
+bool MainWindow::sendLine() {
+    const std::string entry = sendTextField_->text().toStdString();
+    const auto index = static_cast<size_t>(std::clamp(lineEnd_->currentIndex(), 0, int(kSendLineEnds.size()) - 1));
+    const std::optional<std::string> bytes = SendLineBytes(entry, hex_->isChecked(), kSendLineEnds[index].end);
+    if (!bytes) {
+        sendTextField_->setStyleSheet(kMalformedStyle);
+        t_SystemBeep();
+        return false;
+    }
+    if (!s_SendLineBytes(*bytes)) return false;
+    history_.add(entry);
+    savePortMemory();
+    if (!keep_->isChecked()) sendTextField_->clear();
+    return true;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sendTextField_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        std::optional<std::string> shown;
+        if (key == Qt::Key_Up) shown = history_.older(sendTextField_->text().toStdString());
+        else if (key == Qt::Key_Down) shown = history_.newer();
+        else return DesktopWindow::eventFilter(watched, event);
+        if (shown) sendTextField_->setText(QString::fromStdString(*shown));
+        return true;
+    }
+    return DesktopWindow::eventFilter(watched, event);
+}
+
+void MainWindow::portChosen(int index) {
+    if (refreshing_ || !controller_ || index < 0 || static_cast<size_t>(index) >= listed_.size()) return;
+    TamSerialPortPtr port = listed_[static_cast<size_t>(index)];
+    if (port == controller_->serialPort()) return;
+    if (auto store = t_InstalledSettingsStore(); store && port) store->setLastPort(*port);
+    controller_->setSerialPort(std::move(port));
+}
+
+void MainWindow::askForNetworkPort() {
+    NetworkPortDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (const auto url = dialog.portName()) addNetworkPort(*url);
+}
+
+bool MainWindow::addNetworkPort(const std::string& url) {
+    if (!controller_ || !controller_->serialPortManager()) return false;
+    TamSerialPortPtr port = TamSerialPort::serialPortWithPath(url);
+    if (!port || !zel::net::LooksLikeNetworkAddress(port->path())) return false;
+    if (auto store = t_InstalledSettingsStore()) {
+        store->rememberNetworkPort(port->path());
+        store->setLastPort(*port);
+    }
+    controller_->serialPortManager()->addPort(port);
+    if (port != controller_->serialPort()) controller_->setSerialPort(port);
+    refreshPorts();
+    return true;
+}
+
+void MainWindow::setOpenCloseButtonTitle(const std::string& title) {
+    openCloseButton_->setText(QString::fromStdString(title));
+    recordTestState("button", title);
+    // The title changes whenever the selection does (and when the selected
+    // device goes away): the list follows.
+    if (!refreshing_) refreshPorts();
+}
+
+std::string MainWindow::sendFieldText() { return sendTextField_->text().toStdString(); }
+
+void MainWindow::clearReceivedDataView() { monitor_->clear(); }
+
+QPlainTextEdit* MainWindow::receivedDataTextView() const { return monitor_->textView(); }
+
+void MainWindow::setStatusText(const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (shown == statusLine_->text()) return;
+    statusLine_->setText(shown);
+    statusLine_->setVisible(!shown.isEmpty());
+    statusLine_->setAccessibleName(shown);
+    recordTestState("status", text);
+}
+
+} // namespace zel::qt

@@ -1,0 +1,214 @@
+#include "desktop/windows/MonitorView.h"
+
+#include "platform/Log.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace zel::qt {
+namespace {
+
+struct ModeEntry {
+    const char* label;
+    t_MonitorMode mode;
+};
+constexpr ModeEntry kModes[] = {{"Text", t_MonitorMode::Text}, {"Hex", t_MonitorMode::Hex}, {"Beides", t_MonitorMode::Both}};
+
+struct FilterEntry {
+    const char* label;
+    t_MonitorFilter filter;
+};
+constexpr FilterEntry kFilters[] = {{"beides", t_MonitorFilter::Both},
+                                    {"nur Empfangenes", t_MonitorFilter::ReceivedOnly},
+                                    {"nur Gesendetes", t_MonitorFilter::SentOnly}};
+
+// A full redraw (new mode, filter or time stamps) may show more at once.
+constexpr size_t kBytesPerRedraw = 64 * 1024;
+const QColor kLeftOutColour{Qt::gray};
+
+int64_t steadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+MonitorView::MonitorView(QWidget* parent)
+    : QWidget(parent),
+      text_(new QPlainTextEdit),
+      mode_(new QComboBox),
+      filter_(new QComboBox),
+      sincePrevious_(new QCheckBox(QStringLiteral("Zeit seit vorigem Burst"))),
+      gap_(new QSpinBox),
+      pause_(new QPushButton(QStringLiteral("Anhalten"))),
+      clear_(new QPushButton(QStringLiteral("Leeren"))),
+      save_(new QPushButton(QStringLiteral("Monitor sichern…"))),
+      timer_(new QTimer(this)) {
+    text_->setReadOnly(true);
+    text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text_->setMaximumBlockCount(kMaxLines);
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    for (const ModeEntry& m : kModes) mode_->addItem(QString::fromUtf8(m.label));
+    for (const FilterEntry& f : kFilters) filter_->addItem(QString::fromUtf8(f.label));
+    gap_->setRange(1, static_cast<int>(t_LineMonitor::kLongestGapMs));
+    gap_->setValue(static_cast<int>(s_LineMonitor().gapMs()));
+    gap_->setSuffix(QStringLiteral(" ms"));
+    gap_->setToolTip(QStringLiteral("Eine längere Pause beginnt einen neuen Burst"));
+
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(mode_);
+    controls->addWidget(filter_);
+    controls->addWidget(new QLabel(QStringLiteral("Pause:")));
+    controls->addWidget(gap_);
+    controls->addWidget(sincePrevious_);
+    controls->addStretch(1);
+    controls->addWidget(pause_);
+    controls->addWidget(clear_);
+    controls->addWidget(save_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(controls);
+    column->addWidget(text_, 1);
+
+    timer_->setInterval(kQuietPollMs);
+    connect(timer_, &QTimer::timeout, this, &MonitorView::poll);
+    connect(mode_, &QComboBox::currentIndexChanged, this, &MonitorView::redrawAll);
+    connect(filter_, &QComboBox::currentIndexChanged, this, &MonitorView::redrawAll);
+    connect(sincePrevious_, &QCheckBox::toggled, this, &MonitorView::redrawAll);
+    connect(gap_, &QSpinBox::valueChanged, this, [](int ms) { s_LineMonitor().setGapMs(ms); });
+    connect(pause_, &QPushButton::clicked, this, [this] { setPaused(!paused_); });
+    connect(clear_, &QPushButton::clicked, this, &MonitorView::clear);
+    connect(save_, &QPushButton::clicked, this, &MonitorView::saveWithDialog);
+}
+
+bool MonitorView::refreshing() const { return timer_->isActive(); }
+
+void MonitorView::updateTimer() {
+    // Hidden or paused, the view does no work at all; the ring keeps recording.
+    if (isVisible() && !paused_) {
+        if (!timer_->isActive()) timer_->start();
+    } else {
+        timer_->stop();
+    }
+}
+
+void MonitorView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    updateTimer();
+}
+
+void MonitorView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    updateTimer();
+}
+
+void MonitorView::setPaused(bool paused) {
+    paused_ = paused;
+    pause_->setText(paused ? QStringLiteral("Fortsetzen") : QStringLiteral("Anhalten"));
+    updateTimer();
+}
+
+void MonitorView::poll() {
+    const uint64_t recorded = s_LineMonitor().recordedBytes();
+    const bool quiet = recorded == polledBytes_;
+    polledBytes_ = recorded;
+    const int64_t now = steadyMilliseconds();
+    if (!quiet) lastNewBytesMs_ = now;
+    const int interval = now - lastNewBytesMs_ < kQuietAfterMs ? kBusyPollMs : kQuietPollMs;
+    if (timer_->interval() != interval) timer_->setInterval(interval);
+    if (recorded == shownBytes_) return;
+    if (waitingSinceMs_ < 0) waitingSinceMs_ = now;
+    // Draw when the line has gone quiet, or a running flood has waited a
+    // tenth of a second; never more often than ten times a second.
+    if (now - lastRefreshMs_ < kRefreshMs) return;
+    if (quiet || now - waitingSinceMs_ >= kRefreshMs) refresh();
+}
+
+void MonitorView::refresh() {
+    shownBytes_ = s_LineMonitor().recordedBytes();
+    lastRefreshMs_ = steadyMilliseconds();
+    waitingSinceMs_ = -1;
+    append(s_LineMonitor().takeSince(lastSeq_, kBytesPerRefresh));
+}
+
+void MonitorView::append(const t_LineMonitor::t_Take& take) {
+    if (take.records.empty()) return;
+    QScrollBar* bar = text_->verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum();
+    QTextCursor cursor(text_->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    if (take.missed > 0) {
+        // The view fell behind (a flood, or it was paused): say so, and show the newest.
+        QTextCharFormat leftOut;
+        leftOut.setForeground(kLeftOutColour);
+        if (!text_->document()->isEmpty()) cursor.insertText(QStringLiteral("\n"), leftOut);
+        cursor.insertText(QStringLiteral("… %1 Bursts nicht angezeigt …").arg(take.missed), leftOut);
+        if (renderer_.empty()) cursor.insertText(QStringLiteral("\n"), leftOut);
+    }
+    std::vector<t_MonitorRun> runs;
+    for (const t_MonitorRecord& r : take.records) renderer_.render(r, runs);
+    lastSeq_ = take.records.back().seq;
+    QTextCharFormat received;
+    received.setForeground(text_->palette().text());
+    QTextCharFormat sent;
+    sent.setForeground(kSentColour);
+    for (const t_MonitorRun& run : runs)
+        cursor.insertText(QString::fromStdString(run.text), run.direction == t_Direction::Sent ? sent : received);
+    cursor.endEditBlock();
+    if (atEnd) bar->setValue(bar->maximum());
+}
+
+void MonitorView::redrawAll() {
+    renderer_.mode = kModes[std::max(0, mode_->currentIndex())].mode;
+    renderer_.filter = kFilters[std::max(0, filter_->currentIndex())].filter;
+    renderer_.stamps = sincePrevious_->isChecked() ? t_TimeStamps::SincePrevious : t_TimeStamps::WallClock;
+    renderer_.reset();
+    text_->clear();
+    lastSeq_ = 0;
+    shownBytes_ = s_LineMonitor().recordedBytes();
+    append(s_LineMonitor().takeSince(0, kBytesPerRedraw));
+}
+
+void MonitorView::clear() {
+    s_LineMonitor().clear();
+    renderer_.reset();
+    text_->clear();
+}
+
+bool MonitorView::saveTo(const QString& path) const {
+    const std::string text =
+        MonitorPlainText(s_LineMonitor().all(), renderer_.mode, renderer_.filter, renderer_.stamps);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const auto size = static_cast<qint64>(text.size());
+    return file.write(text.data(), size) == size && file.flush();
+}
+
+void MonitorView::saveWithDialog() {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Monitor sichern"), QString(),
+                                                      QStringLiteral("Text (*.txt)"));
+    if (path.isEmpty()) return;
+    if (!saveTo(path)) {
+        zel::logLine("saveMonitor: Cannot write '" + path.toStdString() + "'.");
+        QMessageBox::warning(this, QStringLiteral("Monitor sichern"),
+                             QStringLiteral("Der Monitor konnte nicht gesichert werden."));
+    }
+}
+
+} // namespace zel::qt

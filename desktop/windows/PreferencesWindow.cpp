@@ -1,0 +1,409 @@
+#include "desktop/windows/PreferencesWindow.h"
+
+#include "serial/network/NetworkAddress.h"
+
+#include "serial/controller/ZelTerminalController.h"
+#include "emulation/Charset.h"
+#include "emulation/Emulations.h"
+#include "serial/lines/ModemLines.h"
+#include "serial/device/TamSerialPort.h"
+#include "serial/settings/EmulationChoice.h"
+#include "serial/settings/OriginalSettings.h"
+#include "serial/settings/RememberedSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace zel::qt {
+
+// A switch bound to one boolean property of the port.
+struct PreferencesWindow::Switch {
+    const char* label;
+    bool (TamSerialPort::*get)() const;
+    void (TamSerialPort::*set)(bool);
+    bool line;  // a line setting (left column), else a terminal setting
+};
+
+struct PreferencesWindow::Indicator {
+    const char* label;
+    bool (TamSerialPort::*get)() const;
+};
+
+namespace {
+
+using Switch = PreferencesWindow::Switch;
+using Indicator = PreferencesWindow::Indicator;
+
+const Switch kSwitches[] = {
+    {"RTS", &TamSerialPort::RTS, &TamSerialPort::setRTS, true},
+    {"DTR", &TamSerialPort::DTR, &TamSerialPort::setDTR, true},
+    {"Echo durch den Treiber", &TamSerialPort::shouldEchoReceivedData, &TamSerialPort::setShouldEchoReceivedData, true},
+    {"Tastatur-Echo", &TamSerialPort::shouldEchoKeyboardData, &TamSerialPort::setShouldEchoKeyboardData, false},
+    {"Steuerzeichen anzeigen", &TamSerialPort::showCtrlCharacters, &TamSerialPort::setShowCtrlCharacters, false},
+    {"LF nach CR ignorieren", &TamSerialPort::ignoreCRLF, &TamSerialPort::setIgnoreCRLF, false},
+    {"LF als CR", &TamSerialPort::makeLFCR, &TamSerialPort::setMakeLFCR, false},
+    {"CR nur an den Zeilenanfang", &TamSerialPort::crMovesToColumnOne, &TamSerialPort::setCrMovesToColumnOne, false},
+    {"24 Zeilen wie das Original", &TamSerialPort::twentyFourLines, &TamSerialPort::setTwentyFourLines, false},
+    {"Tasten wie das Original", &TamSerialPort::originalKeys, &TamSerialPort::setOriginalKeys, false},
+    {"Kein Umbruch am Zeilenende", &TamSerialPort::noWrapAtMargin, &TamSerialPort::setNoWrapAtMargin, false},
+    {"ZMODEM automatisch empfangen", &TamSerialPort::zmodemAutoReceive, &TamSerialPort::setZmodemAutoReceive, false},
+    {"Kopie auf den Drucker", &TamSerialPort::dumpPrinter, &TamSerialPort::setDumpPrinter, false},
+};
+
+const Indicator kIndicators[] = {
+    {"CTS", &TamSerialPort::CTS},
+    {"DSR", &TamSerialPort::DSR},
+    {"DCD", &TamSerialPort::DCD},
+};
+
+const char* const kStopBits[] = {"1", "2"};
+const char* const kParities[] = {"Keine", "Ungerade", "Gerade"};  // TamSerialPortParity order
+const char* const kFlowControls[] = {"Keine", "RTS/CTS", "DTR/DSR", "DCD"};  // FlowControl order
+
+// Modem-line changes arrive through the port's hook at once; the poll only
+// notices a port or settings changed elsewhere, so it can be slow.
+constexpr int kSettingsPollMilliseconds = 1000;
+
+QComboBox* comboOf(const auto& names) {
+    auto* combo = new QComboBox;
+    for (const auto& name : names) combo->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    return combo;
+}
+
+QComboBox* comboOfTexts(const auto& texts) {
+    auto* combo = new QComboBox;
+    for (const char* text : texts) combo->addItem(QString::fromUtf8(text));
+    return combo;
+}
+
+void selectText(QComboBox* combo, const std::string& text) {
+    combo->setCurrentIndex(combo->findText(QString::fromStdString(text)));
+}
+
+} // namespace
+
+PreferencesWindow::PreferencesWindow()
+    : DesktopWindow(QStringLiteral("Einstellungen")),
+      speed_(new QComboBox),
+      stopBits_(comboOfTexts(kStopBits)),
+      parity_(comboOfTexts(kParities)),
+      flowControl_(comboOfTexts(kFlowControls)),
+      fontColor_(comboOf(AvailableFontColors)),
+      backgroundColor_(comboOf(AvailableBackgroundColors)),
+      emulation_(new QComboBox),
+      charset_(comboOf(AvailableCharsets)),
+      poll_(new QTimer(this)) {
+    build();
+    poll_->setInterval(kSettingsPollMilliseconds);
+    connect(poll_, &QTimer::timeout, this, &PreferencesWindow::refresh);
+    TamSetModemLinesChangedHook([this] {
+        if (isVisible()) refresh();
+    });
+    setControlsEnabled(false);
+}
+
+PreferencesWindow::~PreferencesWindow() { TamSetModemLinesChangedHook({}); }
+
+void PreferencesWindow::build() {
+    auto* line = new QGroupBox(QStringLiteral("Leitung"));
+    auto* lineForm = new QFormLayout(line);
+    auto* terminal = new QGroupBox(QStringLiteral("Terminal"));
+    auto* terminalForm = new QFormLayout(terminal);
+    buildLineGroup(lineForm);
+    buildTerminalGroup(terminalForm);
+    buildSwitches(lineForm, terminalForm);
+    buildModemLines(lineForm);
+
+    // The controls keep their place and size when the window is resized:
+    // they sit in a panel of fixed size, placed like every child from the
+    // bottom left (placePanel).
+    auto* panel = new QWidget(content());
+    auto* columns = new QHBoxLayout(panel);
+    columns->addWidget(line);
+    columns->addWidget(terminal);
+    panel->setFixedSize(panel->sizeHint());
+    panel_ = panel;
+    // As large as the controls, whatever frame is asked for: nothing cut
+    // off, no empty band.
+    setFixedContentSize(panel->size());
+    placePanel();
+}
+
+// Speed, stop bits, parity and flow control.
+void PreferencesWindow::buildLineGroup(QFormLayout* form) {
+    speed_->setEditable(true);
+    speed_->setInsertPolicy(QComboBox::NoInsert);
+    for (int64_t rate : AvailableBaudRates) speed_->addItem(QString::number(rate));
+    speed_->lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,10}")), speed_));
+    form->addRow(QStringLiteral("Geschwindigkeit (Baud):"), speed_);
+    form->addRow(QStringLiteral("Stoppbits:"), stopBits_);
+    form->addRow(QStringLiteral("Parität:"), parity_);
+    form->addRow(QStringLiteral("Flusskontrolle:"), flowControl_);
+
+    connect(speed_, &QComboBox::activated, this, [this](int) { speedEntered(); });
+    connect(speed_->lineEdit(), &QLineEdit::editingFinished, this, &PreferencesWindow::speedEntered);
+    connect(stopBits_, &QComboBox::activated, this, [this](int index) {
+        if (loading_ || !shown_ || index < 0) return;
+        shown_->setNumberOfStopBits(static_cast<unsigned>(index + 1));
+        preferencesChanged();
+    });
+    connect(parity_, &QComboBox::activated, this, [this](int index) {
+        if (loading_ || !shown_ || index < 0) return;
+        shown_->setParity(static_cast<unsigned>(index));
+        preferencesChanged();
+    });
+    connect(flowControl_, &QComboBox::activated, this, &PreferencesWindow::setFlowControl);
+}
+
+// Emulation, text and background colour.
+void PreferencesWindow::buildTerminalGroup(QFormLayout* form) {
+    for (std::string_view name : TerminalNames) emulation_->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    form->addRow(QStringLiteral("Emulation:"), emulation_);
+    form->addRow(QStringLiteral("Zeichensatz:"), charset_);
+    form->addRow(QStringLiteral("Textfarbe:"), fontColor_);
+    form->addRow(QStringLiteral("Hintergrundfarbe:"), backgroundColor_);
+
+    connect(emulation_, &QComboBox::activated, this, [this](int index) {
+        if (loading_ || !shown_ || index < 0) return;
+        shown_->setTerminalSettings(
+            WithEmulation(shown_->terminalSettings(), emulation_->itemText(index).toStdString()));
+        preferencesChanged();
+        showTerminalSettings();  // the emulation's own character set and lines
+    });
+    connect(charset_, &QComboBox::activated, this, [this](int index) {
+        if (loading_ || !shown_ || index < 0) return;
+        shown_->setCharset(charset_->itemText(index).toStdString());
+        preferencesChanged();
+    });
+    auto colour = [this](QComboBox* combo, void (TamSerialPort::*set)(const std::string&)) {
+        connect(combo, &QComboBox::activated, this, [this, combo, set](int index) {
+            if (loading_ || !shown_ || index < 0) return;
+            (shown_.get()->*set)(combo->itemText(index).toStdString());
+            colorsChanged();
+        });
+    };
+    colour(fontColor_, &TamSerialPort::setFontColor);
+    colour(backgroundColor_, &TamSerialPort::setBackgroundColor);
+}
+
+// The switches of kSwitches, each in its group.
+void PreferencesWindow::buildSwitches(QFormLayout* lineForm, QFormLayout* terminalForm) {
+    for (const Switch& s : kSwitches) {
+        auto* box = new QCheckBox(QString::fromUtf8(s.label));
+        (s.line ? lineForm : terminalForm)->addRow(box);
+        switches_.emplace_back(&s, box);
+        connect(box, &QCheckBox::toggled, this, [this, &s](bool on) {
+            if (loading_ || !shown_) return;
+            (shown_.get()->*s.set)(on);
+            preferencesChanged();
+        });
+    }
+    original_ = new QPushButton(QStringLiteral("Wie das Original"));
+    terminalForm->addRow(original_);
+    connect(original_, &QPushButton::clicked, this, &PreferencesWindow::setOriginalSettings);
+}
+
+void PreferencesWindow::setOriginalSettings() {
+    if (loading_ || !shown_) return;
+    shown_->setTerminalSettings(WithOriginalSettings(shown_->terminalSettings()));
+    preferencesChanged();
+    showTerminalSettings();
+}
+
+void PreferencesWindow::showTerminalSettings() {
+    if (!shown_) return;
+    const bool wasLoading = loading_;
+    loading_ = true;
+    const TamTerminalSettings settings = shown_->terminalSettings();
+    selectText(fontColor_, settings.fontColor);
+    selectText(backgroundColor_, settings.backgroundColor);
+    selectText(emulation_, settings.terminalEmulation);
+    selectText(charset_, std::string(CharsetName(EffectiveCharset(settings.charset, settings.terminalEmulation))));
+    for (auto& [s, box] : switches_) box->setChecked((shown_.get()->*s->get)());
+    loading_ = wasLoading;
+}
+
+// The modem-line indicators and the automatic reconnection.
+void PreferencesWindow::buildModemLines(QFormLayout* lineForm) {
+    auto* lines = new QHBoxLayout;
+    for (const Indicator& i : kIndicators) {
+        auto* box = new QCheckBox(QString::fromUtf8(i.label));
+        // Shows the line; the port, not the user, sets it.
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->setFocusPolicy(Qt::NoFocus);
+        lines->addWidget(box);
+        indicators_.emplace_back(&i, box);
+    }
+    lineForm->addRow(QStringLiteral("Eingänge:"), lines);
+    // Not a setting of the port: it stays usable while none is selected.
+    reconnect_ = new QCheckBox(QStringLiteral("Automatisch wieder verbinden"));
+    reconnect_->setChecked(true);
+    lineForm->addRow(reconnect_);
+    connect(reconnect_, &QCheckBox::toggled, this, [this](bool on) {
+        if (loading_) return;
+        if (controller_) controller_->setAutoReconnect(on);
+        if (auto store = t_InstalledSettingsStore()) store->setAutoReconnect(on);
+    });
+}
+
+void PreferencesWindow::setController(std::shared_ptr<ZelTerminalController> controller) {
+    controller_ = std::move(controller);
+    shown_ = nullptr;
+    if (controller_) {
+        loading_ = true;
+        reconnect_->setChecked(controller_->autoReconnect());
+        loading_ = false;
+    }
+    refresh();
+}
+
+void PreferencesWindow::preferencesChanged() {
+    controller_->serialPreferencesUpdateHandler();
+    remember();
+}
+
+void PreferencesWindow::colorsChanged() {
+    controller_->serialColorPrefsUpdateHandler();
+    remember();
+}
+
+void PreferencesWindow::remember() {
+    if (auto store = t_InstalledSettingsStore(); store && shown_) store->rememberPort(*shown_);
+}
+
+void PreferencesWindow::refresh() {
+    TamSerialPortPtr port = controller_ ? controller_->serialPort() : nullptr;
+    if (port == shown_ && port) {
+        showModemLines();
+        return;
+    }
+    shown_ = std::move(port);
+    loading_ = true;
+    setControlsEnabled(shown_ != nullptr);
+    offerLineSettings(!shown_ || !IsRawNetworkPort(*shown_));
+    if (shown_) {
+        const TamSerialPort& p = *shown_;
+        showSpeed();
+        stopBits_->setCurrentIndex(p.numberOfStopBits() > 1 ? 1 : 0);
+        parity_->setCurrentIndex(static_cast<int>(std::min(p.parity(), 2u)));
+        flowControl_->setCurrentIndex(p.usesRTSCTSFlowControl()    ? FlowRTSCTS
+                                      : p.usesDTRDSRFlowControl()  ? FlowDTRDSR
+                                      : p.usesDCDOutputFlowControl() ? FlowDCD
+                                                                     : FlowNone);
+        showTerminalSettings();
+    }
+    showModemLines();
+    loading_ = false;
+}
+
+void PreferencesWindow::showEvent(QShowEvent* event) {
+    DesktopWindow::showEvent(event);
+    // Settings may have changed while hidden (command line, another window).
+    shown_ = nullptr;
+    refresh();
+    poll_->start();
+}
+
+void PreferencesWindow::resizeEvent(QResizeEvent* event) {
+    DesktopWindow::resizeEvent(event);
+    // The controls fill the content area from its top left.
+    if (panel_) placePanel();
+}
+
+void PreferencesWindow::hideEvent(QHideEvent* event) {
+    poll_->stop();
+    DesktopWindow::hideEvent(event);
+}
+
+void PreferencesWindow::showSpeed() {
+    if (shown_) speed_->setEditText(QString::number(shown_->baudRate()));
+}
+
+void PreferencesWindow::speedEntered() {
+    if (loading_ || !shown_) return;
+    bool ok = false;
+    const qulonglong rate = speed_->currentText().toULongLong(&ok);
+    if (ok && rate > 0 && rate <= std::numeric_limits<uint32_t>::max()) {
+        if (rate != shown_->baudRate()) {
+            shown_->setBaudRate(static_cast<uint32_t>(rate));
+            preferencesChanged();
+        }
+    }
+    showSpeed();  // an unusable entry shows the speed in use again
+}
+
+void PreferencesWindow::setFlowControl(int choice) {
+    if (loading_ || !shown_ || choice < 0) return;
+    // Switch the old one off before the new one on: each change reopens an open port.
+    const bool rtscts = choice == FlowRTSCTS, dtrdsr = choice == FlowDTRDSR, dcd = choice == FlowDCD;
+    if (!rtscts) shown_->setUsesRTSCTSFlowControl(false);
+    if (!dtrdsr) shown_->setUsesDTRDSRFlowControl(false);
+    if (!dcd) shown_->setUsesDCDOutputFlowControl(false);
+    if (rtscts) shown_->setUsesRTSCTSFlowControl(true);
+    if (dtrdsr) shown_->setUsesDTRDSRFlowControl(true);
+    if (dcd) shown_->setUsesDCDOutputFlowControl(true);
+    preferencesChanged();
+}
+
+void PreferencesWindow::showModemLines() {
+    for (auto& [i, box] : indicators_) box->setChecked(shown_ && (shown_.get()->*i->get)());
+}
+
+void PreferencesWindow::setControlsEnabled(bool enabled) {
+    for (QComboBox* combo :
+         {speed_, stopBits_, parity_, flowControl_, fontColor_, backgroundColor_, emulation_, charset_})
+        combo->setEnabled(enabled);
+    original_->setEnabled(enabled);
+    for (auto& [s, box] : switches_) box->setEnabled(enabled);
+    for (auto& [i, box] : indicators_) box->setEnabled(enabled);
+}
+
+bool IsRawNetworkPort(const TamSerialPort& port) {
+    const auto address = zel::net::ParseNetworkAddress(port.path());
+    return address && address->kind == zel::net::NetworkKind::RawTcp;
+}
+
+void PreferencesWindow::offerLineSettings(bool offered) {
+    // A raw TCP stream carries bytes only: the far end sets its own line.
+    const QString why = offered ? QString()
+                                : QStringLiteral("Ein TCP-Anschluss überträgt nur die Bytes: Geschwindigkeit, "
+                                                 "Stoppbits, Parität und Flusskontrolle stellt die Gegenstelle ein");
+    for (QComboBox* combo : {speed_, stopBits_, parity_, flowControl_}) {
+        if (!offered) combo->setEnabled(false);
+        combo->setToolTip(why);
+    }
+}
+
+QSize PreferencesWindow::panelSize() const { return panel_->size(); }
+
+void PreferencesWindow::placePanel() {
+    const double width = panel_->width(), height = panel_->height();
+    placeChild(panel_, Rect{0, double(contentHeight()) - height, width, height});
+}
+
+QCheckBox* PreferencesWindow::checkBox(const QString& label) const {
+    for (auto& [s, box] : switches_)
+        if (box->text() == label) return box;
+    return nullptr;
+}
+
+QCheckBox* PreferencesWindow::indicator(const QString& line) const {
+    for (auto& [i, box] : indicators_)
+        if (box->text() == line) return box;
+    return nullptr;
+}
+
+} // namespace zel::qt

@@ -1,0 +1,105 @@
+#include "desktop/windows/SessionActions.h"
+
+#include "desktop/windows/PasteAction.h"
+#include "desktop/windows/SendFileDialog.h"
+#include "desktop/windows/TransferDialogs.h"
+#include "platform/Log.h"
+#include "serial/controller/ReceiveCapture.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <fstream>
+
+namespace zel::qt {
+namespace {
+
+QPointer<SendFileDialog> sendDialog;
+
+bool emptied(const std::string& path) { return static_cast<bool>(std::ofstream(path, std::ios::binary | std::ios::trunc)); }
+
+void askForCapture(QWidget* parent) {
+    const QString received = QFileDialog::getSaveFileName(parent, QStringLiteral("Mitschnitt starten"),
+                                                          QStringLiteral("mitschnitt.cap"));
+    if (received.isEmpty()) return;
+    const QString sent = received + QStringLiteral(".gesendet");
+    const auto answer = QMessageBox::question(
+        parent, QStringLiteral("Mitschnitt starten"),
+        QStringLiteral("Auch die gesendeten Bytes mitschneiden?\nSie kommen in die Datei „%1“.").arg(sent));
+    const std::string sentPath = answer == QMessageBox::Yes ? sent.toStdString() : std::string();
+    if (!startSessionCapture(received.toStdString(), sentPath))
+        QMessageBox::warning(parent, QStringLiteral("Mitschnitt starten"),
+                             QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.").arg(received));
+}
+
+} // namespace
+
+bool startSessionCapture(const std::string& received, const std::string& sent) {
+    stopSessionCapture();
+    if (!emptied(received) || !s_SetReceiveCapture(received)) return false;
+    if (!sent.empty() && (!emptied(sent) || !s_SetSendCapture(sent))) {
+        s_SetReceiveCapture("");
+        return false;
+    }
+    zel::logLine("Session capture: Started (" + received + (sent.empty() ? "" : ", " + sent) + ").");
+    return true;
+}
+
+void stopSessionCapture() {
+    s_SetReceiveCapture("");
+    s_SetSendCapture("");
+}
+
+void installCaptureFailureNotice() {
+    s_SetCaptureFailureListener([](const std::string& message) {
+        // Later, on the main thread: the failure may come from the decoder or the program thread.
+        QMetaObject::invokeMethod(
+            qApp,
+            [text = QString::fromStdString(message)] {
+                auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Mitschnitt beendet"), text,
+                                            QMessageBox::Ok, QApplication::activeWindow());
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->setModal(false);
+                box->show();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void runSessionAction(MenuRole role, QWidget* parent) {
+    switch (role) {
+    case MenuRole::SendFile:
+        // One dialog at a time: sending two files at once would mix them on the line.
+        if (!sendDialog) {
+            sendDialog = new SendFileDialog(parent);
+            sendDialog->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        if (!sendDialog->sending()) sendDialog->showPortPacing();
+        sendDialog->show();
+        sendDialog->raise();
+        sendDialog->activateWindow();
+        break;
+    case MenuRole::StartCapture:
+        askForCapture(parent);
+        break;
+    case MenuRole::StopCapture:
+        stopSessionCapture();
+        zel::logLine("Session capture: Stopped.");
+        break;
+    case MenuRole::Paste:
+        pasteToLine(QClipboard::Clipboard, parent);
+        break;
+    case MenuRole::TransferSend:
+        askToSendFiles(parent);
+        break;
+    case MenuRole::TransferReceive:
+        askToReceiveFiles(parent);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace zel::qt

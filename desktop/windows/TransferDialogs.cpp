@@ -1,0 +1,291 @@
+#include "desktop/windows/TransferDialogs.h"
+
+#include "desktop/windows/MainWindow.h"
+#include "desktop/platform/TestState.h"
+#include "desktop/platform/WindowMemory.h"
+#include "serial/controller/SerialConnection.h"
+#include "serial/transfer/TransferSession.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace zel::qt {
+namespace {
+
+const QString kProtocolKey = QStringLiteral("transfer/protocol");
+const QString kFolderKey = QStringLiteral("transfer/folder");
+constexpr double kBytesPerKiB = 1024.0;
+
+QString defaultFolder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+QString rememberedFolder() {
+    const QString folder = desktopSettings().value(kFolderKey).toString();
+    return folder.isEmpty() || !QDir(folder).exists() ? defaultFolder() : folder;
+}
+
+TransferProtocol rememberedProtocol() {
+    const std::string key = desktopSettings().value(kProtocolKey).toString().toStdString();
+    return TransferProtocolWithKey(key).value_or(TransferProtocol::Zmodem);
+}
+
+void remember(TransferProtocol protocol, const QString& folder) {
+    QSettings settings = desktopSettings();
+    settings.setValue(kProtocolKey, QString::fromUtf8(TransferProtocolInfoOf(protocol).Key.data(),
+                                                      static_cast<int>(TransferProtocolInfoOf(protocol).Key.size())));
+    if (!folder.isEmpty()) {
+        settings.setValue(kFolderKey, folder);
+        s_SetAutoReceiveFolder(folder.toStdString());
+    }
+}
+
+QComboBox* protocolChoice(QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    for (const TransferProtocolInfo& info : TransferProtocols())
+        box->addItem(QString::fromUtf8(info.Label.data(), static_cast<int>(info.Label.size())),
+                     static_cast<int>(info.Protocol));
+    box->setCurrentIndex(box->findData(static_cast<int>(rememberedProtocol())));
+    return box;
+}
+
+TransferProtocol chosen(const QComboBox* box) { return static_cast<TransferProtocol>(box->currentData().toInt()); }
+
+// The connected port, or a message why there is none.
+TamSerialPortPtr connectedPort(QWidget* parent, const QString& title) {
+    TamSerialPortPtr port = SerialConnection.connected() ? SerialConnection.Port() : nullptr;
+    if (!port) QMessageBox::warning(parent, title, QStringLiteral("Es ist keine Verbindung offen."));
+    if (port && s_TransferRunning()) {
+        QMessageBox::warning(parent, title, QStringLiteral("Es läuft schon eine Übertragung."));
+        return nullptr;
+    }
+    return port;
+}
+
+// With a decimal comma, as the result line's seconds.
+QString units(double bytes) {
+    const QLocale german(QLocale::German, QLocale::Germany);
+    if (bytes < kBytesPerKiB) return QStringLiteral("%1 Bytes").arg(static_cast<qulonglong>(bytes));
+    if (bytes < kBytesPerKiB * kBytesPerKiB)
+        return QStringLiteral("%1 KiB").arg(german.toString(bytes / kBytesPerKiB, 'f', 1));
+    return QStringLiteral("%1 MiB").arg(german.toString(bytes / kBytesPerKiB / kBytesPerKiB, 'f', 1));
+}
+
+QString duration(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+    const auto whole = static_cast<qulonglong>(seconds);
+    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The dialog of a running transfer; it stays for the result until closed.
+class ProgressDialog : public QDialog {
+public:
+    explicit ProgressDialog(QWidget* parent) : QDialog(parent) {
+        setWindowTitle(QStringLiteral("Dateiübertragung"));
+        setModal(false);
+        auto* layout = new QVBoxLayout(this);
+        file_ = new QLabel(this);
+        bar_ = new QProgressBar(this);
+        bytes_ = new QLabel(this);
+        speed_ = new QLabel(this);
+        elapsed_ = new QLabel(this);
+        button_ = new QPushButton(QStringLiteral("Abbrechen"), this);
+        for (QWidget* w : std::initializer_list<QWidget*>{file_, bar_, bytes_, speed_, elapsed_}) layout->addWidget(w);
+        layout->addWidget(button_, 0, Qt::AlignRight);
+        connect(button_, &QPushButton::clicked, this, [this] {
+            if (running_) s_CancelTransfer();
+            else hide();
+        });
+        setMinimumWidth(420);
+    }
+
+    void started(const TransferRequest& request) {
+        running_ = true;
+        button_->setText(QStringLiteral("Abbrechen"));
+        const bool sending = request.Direction == TransferDirection::Send;
+        const auto label = TransferProtocolInfoOf(request.Protocol).Label;
+        setWindowTitle(QStringLiteral("%1 (%2)")
+                           .arg(sending ? QStringLiteral("Datei übertragen") : QStringLiteral("Datei empfangen"),
+                                QString::fromUtf8(label.data(), static_cast<int>(label.size()))));
+        file_->setText(QStringLiteral("Datei: –"));
+        bar_->setRange(0, 0);
+        bytes_->setText(QStringLiteral("0 Bytes"));
+        speed_->setText(QStringLiteral("Geschwindigkeit: –"));
+        elapsed_->setText(QStringLiteral("Zeit: 0:00"));
+        show();
+        raise();
+        recordTestState("transfer", "started");
+    }
+
+    void progressed(const TransferProgress& p) {
+        file_->setText(QStringLiteral("Datei: %1").arg(QString::fromStdString(p.File)));
+        QString bytes = QStringLiteral("%1").arg(units(static_cast<double>(p.Bytes)));
+        if (p.Total > 0) {
+            const int percent = static_cast<int>(std::min<uint64_t>(100, p.Bytes * 100 / p.Total));
+            bar_->setRange(0, 100);
+            bar_->setValue(percent);
+            bytes += QStringLiteral(" von %1 (%2 %)").arg(units(static_cast<double>(p.Total))).arg(percent);
+        }
+        bytes_->setText(bytes);
+        if (p.Seconds > 0)
+            speed_->setText(QStringLiteral("Geschwindigkeit: %1/s").arg(units(static_cast<double>(p.Bytes) / p.Seconds)));
+        elapsed_->setText(QStringLiteral("Zeit: %1").arg(duration(p.Seconds)));
+    }
+
+    void finished(const TransferResult& result) {
+        running_ = false;
+        bar_->setRange(0, 100);
+        bar_->setValue(result.Succeeded ? 100 : bar_->value());
+        bytes_->setText(QString::fromStdString(result.Message));
+        // The last progress came up to a tenth of a second before the end.
+        elapsed_->setText(QStringLiteral("Zeit: %1").arg(duration(result.Seconds)));
+        button_->setText(QStringLiteral("Schließen"));
+        recordTestState("transfer", result.Message);
+    }
+
+private:
+    QLabel *file_, *bytes_, *speed_, *elapsed_;
+    QProgressBar* bar_;
+    QPushButton* button_;
+    bool running_ = false;
+};
+
+class DesktopTransferObserver : public TransferObserver {
+public:
+    explicit DesktopTransferObserver(QWidget* mainWindow) : main_(mainWindow) {}
+    void transferStarted(const TransferRequest& request) override { dialog()->started(request); }
+    void transferProgressed(const TransferProgress& progress) override { dialog()->progressed(progress); }
+    void transferFinished(const TransferResult& result) override {
+        dialog()->finished(result);
+        if (auto* window = qobject_cast<MainWindow*>(main_.data())) window->setStatusText(result.Message);
+    }
+
+private:
+    ProgressDialog* dialog() {
+        if (!dialog_) dialog_ = new ProgressDialog(main_);
+        return dialog_;
+    }
+    QPointer<QWidget> main_;
+    QPointer<ProgressDialog> dialog_;
+};
+
+// The send and the receive dialog share their frame.
+struct TransferForm {
+    QDialog dialog;
+    QFormLayout* form;
+    QComboBox* protocol;
+    QDialogButtonBox* buttons;
+    QPushButton* accept;
+
+    TransferForm(QWidget* parent, const QString& title, const QString& action) : dialog(parent) {
+        dialog.setWindowTitle(title);
+        auto* layout = new QVBoxLayout(&dialog);
+        form = new QFormLayout;
+        layout->addLayout(form);
+        protocol = protocolChoice(&dialog);
+        form->addRow(QStringLiteral("Protokoll:"), protocol);
+        buttons = new QDialogButtonBox(&dialog);
+        accept = buttons->addButton(action, QDialogButtonBox::AcceptRole);
+        buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+        layout->addWidget(buttons);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    }
+};
+
+} // namespace
+
+void installFileTransfer(QWidget* mainWindow) {
+    s_SetTransferObserver(std::make_shared<DesktopTransferObserver>(mainWindow));
+    s_SetAutoReceiveFolder(rememberedFolder().toStdString());
+}
+
+void askToSendFiles(QWidget* parent) {
+    const QString title = QStringLiteral("Datei übertragen");
+    TransferForm form(parent, title, QStringLiteral("Übertragen"));
+    auto* files = new QListWidget(&form.dialog);
+    auto* choose = new QPushButton(QStringLiteral("Dateien wählen…"), &form.dialog);
+    form.form->addRow(QStringLiteral("Dateien:"), files);
+    form.form->addRow(QString(), choose);
+    QObject::connect(choose, &QPushButton::clicked, &form.dialog, [&] {
+        QStringList chosen;
+        if (const auto testFiles = testChosenFiles())
+            for (const std::string& file : *testFiles) chosen.push_back(QString::fromStdString(file));
+        else
+            chosen = QFileDialog::getOpenFileNames(&form.dialog, QStringLiteral("Öffnen"), rememberedFolder());
+        if (chosen.isEmpty()) return;
+        files->clear();
+        files->addItems(chosen);
+        recordTestState("transfer-files", std::to_string(chosen.size()));
+        form.accept->setDefault(true);
+        form.accept->setFocus();
+    });
+    // The files first: Space chooses them, Return then sends.
+    choose->setFocus();
+    if (form.dialog.exec() != QDialog::Accepted || files->count() == 0) return;
+    const TransferProtocol protocol = chosen(form.protocol);
+    TransferRequest request;
+    request.Protocol = protocol;
+    request.Direction = TransferDirection::Send;
+    for (int i = 0; i < files->count(); ++i) request.Files.push_back(files->item(i)->text().toStdString());
+    if (!TransferProtocolInfoOf(protocol).CarriesNames && request.Files.size() > 1) {
+        QMessageBox::warning(parent, title, QStringLiteral("XMODEM überträgt nur eine Datei; bitte YMODEM oder ZMODEM wählen."));
+        return;
+    }
+    remember(protocol, {});
+    if (TamSerialPortPtr port = connectedPort(parent, title)) s_StartTransfer(port, request);
+}
+
+void askToReceiveFiles(QWidget* parent) {
+    const QString title = QStringLiteral("Datei empfangen");
+    TransferForm form(parent, title, QStringLiteral("Empfangen"));
+    auto* folder = new QLineEdit(rememberedFolder(), &form.dialog);
+    auto* choose = new QPushButton(QStringLiteral("Wählen…"), &form.dialog);
+    auto* row = new QHBoxLayout;
+    row->addWidget(folder);
+    row->addWidget(choose);
+    form.form->addRow(QStringLiteral("Ordner:"), row);
+    auto* name = new QLineEdit(&form.dialog);
+    name->setPlaceholderText(QStringLiteral("nur XMODEM: Name der Datei"));
+    form.form->addRow(QStringLiteral("Dateiname:"), name);
+    auto showName = [&] { name->setEnabled(!TransferProtocolInfoOf(chosen(form.protocol)).CarriesNames); };
+    showName();
+    QObject::connect(form.protocol, &QComboBox::currentIndexChanged, &form.dialog, showName);
+    QObject::connect(choose, &QPushButton::clicked, &form.dialog, [&] {
+        const QString picked = QFileDialog::getExistingDirectory(&form.dialog, QStringLiteral("Wählen"), folder->text());
+        if (!picked.isEmpty()) folder->setText(picked);
+    });
+    if (form.dialog.exec() != QDialog::Accepted) return;
+    const TransferProtocol protocol = chosen(form.protocol);
+    if (!QDir(folder->text()).exists()) {
+        QMessageBox::warning(parent, title, QStringLiteral("Den Ordner „%1“ gibt es nicht.").arg(folder->text()));
+        return;
+    }
+    TransferRequest request;
+    request.Protocol = protocol;
+    request.Direction = TransferDirection::Receive;
+    request.Folder = folder->text().toStdString();
+    request.XmodemName = name->text().toStdString();
+    remember(protocol, folder->text());
+    if (TamSerialPortPtr port = connectedPort(parent, title)) s_StartTransfer(port, request);
+}
+
+} // namespace zel::qt

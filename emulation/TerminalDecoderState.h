@@ -1,0 +1,34 @@
+#pragma once
+// The decoder's state between received chunks, so that a sequence may be
+// split across chunks.
+#include "emulation/AnsiTerminalState.h"
+#include "emulation/Charset.h"
+
+#include <atomic>
+#include <cstdint>
+
+struct t_TerminalDecoderState {
+    bool EscapePending = false;
+    bool AddressPending = false;
+    uint16_t AddressAccumulator = 0;
+    // ADM-3A: the "=" between ESC and the row has been read.
+    bool AddressLeadInSeen = false;
+    // Hazeltine: the command lead-in "~" has been read, or the column and row
+    // of its cursor addressing are still to come.
+    enum class LeadIn : uint8_t { None, Read, Column, Row };
+    LeadIn LeadInStage = LeadIn::None;
+    uint8_t LeadInColumn = 0;
+    int64_t ArgumentsRemaining = 0;
+    uint64_t ArgumentValue = 0;
+    int64_t PendingCommand = 0;
+    // Also written by the keyboard echo on the program thread.
+    std::atomic<bool> LastWasCR{false};
+    bool PrinterLastWasCR = false;
+    // A UTF-8 sequence the last chunk ended inside.
+    t_Utf8Carry Utf8Carry;
+    // The ANSI/VT100 emulation's own state.
+    t_AnsiTerminal Ansi;
+};
+
+// The one process-wide instance.
+extern t_TerminalDecoderState TerminalDecoderState;

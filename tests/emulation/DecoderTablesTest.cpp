@@ -1,0 +1,214 @@
+// Every control character and every character after ESC, per emulation,
+// against the emulation tables as the terminals define them.
+#include "DecoderHarness.h"
+
+#include "emulation/AsciiCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+using namespace conn;
+
+// What a control character followed by "x" gives on its own. Codes that are
+// not listed are dropped; the "x" is printed after them.
+struct ControlTable {
+    int emulation;
+    std::map<int, std::string> translated;  // code -> bytes before the "x"
+    std::vector<int> starters;              // escape or addressing: "x" is taken by the sequence
+};
+
+std::string code(int native) { return bytes({native}); }
+std::string escapeCommand(int command) { return bytes({kCtrlEscape, command}); }
+
+const std::vector<ControlTable>& controlTables() {
+    static const std::vector<ControlTable> tables = {
+        {0,
+         {{kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kLF, code(kCtrlDown)}, {kFF, code(kCtrlClearWindow)},
+          {kCR, code(kCtrlReturn)}},
+         {}},
+        {1,
+         {{kSTX, code(kCtrlClearWindow)}, {kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kLF, code(kCtrlDown)},
+          {kFF, code(kCtrlClearWindow)}, {kCR, code(kCtrlReturn)}},
+         {kESC}},
+        {2,
+         {{kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kLF, code(kCtrlDown)}, {kFF, code(kCtrlClearWindow)},
+          {kCR, code(kCtrlReturn)}},
+         {kESC}},
+        {3,
+         {{kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kLF, code(kCtrlDown)}, {kVT, code(kCtrlUp)},
+          {kFF, code(kCtrlRight)}, {kCR, code(kCtrlReturn)}, {kRS, code(kCtrlHome)}},
+         {kESC}},
+        {4,
+         {{kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kLF, code(kCtrlDown)}, {kVT, code(kCtrlClearEndOfWindow)},
+          {kFF, code(kCtrlClearWindow)}, {kCR, code(kCtrlReturn)}, {kSO, code(kCtrlNormal)}, {kSI, code(kCtrlInverse)},
+          {kDLE, code(kCtrlRight)}, {kEM, code(kCtrlHome)}, {kFS, code(kCtrlRight)},
+          {kGS, code(kCtrlClearEndOfLine)}, {kUS, code(kCtrlUp)}},
+         {kESC, kRS}},
+        {5,
+         {{kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kLF, code(kCtrlDown)}, {kVT, code(kCtrlUp)},
+          {kFF, code(kCtrlRight)}, {kCR, code(kCtrlReturn)}, {kSUB, code(kCtrlClearWindow)}, {kRS, code(kCtrlHome)}},
+         {kESC}},
+        {6,
+         {{kSOH, code(kCtrlHome)}, {kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kHT, escapeCommand(kEscTab10)},
+          {kLF, code(kCtrlDown)}, {kVT, code(kCtrlUp)}, {kFF, code(kCtrlRight)}, {kCR, code(kCtrlReturn)},
+          {kSYN, code(kCtrlDown)}, {kSUB, code(kCtrlClearWindow)}, {kRS, code(kCtrlHome)},
+          {kUS, code(kCtrlColumnOne)}},
+         {kESC}},
+        {7,
+         {{kSOH, code(kCtrlColumnOne)}, {kSTX, code(kCtrlHome)}, {kETX, code(kCtrlScrollUp)},
+          {kENQ, escapeCommand(kEscCursorEnd)}, {kACK, escapeCommand(kEscLastColumn)}, {kBEL, code(kCtrlBell)},
+          {kBS, code(kCtrlLeft)}, {kHT, escapeCommand(kEscTab10)}, {kLF, code(kCtrlDown)}, {kVT, code(kCtrlUp)},
+          {kFF, code(kCtrlClearWindow)}, {kCR, code(kCtrlReturn)}, {kSO, code(kCtrlNormal)},
+          {kSI, code(kCtrlInverse)}, {kDC2, code(kCtrlScrollDown)}, {kDC4, escapeCommand(kEscTab40)},
+          {kNAK, code(kCtrlRight)}},
+         {kESC}},
+    };
+    return tables;
+}
+
+TEST(DecoderTables, ControlCharacters) {
+    for (const ControlTable& table : controlTables()) {
+        for (int code = 0; code < 32; ++code) {
+            DecodeRun run(table.emulation);
+            run.feed(bytes({code}) + "x");
+            std::string expected = "x";
+            if (auto it = table.translated.find(code); it != table.translated.end()) expected = it->second + "x";
+            else if (std::find(table.starters.begin(), table.starters.end(), code) != table.starters.end()) expected = "";
+            EXPECT_EQ(native(run.data), native(expected)) << "emulation " << table.emulation << ", code " << code;
+        }
+    }
+}
+
+// What ESC, a character and "x" give. Characters that are not listed are
+// dropped and the "x" is printed.
+struct EscapeTable {
+    int emulation;
+    std::map<int, std::string> results;  // character after ESC -> whole output
+};
+
+std::map<int, std::string> commonFour() {
+    // Font colour 12 on background 0 (the fixture's connection colours).
+    return {{kSUB, "x"},
+            {'*', bytes({kCtrlDisplayMode0, kCtrlNormal, kCtrlEscape, kEscTextColour + 12, kCtrlEscape,
+                         kEscBackground, kCtrlEscape, kEscBorder, kCtrlClearWindow}) +
+                      "x"},
+            {'Z', "x"},
+            {'z', "x"}};
+}
+
+std::map<int, std::string> with(std::map<int, std::string> base, const std::map<int, std::string>& more) {
+    for (const auto& [code, result] : more) base[code] = result;
+    return base;
+}
+
+const std::vector<EscapeTable>& escapeTables() {
+    static const std::vector<EscapeTable> tables = {
+        {1, commonFour()},
+        {2, with(commonFour(), {{'A', code(kCtrlUp) + "x"},
+                                {'B', code(kCtrlDown) + "x"},
+                                {'C', code(kCtrlRight) + "x"},
+                                {'D', code(kCtrlLeft) + "x"},
+                                {'H', code(kCtrlHome) + "x"},
+                                {'I', code(kCtrlUp) + "x"},
+                                {'J', code(kCtrlClearEndOfWindow) + "x"},
+                                {'K', code(kCtrlClearEndOfLine) + "x"},
+                                {'Y', ""}})},
+        {3, with(commonFour(), {{'(', code(kCtrlInverse) + "x"},
+                                {')', code(kCtrlNormal) + "x"},
+                                {'=', ""},
+                                {'T', code(kCtrlClearEndOfLine) + "x"},
+                                {'Y', code(kCtrlClearEndOfWindow) + "x"}})},
+        {4, commonFour()},
+        {6, with(commonFour(), {{'(', code(kCtrlNormal) + "x"},
+                                {')', code(kCtrlInverse) + "x"},
+                                {'=', ""},
+                                {'T', code(kCtrlClearEndOfLine) + "x"},
+                                {'Y', code(kCtrlClearEndOfWindow) + "x"},
+                                {'t', code(kCtrlClearEndOfLine) + "x"},
+                                {'y', code(kCtrlClearEndOfWindow) + "x"},
+                                {'j', code(kCtrlUp) + "x"},
+                                {'G', ""},
+                                {'E', bytes({kCtrlEscape, kEscInsertLines, 1}) + "x"},
+                                {'R', bytes({kCtrlEscape, kEscDeleteLines, 1}) + "x"},
+                                {'Q', bytes({kCtrlEscape, kEscInsertCells, 1}) + "x"},
+                                {'W', bytes({kCtrlEscape, kEscDeleteCells, 1}) + "x"}})},
+        {7, with(commonFour(), {{kETX, ""},  // "x" is the drawing colour
+                                {kBEL, ""},  // the graphics commands wait for three more arguments
+                                {kHT, escapeCommand(kEscTab20) + "x"},
+                                {kFF, ""},
+                                {kDLE, ""},
+                                {'<', "x"},
+                                {'=', ""},
+                                {'>', "x"},
+                                {'@', code(kCtrlClearWindow) + "x"},
+                                {'A', code(kCtrlUp) + "x"},
+                                {'B', code(kCtrlDown) + "x"},
+                                {'C', code(kCtrlRight) + "x"},
+                                {'D', code(kCtrlLeft) + "x"},
+                                {'E', code(kCtrlClearEndOfLine) + "x"},
+                                {'F', code(kCtrlClearEndOfWindow) + "x"},
+                                {'G', code(kCtrlColumnOne) + "x"},
+                                {'H', code(kCtrlHome) + "x"},
+                                {'I', code(kCtrlUp)},  // the escape state stays: "x" is a dropped command
+                                {'J', code(kCtrlLeft)},
+                                {'K', code(kCtrlRight)},
+                                {'L', code(kCtrlClearLine) + "x"},
+                                {'M', code(kCtrlDown)},
+                                {'N', code(kCtrlNormal) + "x"},
+                                {'O', code(kCtrlInverse) + "x"},
+                                {'b', escapeCommand(kEscBackground + 'x' % 16)},  // "x" is the colour argument
+                                {'c', escapeCommand(kEscBorder + 'x' % 16)},
+                                {'f', escapeCommand(kEscTextColour + 'x' % 16)},
+                                {'g', code(kCtrlDisplayMode2) + "x"},
+                                {'n', code(kCtrlDisplayMode0) + "x"},
+                                {'s', code(kCtrlDisplayMode1) + "x"}})},
+    };
+    return tables;
+}
+
+// The graphics calls of ESC, a character and "x"; none for the others.
+std::vector<std::string> graphicsOf(int emulation, int code) {
+    if (emulation == kNativeEmulation && code == kETX) return {"colour " + std::to_string('x' % 16)};
+    return {};
+}
+
+TEST(DecoderTables, EscapeCommands) {
+    for (const EscapeTable& table : escapeTables()) {
+        for (int code = 0; code < 256; ++code) {
+            DecodeRun run(table.emulation);
+            run.feed(ESC + bytes({code}) + "x");
+            auto it = table.results.find(code);
+            const std::string expected = it != table.results.end() ? it->second : "x";
+            EXPECT_EQ(native(run.data), native(expected)) << "emulation " << table.emulation << ", ESC " << code;
+            EXPECT_EQ(run.link.graphics, graphicsOf(table.emulation, code))
+                << "emulation " << table.emulation << ", ESC " << code;
+        }
+    }
+}
+
+TEST(DecoderTables, WithoutEscapeTheCharacterAfterEscIsPrinted) {
+    DecodeRun run(0);
+    run.feed(ESC + "A" + bytes({9}) + "B");
+    EXPECT_EQ(native(run.data), native("AB"));
+}
+
+TEST(DecoderTables, UnknownEmulationDropsWhatNeedsOne) {
+    DecodeRun run(1);
+    run.context.settings.terminalEmulation = "VT100";
+    run.feed("a" + CR + ESC + "Zb");
+    EXPECT_EQ(native(run.data), native("aZb"));
+    EXPECT_TRUE(run.link.replies.empty());
+}
+
+TEST(DecoderTables, NamesInEmulationOrder) {
+    EXPECT_EQ(emulationIndex("TTY ohne Esc"), 0);
+    EXPECT_EQ(emulationIndex("TeleVideo 950"), 6);
+    EXPECT_EQ(emulationIndex("ZelTerminal"), 7);
+    EXPECT_EQ(emulationIndex("zelterminal"), -1);
+}
+
+} // namespace

@@ -1,0 +1,387 @@
+#include "support/DesktopFixture.h"
+
+#include "auxwindows/Printer.h"
+#include "platform/Time.h"
+#include "events/MenuStartup.h"
+#include "render/TextSelection.h"
+#include "runtime/text/Text.h"
+#include "runtime/windows/Geometry.h"
+#include "runtime/windows/InitWindow.h"
+
+#include <memory>
+
+namespace {
+
+using zel::menukey::kControlShift;
+
+class MenuActionTest : public DesktopFixture {
+protected:
+    void SetUp() override {
+        DesktopFixture::SetUp();
+        programRuns = std::make_shared<RunCounter>();
+        ProgramMenuHandler.set([runs = programRuns] { (*runs)(); });
+    }
+    void ready() {
+        openStartupWindows();
+        t_FillMenuActionTable();
+        desktop->processEvents();
+        log.clear();
+    }
+    bool visible(int n) {
+        return n <= 7 ? desktop->programWindow(n).visible : desktop->aux(n).visible;
+    }
+    std::shared_ptr<RunCounter> programRuns;
+};
+
+TEST_F(MenuActionTest, FixedWindowsShowAndHide) {
+    ready();
+    struct Case {
+        int64_t action;
+        int window;
+        bool shown;
+    } cases[] = {
+        {205, 12, true}, {206, 12, false}, {207, 11, true}, {208, 11, false}, {209, 9, true},
+        {210, 9, false}, {211, 8, true},   {212, 8, false}, {229, 10, true},  {230, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        desktop->aux(c.window).visible = !c.shown;
+        MenuEventQueue.clear();
+        choose(c.action);
+        EXPECT_EQ(visible(c.window), c.shown);
+        auto e = newestMenuEvent();
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->ItemAction, c.action);
+        EXPECT_EQ(e->Kind, kMenuEvent);
+        EXPECT_EQ(desktop->beepCount(), 0);
+    }
+    // Built-in actions do not run the program's menu hook.
+    EXPECT_EQ(programRuns->runs(), 0);
+}
+
+TEST_F(MenuActionTest, ProgramWindowsShowAndHideOnlyWhenInitialised) {
+    ready();  // windows 0 and 1 are initialised
+    for (int64_t action = 213; action <= 228; ++action) {
+        const int n = static_cast<int>((action - 213) / 2);
+        const bool show = (action - 213) % 2 == 0;
+        SCOPED_TRACE(action);
+        desktop->programWindow(n).visible = !show;
+        const int beeps = desktop->beepCount();
+        log.clear();
+        MenuEventQueue.clear();
+        choose(action);
+        const std::string refusal = "t_MenuEventHandler: Window #" + std::to_string(n) + " not initialized.";
+        if (n <= 1) {
+            EXPECT_EQ(visible(n), show);
+            EXPECT_EQ(WindowTable[n].Visible, show);
+            EXPECT_FALSE(log.contains(refusal));
+            EXPECT_EQ(desktop->beepCount(), beeps);
+        } else {
+            EXPECT_EQ(visible(n), !show);
+            EXPECT_TRUE(log.contains(refusal));
+            EXPECT_EQ(desktop->beepCount(), beeps + 1);
+        }
+        ASSERT_EQ(MenuEventQueue.size(), 1u);
+        EXPECT_EQ(newestMenuEvent()->ItemAction, action);
+    }
+}
+
+TEST_F(MenuActionTest, ProgramWindowActionsBeforeTheRuntimeIsReadyRefuseAndBeep) {
+    t_FillMenuActionTable();
+    ASSERT_FALSE(MemoryReady.load());
+    for (int64_t action = 213; action <= 228; ++action) {
+        SCOPED_TRACE(action);
+        const int n = static_cast<int>((action - 213) / 2);
+        const int beeps = desktop->beepCount();
+        log.clear();
+        choose(action);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"t_MenuEventHandler: Window #" + std::to_string(n) +
+                                                        " not initialized."});
+        EXPECT_EQ(desktop->beepCount(), beeps + 1);
+        EXPECT_EQ(newestMenuEvent()->ItemAction, action);
+    }
+    EXPECT_EQ(MenuEventQueue.size(), 16u);
+    EXPECT_EQ(programRuns->runs(), 0);
+}
+
+TEST_F(MenuActionTest, HideAllAndHideFront) {
+    ready();
+    for (int n = 8; n <= 12; ++n) desktop->orderFront(desktop->auxWindow(n));
+    t_WindowFront(0);
+    t_WindowFront(1);
+    makeFront(9);
+    choose(201);
+    EXPECT_FALSE(visible(9));
+    EXPECT_TRUE(visible(10));
+    EXPECT_TRUE(visible(0));
+    choose(200);
+    for (int n = 0; n <= 12; ++n) EXPECT_FALSE(visible(n)) << n;
+    EXPECT_FALSE(WindowTable[0].Visible);
+}
+
+TEST_F(MenuActionTest, CopyPictureOfTheFrontProgramWindow) {
+    ready();
+    t_WindowFront(1);
+    makeFront(1);
+    choose(110);
+    EXPECT_EQ(desktop->pasteboardImageWidth, 640);
+    EXPECT_EQ(desktop->pasteboardImageHeight, 400);
+    EXPECT_FALSE(desktop->pasteboardHasString);
+    EXPECT_EQ(desktop->beepCount(), 0);
+
+    t_WindowFront(0);
+    makeFront(0);
+    choose(110);
+    EXPECT_EQ(desktop->pasteboardImageWidth, 1280);
+    EXPECT_EQ(desktop->pasteboardImageHeight, 800);
+}
+
+TEST_F(MenuActionTest, CopyPictureRefusals) {
+    ready();
+    struct Case {
+        const char* what;
+        int front;  // -1: no front window
+    } cases[] = {{"preferences in front", 11}, {"printer in front", 9}, {"no front window", -1},
+                 {"uninitialised program window", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int n = 0; n <= 12; ++n) desktop->programWindow(n).key = false;
+        if (c.front >= 0) makeFront(c.front);
+        desktop->pasteboardImageWidth = 0;
+        const int beeps = desktop->beepCount();
+        choose(110);
+        EXPECT_EQ(desktop->pasteboardImageWidth, 0);
+        EXPECT_EQ(desktop->beepCount(), beeps + 1);
+    }
+}
+
+TEST_F(MenuActionTest, CopyTextByFrontWindow) {
+    ready();
+    t_WindowFront(0);
+    for (int code = 127; code <= 160; ++code)
+        t_PrintSymbol(0, static_cast<uint8_t>(code), 0xC0, code - 126, 1);
+    t_PrintSymbol(0, 'A', 0xC0, 1, 2);
+    p_PrinterAppend("Drucker 1\nDrucker 2\n");
+    c_ConsoleAppend("Konsole 1");
+    c_ConsoleAppend("Konsole 2");
+    desktop->processEvents();
+
+    struct Case {
+        int front;
+        std::string text;
+    } cases[] = {
+        {0, "#-|+++++++++-|+++++++++#######*\xE2\x82\xAC\xEF\xBF\xBD\xCB\xBD" "\nA"},
+        {9, "Drucker 1\nDrucker 2\n"},
+        {10, "Konsole 1\nKonsole 2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.front);
+        makeFront(c.front);
+        desktop->pasteboardText.clear();
+        choose(111);
+        EXPECT_TRUE(desktop->pasteboardHasString);
+        EXPECT_EQ(desktop->pasteboardText, c.text);
+        EXPECT_EQ(desktop->beepCount(), 0);
+    }
+
+    // A selection is copied instead of the whole screen, with the same mapping.
+    makeFront(0);
+    t_SelectCells(0, t_CellRange{1, 2, 1, 80});
+    choose(111);
+    EXPECT_EQ(desktop->pasteboardText, "#-|+++++++++-|+++++++++#######*\xE2\x82\xAC\xEF\xBF\xBD\xCB\xBD" "\nA");
+    t_SelectCells(0, t_CellRange{1, 1, 3, 4});
+    choose(111);
+    EXPECT_EQ(desktop->pasteboardText, "|+");
+    t_SelectCells(0, std::nullopt);
+
+    // The preferences window has no text to copy.
+    desktop->setPasteboardString("vorher");
+    makeFront(11);
+    choose(111);
+    EXPECT_EQ(desktop->pasteboardText, "vorher");
+    EXPECT_EQ(desktop->beepCount(), 1);
+}
+
+TEST_F(MenuActionTest, DisplayMappingLeavesOtherCharactersAlone) {
+    EXPECT_EQ(t_DisplayCharacters("abc \x7E"), "abc \x7E");
+    EXPECT_EQ(t_DisplayCharacters("\x7F"), "#");
+    EXPECT_EQ(t_DisplayCharacters("\xC2\xA1\xC3\xA4\xE2\x82\xAC"), "\xC2\xA1\xC3\xA4\xE2\x82\xAC");  // 161, ä, €
+    // 128 a light horizontal line, 150 a full block, 157 the diamond, 158 the euro.
+    EXPECT_EQ(t_DisplayCharacters("\xC2\xA0x\xC2\x80\xC2\x96\xC2\x9D\xC2\x9E"), "\xCB\xBDx-#*\xE2\x82\xAC");
+    // Broken sequences pass unchanged.
+    EXPECT_EQ(t_DisplayCharacters("\xC2"), "\xC2");
+    EXPECT_EQ(t_DisplayCharacters("\x85\xC2" "A"), "\x85\xC2" "A");
+}
+
+TEST_F(MenuActionTest, ClearPrinterAndConsole) {
+    ready();
+    p_PrinterAppend("gedruckt");
+    desktop->setText(9, "gedruckt");
+    c_ConsoleAppend("Zeile");
+    desktop->processEvents();
+    ASSERT_EQ(desktop->textOf(10), "Zeile\n");
+
+    choose(112);
+    EXPECT_EQ(p_PrinterContents(), "");
+    EXPECT_EQ(desktop->textOf(9), "");
+    EXPECT_EQ(desktop->textOf(10), "Zeile\n");
+
+    choose(114);
+    EXPECT_TRUE(ConsoleLines().empty());
+    EXPECT_EQ(desktop->textOf(10), "");
+    EXPECT_EQ(desktop->beepCount(), 0);
+
+    // Copy with the cleared console in front gives the empty string.
+    makeFront(10);
+    desktop->setPasteboardString("vorher");
+    choose(111);
+    EXPECT_EQ(desktop->pasteboardText, "");
+}
+
+TEST_F(MenuActionTest, MissingTextViewsAreReportedWithABeep) {
+    zel::HeadlessOptions options;
+    options.textViews[1] = options.textViews[2] = false;  // printer and console
+    start(options);
+    desktop->setMenuBar(t_ApplicationMenuBar());
+    ready();
+    p_PrinterAppend("bleibt");
+    c_ConsoleAppend("bleibt auch");
+    const std::string printer = "t_MenuEventHandler: Virtual printer window is nil, resource undefined.";
+    const std::string console = "t_MenuEventHandler: System console window is nil, resource undefined.";
+    struct Case {
+        int64_t action;
+        int front;
+        std::string line;
+    } cases[] = {{112, 0, printer}, {114, 0, console}, {111, 9, printer}, {111, 10, console}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        makeFront(c.front);
+        log.clear();
+        const int beeps = desktop->beepCount();
+        MenuEventQueue.clear();
+        choose(c.action);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{c.line});
+        EXPECT_EQ(desktop->beepCount(), beeps + 1);
+        EXPECT_EQ(MenuEventQueue.size(), 1u);
+    }
+    EXPECT_EQ(p_PrinterContents(), "bleibt");
+    EXPECT_EQ(ConsoleLines().size(), 1u);
+}
+
+TEST_F(MenuActionTest, WindowActionRunsForProgramWindowsOnly) {
+    ready();
+    // The initial handler is the beep.
+    makeFront(0);
+    choose(113);
+    EXPECT_EQ(desktop->beepCount(), 1);
+
+    int runs = 0;
+    WindowActionHandler.set([&runs] { ++runs; });
+    choose(113);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(desktop->beepCount(), 1);
+    makeFront(12);
+    choose(113);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(desktop->beepCount(), 2);
+}
+
+TEST_F(MenuActionTest, ItemsWithoutBuiltInActionQueueAndRunTheProgramHook) {
+    ready();
+    struct Case {
+        const char* what;
+        zel::MenuSelection selection;
+        t_MenuEvent expected;
+    } cases[] = {
+        {"tag 0", {true, "Ablage", {"Ohne Aktion", 0, "", 0, zel::MenuRole::Ordinary}},
+         {kMenuEvent, "Ablage", "Ohne Aktion", "", 0, 0, 0, 0}},
+        {"tag 999", {true, "Ablage", {"Unbekannt", 999, "u", kControlShift, zel::MenuRole::Ordinary}},
+         {kMenuEvent, "Ablage", "Unbekannt", "u", kControlShift, 'u', 999, 0}},
+        {"a tag of the table in no menu", {false, "Fenster", {"Streuner", 205, "", 0, zel::MenuRole::Ordinary}},
+         {0, "", "", "", 0, 0, 0, 0}},
+    };
+    int expectedRuns = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MenuEventQueue.clear();
+        const int64_t before = zel::absoluteMilliseconds();
+        chooseSelection(c.selection);
+        const int64_t after = zel::absoluteMilliseconds();
+        ASSERT_EQ(MenuEventQueue.size(), 1u);
+        t_MenuEvent e = *newestMenuEvent();
+        if (c.expected.Kind == kMenuEvent) {
+            EXPECT_GE(e.Time, before);
+            EXPECT_LE(e.Time, after);
+        } else {
+            EXPECT_EQ(e.Time, 0);
+        }
+        e.Time = 0;
+        EXPECT_EQ(e, c.expected);
+        EXPECT_TRUE(MenuEventPending.load());
+        EXPECT_TRUE(programRuns->waitFor(++expectedRuns));
+    }
+    EXPECT_FALSE(visible(12));  // the stray item's tag did not act
+}
+
+TEST_F(MenuActionTest, EventCarriesTheItemAndItsKeyEquivalent) {
+    ready();
+    makeFront(0);
+    choose(111);
+    const t_MenuEvent e = *newestMenuEvent();
+    EXPECT_EQ(e.Kind, kMenuEvent);
+    EXPECT_EQ(e.MenuTitle, "Bearbeiten");
+    EXPECT_EQ(e.ItemTitle, "Text kopieren");
+    EXPECT_EQ(e.ItemKeyChar, "c");
+    EXPECT_EQ(e.ItemKeyMods, zel::menukey::kShift | zel::menukey::kControl);
+    EXPECT_EQ(e.ItemKeyAsc, 'c');
+    EXPECT_EQ(e.ItemAction, 111);
+}
+
+TEST_F(MenuActionTest, MenuEventsAreTakenOldestFirst) {
+    ready();
+    t_InstallDesktopHooks();
+    runtimeHooks() = RuntimeHooks{};
+    choose(kTagResetSerialLine);
+    choose(kTagClearTerminalWindow);
+    EXPECT_EQ(t_MenuEventCount(), 2u);
+    ASSERT_TRUE(t_TakeMenuEvent());
+    EXPECT_EQ(CurrentMenuEvent.ItemTitle, "Reset seriellen Anschluß");
+    EXPECT_TRUE(MenuEventPending.load());
+    ASSERT_TRUE(t_TakeMenuEvent());
+    EXPECT_EQ(CurrentMenuEvent.ItemTitle, "ZelTerminal-Fenster löschen");
+    EXPECT_FALSE(MenuEventPending.load());
+    EXPECT_FALSE(t_TakeMenuEvent());
+    EXPECT_EQ(CurrentMenuEvent.ItemTitle, "ZelTerminal-Fenster löschen");
+    EXPECT_TRUE(programRuns->waitFor(2));
+}
+
+TEST_F(MenuActionTest, FilePanelActionsStoreTheChosenFile) {
+    t_MenuAction open;
+    open.Tag = 400;
+    open.Action = 100;
+    open.Title = "Datei laden";
+    MenuActionTable.append(open);
+    t_MenuAction save;
+    save.Tag = 401;
+    save.Action = 101;
+    save.FileName = "neu.txt";
+    MenuActionTable.append(save);
+    struct Case {
+        int64_t tag;
+        std::string url, name, path;
+    } cases[] = {
+        {400, "file:///home/zel/Briefe/Gr%C3%BC%C3%9Fe.txt", "Grüße.txt", "/home/zel/Briefe/Grüße.txt"},
+        {401, "file:///tmp/ablage.txt", "ablage.txt", "/tmp/ablage.txt"},
+        {400, "", "", ""},  // cancelled
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        desktop->nextPanelResult = c.url;
+        chooseSelection({true, "Ablage", {"Datei", c.tag, "", 0, zel::MenuRole::Ordinary}});
+        const t_MenuAction entry = *MenuActionTable.find(c.tag);
+        EXPECT_EQ(entry.FileName, c.name);
+        EXPECT_EQ(entry.FilePath, c.path);
+    }
+}
+
+} // namespace
