@@ -15,7 +15,7 @@ constexpr int kConsole = zel::kSystemConsoleWindow;
 struct ConsoleState {
     std::mutex mutex;
     std::deque<std::string> lines;
-    std::string batch;               // text not yet in the view
+    std::string batch;  // text not yet in the view
     size_t batchLines = 0;
     bool flushScheduled = false;
     // When the last batch reached the view; the next one follows a full gap later.
@@ -40,7 +40,7 @@ std::chrono::milliseconds batchDelay(const ConsoleState& s) {
 
 void scheduleFlush(std::chrono::milliseconds delay) { zel::runOnMainAfter(delay, c_FlushConsole); }
 
-} // namespace
+}  // namespace
 
 void c_ConsoleAppend(std::string_view line) {
     ConsoleState& s = state();

@@ -115,7 +115,7 @@ void showRefresh(const std::string& text, uint64_t generation) {
     });
 }
 
-} // namespace
+}  // namespace
 
 void p_InstallRulerView(PrinterRulerView* view) {
     std::lock_guard lock(rulerMutex());
@@ -130,11 +130,16 @@ std::string PrinterRulerText() {
 std::string p_RulerText(int width) {
     std::string ruler;
     for (int p = 1; p <= width; ++p) {
-        if (p == 1) ruler += 'L';
-        else if (p == width) ruler += 'R';
-        else if (p % 10 == 5) ruler += '!';
-        else if (p % 10 == 0) ruler += static_cast<char>('0' + (p / 10) % 10);
-        else ruler += '.';
+        if (p == 1)
+            ruler += 'L';
+        else if (p == width)
+            ruler += 'R';
+        else if (p % 10 == 5)
+            ruler += '!';
+        else if (p % 10 == 0)
+            ruler += static_cast<char>('0' + (p / 10) % 10);
+        else
+            ruler += '.';
     }
     return ruler;
 }
@@ -193,7 +198,7 @@ void waitForText() {
     printerWake().waitFor([] { return PrinterDirty.load() || !PrinterAutoUpdateRunning.load(); });
 }
 
-} // namespace
+}  // namespace
 
 void p_StartPrinterWorker() {
     if (!PrinterAutoUpdateRunning.exchange(true)) zel::startbackgroundprocess(p_PrinterAutoUpdateProcess);

@@ -26,7 +26,8 @@ std::vector<std::string> sequencesOf(int emulation) {
     case 1: return {"\r\n", "\b", "\x02", esc("*"), esc("z")};
     case 2: return {"\r\n", esc("Y%*"), esc("H"), esc("J"), esc("K"), esc("A"), esc("I"), "\b"};
     case 3: return {"\r\n", esc("=%*"), esc("T"), esc("Y"), esc("("), esc(")"), "\x1e", "\x0b"};
-    case 4: return {"\r\n", "\x1e%*", "\x1d", "\x0b", "\x0e", "\x0f", "\x1f", "~\x11\x65\x6a", "~\x0f", "~\x12", "\x10"};
+    case 4:
+        return {"\r\n", "\x1e%*", "\x1d", "\x0b", "\x0e", "\x0f", "\x1f", "~\x11\x65\x6a", "~\x0f", "~\x12", "\x10"};
     case 5: return {"\r\n", esc("%*"), esc("=%*"), "\x1a", "\x1e", "\x0b", "\x0c"};
     case 6: return {"\r\n", esc("=%*"), esc("T"), esc("y"), esc("G4"), "\t", "\x16", "\x1e", esc("j")};
     case kNativeEmulation:
@@ -97,11 +98,10 @@ std::string colourfulLog() {
     static constexpr const char* kLevels[] = {"\x1b[32mINFO \x1b[0m", "\x1b[36mDEBUG\x1b[0m", "\x1b[1;33mWARN \x1b[0m",
                                               "\x1b[1;31mERROR\x1b[0m"};
     static constexpr const char* kNames[] = {"wifi", "sensor", "mqtt", "ota", "main"};
-    static constexpr const char* kTexts[] = {"connected to access point, rssi -61 dBm",
-                                             "temperature 21.4 \xC2\xB0C, humidity 48 %",
-                                             "publish topic home/livingroom/state qos 1",
-                                             "heap free 182344 bytes, largest block 110592",
-                                             "task watchdog fed, uptime 3h 12m"};
+    static constexpr const char* kTexts[] = {
+        "connected to access point, rssi -61 dBm", "temperature 21.4 \xC2\xB0C, humidity 48 %",
+        "publish topic home/livingroom/state qos 1", "heap free 182344 bytes, largest block 110592",
+        "task watchdog fed, uptime 3h 12m"};
     std::string log;
     for (unsigned line = 0; log.size() < kCorpusBytes; ++line) {
         char stamp[40];
@@ -116,7 +116,8 @@ std::string colourfulLog() {
         log += "\r\n";
         if (line % 10 == 0) {
             for (int percent = 0; percent <= 100; percent += 25)
-                log += "\r\x1b[Kdownload " + std::to_string(percent) + " % \x1b[7m" + std::string(percent / 10, ' ') + "\x1b[27m";
+                log += "\r\x1b[Kdownload " + std::to_string(percent) + " % \x1b[7m" + std::string(percent / 10, ' ') +
+                       "\x1b[27m";
             log += "\r\n";
         }
     }
@@ -142,4 +143,4 @@ void BM_DecodeChunkFloor_Copy(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeChunkFloor_Copy);
 
-} // namespace
+}  // namespace

@@ -48,4 +48,4 @@ void BM_DropFloor_Stat(benchmark::State& state) {
 }
 BENCHMARK(BM_DropFloor_Stat)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}  // namespace

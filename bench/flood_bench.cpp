@@ -8,6 +8,7 @@
 // and s_GetSerialBufferText);
 // BM_FloodPath_BufferOnly takes and appends with the buffer's own functions,
 // so that the cost of everything else shows apart from that waiting.
+#include "emulation/DecodeChunk.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/Log.h"
 #include "render/WindowImage.h"
@@ -15,7 +16,6 @@
 #include "runtime/windows/InitWindow.h"
 #include "runtime/windows/VideoMemory.h"
 #include "serial/controller/SerialReceiveBuffer.h"
-#include "emulation/DecodeChunk.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,16 +75,16 @@ void openTerminalWindow() {
 class PictureRequests {
 public:
     PictureRequests()
-        : thread_([this] {
-              auto next = std::chrono::steady_clock::now();
-              while (running_.load()) {
-                  const t_ImageRef image = t_WindowImage(0);
-                  benchmark::DoNotOptimize(image.get());
-                  ++pictures_;
-                  next += kPictureInterval;
-                  std::this_thread::sleep_until(next);
-              }
-          }) {}
+            : thread_([this] {
+                  auto next = std::chrono::steady_clock::now();
+                  while (running_.load()) {
+                      const t_ImageRef image = t_WindowImage(0);
+                      benchmark::DoNotOptimize(image.get());
+                      ++pictures_;
+                      next += kPictureInterval;
+                      std::this_thread::sleep_until(next);
+                  }
+              }) {}
     ~PictureRequests() {
         running_.store(false);
         thread_.join();
@@ -191,4 +191,4 @@ void BM_FloodFloor_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_FloodFloor_Memcpy)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -172,4 +172,4 @@ void BM_HandOff_Floor_PlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_HandOff_Floor_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}  // namespace

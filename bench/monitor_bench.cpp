@@ -65,6 +65,9 @@ void BM_MonitorRenderRefresh(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(8 * kChunk));
 }
-BENCHMARK(BM_MonitorRenderRefresh)->Arg(int(t_MonitorMode::Text))->Arg(int(t_MonitorMode::Hex))->Arg(int(t_MonitorMode::Both));
+BENCHMARK(BM_MonitorRenderRefresh)
+    ->Arg(int(t_MonitorMode::Text))
+    ->Arg(int(t_MonitorMode::Hex))
+    ->Arg(int(t_MonitorMode::Both));
 
-} // namespace
+}  // namespace

@@ -85,4 +85,4 @@ void BM_Line(benchmark::State& state) {
 }
 BENCHMARK(BM_Line)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

@@ -199,4 +199,4 @@ void BM_Print_80ColumnLines(benchmark::State& state) {
 }
 BENCHMARK(BM_Print_80ColumnLines)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

@@ -11,10 +11,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -104,7 +104,8 @@ struct Relayed {
                     // Every near end closed: the program's line hangs up. It
                     // reads the end of its input; what it still writes is
                     // taken and dropped, so that it ends of its own accord.
-                    else if (n < 0 && errno != EAGAIN && errno != EINTR) hungUp = true;
+                    else if (n < 0 && errno != EAGAIN && errno != EINTR)
+                        hungUp = true;
                 }
                 if (hungUp) ::shutdown(end, SHUT_WR);
             }
@@ -236,4 +237,4 @@ BENCHMARK(BM_Transfer_Xmodem1K_Floor_LrzszAlone)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_Transfer_Zmodem)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Transfer_Zmodem_Floor_LrzszAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-} // namespace
+}  // namespace

@@ -1,10 +1,10 @@
 #include "emulation/AnsiEmulation.h"
 
-#include "platform/Utf8.h"
-#include "runtime/windows/CellCodes.h"
-#include "runtime/text/NativeCodes.h"
-#include "runtime/windows/Color.h"
 #include "emulation/AsciiCodes.h"
+#include "platform/Utf8.h"
+#include "runtime/text/NativeCodes.h"
+#include "runtime/windows/CellCodes.h"
+#include "runtime/windows/Color.h"
 
 #include <algorithm>
 #include <array>
@@ -69,10 +69,22 @@ constexpr int64_t kMaxArgument = 255;  // native arguments are one byte
 struct Rgb {
     int r, g, b;
 };
-constexpr std::array<Rgb, 16> kXtermBasic = {{{0, 0, 0},       {205, 0, 0},     {0, 205, 0},     {205, 205, 0},
-                                             {0, 0, 238},     {205, 0, 205},   {0, 205, 205},   {229, 229, 229},
-                                             {127, 127, 127}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
-                                             {92, 92, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}}};
+constexpr std::array<Rgb, 16> kXtermBasic = {{{0, 0, 0},
+                                              {205, 0, 0},
+                                              {0, 205, 0},
+                                              {205, 205, 0},
+                                              {0, 0, 238},
+                                              {205, 0, 205},
+                                              {0, 205, 205},
+                                              {229, 229, 229},
+                                              {127, 127, 127},
+                                              {255, 0, 0},
+                                              {0, 255, 0},
+                                              {255, 255, 0},
+                                              {92, 92, 255},
+                                              {255, 0, 255},
+                                              {0, 255, 255},
+                                              {255, 255, 255}}};
 
 Rgb xtermRgb(int colour) {
     if (colour < 16) return kXtermBasic[static_cast<size_t>(colour)];
@@ -103,7 +115,7 @@ int clampByte(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, 255
 class AnsiDecoder {
 public:
     AnsiDecoder(const DecoderContext& context, t_AnsiTerminal& state, std::string& data)
-        : context_(context), state_(state), data_(data), p_(state.Parser) {}
+            : context_(context), state_(state), data_(data), p_(state.Parser) {}
 
     void run(std::string_view cells) {
         if (!state_.Active) enter();
@@ -221,7 +233,8 @@ public:
         case 'h':
         case 'l': modes(final == 'h'); break;
         case 'n':
-            if (arg(0, 0) == kStatusReport) reply(kStatusOk);
+            if (arg(0, 0) == kStatusReport)
+                reply(kStatusOk);
             else if (arg(0, 0) == kCursorReport)
                 command(kEscReportCursor, state_.OriginMode ? kReportFromRegion : kReportFromWindow);
             break;
@@ -247,7 +260,8 @@ public:
         const std::string_view which = std::string_view(s).substr(0, semicolon);
         if (which != "0" && which != "2") return;
         std::string title(kTitlePrefix);
-        for (size_t k = semicolon + 1; k < s.size(); ++k) zel::utf8::appendCodePoint(title, CellCodePoint(static_cast<uint8_t>(s[k])));
+        for (size_t k = semicolon + 1; k < s.size(); ++k)
+            zel::utf8::appendCodePoint(title, CellCodePoint(static_cast<uint8_t>(s[k])));
         context_.link->setTitle(title);
     }
 
@@ -331,8 +345,10 @@ private:
     void modes(bool on) {
         for (int i = 0; i < std::max<int>(1, p_.ParamCount); ++i) {
             const int64_t mode = p_.Params[static_cast<size_t>(i)];
-            if (mode == kModeInsert) state_.InsertMode = on;
-            else if (mode == kModeNewLine) state_.NewLineMode = on;
+            if (mode == kModeInsert)
+                state_.InsertMode = on;
+            else if (mode == kModeNewLine)
+                state_.NewLineMode = on;
         }
     }
 
@@ -423,22 +439,32 @@ private:
         const int count = std::max<int>(1, p_.ParamCount);
         for (int i = 0; i < count; ++i) {
             const int64_t v = p_.Params[static_cast<size_t>(i)];
-            if (v == kSgrReset) a = {};
-            else if (v == kSgrBold) a.Bold = true;
-            else if (v == kSgrNormalIntensity) a.Bold = false;
-            else if (v == kSgrReverse) a.Reverse = true;
-            else if (v == kSgrNotReverse) a.Reverse = false;
-            else if (v >= kSgrForeground && v < kSgrForeground + 8) a.Foreground = static_cast<int16_t>(v - kSgrForeground);
-            else if (v == kSgrDefaultForeground) a.Foreground = -1;
-            else if (v >= kSgrBackground && v < kSgrBackground + 8) a.Background = static_cast<int16_t>(v - kSgrBackground);
-            else if (v == kSgrDefaultBackground) a.Background = -1;
+            if (v == kSgrReset)
+                a = {};
+            else if (v == kSgrBold)
+                a.Bold = true;
+            else if (v == kSgrNormalIntensity)
+                a.Bold = false;
+            else if (v == kSgrReverse)
+                a.Reverse = true;
+            else if (v == kSgrNotReverse)
+                a.Reverse = false;
+            else if (v >= kSgrForeground && v < kSgrForeground + 8)
+                a.Foreground = static_cast<int16_t>(v - kSgrForeground);
+            else if (v == kSgrDefaultForeground)
+                a.Foreground = -1;
+            else if (v >= kSgrBackground && v < kSgrBackground + 8)
+                a.Background = static_cast<int16_t>(v - kSgrBackground);
+            else if (v == kSgrDefaultBackground)
+                a.Background = -1;
             else if (v >= kSgrBrightForeground && v < kSgrBrightForeground + 8)
                 a.Foreground = static_cast<int16_t>(v - kSgrBrightForeground + kBrightOffset);
             else if (v >= kSgrBrightBackground && v < kSgrBrightBackground + 8)
                 a.Background = static_cast<int16_t>(v - kSgrBrightBackground + kBrightOffset);
             else if (v == kSgrExtendedForeground || v == kSgrExtendedBackground) {
                 const int colour = extendedColour(i);
-                if (colour >= 0) (v == kSgrExtendedForeground ? a.Foreground : a.Background) = static_cast<int16_t>(colour);
+                if (colour >= 0)
+                    (v == kSgrExtendedForeground ? a.Foreground : a.Background) = static_cast<int16_t>(colour);
             }
             // 2, 3, 4, 5, 8, 9, fonts 10..20 and the rest cannot be shown: ignored.
         }
@@ -490,7 +516,7 @@ private:
     t_AnsiParser& p_;
 };
 
-} // namespace
+}  // namespace
 
 void DecodeAnsi(const DecoderContext& context, std::string_view cells, t_AnsiTerminal& state, std::string& data) {
     AnsiDecoder(context, state, data).run(cells);
@@ -501,9 +527,10 @@ void LeaveAnsi(t_AnsiTerminal& state, std::string& data) {
     state.Active = false;
     state.ApplicationCursorKeys.store(false);  // the keys and pastes of the next emulation are plain
     state.BracketedPaste.store(false);
-    const char codes[] = {static_cast<char>(kCtrlEscape), static_cast<char>(kEscWrapMode), static_cast<char>(kWrapAtOnce),
-                          static_cast<char>(kCtrlEscape), static_cast<char>(kEscRegionTop), 0,
-                          static_cast<char>(kCtrlEscape), static_cast<char>(kEscRegionBottom), 0};
+    const char codes[] = {
+        static_cast<char>(kCtrlEscape), static_cast<char>(kEscWrapMode),     static_cast<char>(kWrapAtOnce),
+        static_cast<char>(kCtrlEscape), static_cast<char>(kEscRegionTop),    0,
+        static_cast<char>(kCtrlEscape), static_cast<char>(kEscRegionBottom), 0};
     data.append(codes, sizeof codes);
 }
 
@@ -528,10 +555,14 @@ std::string_view AnsiUtf8Cells(std::string_view chunk, t_AnsiUtf8& carry, std::s
             // The second byte's range shuts out overlong forms, surrogates and values past U+10FFFF.
             uint8_t low = 0x80, high = 0xBF;
             if (carry.Seen == 0) {
-                if (carry.Lead == 0xE0) low = 0xA0;
-                else if (carry.Lead == 0xED) high = 0x9F;
-                else if (carry.Lead == 0xF0) low = 0x90;
-                else if (carry.Lead == 0xF4) high = 0x8F;
+                if (carry.Lead == 0xE0)
+                    low = 0xA0;
+                else if (carry.Lead == 0xED)
+                    high = 0x9F;
+                else if (carry.Lead == 0xF0)
+                    low = 0x90;
+                else if (carry.Lead == 0xF4)
+                    high = 0x8F;
             }
             if (b < low || b > high) {
                 emit(zel::utf8::kReplacement);  // the cut sequence; b is read again on its own
@@ -556,10 +587,14 @@ std::string_view AnsiUtf8Cells(std::string_view chunk, t_AnsiUtf8& carry, std::s
             continue;
         }
         ++i;
-        if (b >= 0xC2 && b <= 0xDF) carry = {static_cast<uint32_t>(b & 0x1F), 1, b, 0};
-        else if (b >= 0xE0 && b <= 0xEF) carry = {static_cast<uint32_t>(b & 0x0F), 2, b, 0};
-        else if (b >= 0xF0 && b <= 0xF4) carry = {static_cast<uint32_t>(b & 0x07), 3, b, 0};
-        else emit(zel::utf8::kReplacement);
+        if (b >= 0xC2 && b <= 0xDF)
+            carry = {static_cast<uint32_t>(b & 0x1F), 1, b, 0};
+        else if (b >= 0xE0 && b <= 0xEF)
+            carry = {static_cast<uint32_t>(b & 0x0F), 2, b, 0};
+        else if (b >= 0xF0 && b <= 0xF4)
+            carry = {static_cast<uint32_t>(b & 0x07), 3, b, 0};
+        else
+            emit(zel::utf8::kReplacement);
     }
     return scratch;
 }

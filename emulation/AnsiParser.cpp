@@ -99,6 +99,6 @@ constexpr AnsiTable build() {
     return b.t;
 }
 
-} // namespace
+}  // namespace
 
 constinit const AnsiTable kAnsiTable = build();

@@ -31,9 +31,9 @@ enum class AnsiAction : uint8_t {
     None,
     Print,
     Execute,
-    Clear,         // a new sequence: parameters and intermediates forgotten
-    Collect,       // an intermediate or private-marker byte
-    Param,         // a digit or a separator
+    Clear,    // a new sequence: parameters and intermediates forgotten
+    Collect,  // an intermediate or private-marker byte
+    Param,    // a digit or a separator
     EscDispatch,
     CsiDispatch,
     OscPut,
@@ -55,7 +55,7 @@ inline constexpr size_t kAnsiMaxOsc = 512;
 // What the parser keeps between bytes (and chunks).
 struct t_AnsiParser {
     AnsiState State = AnsiState::Ground;
-    uint8_t ParamCount = 0;  // parameters started so far
+    uint8_t ParamCount = 0;      // parameters started so far
     bool ParamOverflow = false;  // more than kAnsiMaxParams: the rest is ignored
     std::array<uint16_t, kAnsiMaxParams> Params{};
     uint8_t Private = 0;       // "?", ">", "=" or "<" right after CSI, else 0
@@ -92,15 +92,19 @@ inline void AnsiFeed(t_AnsiParser& p, uint8_t byte, Sink& sink) {
         p.Osc.clear();
         break;
     case AnsiAction::Collect:
-        if (byte >= 0x3C && byte <= 0x3F) p.Private = byte;
-        else p.Intermediate = byte;
+        if (byte >= 0x3C && byte <= 0x3F)
+            p.Private = byte;
+        else
+            p.Intermediate = byte;
         break;
     case AnsiAction::Param:
         if (p.ParamOverflow) break;
         if (p.ParamCount == 0) p.ParamCount = 1;
         if (byte == ';' || byte == ':') {
-            if (p.ParamCount < kAnsiMaxParams) ++p.ParamCount;
-            else p.ParamOverflow = true;
+            if (p.ParamCount < kAnsiMaxParams)
+                ++p.ParamCount;
+            else
+                p.ParamOverflow = true;
         } else {
             uint16_t& v = p.Params[static_cast<size_t>(p.ParamCount - 1)];
             v = static_cast<uint16_t>(v >= kAnsiParamLimit / 10 ? kAnsiParamLimit : v * 10 + (byte - '0'));

@@ -6,8 +6,8 @@ std::string DateTimeAnswer(std::time_t now) {
     std::tm local{};
     localtime_r(&now, &local);
     char text[64];
-    std::snprintf(text, sizeof text, "\t%02d.%02d.%04d\t%02d:%02d:%02d\t", local.tm_mday,
-                  local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+    std::snprintf(text, sizeof text, "\t%02d.%02d.%04d\t%02d:%02d:%02d\t", local.tm_mday, local.tm_mon + 1,
+                  local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
     return text;
 }
 

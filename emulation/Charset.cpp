@@ -49,7 +49,7 @@ void decodeUtf8(std::string_view s, t_Utf8Carry& carry, std::string& out) {
     }
 }
 
-} // namespace
+}  // namespace
 
 t_Charset DefaultCharsetOf(std::string_view emulation) {
     return std::find(std::begin(kUtf8ByDefault), std::end(kUtf8ByDefault), emulation) != std::end(kUtf8ByDefault)

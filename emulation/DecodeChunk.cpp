@@ -1,11 +1,11 @@
 #include "emulation/DecodeChunk.h"
 
-#include "runtime/text/NativeCodes.h"
 #include "emulation/AnsiEmulation.h"
 #include "emulation/Answers.h"
 #include "emulation/AsciiCodes.h"
 #include "emulation/Emulations.h"
 #include "emulation/NativeProtocol.h"
+#include "runtime/text/NativeCodes.h"
 
 #include "platform/Utf8.h"
 #include "runtime/windows/CellCodes.h"
@@ -73,8 +73,8 @@ void appendPrinterCopy(std::string_view chunk, bool shapes, bool ignoreCRLF, boo
 class ChunkDecoder {
 public:
     ChunkDecoder(const DecoderContext& context, t_TerminalDecoderState& state, std::string& data)
-        : context_(context), settings_(context.settings), state_(state), data_(data),
-          lastWasCR_(state.LastWasCR.load(std::memory_order_relaxed)) {
+            : context_(context), settings_(context.settings), state_(state), data_(data),
+              lastWasCR_(state.LastWasCR.load(std::memory_order_relaxed)) {
         const int index = emulationIndex(settings_.terminalEmulation);
         emulation_ = index >= 0 ? &emulationAt(index) : nullptr;
         leadIn_ = emulation_ ? emulation_->commandLeadIn : 0;
@@ -85,8 +85,10 @@ public:
     ~ChunkDecoder() { state_.LastWasCR.store(lastWasCR_, std::memory_order_relaxed); }
 
     void run(std::string_view chunk) {
-        if (leadIn_ != 0) runWith<true>(chunk);
-        else runWith<false>(chunk);
+        if (leadIn_ != 0)
+            runWith<true>(chunk);
+        else
+            runWith<false>(chunk);
     }
 
 private:
@@ -122,8 +124,10 @@ private:
             return;
         }
         if (v >= kFirstPrintable && !state_.EscapePending && state_.ArgumentsRemaining < 1) {
-            if (v == leadIn_) state_.LeadInStage = LeadIn::Read;
-            else emit(v);
+            if (v == leadIn_)
+                state_.LeadInStage = LeadIn::Read;
+            else
+                emit(v);
             return;
         }
         if (v < kFirstPrintable && settings_.showCtrlCharacters) {
@@ -161,8 +165,7 @@ private:
             state_.LeadInStage = LeadIn::None;
             moveCursor(leadInAddressValue(v) + 1, leadInAddressValue(state_.LeadInColumn) + 1);
             return true;
-        case LeadIn::None:
-            break;
+        case LeadIn::None: break;
         }
         return false;
     }
@@ -191,11 +194,8 @@ private:
 
     void perform(const DecodeAction& action) {
         switch (action.op) {
-        case DecodeOp::Drop:
-            break;
-        case DecodeOp::Emit:
-            emit(action.a);
-            break;
+        case DecodeOp::Drop: break;
+        case DecodeOp::Emit: emit(action.a); break;
         case DecodeOp::Pair:
             data_ += static_cast<char>(action.a);
             data_ += static_cast<char>(action.b);
@@ -206,12 +206,8 @@ private:
             data_.append(command, sizeof command);
             break;
         }
-        case DecodeOp::LineFeed:
-            emit(settings_.makeLFCR ? kCtrlReturn : kCtrlDown);
-            break;
-        case DecodeOp::CarriageReturn:
-            emit(settings_.crMovesToColumnOne ? kCtrlColumnOne : kCtrlReturn);
-            break;
+        case DecodeOp::LineFeed: emit(settings_.makeLFCR ? kCtrlReturn : kCtrlDown); break;
+        case DecodeOp::CarriageReturn: emit(settings_.crMovesToColumnOne ? kCtrlColumnOne : kCtrlReturn); break;
         case DecodeOp::Escape:
             state_.EscapePending = true;
             state_.AddressPending = false;
@@ -223,23 +219,16 @@ private:
             state_.EscapePending = true;
             state_.AddressLeadInSeen = false;
             break;
-        case DecodeOp::LeadInAddress:
-            state_.LeadInStage = LeadIn::Column;
-            break;
-        case DecodeOp::Swallow:
-            break;
+        case DecodeOp::LeadInAddress: state_.LeadInStage = LeadIn::Column; break;
+        case DecodeOp::Swallow: break;
         case DecodeOp::ClearScreen:
             data_ += static_cast<char>(kCtrlDisplayMode0);
             data_ += static_cast<char>(kCtrlNormal);
             AppendColourCommands(data_, context_.fontColor, context_.backgroundColor);
             data_ += static_cast<char>(kCtrlClearWindow);
             break;
-        case DecodeOp::AnswerDate:
-            answer([] { return DateTimeAnswer(std::time(nullptr)); });
-            break;
-        case DecodeOp::AnswerIdentity:
-            answer([this] { return IdentityAnswer(settings_.terminalEmulation); });
-            break;
+        case DecodeOp::AnswerDate: answer([] { return DateTimeAnswer(std::time(nullptr)); }); break;
+        case DecodeOp::AnswerIdentity: answer([this] { return IdentityAnswer(settings_.terminalEmulation); }); break;
         case DecodeOp::AnswerSize:
             answer([this] { return SizeAnswer(context_.textColumns, context_.textRows); });
             break;
@@ -314,8 +303,10 @@ private:
             // The coordinates are decoded (and a bad one logged) even without a link.
             auto [width, height] = s_SerialDecode2x12bit(static_cast<uint32_t>(value));
             if (!link()) break;
-            if (width != 0 && height != 0) link()->openGraphicsWindow(width, height);
-            else link()->clearGraphicsWindow();
+            if (width != 0 && height != 0)
+                link()->openGraphicsWindow(width, height);
+            else
+                link()->clearGraphicsWindow();
             link()->setDrawingColour(kGraphicsWhite);
             break;
         }
@@ -332,15 +323,9 @@ private:
             if (link()) link()->lineTo(x, y);
             break;
         }
-        case kCommandTextColour:
-            escapeCommand(kEscTextColour + last % 16);
-            break;
-        case kCommandBackgroundColour:
-            escapeCommand(kEscBackground + last % 16);
-            break;
-        case kCommandBorderColour:
-            escapeCommand(kEscBorder + last % 16);
-            break;
+        case kCommandTextColour: escapeCommand(kEscTextColour + last % 16); break;
+        case kCommandBackgroundColour: escapeCommand(kEscBackground + last % 16); break;
+        case kCommandBorderColour: escapeCommand(kEscBorder + last % 16); break;
         default:  // a discarded argument
             break;
         }
@@ -363,7 +348,7 @@ private:
     bool lastWasCR_;
 };
 
-} // namespace
+}  // namespace
 
 void AppendColourCommands(std::string& data, int64_t fontColor, int64_t backgroundColor) {
     const char commands[] = {static_cast<char>(kCtrlEscape), static_cast<char>(kEscTextColour + fontColor),

@@ -1,7 +1,7 @@
 #include "emulation/Emulations.h"
 
-#include "runtime/text/NativeCodes.h"
 #include "emulation/AsciiCodes.h"
+#include "runtime/text/NativeCodes.h"
 
 #include <initializer_list>
 
@@ -21,9 +21,7 @@ constexpr DecodeAction keep(DecodeAction action) {
     action.keepEscape = true;
     return action;
 }
-constexpr DecodeAction arguments(uint8_t count, uint8_t command) {
-    return {DecodeOp::Arguments, count, command};
-}
+constexpr DecodeAction arguments(uint8_t count, uint8_t command) { return {DecodeOp::Arguments, count, command}; }
 constexpr DecodeAction kLineFeed{DecodeOp::LineFeed};
 constexpr DecodeAction kReturn{DecodeOp::CarriageReturn};
 constexpr DecodeAction kEscape{DecodeOp::Escape};
@@ -35,8 +33,7 @@ constexpr DecodeAction kIdentity{DecodeOp::AnswerIdentity};
 constexpr DecodeAction kSize{DecodeOp::AnswerSize};
 
 // The four escape commands most emulations share.
-constexpr std::initializer_list<Entry> kCommonFour = {
-    {kSUB, kDate}, {'*', kClear}, {'Z', kIdentity}, {'z', kSize}};
+constexpr std::initializer_list<Entry> kCommonFour = {{kSUB, kDate}, {'*', kClear}, {'Z', kIdentity}, {'z', kSize}};
 constexpr std::initializer_list<Entry> kNone = {};
 
 struct Layout {
@@ -63,70 +60,147 @@ constexpr Emulation build(const Layout& layout) {
 
 constexpr std::array<Emulation, kTerminalCount> kEmulations = {
     // 0 "TTY ohne Esc": ESC is dropped.
-    build({.control = {{kBEL, emit(kCtrlBell)}, {kBS, emit(kCtrlLeft)}, {kLF, kLineFeed},
-                       {kFF, emit(kCtrlClearWindow)}, {kCR, kReturn}},
+    build({.control = {{kBEL, emit(kCtrlBell)},
+                       {kBS, emit(kCtrlLeft)},
+                       {kLF, kLineFeed},
+                       {kFF, emit(kCtrlClearWindow)},
+                       {kCR, kReturn}},
            .escape = kNone}),
     // 1 "TTY"
-    build({.control = {{kSTX, emit(kCtrlClearWindow)}, {kBEL, emit(kCtrlBell)}, {kBS, emit(kCtrlLeft)},
-                       {kLF, kLineFeed}, {kFF, emit(kCtrlClearWindow)}, {kCR, kReturn}, {kESC, kEscape}},
+    build({.control = {{kSTX, emit(kCtrlClearWindow)},
+                       {kBEL, emit(kCtrlBell)},
+                       {kBS, emit(kCtrlLeft)},
+                       {kLF, kLineFeed},
+                       {kFF, emit(kCtrlClearWindow)},
+                       {kCR, kReturn},
+                       {kESC, kEscape}},
            .escape = kNone,
            .commonEscape = kCommonFour}),
     // 2 "DEC VT52"; ESC "I" is the reverse line feed (up, scrolling down at the top).
-    build({.control = {{kBEL, emit(kCtrlBell)}, {kBS, emit(kCtrlLeft)}, {kLF, kLineFeed},
-                       {kFF, emit(kCtrlClearWindow)}, {kCR, kReturn}, {kESC, kEscape}},
-           .escape = {{'A', emit(kCtrlUp)}, {'B', kLineFeed}, {'C', emit(kCtrlRight)}, {'D', emit(kCtrlLeft)},
-                      {'H', emit(kCtrlHome)}, {'I', emit(kCtrlUp)}, {'J', emit(kCtrlClearEndOfWindow)},
-                      {'K', emit(kCtrlClearEndOfLine)}, {'Y', kAddress}},
+    build({.control = {{kBEL, emit(kCtrlBell)},
+                       {kBS, emit(kCtrlLeft)},
+                       {kLF, kLineFeed},
+                       {kFF, emit(kCtrlClearWindow)},
+                       {kCR, kReturn},
+                       {kESC, kEscape}},
+           .escape = {{'A', emit(kCtrlUp)},
+                      {'B', kLineFeed},
+                      {'C', emit(kCtrlRight)},
+                      {'D', emit(kCtrlLeft)},
+                      {'H', emit(kCtrlHome)},
+                      {'I', emit(kCtrlUp)},
+                      {'J', emit(kCtrlClearEndOfWindow)},
+                      {'K', emit(kCtrlClearEndOfLine)},
+                      {'Y', kAddress}},
            .commonEscape = kCommonFour}),
     // 3 "Soroc IQ 120/140"
-    build({.control = {{kBEL, emit(kCtrlBell)}, {kBS, emit(kCtrlLeft)}, {kLF, kLineFeed}, {kVT, emit(kCtrlUp)},
-                       {kFF, emit(kCtrlRight)}, {kCR, kReturn}, {kESC, kEscape}, {kRS, emit(kCtrlHome)}},
-           .escape = {{'(', emit(kCtrlInverse)}, {')', emit(kCtrlNormal)}, {'=', kAddress},
-                      {'T', emit(kCtrlClearEndOfLine)}, {'Y', emit(kCtrlClearEndOfWindow)}},
+    build({.control = {{kBEL, emit(kCtrlBell)},
+                       {kBS, emit(kCtrlLeft)},
+                       {kLF, kLineFeed},
+                       {kVT, emit(kCtrlUp)},
+                       {kFF, emit(kCtrlRight)},
+                       {kCR, kReturn},
+                       {kESC, kEscape},
+                       {kRS, emit(kCtrlHome)}},
+           .escape = {{'(', emit(kCtrlInverse)},
+                      {')', emit(kCtrlNormal)},
+                      {'=', kAddress},
+                      {'T', emit(kCtrlClearEndOfLine)},
+                      {'Y', emit(kCtrlClearEndOfWindow)}},
            .commonEscape = kCommonFour}),
     // 4 "Hazeltine 1500/1510": addressing starts with RS; the real terminal's
     // commands come after the lead-in "~", and DLE moves right.
-    build({.control = {{kBEL, emit(kCtrlBell)}, {kBS, emit(kCtrlLeft)}, {kLF, kLineFeed},
-                       {kVT, emit(kCtrlClearEndOfWindow)}, {kFF, emit(kCtrlClearWindow)}, {kCR, kReturn},
-                       {kSO, emit(kCtrlNormal)}, {kSI, emit(kCtrlInverse)}, {kDLE, emit(kCtrlRight)},
-                       {kEM, emit(kCtrlHome)}, {kFS, emit(kCtrlRight)}, {kGS, emit(kCtrlClearEndOfLine)},
-                       {kESC, kEscape}, {kRS, kAddress}, {kUS, emit(kCtrlUp)}},
+    build({.control = {{kBEL, emit(kCtrlBell)},
+                       {kBS, emit(kCtrlLeft)},
+                       {kLF, kLineFeed},
+                       {kVT, emit(kCtrlClearEndOfWindow)},
+                       {kFF, emit(kCtrlClearWindow)},
+                       {kCR, kReturn},
+                       {kSO, emit(kCtrlNormal)},
+                       {kSI, emit(kCtrlInverse)},
+                       {kDLE, emit(kCtrlRight)},
+                       {kEM, emit(kCtrlHome)},
+                       {kFS, emit(kCtrlRight)},
+                       {kGS, emit(kCtrlClearEndOfLine)},
+                       {kESC, kEscape},
+                       {kRS, kAddress},
+                       {kUS, emit(kCtrlUp)}},
            .escape = kNone,
            .commonEscape = kCommonFour,
            .commandLeadIn = kHazeltineLeadIn,
-           .afterLeadIn = {{kDC1, kColumnRowAddress}, {kDC2, emit(kCtrlHome)}, {kFS, emit(kCtrlClearWindow)},
-                           {kSI, emit(kCtrlClearEndOfLine)}, {kCAN, emit(kCtrlClearEndOfWindow)},
-                           {kVT, emit(kCtrlDown)}, {kFF, emit(kCtrlUp)}, {kUS, emit(kCtrlInverse)},
-                           {kEM, emit(kCtrlNormal)}, {kDC3, once(kEscDeleteLines)},
+           .afterLeadIn = {{kDC1, kColumnRowAddress},
+                           {kDC2, emit(kCtrlHome)},
+                           {kFS, emit(kCtrlClearWindow)},
+                           {kSI, emit(kCtrlClearEndOfLine)},
+                           {kCAN, emit(kCtrlClearEndOfWindow)},
+                           {kVT, emit(kCtrlDown)},
+                           {kFF, emit(kCtrlUp)},
+                           {kUS, emit(kCtrlInverse)},
+                           {kEM, emit(kCtrlNormal)},
+                           {kDC3, once(kEscDeleteLines)},
                            {kSUB, once(kEscInsertLines)}}}),
     // 5 "ADM-3A": ESC itself starts addressing, optionally followed by "=".
-    build({.control = {{kBEL, emit(kCtrlBell)}, {kBS, emit(kCtrlLeft)}, {kLF, kLineFeed}, {kVT, emit(kCtrlUp)},
-                       {kFF, emit(kCtrlRight)}, {kCR, kReturn}, {kSUB, emit(kCtrlClearWindow)},
-                       {kESC, kAddress}, {kRS, emit(kCtrlHome)}},
+    build({.control = {{kBEL, emit(kCtrlBell)},
+                       {kBS, emit(kCtrlLeft)},
+                       {kLF, kLineFeed},
+                       {kVT, emit(kCtrlUp)},
+                       {kFF, emit(kCtrlRight)},
+                       {kCR, kReturn},
+                       {kSUB, emit(kCtrlClearWindow)},
+                       {kESC, kAddress},
+                       {kRS, emit(kCtrlHome)}},
            .escape = kNone,
            .addressLeadIn = '='}),
     // 6 "TeleVideo 950"; RS homes, "t" and "y" are the lower-case forms of
     // "T" and "Y", ESC "G" carries one video attribute character that is not
     // shown, ESC "j" is the reverse line feed; "E" and "R" insert and delete
     // a line, "Q" and "W" a character.
-    build({.control = {{kSOH, emit(kCtrlHome)}, {kBEL, emit(kCtrlBell)}, {kBS, emit(kCtrlLeft)},
-                       {kHT, escape(kEscTab10)}, {kLF, kLineFeed}, {kVT, emit(kCtrlUp)}, {kFF, emit(kCtrlRight)},
-                       {kCR, kReturn}, {kSYN, kLineFeed}, {kSUB, emit(kCtrlClearWindow)}, {kESC, kEscape},
-                       {kRS, emit(kCtrlHome)}, {kUS, emit(kCtrlColumnOne)}},
-           .escape = {{'(', emit(kCtrlNormal)}, {')', emit(kCtrlInverse)}, {'=', kAddress},
-                      {'T', emit(kCtrlClearEndOfLine)}, {'Y', emit(kCtrlClearEndOfWindow)},
-                      {'t', emit(kCtrlClearEndOfLine)}, {'y', emit(kCtrlClearEndOfWindow)},
-                      {'j', emit(kCtrlUp)}, {'G', arguments(1, kDiscardArgument)},
-                      {'E', once(kEscInsertLines)}, {'R', once(kEscDeleteLines)},
-                      {'Q', once(kEscInsertCells)}, {'W', once(kEscDeleteCells)}},
+    build({.control = {{kSOH, emit(kCtrlHome)},
+                       {kBEL, emit(kCtrlBell)},
+                       {kBS, emit(kCtrlLeft)},
+                       {kHT, escape(kEscTab10)},
+                       {kLF, kLineFeed},
+                       {kVT, emit(kCtrlUp)},
+                       {kFF, emit(kCtrlRight)},
+                       {kCR, kReturn},
+                       {kSYN, kLineFeed},
+                       {kSUB, emit(kCtrlClearWindow)},
+                       {kESC, kEscape},
+                       {kRS, emit(kCtrlHome)},
+                       {kUS, emit(kCtrlColumnOne)}},
+           .escape = {{'(', emit(kCtrlNormal)},
+                      {')', emit(kCtrlInverse)},
+                      {'=', kAddress},
+                      {'T', emit(kCtrlClearEndOfLine)},
+                      {'Y', emit(kCtrlClearEndOfWindow)},
+                      {'t', emit(kCtrlClearEndOfLine)},
+                      {'y', emit(kCtrlClearEndOfWindow)},
+                      {'j', emit(kCtrlUp)},
+                      {'G', arguments(1, kDiscardArgument)},
+                      {'E', once(kEscInsertLines)},
+                      {'R', once(kEscDeleteLines)},
+                      {'Q', once(kEscInsertCells)},
+                      {'W', once(kEscDeleteCells)}},
            .commonEscape = kCommonFour}),
     // 7 "ZelTerminal"
-    build({.control = {{kSOH, emit(kCtrlColumnOne)}, {kSTX, emit(kCtrlHome)}, {kETX, emit(kCtrlScrollUp)},
-                       {kENQ, escape(kEscCursorEnd)}, {kACK, escape(kEscLastColumn)}, {kBEL, emit(kCtrlBell)},
-                       {kBS, emit(kCtrlLeft)}, {kHT, escape(kEscTab10)}, {kLF, kLineFeed}, {kVT, emit(kCtrlUp)},
-                       {kFF, emit(kCtrlClearWindow)}, {kCR, kReturn}, {kSO, emit(kCtrlNormal)},
-                       {kSI, emit(kCtrlInverse)}, {kDC2, emit(kCtrlScrollDown)}, {kDC4, escape(kEscTab40)},
-                       {kNAK, emit(kCtrlRight)}, {kESC, kEscape}},
+    build({.control = {{kSOH, emit(kCtrlColumnOne)},
+                       {kSTX, emit(kCtrlHome)},
+                       {kETX, emit(kCtrlScrollUp)},
+                       {kENQ, escape(kEscCursorEnd)},
+                       {kACK, escape(kEscLastColumn)},
+                       {kBEL, emit(kCtrlBell)},
+                       {kBS, emit(kCtrlLeft)},
+                       {kHT, escape(kEscTab10)},
+                       {kLF, kLineFeed},
+                       {kVT, emit(kCtrlUp)},
+                       {kFF, emit(kCtrlClearWindow)},
+                       {kCR, kReturn},
+                       {kSO, emit(kCtrlNormal)},
+                       {kSI, emit(kCtrlInverse)},
+                       {kDC2, emit(kCtrlScrollDown)},
+                       {kDC4, escape(kEscTab40)},
+                       {kNAK, emit(kCtrlRight)},
+                       {kESC, kEscape}},
            .escape = {{kETX, arguments(1, kCommandDrawingColour)},
                       {kBEL, arguments(4, kCommandGraphicsWindow)},
                       {kHT, escape(kEscTab20)},
@@ -166,7 +240,7 @@ constexpr std::array<Emulation, kTerminalCount> kEmulations = {
     build({.control = {}, .escape = kNone}),
 };
 
-} // namespace
+}  // namespace
 
 int emulationIndex(std::string_view name) {
     for (int i = 0; i < kTerminalCount; ++i)

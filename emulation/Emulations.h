@@ -57,9 +57,8 @@ inline constexpr int kAnsiEmulation = 8;
 
 // The names in the order of their emulation index.
 inline constexpr std::array<std::string_view, kTerminalCount> TerminalNames = {
-    "TTY ohne Esc",        "TTY",    "DEC VT52",      "Soroc IQ 120/140",
-    "Hazeltine 1500/1510", "ADM-3A", "TeleVideo 950", "ZelTerminal",
-    "ANSI/VT100",
+    "TTY ohne Esc", "TTY",           "DEC VT52",    "Soroc IQ 120/140", "Hazeltine 1500/1510",
+    "ADM-3A",       "TeleVideo 950", "ZelTerminal", "ANSI/VT100",
 };
 
 // The index of the first emulation with that name, -1 when there is none.

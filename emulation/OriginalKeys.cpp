@@ -15,15 +15,25 @@ struct CursorKeys {
     std::array<std::string_view, 5> sends;
 };
 
-constexpr char kCtrlH[] = {kBS, 0}, kCtrlJ[] = {kLF, 0}, kCtrlK[] = {kVT, 0}, kCtrlL[] = {kFF, 0},
-               kCtrlV[] = {kSYN, 0}, kDataLinkEscape[] = {kDLE, 0}, kCtrlCaret[] = {kRS, 0};
+constexpr char kCtrlH[] = {kBS, 0}, kCtrlJ[] = {kLF, 0}, kCtrlK[] = {kVT, 0}, kCtrlL[] = {kFF, 0}, kCtrlV[] = {kSYN, 0},
+               kDataLinkEscape[] = {kDLE, 0}, kCtrlCaret[] = {kRS, 0};
 
 // From the terminals' manuals: the VT52 arrows send ESC A..D (it had no Home
 // key; ESC H is its own home command); ADM-3A and Soroc the control letters
 // printed on their keys, Home RS; the TeleVideo 950 Ctrl-K/V/L/H and RS; the
 // Hazeltine its lead-in commands for up and down, DLE, BS and "~" DC2.
 constexpr CursorKeys kCursorKeys[] = {
-    {kVT52, {"\x1b" "A", "\x1b" "B", "\x1b" "C", "\x1b" "D", "\x1b" "H"}},
+    {kVT52,
+     {"\x1b"
+      "A",
+      "\x1b"
+      "B",
+      "\x1b"
+      "C",
+      "\x1b"
+      "D",
+      "\x1b"
+      "H"}},
     {kSoroc, {kCtrlK, kCtrlJ, kCtrlL, kCtrlH, kCtrlCaret}},
     {kHazeltine, {"~\x0c", "~\x0b", kDataLinkEscape, kCtrlH, "~\x12"}},
     {kADM3A, {kCtrlK, kCtrlJ, kCtrlL, kCtrlH, kCtrlCaret}},
@@ -31,7 +41,12 @@ constexpr CursorKeys kCursorKeys[] = {
 };
 
 // The VT52's three keys above its keypad (PF1..PF3) as F1..F3.
-constexpr std::string_view kVT52Function[] = {"\x1b" "P", "\x1b" "Q", "\x1b" "R"};
+constexpr std::string_view kVT52Function[] = {"\x1b"
+                                              "P",
+                                              "\x1b"
+                                              "Q",
+                                              "\x1b"
+                                              "R"};
 // The TeleVideo 950's F1..F11: SOH, "@" + n, CR.
 constexpr int kTeleVideoFunctionKeys = 11;
 
@@ -46,7 +61,7 @@ int cursorIndex(int64_t value) {
     }
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> OriginalKeyBytes(int emulation, t_KeyKind kind, int64_t value) {
     if (kind == t_KeyKind::Cursor) {

@@ -37,7 +37,7 @@ uint32_t decode(std::string_view s, size_t& i) {
     return cp;
 }
 
-} // namespace
+}  // namespace
 
 std::string t_DisplayCharacters(std::string_view utf8) {
     std::string out;

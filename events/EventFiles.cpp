@@ -51,7 +51,7 @@ void owedOneRun() {
     if (start) zel::startbackgroundprocess(t_StartEventFile);
 }
 
-} // namespace
+}  // namespace
 
 bool t_IsEventFilePath(std::string_view path) {
     return !path.empty() && path.front() == '/' && path.size() <= kMaxEventFilePathBytes &&

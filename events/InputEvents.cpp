@@ -18,7 +18,7 @@ EventQueue<t_Event> KeyEventQueue{KeyEventPending, EventQueue<t_Event>::Wakes::P
 namespace {
 // Printing pauses on control-S from this queue; it cannot see the queue itself.
 [[maybe_unused]] const bool outputPauseInstalled = (t_InstallOutputPause(&KeyEventPending, t_PauseOnKey), true);
-} // namespace
+}  // namespace
 EventQueue<t_Event> MouseEventQueue{MouseEventPending};
 t_Event CurrentEvent;
 
@@ -73,7 +73,7 @@ int64_t clickCoordinate(int64_t d, int64_t extent) {
     return d;
 }
 
-} // namespace
+}  // namespace
 
 void viewFlagsChanged(uint64_t m) {
     CapsLockDown.store(m & kCapsLock);
@@ -195,8 +195,8 @@ void t_ResetEventsForTests() {
     KeyEventQueue.clear();
     MouseEventQueue.clear();
     CurrentEvent = t_Event{};
-    for (auto* flag : {&KeyDown, &LeftButtonDown, &RightButtonDown, &CapsLockDown, &ShiftDown,
-                       &ControlDown, &OptionDown, &CommandDown, &FunctionDown})
+    for (auto* flag : {&KeyDown, &LeftButtonDown, &RightButtonDown, &CapsLockDown, &ShiftDown, &ControlDown,
+                       &OptionDown, &CommandDown, &FunctionDown})
         flag->store(false);
     ProgramMouseHandler.set({});
 }

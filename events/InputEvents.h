@@ -48,8 +48,8 @@ struct t_KeyInput {
 struct t_MouseInput {
     int64_t PressedButtons = 0;  // bit 0 primary, bit 1 secondary, ...
     uint64_t ModifierFlags = 0;
-    double X = 0;                // points from the left edge of the platform window
-    double Y = 0;                // points from its bottom edge
+    double X = 0;  // points from the left edge of the platform window
+    double Y = 0;  // points from its bottom edge
 };
 
 // View callbacks (main thread), window n being the view's program window.

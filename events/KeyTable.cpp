@@ -10,11 +10,11 @@ namespace {
 using namespace zel::modifier;
 
 enum class When : uint8_t {
-    CharIs,            // s == ch
-    NoChar,            // s == 0 (dead key)
-    ShiftNoChar,       // Shift held and s == 0
-    OptionNoChar,      // Option held and s == 0
-    OptionCharIs,      // Option held and s == ch
+    CharIs,        // s == ch
+    NoChar,        // s == 0 (dead key)
+    ShiftNoChar,   // Shift held and s == 0
+    OptionNoChar,  // Option held and s == 0
+    OptionCharIs,  // Option held and s == ch
     Always,
     Option,            // Option held
     ControlNotOption,  // Control held, Option not
@@ -146,7 +146,7 @@ t_KeyTranslation generalRule(char32_t v) {
     return t;  // the arrows' code points on other keys: no event
 }
 
-} // namespace
+}  // namespace
 
 t_KeyTranslation t_TranslateKey(int64_t keyCode, char32_t s, uint64_t modifierFlags) {
     const auto key = static_cast<uint16_t>(keyCode);
@@ -160,8 +160,7 @@ t_KeyTranslation t_TranslateKey(int64_t keyCode, char32_t s, uint64_t modifierFl
             t.Value = rule.value;
             t.CursorKey = rule.then == Then::CursorValue;
             return t;
-        case Then::ReplaceChar:
-            return generalRule(static_cast<char32_t>(rule.value));
+        case Then::ReplaceChar: return generalRule(static_cast<char32_t>(rule.value));
         case Then::Redirect:
             t.Result = t_KeyTranslation::Outcome::Redirect;
             t.RedirectMode = rule.value;

@@ -46,8 +46,10 @@ constexpr int64_t kFirstProgramWindowAction = 213;
 constexpr int64_t kLastProgramWindowAction = 228;
 
 void showOrHide(uint8_t n, bool show) {
-    if (show) t_WindowFront(n);
-    else t_WindowVisible(n, false);
+    if (show)
+        t_WindowFront(n);
+    else
+        t_WindowVisible(n, false);
 }
 
 bool isProgramWindow(uint8_t n) { return n <= 7; }
@@ -79,8 +81,7 @@ void copyPicture() {
         t_SystemBeep();
         return;
     }
-    platform().setPasteboardImage(static_cast<int>(image->Width), static_cast<int>(image->Height),
-                                  image->pixels());
+    platform().setPasteboardImage(static_cast<int>(image->Width), static_cast<int>(image->Height), image->pixels());
 }
 
 void copyText() {
@@ -116,8 +117,10 @@ void clearPrinter() {
 }
 
 void windowAction() {
-    if (isProgramWindow(t_FrontWindow())) WindowActionHandler();
-    else t_SystemBeep();
+    if (isProgramWindow(t_FrontWindow()))
+        WindowActionHandler();
+    else
+        t_SystemBeep();
 }
 
 std::string fileNameOf(const std::string& path) {
@@ -128,13 +131,12 @@ std::string fileNameOf(const std::string& path) {
 void filePanel(int64_t action, int64_t tag) {
     std::optional<t_MenuAction> entry = MenuActionTable.find(tag);
     if (!entry) return;
-    const std::string path =
-        action == 100 ? f_OpenPanel(entry->Title, entry->Note, entry->FileTypes, true, false)
-                      : f_SavePanel(entry->FileName, entry->Title, entry->Note, entry->FileTypes);
+    const std::string path = action == 100 ? f_OpenPanel(entry->Title, entry->Note, entry->FileTypes, true, false)
+                                           : f_SavePanel(entry->FileName, entry->Title, entry->Note, entry->FileTypes);
     MenuActionTable.storeFile(tag, fileNameOf(path), path);
 }
 
-} // namespace
+}  // namespace
 
 uint8_t t_FrontWindow() {
     return zel::onMain([] { return t_WindowNumberOf(platform().mainWindow()); });

@@ -22,7 +22,7 @@ void addProgramWindows(std::vector<MenuItem>& items) {
     }
 }
 
-} // namespace
+}  // namespace
 
 zel::MenuBar t_ApplicationMenuBar() {
     zel::MenuBar bar;

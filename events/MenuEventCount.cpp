@@ -5,7 +5,7 @@
 namespace {
 std::mutex counterMutex;
 std::function<size_t()> counterFn;
-} // namespace
+}  // namespace
 
 void t_SetMenuEventCounter(std::function<size_t()> counter) {
     std::lock_guard lock(counterMutex);

@@ -75,7 +75,7 @@ t_MenuEvent eventOf(const zel::MenuSelection& s) {
     return e;
 }
 
-} // namespace
+}  // namespace
 
 void t_MenuEventHandler(const zel::MenuSelection& selection) {
     t_MenuEvent event = eventOf(selection);

@@ -25,7 +25,7 @@ std::optional<size_t> itemAt(const std::vector<zel::MenuItem>& items, int64_t po
     return static_cast<size_t>(position);
 }
 
-} // namespace
+}  // namespace
 
 int64_t t_MenuItemIndex(const std::string& menuTitle, const std::string& itemTitle) {
     return zel::onMain([&]() -> int64_t {

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr std::array<const char*, 5> kEditItemsToRemove = {
-    "Special Characters…", "Emoji & Symbols", "Emoji & Symbole", "Start Dictation…", "Diktat starten …"};
-constexpr std::array<const char*, 3> kWindowItemsToRemove = {
-    "Tile Window to Left of Screen", "Tile Window to Right of Screen", "Vollbildmodus"};
+constexpr std::array<const char*, 5> kEditItemsToRemove = {"Special Characters…", "Emoji & Symbols", "Emoji & Symbole",
+                                                           "Start Dictation…", "Diktat starten …"};
+constexpr std::array<const char*, 3> kWindowItemsToRemove = {"Tile Window to Left of Screen",
+                                                             "Tile Window to Right of Screen", "Vollbildmodus"};
 // German title first, then the English one.
 constexpr std::array<const char*, 2> kEditMenus = {"Bearbeiten", "Edit"};
 constexpr std::array<const char*, 2> kWindowMenus = {"Fenster", "Window"};
@@ -26,7 +26,7 @@ void deleteIfFound(const std::string& menu, const std::string& title) {
     if (index >= 0) t_MenuItemDelete(menu, index);
 }
 
-} // namespace
+}  // namespace
 
 void t_FillMenuActionTable() {
     auto add = [](int64_t tag) {

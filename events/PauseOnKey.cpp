@@ -29,7 +29,6 @@ void t_PauseOnKey(int64_t value, bool wait) {
         std::abort();
     }
     const size_t menuEvents = t_MenuEventCount();
-    while (!KeyEventPending.load() && t_MenuEventCount() == menuEvents)
-        zel::sleepNanoseconds(kPollNanoseconds);
+    while (!KeyEventPending.load() && t_MenuEventCount() == menuEvents) zel::sleepNanoseconds(kPollNanoseconds);
     if (KeyEventPending.load()) t_NextKeyEvent();
 }

@@ -48,7 +48,7 @@ std::string runPanel(std::function<std::string()> panel) {
     return shared->result;
 }
 
-} // namespace
+}  // namespace
 
 std::string f_RemovePercentEncoding(const std::string& s) {
     std::string out;
@@ -90,9 +90,8 @@ std::vector<std::string> f_SplitFileTypes(const std::string& fileTypes) {
 
 std::string f_OpenPanel(const std::string& title, const std::string& message, const std::string& fileTypes,
                         bool chooseFiles, bool chooseDirectories) {
-    const std::string url = runPanel([=] {
-        return zel::platform().openPanel(title, message, fileTypes, chooseFiles, chooseDirectories);
-    });
+    const std::string url =
+        runPanel([=] { return zel::platform().openPanel(title, message, fileTypes, chooseFiles, chooseDirectories); });
     return url.empty() ? std::string() : existingSpelling(url);
 }
 

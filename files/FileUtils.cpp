@@ -11,11 +11,11 @@
 namespace {
 
 void logReadError(int error, const std::string& path) {
-    zel::logLine("getbinaryfromfile: Error #" + std::to_string(error) + ": " + std::strerror(error) + " (" +
-                 path + ")");
+    zel::logLine("getbinaryfromfile: Error #" + std::to_string(error) + ": " + std::strerror(error) + " (" + path +
+                 ")");
 }
 
-} // namespace
+}  // namespace
 
 std::vector<uint8_t> getbinaryfromfile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -25,8 +25,7 @@ std::vector<uint8_t> getbinaryfromfile(const std::string& path) {
     }
     std::vector<uint8_t> bytes;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(static_cast<size_t>(st.st_size));
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
     // Read to the end rather than trusting the size: the file may change or
     // report no size at all.
     uint8_t chunk[65536];

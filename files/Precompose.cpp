@@ -36,7 +36,7 @@ void appendComposed(std::string& out, std::string_view run) {
     out.append(reinterpret_cast<const char*>(composed), static_cast<size_t>(length));
 }
 
-} // namespace
+}  // namespace
 
 std::string f_Precompose(const std::string& utf8) {
     const std::string_view s(utf8);

@@ -59,4 +59,4 @@ private:
     uint32_t state_;
 };
 
-} // namespace fuzz
+}  // namespace fuzz

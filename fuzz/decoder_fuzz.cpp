@@ -71,7 +71,7 @@ Result decode(DecoderContext context, Feed feed) {
     return r;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::DecoderInput input;

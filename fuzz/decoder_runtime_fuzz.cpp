@@ -43,7 +43,7 @@ void freshRuntime() {
     desktop->processEvents();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::DecoderInput input;

@@ -31,7 +31,7 @@ t_Font greyFont(int64_t width, int64_t height, bool printableOnly) {
                                     [](size_t i) { return i * 37; });
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static zel::HeadlessPlatform desktop;  // this thread is the main thread

@@ -35,16 +35,16 @@ Result run(std::span<const uint8_t> stream, std::span<const uint8_t> cuts) {
             zel::net::ComPortOutcome o;
             client.handle(r.events[i], o);
             r.replies.insert(r.replies.end(), o.reply.begin(), o.reply.end());
-            r.outcomes.insert(r.outcomes.end(), {o.answered.value_or(-1), o.baudRateInUse.value_or(0),
-                                                 o.modemState.value_or(-1), o.suspended ? *o.suspended : -1,
-                                                 o.comPortAccepted, o.comPortRefused, o.malformed});
+            r.outcomes.insert(r.outcomes.end(),
+                              {o.answered.value_or(-1), o.baudRateInUse.value_or(0), o.modemState.value_or(-1),
+                               o.suspended ? *o.suspended : -1, o.comPortAccepted, o.comPortRefused, o.malformed});
         }
         at += n;
     }
     return r;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (size == 0) return 0;

@@ -8,7 +8,7 @@
 namespace zel {
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
-    : options_(std::move(options)), mainThread_(std::this_thread::get_id()) {
+        : options_(std::move(options)), mainThread_(std::this_thread::get_id()) {
     for (int n = 0; n < 8; ++n) views_[n].window = &windows_[n];
 }
 
@@ -86,9 +86,7 @@ static HeadlessWindow& win(WindowRef w) { return *static_cast<HeadlessWindow*>(w
 
 Rect HeadlessPlatform::frame(WindowRef w) { return win(w).frame; }
 void HeadlessPlatform::setFrame(WindowRef w, const Rect& frame) { win(w).frame = frame; }
-void HeadlessPlatform::setViewFrame(ViewRef v, const Rect& frame) {
-    static_cast<HeadlessView*>(v)->frame = frame;
-}
+void HeadlessPlatform::setViewFrame(ViewRef v, const Rect& frame) { static_cast<HeadlessView*>(v)->frame = frame; }
 std::string HeadlessPlatform::title(WindowRef w) { return win(w).title; }
 void HeadlessPlatform::setTitle(WindowRef w, const std::string& title) { win(w).title = title; }
 void HeadlessPlatform::setTitled(WindowRef w, bool titled) { win(w).titled = titled; }
@@ -171,8 +169,7 @@ void HeadlessPlatform::setPasteboardImage(int width, int height, const uint32_t*
 
 void HeadlessPlatform::beep() { ++beeps_; }
 
-std::string HeadlessPlatform::openPanel(const std::string&, const std::string&, const std::string&,
-                                        bool, bool) {
+std::string HeadlessPlatform::openPanel(const std::string&, const std::string&, const std::string&, bool, bool) {
     return nextPanelResult;
 }
 std::string HeadlessPlatform::savePanel(const std::string&, const std::string&, const std::string&,
@@ -257,4 +254,4 @@ Platform& platform() {
 
 void installPlatform(Platform* p) { installed.store(p, std::memory_order_release); }
 
-} // namespace zel
+}  // namespace zel

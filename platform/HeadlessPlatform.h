@@ -39,7 +39,7 @@ struct HeadlessOptions {
     Rect screen{0, 0, 1920, 1080};
     int64_t titleBarHeight = 22;
     std::string bundlePath = "/opt/bin/ZelTerminal";  // the executable's folder, the application's name last
-    std::string resourceFolder;  // empty: ZELTERMINAL_RESOURCES or <bundle>/resources
+    std::string resourceFolder;                       // empty: ZELTERMINAL_RESOURCES or <bundle>/resources
 };
 
 class HeadlessPlatform : public Platform {
@@ -103,11 +103,10 @@ public:
     void setPasteboardString(const std::string& text) override;
     void setPasteboardImage(int width, int height, const uint32_t* pixels) override;
     void beep() override;
-    std::string openPanel(const std::string& title, const std::string& message,
-                          const std::string& fileTypes, bool chooseFiles,
-                          bool chooseDirectories) override;
-    std::string savePanel(const std::string& proposedName, const std::string& title,
-                          const std::string& message, const std::string& fileTypes) override;
+    std::string openPanel(const std::string& title, const std::string& message, const std::string& fileTypes,
+                          bool chooseFiles, bool chooseDirectories) override;
+    std::string savePanel(const std::string& proposedName, const std::string& title, const std::string& message,
+                          const std::string& fileTypes) override;
     uint32_t notify(const std::string& title, const std::string& text) override;
     void removeNotification(uint32_t id) override;
     void watchReadable(int fd, std::function<void()> onReadable) override;
@@ -140,4 +139,4 @@ private:
     std::array<int64_t, 3> lineLimits_{};
 };
 
-} // namespace zel
+}  // namespace zel

@@ -16,11 +16,11 @@ constexpr std::array<int, 256> makeHexValues() {
     for (int d = 0; d < 6; ++d) values['A' + d] = values['a' + d] = 10 + d;
     return values;
 }
-} // namespace
+}  // namespace
 
 const std::array<int, 256> HexValues = makeHexValues();
 
-} // namespace zel
+}  // namespace zel
 
 std::string t_Hex8(int64_t value) {
     char buf[16];
@@ -30,8 +30,8 @@ std::string t_Hex8(int64_t value) {
 
 std::string t_Kilobytes(int64_t bytes) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<double>(bytes) / 1024.0,
-                                   std::chars_format::fixed);
+    auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, static_cast<double>(bytes) / 1024.0, std::chars_format::fixed);
     std::string s(buf, ec == std::errc() ? end : buf);
     const auto dot = s.find('.');
     if (dot == std::string::npos) return s + ".00";

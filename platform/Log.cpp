@@ -12,7 +12,7 @@ std::mutex& logMutex() {
 }
 LogCapture* activeCapture = nullptr;
 std::function<void(std::string_view)> sink;
-} // namespace
+}  // namespace
 
 void setLogSink(std::function<void(std::string_view)> newSink) {
     std::lock_guard lock(logMutex());
@@ -64,4 +64,4 @@ void LogCapture::clear() {
     lines_.clear();
 }
 
-} // namespace zel
+}  // namespace zel

@@ -37,4 +37,4 @@ private:
     mutable std::vector<std::string> lines_;
 };
 
-} // namespace zel
+}  // namespace zel

@@ -45,4 +45,4 @@ void runOnMainAfter(std::chrono::milliseconds delay, std::function<void()> fn) {
     platform().postToMainAfter(delay, std::move(fn));
 }
 
-} // namespace zel
+}  // namespace zel

@@ -33,4 +33,4 @@ void noteRuntimeLockAcquired();
 void noteRuntimeLockReleased();
 int runtimeLocksHeld();
 
-} // namespace zel
+}  // namespace zel

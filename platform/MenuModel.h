@@ -16,24 +16,24 @@ namespace menukey {
 inline constexpr uint64_t kShift = 1ULL << 17;
 inline constexpr uint64_t kControl = 1ULL << 18;
 inline constexpr uint64_t kControlShift = kShift | kControl;
-} // namespace menukey
+}  // namespace menukey
 
 // What choosing an item does. Ordinary items go to the runtime's
 // t_MenuEventHandler; the platform handles the others itself.
 enum class MenuRole : int {
     Ordinary = 0,
-    About = 1,  // the platform's about box
-    Quit = 2,   // ends the application
-    SendFile = 3,      // the desktop's dialog that sends a file to the line
-    StartCapture = 4,  // asks for a file and captures the session into it
-    StopCapture = 5,   // ends the session capture
-    Paste = 6,         // the clipboard's text to the line, as typed keys
+    About = 1,            // the platform's about box
+    Quit = 2,             // ends the application
+    SendFile = 3,         // the desktop's dialog that sends a file to the line
+    StartCapture = 4,     // asks for a file and captures the session into it
+    StopCapture = 5,      // ends the session capture
+    Paste = 6,            // the clipboard's text to the line, as typed keys
     TransferSend = 7,     // files to the line with XMODEM, YMODEM or ZMODEM
     TransferReceive = 8,  // files from the line with one of those
 };
 
 struct MenuItem {
-    std::string Title;          // empty: a separator
+    std::string Title;  // empty: a separator
     int64_t Tag = 0;
     std::string KeyEquivalent;  // one lower-case character (UTF-8), empty for none
     uint64_t KeyModifiers = 0;  // menukey bits
@@ -60,4 +60,4 @@ struct MenuSelection {
     MenuItem Item;
 };
 
-} // namespace zel
+}  // namespace zel

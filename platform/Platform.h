@@ -104,11 +104,10 @@ public:
     // File panels; an empty result means cancelled. The result is the chosen
     // location as a percent-encoded file URL (QUrl::toEncoded of
     // QUrl::fromLocalFile); f_OpenPanel / f_SavePanel turn it into a path.
-    virtual std::string openPanel(const std::string& title, const std::string& message,
-                                  const std::string& fileTypes, bool chooseFiles,
-                                  bool chooseDirectories) = 0;
-    virtual std::string savePanel(const std::string& proposedName, const std::string& title,
-                                  const std::string& message, const std::string& fileTypes) = 0;
+    virtual std::string openPanel(const std::string& title, const std::string& message, const std::string& fileTypes,
+                                  bool chooseFiles, bool chooseDirectories) = 0;
+    virtual std::string savePanel(const std::string& proposedName, const std::string& title, const std::string& message,
+                                  const std::string& fileTypes) = 0;
 
     // User notifications; returns an identifier for removal (0 when not delivered).
     virtual uint32_t notify(const std::string& title, const std::string& text) = 0;
@@ -145,4 +144,4 @@ public:
 Platform& platform();
 void installPlatform(Platform* p);  // not owned; nullptr restores the default
 
-} // namespace zel
+}  // namespace zel

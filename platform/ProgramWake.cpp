@@ -27,4 +27,4 @@ WakeSignal& ProgramWake() {
     return *wake;
 }
 
-} // namespace zel
+}  // namespace zel

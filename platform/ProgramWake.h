@@ -53,8 +53,10 @@ bool WakeSignal::waitFor(Done done, std::optional<Deadline> deadline) {
     // made done() hold before the check.
     waiters_.fetch_add(1);
     bool held = true;
-    if (deadline) held = changed_.wait_until(lock, *deadline, done);
-    else changed_.wait(lock, done);
+    if (deadline)
+        held = changed_.wait_until(lock, *deadline, done);
+    else
+        changed_.wait(lock, done);
     waiters_.fetch_sub(1);
     return held;
 }
@@ -68,4 +70,4 @@ bool WakeSignal::sleepUntil(Deadline deadline, Done done) {
 // The one wake-up of the program thread.
 WakeSignal& ProgramWake();
 
-} // namespace zel
+}  // namespace zel

@@ -5,15 +5,15 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <thread>
-#include <algorithm>
-#include <chrono>
-#include <climits>
 
 namespace zel {
 namespace {
@@ -37,7 +37,7 @@ void* threadMain(void* arg) {
     request->entry();
     return nullptr;
 }
-} // namespace
+}  // namespace
 
 void registerMainThread() { threadNumber = 1; }
 
@@ -85,7 +85,7 @@ void createThread(std::function<void()> entry, int64_t stackSize) {
         std::abort();
     }
 }
-} // namespace
+}  // namespace
 
 void startprocess(std::function<void()> entry, int64_t stackSize) {
     StartSlot& slot = startSlot();
@@ -112,13 +112,11 @@ void startprocess(std::function<void()> entry, int64_t stackSize) {
     });
 }
 
-void startbackgroundprocess(std::function<void()> entry) {
-    createThread(std::move(entry), kBackgroundStackSize);
-}
+void startbackgroundprocess(std::function<void()> entry) { createThread(std::move(entry), kBackgroundStackSize); }
 
 void initkvtools() {
     logLine("initkvtools: Start.");
     logLine("initkvtools: End.");
 }
 
-} // namespace zel
+}  // namespace zel

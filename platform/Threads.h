@@ -25,12 +25,12 @@ void startprocess(std::function<void()> entry, int64_t stackSize);
 // Concurrent background work that nobody waits for.
 void startbackgroundprocess(std::function<void()> entry);
 
-constexpr int64_t kProgramThreadStackSize = 1073741824;  // 1 GiB, reserved lazily
+constexpr int64_t kProgramThreadStackSize = 1073741824;    // 1 GiB, reserved lazily
 constexpr int64_t kBackgroundStackSize = 8 * 1024 * 1024;  // a Linux thread's default stack: ample for short jobs
 
-} // namespace zel
+}  // namespace zel
 
 namespace zel {
 // Logs the start-up of the shared tools.
 void initkvtools();
-} // namespace zel
+}  // namespace zel

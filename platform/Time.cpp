@@ -10,7 +10,7 @@ int64_t unixMicros() {
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 constexpr int64_t kOffsetMicros = 978307200LL * 1000000LL;
-} // namespace
+}  // namespace
 
 double absoluteTime() { return static_cast<double>(unixMicros() - kOffsetMicros) / 1e6; }
 int64_t absoluteMilliseconds() { return (unixMicros() - kOffsetMicros) / 1000; }
@@ -20,4 +20,4 @@ void sleepNanoseconds(int64_t ns) {
     if (ns > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
 }
 
-} // namespace zel
+}  // namespace zel

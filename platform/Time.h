@@ -11,4 +11,4 @@ int64_t absoluteMilliseconds();  // whole milliseconds, truncated
 int64_t absoluteMicroseconds();  // whole microseconds, truncated
 void sleepNanoseconds(int64_t ns);
 
-} // namespace zel
+}  // namespace zel

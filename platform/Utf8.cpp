@@ -11,4 +11,4 @@ bool isValid(std::string_view s) {
     return true;
 }
 
-} // namespace zel::utf8
+}  // namespace zel::utf8

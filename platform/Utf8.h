@@ -80,4 +80,4 @@ inline Decoded decode(std::string_view s, size_t at) {
 // True when every byte belongs to a well-formed sequence.
 bool isValid(std::string_view s);
 
-} // namespace zel::utf8
+}  // namespace zel::utf8

@@ -24,11 +24,9 @@ int64_t characters(const std::string& utf8) {
     return count;
 }
 
-int64_t centred(uint8_t w, const std::string& line) {
-    return t_WindowPos(w, kColumns) / 2 - characters(line) / 2;
-}
+int64_t centred(uint8_t w, const std::string& line) { return t_WindowPos(w, kColumns) / 2 - characters(line) / 2; }
 
-} // namespace
+}  // namespace
 
 std::string BannerNameLine(const t_ProgramInfo& info) {
     std::string line;

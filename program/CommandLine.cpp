@@ -1,7 +1,7 @@
 #include "program/CommandLine.h"
 
-#include "program/ProgramInfo.h"
 #include "emulation/Emulations.h"
+#include "program/ProgramInfo.h"
 
 #include <algorithm>
 #include <array>
@@ -91,7 +91,7 @@ std::string setEmulation(t_CommandLine& c, const std::string&, const std::string
 struct Option {
     char shortName;  // 0: none
     std::string_view longName;
-    Setter set;      // empty: a switch
+    Setter set;  // empty: a switch
     bool t_CommandLine::*flag = nullptr;
 };
 
@@ -104,9 +104,9 @@ const std::vector<Option>& options() {
                                                          {"dtrdsr", t_FlowOption::DtrDsr},
                                                          {"dcd", t_FlowOption::Dcd}}})},
         {'y', "parity",
-         choice<t_ParityOption, 3>(&t_CommandLine::parity, {{{"none", t_ParityOption::None},
-                                                             {"odd", t_ParityOption::Odd},
-                                                             {"even", t_ParityOption::Even}}})},
+         choice<t_ParityOption, 3>(
+             &t_CommandLine::parity,
+             {{{"none", t_ParityOption::None}, {"odd", t_ParityOption::Odd}, {"even", t_ParityOption::Even}}})},
         {'s', "stopbits", choice<unsigned, 2>(&t_CommandLine::stopBits, {{{"1", 1u}, {"2", 2u}}})},
         {'e', "echo", {}, &t_CommandLine::echo},
         {'t', "emulation", setEmulation},
@@ -114,10 +114,9 @@ const std::vector<Option>& options() {
         {0, "rows", choice<bool, 2>(&t_CommandLine::twentyFourLines, {{{"24", true}, {"25", false}}})},
         {0, "original", {}, &t_CommandLine::original},
         {0, "charset",
-         choice<std::string, 4>(&t_CommandLine::charset, {{{"latin1", "Latin-1"},
-                                                           {"latin-1", "Latin-1"},
-                                                           {"utf8", "UTF-8"},
-                                                           {"utf-8", "UTF-8"}}})},
+         choice<std::string, 4>(
+             &t_CommandLine::charset,
+             {{{"latin1", "Latin-1"}, {"latin-1", "Latin-1"}, {"utf8", "UTF-8"}, {"utf-8", "UTF-8"}}})},
         {0, "port", path(&t_CommandLine::port)},
         {0, "demo", {}, &t_CommandLine::demo},
         {'l', "list", {}, &t_CommandLine::list},
@@ -150,12 +149,14 @@ t_CommandLineResult failed(std::string error) {
     return r;
 }
 
-std::string unknownOption(std::string_view option) { return std::string(kPrefix) + "unbekannte Option " + quoted(option); }
+std::string unknownOption(std::string_view option) {
+    return std::string(kPrefix) + "unbekannte Option " + quoted(option);
+}
 std::string missingValue(std::string_view option) {
     return std::string(kPrefix) + "Option " + quoted(option) + " braucht einen Wert";
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> EmulationForName(const std::string& name) {
     const std::string wanted = lower(name);
@@ -193,9 +194,12 @@ t_CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 continue;
             }
             std::string value;
-            if (eq != std::string::npos) value = arg.substr(eq + 1);
-            else if (i + 1 < args.size()) value = args[++i];
-            else return failed(missingValue(shown));
+            if (eq != std::string::npos)
+                value = arg.substr(eq + 1);
+            else if (i + 1 < args.size())
+                value = args[++i];
+            else
+                return failed(missingValue(shown));
             if (std::string error = o->set(c, shown, value); !error.empty()) return failed(error);
             continue;
         }
@@ -210,9 +214,12 @@ t_CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 continue;
             }
             std::string value;
-            if (k + 1 < arg.size()) value = arg.substr(k + 1);
-            else if (i + 1 < args.size()) value = args[++i];
-            else return failed(missingValue(shown));
+            if (k + 1 < arg.size())
+                value = arg.substr(k + 1);
+            else if (i + 1 < args.size())
+                value = args[++i];
+            else
+                return failed(missingValue(shown));
             if (std::string error = o->set(c, shown, value); !error.empty()) return failed(error);
             break;
         }

@@ -30,7 +30,7 @@ struct t_CommandLine {
     std::string replayFile;
     std::string screenshotFile;
     std::string screenTextFile;
-    std::vector<std::string> paths;          // devices and event files, in order
+    std::vector<std::string> paths;  // devices and event files, in order
 
     bool operator==(const t_CommandLine&) const = default;
 };

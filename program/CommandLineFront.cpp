@@ -44,7 +44,8 @@ std::vector<TamSerialDeviceInfo> RegistryDevices() { return TamInstalledSerialDe
 
 std::string DeviceListText(const std::vector<TamSerialDeviceInfo>& devices) {
     std::string text;
-    for (const TamSerialDeviceInfo& d : devices) text += d.ttyDevice + "\t" + d.calloutDevice + "\t" + DriverOf(d) + "\n";
+    for (const TamSerialDeviceInfo& d : devices)
+        text += d.ttyDevice + "\t" + d.calloutDevice + "\t" + DriverOf(d) + "\n";
     return text;
 }
 

@@ -1,20 +1,20 @@
 #include "program/KeyHandling.h"
 
 #include "auxwindows/Printer.h"
+#include "emulation/AnsiKeys.h"
+#include "emulation/Charset.h"
+#include "emulation/Emulations.h"
+#include "emulation/TerminalDecoderState.h"
+#include "events/InputEvents.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "program/TerminalWindow.h"
-#include "runtime/windows/CellCodes.h"
 #include "runtime/text/Text.h"
+#include "runtime/windows/CellCodes.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialLine.h"
-#include "emulation/Charset.h"
-#include "events/InputEvents.h"
-#include "emulation/AnsiKeys.h"
-#include "emulation/Emulations.h"
-#include "emulation/TerminalDecoderState.h"
 #include "serial/device/TamSerialPort.h"
 
 namespace {
@@ -53,7 +53,7 @@ void echo(int64_t k) {
     if (cursor) t_CursorOn(w);
 }
 
-} // namespace
+}  // namespace
 
 std::string KeyPrinterCopy(int64_t k, bool lastWasCR, bool ignoreCRLF) {
     if (k == kLineFeed) return lastWasCR && ignoreCRLF ? "" : "{LF}";
@@ -80,7 +80,7 @@ std::optional<std::string> ansiKeyBytes(int64_t k, t_Charset charset) {
     return AnsiKeyBytes(press, TerminalDecoderState.Ansi.ApplicationCursorKeys.load(), charset);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> KeyBytes(int64_t k, t_KeyKind kind, int originalKeysOf, t_Charset charset) {
     if (k < 0) return std::nullopt;

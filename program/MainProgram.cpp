@@ -56,7 +56,7 @@ void printReceived(const std::vector<uint8_t>& bytes) {
     if (SerialConnection.CursorDuringOutput) t_CursorOn(w);
 }
 
-} // namespace
+}  // namespace
 
 void ProgramStartup() {
     t_ProgramInfo info;

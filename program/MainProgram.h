@@ -17,10 +17,10 @@ void ProgramStartup();
 
 // What one pass of the loop did.
 struct t_ProgramPass {
-    bool keyTaken = false;     // a keyboard event was taken
-    int64_t keyValue = 0;      // its value
-    size_t printed = 0;        // received bytes printed in this pass
-    bool menuTaken = false;    // a menu event was taken
+    bool keyTaken = false;   // a keyboard event was taken
+    int64_t keyValue = 0;    // its value
+    size_t printed = 0;      // received bytes printed in this pass
+    bool menuTaken = false;  // a menu event was taken
 };
 
 // One pass: keyboard, received text (skipped after a handled key), menus.

@@ -1,8 +1,8 @@
 #include "program/MenuReactions.h"
 
 #include "platform/Log.h"
-#include "render/Graphics.h"
 #include "program/TerminalWindow.h"
+#include "render/Graphics.h"
 #include "runtime/text/Text.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"
@@ -19,13 +19,17 @@ constexpr uint8_t kTerminalWindow = 0;
 constexpr uint8_t kGraphicsWindow = 1;
 
 void resetLine() {
-    if (SerialConnection.connected()) s_SerialPortReset();
-    else t_SystemBeep();
+    if (SerialConnection.connected())
+        s_SerialPortReset();
+    else
+        t_SystemBeep();
 }
 
 void sendBreak() {
-    if (SerialConnection.connected()) s_SerialSendBreak();
-    else t_SystemBeep();
+    if (SerialConnection.connected())
+        s_SerialSendBreak();
+    else
+        t_SystemBeep();
 }
 
 void clearGraphicsWindow() { g_ClearScreen(kGraphicsWindow, 0, -1); }
@@ -42,7 +46,7 @@ constexpr std::array<Reaction, 4> kReactions = {{
     {kClearTerminalItem, ClearTerminalWindow},
 }};
 
-} // namespace
+}  // namespace
 
 bool ProgramMenuStep() {
     if (!MenuEventPending || !t_TakeMenuEvent()) return false;

@@ -28,7 +28,7 @@ t_ScreenFrame frameOf(uint8_t n) {
             double(t_WindowPos(n, kWindowPosFrameWidth)), double(t_WindowPos(n, kWindowPosFrameHeight))};
 }
 
-} // namespace
+}  // namespace
 
 std::optional<t_ScreenFrame> PreferencesPlace(const t_ScreenFrame& terminal, const t_ScreenFrame& preferences,
                                               const t_ScreenFrame& screen) {
@@ -37,9 +37,9 @@ std::optional<t_ScreenFrame> PreferencesPlace(const t_ScreenFrame& terminal, con
     const double w = preferences.Width, h = preferences.Height;
     const double top = terminal.Y + terminal.Height - h;  // top edges aligned
     const std::array<t_ScreenFrame, 4> candidates = {{
-        {terminal.X + terminal.Width, top, w, h},  // right
-        {terminal.X, terminal.Y - h, w, h},        // below
-        {terminal.X - w, top, w, h},               // left
+        {terminal.X + terminal.Width, top, w, h},          // right
+        {terminal.X, terminal.Y - h, w, h},                // below
+        {terminal.X - w, top, w, h},                       // left
         {terminal.X, terminal.Y + terminal.Height, w, h},  // above
     }};
     for (const t_ScreenFrame& c : candidates)
@@ -53,7 +53,8 @@ void ShowPreferencesBesideTerminal(uint8_t terminalWindow, uint8_t preferencesWi
     const t_ScreenFrame preferences = frameOf(preferencesWindow);
     const auto place = PreferencesPlace(frameOf(terminalWindow), preferences, screen);
     if (!place) {
-        zel::logLine("ProgramStartup: No room for the preferences beside the terminal window; they open from the menu.");
+        zel::logLine(
+            "ProgramStartup: No room for the preferences beside the terminal window; they open from the menu.");
         return;
     }
     if (place->X != preferences.X || place->Y != preferences.Y)

@@ -46,7 +46,7 @@ std::string parentFolder(const std::string& folderWithSlash) {
     return f.substr(0, slash + 1);
 }
 
-} // namespace
+}  // namespace
 
 t_ProgramInfo ProgramInfo() {
     std::lock_guard lock(infoMutex());

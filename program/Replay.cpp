@@ -60,7 +60,7 @@ t_ReplayResult failed(std::string error) {
     return r;
 }
 
-} // namespace
+}  // namespace
 
 t_ReplayResult RunReplay(ZelTerminalController& controller, const t_CommandLine& options,
                          const std::function<void(const t_ImageRef&)>& onPicture) {

@@ -15,8 +15,8 @@ inline constexpr size_t kReplayChunk = 1024;  // the most the serial layer reads
 inline constexpr const char* kReplayPortName = "Wiedergabe";
 
 struct t_ReplayResult {
-    int exitStatus = 0;    // 0 done; 1 the file could not be read or the program did not take it
-    std::string error;     // one German line when exitStatus != 0
+    int exitStatus = 0;  // 0 done; 1 the file could not be read or the program did not take it
+    std::string error;   // one German line when exitStatus != 0
     std::string screenText;
 };
 

@@ -21,7 +21,7 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-} // namespace
+}  // namespace
 
 bool IsCharacterDevice(const std::string& path) {
     struct stat st {};
@@ -34,8 +34,8 @@ t_StartPlan PlanStart(const t_CommandLine& options, const std::function<bool(con
     if (options.demo) {
         if (!plan.device.empty()) {
             plan.ok = false;
-            plan.error = "zelterminal: nur ein Gerät kann geöffnet werden („" + plan.device + "“, „" +
-                         kDemoDevicePath + "“)";
+            plan.error =
+                "zelterminal: nur ein Gerät kann geöffnet werden („" + plan.device + "“, „" + kDemoDevicePath + "“)";
             return plan;
         }
         plan.device = kDemoDevicePath;
@@ -95,7 +95,8 @@ void PostEventFiles(const std::vector<std::string>& paths) {
     // Named relative to where the terminal was started, as a hand-off sends them.
     for (const std::string& path : paths) {
         std::error_code error;
-        const std::filesystem::path full = path.empty() ? std::filesystem::path() : std::filesystem::absolute(path, error);
+        const std::filesystem::path full =
+            path.empty() ? std::filesystem::path() : std::filesystem::absolute(path, error);
         t_OpenEventFile(error ? path : full.string());
     }
 }

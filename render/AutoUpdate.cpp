@@ -5,8 +5,8 @@
 #include "platform/Threads.h"
 #include "platform/Time.h"
 #include "runtime/windows/VideoMemory.h"
-#include "runtime/windows/WindowSnapshot.h"
 #include "runtime/windows/WindowChanges.h"
+#include "runtime/windows/WindowSnapshot.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,7 +25,7 @@ constexpr int64_t kBlankingRetryMs = 1;
 // A sleep never lasts longer than the longest possible interval.
 constexpr int64_t kLongestSleepMs = 1000;
 
-} // namespace
+}  // namespace
 
 bool t_AutoUpdatePacer::pass(const std::function<int64_t()>& nowMs) {
     bool redrawn = false;

@@ -126,7 +126,7 @@ void couldNotLoad(const std::string& name) {
 constexpr size_t kFixedFieldsEnd = 14;  // Start of Reserved; a shorter file lacks the cell size
 constexpr size_t kFullHeader = 16;
 
-} // namespace
+}  // namespace
 
 std::vector<int64_t> unpackcodes(std::span<const uint8_t> bytes, int64_t width) {
     std::vector<int64_t> codes;
@@ -223,6 +223,5 @@ void t_InitWindow(uint8_t n, int64_t bitDepth, int64_t columns, int64_t rows, in
         int64_t r;
         return __builtin_mul_overflow(a, b, &r) ? std::numeric_limits<int64_t>::max() : r;
     };
-    t_InitWindow(n, bitDepth, true, times(columns, font.Width), times(rows, font.Height), border, border, font,
-                 true);
+    t_InitWindow(n, bitDepth, true, times(columns, font.Width), times(rows, font.Height), border, border, font, true);
 }

@@ -158,7 +158,7 @@ void fillPattern(uint8_t* p, int64_t count, const uint8_t* pixel, int64_t size) 
     }
 }
 
-} // namespace
+}  // namespace
 
 void g_Plot(uint8_t n, int64_t x, int64_t y) {
     if (!graphicWindow("g_Plot", n)) return;

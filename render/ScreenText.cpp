@@ -61,7 +61,7 @@ std::string screenText(const char* name, uint8_t n, const std::string& lineEnd,
 
 void appendShown(std::string& text, uint8_t cell) { zel::utf8::appendCodePoint(text, CellCodePoint(cell)); }
 
-} // namespace
+}  // namespace
 
 std::string t_GetScreen(uint8_t n, const std::string& lineEnd) {
     return screenText("t_GetScreen", n, lineEnd, &zel::utf8::appendLatin1);

@@ -37,9 +37,7 @@ int64_t clampedIndex(double value, int64_t last) {
     return static_cast<int64_t>(value);
 }
 
-bool usable(const t_TextGrid& g) {
-    return g.CellWidth > 0 && g.CellHeight > 0 && g.Columns > 0 && g.Lines > 0;
-}
+bool usable(const t_TextGrid& g) { return g.CellWidth > 0 && g.CellHeight > 0 && g.Columns > 0 && g.Lines > 0; }
 
 int64_t lineAt(const t_TextGrid& g, t_PicturePoint p) {
     return clampedIndex(p.Y / static_cast<double>(g.CellHeight), g.Lines - 1) + 1;
@@ -91,14 +89,14 @@ std::optional<t_CellRange> wordAt(uint8_t n, const t_TextGrid& g, int64_t line, 
 
 struct Shown {
     std::optional<t_CellRange> range;
-    std::string raw;        // the cells' bytes when the selection was made
+    std::string raw;          // the cells' bytes when the selection was made
     uint64_t generation = 0;  // tells a later selection from this one
 };
 
 std::mutex shownMutex;
 std::array<Shown, kProgramWindows> shown;
 
-} // namespace
+}  // namespace
 
 std::optional<t_TextGrid> t_TextGridOf(uint8_t n) {
     if (n >= kProgramWindows) return std::nullopt;
@@ -119,8 +117,7 @@ std::optional<t_CellRange> t_DragRange(const t_TextGrid& grid, t_PicturePoint fr
     return t_CellRange{lineFrom, lineFrom, std::min(a, b) + 1, std::max(a, b)};
 }
 
-std::optional<t_CellRange> t_WordDragRange(uint8_t n, const t_TextGrid& grid, t_PicturePoint from,
-                                           t_PicturePoint to) {
+std::optional<t_CellRange> t_WordDragRange(uint8_t n, const t_TextGrid& grid, t_PicturePoint from, t_PicturePoint to) {
     if (!usable(grid)) return std::nullopt;
     const int64_t lineFrom = lineAt(grid, from), lineTo = lineAt(grid, to);
     if (lineFrom != lineTo) return wholeLines(grid, lineFrom, lineTo);

@@ -42,8 +42,7 @@ std::optional<t_CellRange> t_DragRange(const t_TextGrid& grid, t_PicturePoint fr
 // lines. A word is a run of letters, digits and marks such as . / - _ : @;
 // a blank under the point takes the run of blanks, any other character only
 // itself.
-std::optional<t_CellRange> t_WordDragRange(uint8_t n, const t_TextGrid& grid, t_PicturePoint from,
-                                           t_PicturePoint to);
+std::optional<t_CellRange> t_WordDragRange(uint8_t n, const t_TextGrid& grid, t_PicturePoint from, t_PicturePoint to);
 
 // The text of the cells as UTF-8 (cells hold Latin-1): one line per selected
 // line, each without its trailing blanks, joined by LF. Empty when n has no

@@ -65,7 +65,7 @@ void giveBack(uint32_t* buffer, size_t capacity) {
     std::free(buffer);
 }
 
-} // namespace
+}  // namespace
 
 t_Image::t_Image(int64_t width, int64_t height) : Width(width), Height(height) {
     if (width > 0 && height > 0) pixels_ = takeBuffer(pixelCount(), capacity_);
@@ -223,7 +223,7 @@ bool convert(int64_t depth, const uint8_t* s, uint32_t* d, size_t n) {
     }
 }
 
-} // namespace
+}  // namespace
 
 t_ImageRef t_WindowImage(uint8_t n) {
     if (!MemoryReady.load() || n > 7) return nullptr;

@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev libudev-dev libfreetype-dev fonts-dejavu-core
   libutf8proc-dev libsndfile1-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xauth dbus xdotool xclip imagemagick dunst openbox file
   lrzsz ser2net
 )

@@ -1,24 +1,24 @@
 #include "desktop/app/AppDelegate.h"
 
+#include "auxwindows/Console.h"
+#include "auxwindows/Printer.h"
+#include "desktop/platform/ApplicationQuit.h"
+#include "desktop/platform/FileDrop.h"
+#include "desktop/platform/MenuBar.h"
+#include "desktop/platform/QtPlatform.h"
+#include "desktop/views/ProgramView.h"
 #include "desktop/windows/Interface.h"
 #include "desktop/windows/MainWindow.h"
 #include "desktop/windows/PasteAction.h"
 #include "desktop/windows/PreferencesWindow.h"
 #include "desktop/windows/SessionActions.h"
 #include "desktop/windows/TransferDialogs.h"
-#include "auxwindows/Console.h"
-#include "auxwindows/Printer.h"
 #include "events/CloseBox.h"
 #include "events/MenuBar.h"
 #include "events/MenuEvents.h"
 #include "events/MenuStartup.h"
 #include "platform/Log.h"
 #include "platform/Threads.h"
-#include "desktop/platform/ApplicationQuit.h"
-#include "desktop/platform/FileDrop.h"
-#include "desktop/platform/MenuBar.h"
-#include "desktop/platform/QtPlatform.h"
-#include "desktop/views/ProgramView.h"
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
@@ -60,10 +60,10 @@ std::unique_ptr<PrinterRuler> printerRuler;
     std::abort();
 }
 
-} // namespace
+}  // namespace
 
 AppDelegate::AppDelegate(std::function<void()> program, QObject* parent)
-    : QObject(parent), program_(std::move(program)) {
+        : QObject(parent), program_(std::move(program)) {
     clearOutlets();
     theDelegate = this;
 }

@@ -2,10 +2,10 @@
 // The application delegate: holds the interface outlets, runs the launch
 // sequence, starts the program thread, and answers the windows' close boxes
 // and resizing.
-#include "platform/Platform.h"
-#include "platform/WindowNumber.h"
 #include "desktop/platform/DesktopWindow.h"
 #include "desktop/platform/Outlets.h"
+#include "platform/Platform.h"
+#include "platform/WindowNumber.h"
 
 #include <QObject>
 
@@ -20,7 +20,7 @@ class ZelTerminalController;
 namespace zel::qt {
 struct Interface;
 class QtPlatform;
-} // namespace zel::qt
+}  // namespace zel::qt
 
 class AppDelegate : public QObject, public zel::qt::Outlets, public zel::qt::WindowDelegate {
     Q_OBJECT

@@ -6,9 +6,9 @@
 #include "desktop/app/TestHooks.h"
 #include "desktop/windows/DesktopMemory.h"
 #include "desktop/windows/SessionActions.h"
-#include "serial/settings/RememberedSettings.h"
 #include "platform/Threads.h"
 #include "serial/device/TamSerialPortManager.h"
+#include "serial/settings/RememberedSettings.h"
 
 #include "program/CommandLineFront.h"
 #include "program/MainProgram.h"
@@ -40,8 +40,8 @@ void startReplay(QApplication& app, std::shared_ptr<ZelTerminalController> contr
             result.error = "zelterminal: Bild „" + options.screenshotFile + "“ kann nicht geschrieben werden";
         }
         if (result.exitStatus != 0) std::cerr << result.error << std::endl;
-        QMetaObject::invokeMethod(&app, [status = result.exitStatus] { QCoreApplication::exit(status); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &app, [status = result.exitStatus] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
     }).detach();
 }
 
@@ -64,7 +64,7 @@ void selectLastPort(ZelTerminalController& controller, const t_SettingsStore& st
     if (byPath && key->starts_with("name/")) controller.setSerialPort(byPath);
 }
 
-} // namespace
+}  // namespace
 
 void applyStartPlanWhenProgramStarted(AppDelegate& delegate, const t_CommandLineFront& front,
                                       std::shared_ptr<t_SettingsStore> store) {
@@ -107,8 +107,10 @@ int runApplication(QApplication& app, std::function<void()> program, const t_Com
     delegate->connectSerialController(TamSerialPortManager::sharedSerialPortManager());
     QObject::connect(&app, &QCoreApplication::aboutToQuit, delegate, &AppDelegate::applicationWillTerminate);
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, delegate, [delegate](Qt::ApplicationState s) {
-        if (s == Qt::ApplicationActive) delegate->applicationDidBecomeActive();
-        else delegate->applicationWillResignActive();
+        if (s == Qt::ApplicationActive)
+            delegate->applicationDidBecomeActive();
+        else
+            delegate->applicationWillResignActive();
     });
     QTimer::singleShot(0, delegate, &AppDelegate::applicationDidFinishLaunching);
     if (front && delegate->serialController()) {

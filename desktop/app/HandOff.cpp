@@ -8,10 +8,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 
 namespace zel::handoff {
@@ -94,7 +94,7 @@ std::string absolutePath(const std::string& path) {
     return error ? path : full.string();
 }
 
-} // namespace
+}  // namespace
 
 std::string socketPath() {
     std::string folder = "/tmp";
@@ -167,15 +167,17 @@ Outcome handOffOnce(const std::string& socket, const std::vector<std::string>& p
     return Outcome::Delivered;
 }
 
-} // namespace
+}  // namespace
 
 Report handOffAll(const std::string& socket, const std::vector<std::string>& paths, int timeoutMs) {
     Report report;
     std::vector<std::string> taken;
     for (const std::string& path : paths) {
         std::string full = absolutePath(path);
-        if (t_IsEventFilePath(full)) taken.push_back(std::move(full));
-        else report.refused.push_back(path);
+        if (t_IsEventFilePath(full))
+            taken.push_back(std::move(full));
+        else
+            report.refused.push_back(path);
     }
     // Nothing left to send still asks whether a terminal runs.
     size_t at = 0;
@@ -208,4 +210,4 @@ bool clearStaleSocket(const std::string& socket) {
     return ::unlink(socket.c_str()) == 0 || errno == ENOENT;
 }
 
-} // namespace zel::handoff
+}  // namespace zel::handoff

@@ -16,7 +16,7 @@
 namespace zel::handoff {
 
 inline constexpr size_t kMaxPathBytes = 4096;  // PATH_MAX, as for every event file
-inline constexpr size_t kMaxPaths = 256;        // per hand-off; more go in several
+inline constexpr size_t kMaxPaths = 256;       // per hand-off; more go in several
 inline constexpr char kHandOffAccepted = 'A';
 
 // Where the socket of this user lives: $XDG_RUNTIME_DIR when it is a folder,
@@ -53,8 +53,8 @@ enum class Outcome {
 };
 struct Report {
     Outcome outcome = Outcome::NoInstance;
-    size_t delivered = 0;               // paths the running terminal took
-    std::vector<std::string> refused;   // paths no event file may have: never sent
+    size_t delivered = 0;              // paths the running terminal took
+    std::vector<std::string> refused;  // paths no event file may have: never sent
 };
 // Sends the paths (made absolute against the current folder) to the
 // terminal listening at socket, kMaxPaths per hand-off; waits at most
@@ -68,4 +68,4 @@ Outcome handOff(const std::string& socket, const std::vector<std::string>& paths
 // path is not a socket of ours (then nothing is removed).
 bool clearStaleSocket(const std::string& socket);
 
-} // namespace zel::handoff
+}  // namespace zel::handoff

@@ -43,13 +43,13 @@ int listenAt(const std::string& path) {
     return fd;
 }
 
-} // namespace
+}  // namespace
 
 InstanceServer::InstanceServer(QObject* parent, std::function<void(const std::string&)> open)
-    : InstanceServer(parent, std::move(open), Limits{}) {}
+        : InstanceServer(parent, std::move(open), Limits{}) {}
 
 InstanceServer::InstanceServer(QObject* parent, std::function<void(const std::string&)> open, Limits limits)
-    : QObject(parent), open_(std::move(open)), limits_(limits), retry_(new QTimer(this)) {
+        : QObject(parent), open_(std::move(open)), limits_(limits), retry_(new QTimer(this)) {
     if (!open_) open_ = [](const std::string& path) { t_OpenEventFile(path); };
     retry_->setSingleShot(true);
     connect(retry_, &QTimer::timeout, this, [this] {
@@ -98,7 +98,8 @@ void InstanceServer::acceptPending() {
     for (;;) {
         if (held_ >= limits_.connections) {
             // The rest wait in the kernel's queue until a connection ends.
-            if (!capSaid_) zel::logLine("InstanceServer: " + std::to_string(held_) + " connections held, later ones wait.");
+            if (!capSaid_)
+                zel::logLine("InstanceServer: " + std::to_string(held_) + " connections held, later ones wait.");
             capSaid_ = true;
             pauseAccepting(0);
             return;

@@ -20,9 +20,9 @@ class InstanceServer : public QObject {
     Q_OBJECT
 public:
     struct Limits {
-        int connections = 16;       // held at once; more wait in the kernel's queue
-        int timeoutMs = 5000;       // a sender that has not finished by then is dropped
-        int retryMs = 250;          // after a failed accept
+        int connections = 16;  // held at once; more wait in the kernel's queue
+        int timeoutMs = 5000;  // a sender that has not finished by then is dropped
+        int retryMs = 250;     // after a failed accept
     };
     // open runs for each received path (t_OpenEventFile unless given).
     explicit InstanceServer(QObject* parent = nullptr, std::function<void(const std::string&)> open = {});

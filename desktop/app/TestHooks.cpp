@@ -11,7 +11,7 @@ namespace {
 std::shared_ptr<TamFakeSerialDeviceRegistry> testRegistry;
 
 std::string baseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-} // namespace
+}  // namespace
 
 void installTestDevices() {
     if (!std::getenv("ZEL_TEST_PLUG_DEVICES")) return;

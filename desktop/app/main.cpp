@@ -24,7 +24,7 @@ std::vector<TamSerialDeviceInfo> ListedPorts() {
     return ports;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     // The demo machine beside the machine's own ports, so that the terminal

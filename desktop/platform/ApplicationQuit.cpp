@@ -8,13 +8,15 @@ std::function<void()>& quitHandler() {
     static std::function<void()> handler;
     return handler;
 }
-} // namespace
+}  // namespace
 
 void setQuitHandler(std::function<void()> handler) { quitHandler() = std::move(handler); }
 
 void quitApplication() {
-    if (quitHandler()) quitHandler()();
-    else QCoreApplication::exit(0);
+    if (quitHandler())
+        quitHandler()();
+    else
+        QCoreApplication::exit(0);
 }
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -12,4 +12,4 @@ void setQuitHandler(std::function<void()> handler);
 // Ends the program; call it on the main thread, from the running event loop.
 void quitApplication();
 
-} // namespace zel::qt
+}  // namespace zel::qt

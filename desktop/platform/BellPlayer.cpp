@@ -44,7 +44,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 BellSound loadBellSound(const std::string& path) {
     BellSound sound;
@@ -66,7 +66,7 @@ BellSound loadBellSound(const std::string& path) {
 std::unique_ptr<BellOutput> makeAlsaBellOutput() { return std::make_unique<AlsaBellOutput>(); }
 
 BellPlayer::BellPlayer(BellSound sound, std::unique_ptr<BellOutput> output, std::function<void()> fallback)
-    : sound_(std::move(sound)), output_(std::move(output)), fallback_(std::move(fallback)) {}
+        : sound_(std::move(sound)), output_(std::move(output)), fallback_(std::move(fallback)) {}
 
 BellPlayer::~BellPlayer() {
     std::lock_guard lock(workerMutex_);
@@ -89,4 +89,4 @@ bool BellPlayer::ring() {
     return true;
 }
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -56,4 +56,4 @@ private:
     std::thread worker_;
 };
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -19,7 +19,7 @@ WindowDelegate* delegate = nullptr;
 // The window manager's title bar as last seen on a shown window; hidden
 // windows report none of their own.
 int knownDecoration = 0;
-} // namespace
+}  // namespace
 
 DesktopWindow::DesktopWindow(const QString& title) : content_(new QWidget(this)) {
     setWindowTitle(title);
@@ -51,9 +51,7 @@ void DesktopWindow::setFixedContentSize(QSize size) {
     layoutChrome();
 }
 
-int DesktopWindow::menuBarHeight() const {
-    return (menuBar_ && titled_) ? menuBar_->sizeHint().height() : 0;
-}
+int DesktopWindow::menuBarHeight() const { return (menuBar_ && titled_) ? menuBar_->sizeHint().height() : 0; }
 
 int DesktopWindow::chromeHeight() const { return menuBarHeight(); }
 
@@ -107,8 +105,10 @@ void DesktopWindow::layoutChrome() {
 
 void DesktopWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (delegate) delegate->windowShouldClose(this);
-    else hide();
+    if (delegate)
+        delegate->windowShouldClose(this);
+    else
+        hide();
 }
 
 void DesktopWindow::resizeEvent(QResizeEvent* event) {
@@ -173,8 +173,10 @@ std::optional<QPoint> DesktopWindow::takeRememberedPlace() {
 
 void DesktopWindow::placeScaled(QWidget* child, const Rect& unscaled) {
     auto it = std::find_if(scaled_.begin(), scaled_.end(), [child](const auto& e) { return e.first == child; });
-    if (it == scaled_.end()) scaled_.emplace_back(child, unscaled);
-    else it->second = unscaled;
+    if (it == scaled_.end())
+        scaled_.emplace_back(child, unscaled);
+    else
+        it->second = unscaled;
     const double s = scale_;
     placeChild(child, Rect{unscaled.X * s, unscaled.Y * s, unscaled.Width * s, unscaled.Height * s});
 }
@@ -217,8 +219,10 @@ void DesktopWindow::zoomStep(int direction) {
 }
 
 void DesktopWindow::zoomView(int step) {
-    if (step == 0) setZoom(1.0);
-    else zoomStep(step);
+    if (step == 0)
+        setZoom(1.0);
+    else
+        zoomStep(step);
 }
 
 int DesktopWindow::viewAreaHeight() const { return content_->height(); }
@@ -228,4 +232,4 @@ void DesktopWindow::setZoomMemory(int window) {
     if (window >= 0) zoom_ = boundedZoom(rememberedZoom(window));
 }
 
-} // namespace zel::qt
+}  // namespace zel::qt

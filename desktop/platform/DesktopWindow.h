@@ -2,8 +2,8 @@
 // A top-level window of the terminal: an optional menu bar on top and a
 // content area below it in which children are placed from the bottom left.
 // Its close box never closes it; the delegate decides (and hides it).
-#include "platform/Platform.h"
 #include "desktop/views/ViewHolder.h"
+#include "platform/Platform.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -124,4 +124,4 @@ private:
     QTimer* placeTimer_ = nullptr;
 };
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -1,7 +1,7 @@
 #include "desktop/platform/FileDrop.h"
 
-#include "events/EventFiles.h"
 #include "desktop/platform/DesktopWindow.h"
+#include "events/EventFiles.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -18,7 +18,7 @@ bool overTerminalWindow(QObject* watched) {
     return widget && qobject_cast<DesktopWindow*>(widget->window());
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> droppedFiles(const QMimeData* data) {
     std::vector<std::string> paths;
@@ -50,4 +50,4 @@ void installFileDrop(QObject* owner) {
     qApp->installEventFilter(filter);
 }
 
-} // namespace zel::qt
+}  // namespace zel::qt

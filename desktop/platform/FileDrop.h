@@ -26,4 +26,4 @@ protected:
 // Installs the filter on the application; it ends with `owner`.
 void installFileDrop(QObject* owner);
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -38,4 +38,4 @@ inline QRect childToQt(const Rect& r, int parentHeight) {
 // A point in a parent's area, measured from its bottom left.
 inline double yFromBottom(double qtY, int parentHeight) { return double(parentHeight) - qtY; }
 
-} // namespace zel::qt
+}  // namespace zel::qt

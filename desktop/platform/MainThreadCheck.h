@@ -7,16 +7,15 @@
 #include <cstdlib>
 
 #ifndef NDEBUG
-#define ZEL_ASSERT_MAIN_THREAD()                                                                  \
-    do {                                                                                          \
-        if (QCoreApplication::instance() &&                                                       \
-            QThread::currentThread() != QCoreApplication::instance()->thread()) {                 \
-            std::fprintf(stderr, "%s: called off the main thread\n", static_cast<const char*>(__func__)); \
-            std::abort();                                                                         \
-        }                                                                                         \
+#define ZEL_ASSERT_MAIN_THREAD()                                                                                       \
+    do {                                                                                                               \
+        if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {      \
+            std::fprintf(stderr, "%s: called off the main thread\n", static_cast<const char*>(__func__));              \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (0)
 #else
-#define ZEL_ASSERT_MAIN_THREAD() \
-    do {                         \
+#define ZEL_ASSERT_MAIN_THREAD()                                                                                       \
+    do {                                                                                                               \
     } while (0)
 #endif

@@ -57,10 +57,9 @@ void addItem(QMenu* menu, const Menu& model, const MenuItem& item, const MenuCho
     case MenuRole::Paste:
     case MenuRole::TransferSend:
     case MenuRole::TransferReceive:
-        QObject::connect(action, &QAction::triggered, action,
-                         [role = item.Role] {
-                             if (ProgramAction run = programAction.load()) run(role, QApplication::activeWindow());
-                         });
+        QObject::connect(action, &QAction::triggered, action, [role = item.Role] {
+            if (ProgramAction run = programAction.load()) run(role, QApplication::activeWindow());
+        });
         break;
     case MenuRole::Ordinary:
         QObject::connect(action, &QAction::triggered, action, [action, chosen] {
@@ -70,7 +69,7 @@ void addItem(QMenu* menu, const Menu& model, const MenuItem& item, const MenuCho
     }
 }
 
-} // namespace
+}  // namespace
 
 void setProgramActions(ProgramAction action) { programAction = action; }
 
@@ -99,4 +98,4 @@ MenuSelection selectionOf(const QAction* action) {
     return s;
 }
 
-} // namespace zel::qt
+}  // namespace zel::qt

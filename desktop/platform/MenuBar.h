@@ -25,4 +25,4 @@ QMenuBar* makeMenuBar(const MenuBar& model, const MenuChosen& chosen);
 // The choice an item's action stands for.
 MenuSelection selectionOf(const QAction* action);
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -15,7 +15,7 @@ constexpr const char* kPath = "/org/freedesktop/Notifications";
 constexpr int kCallTimeoutMs = 2000;  // a hung service must not freeze the interface for long
 
 bool busAvailable() { return QDBusConnection::sessionBus().isConnected(); }
-} // namespace
+}  // namespace
 
 uint32_t Notifier::notify(const std::string& title, const std::string& text) {
     if (busAvailable()) {
@@ -37,4 +37,4 @@ void Notifier::remove(uint32_t id) {
     service.call("CloseNotification", id);
 }
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -12,4 +12,4 @@ public:
     void remove(uint32_t id);
 };
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -41,4 +41,4 @@ struct Outlets {
     DesktopWindow* PreferencesWindow = nullptr;
 };
 
-} // namespace zel::qt
+}  // namespace zel::qt

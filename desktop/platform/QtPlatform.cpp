@@ -2,8 +2,6 @@
 
 #include "desktop/platform/BellPlayer.h"
 
-#include "files/FilePanels.h"
-#include "platform/Log.h"
 #include "desktop/platform/DesktopWindow.h"
 #include "desktop/platform/Frame.h"
 #include "desktop/platform/MainThreadCheck.h"
@@ -12,6 +10,8 @@
 #include "desktop/platform/Outlets.h"
 #include "desktop/platform/TextWindow.h"
 #include "desktop/views/ProgramView.h"
+#include "files/FilePanels.h"
+#include "platform/Log.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -59,7 +59,7 @@ std::string chosenUrl(const QFileDialog& dialog) {
     return QUrl::fromLocalFile(files.first()).toEncoded().toStdString();
 }
 
-} // namespace
+}  // namespace
 
 DesktopWindow* desktopWindow(WindowRef w) { return static_cast<DesktopWindow*>(w); }
 
@@ -80,8 +80,10 @@ void QtPlatform::postToMainAfter(std::chrono::milliseconds delay, std::function<
     auto start = [ms, fn = std::move(fn)]() mutable {
         QTimer::singleShot(ms, QCoreApplication::instance(), std::move(fn));
     };
-    if (isMainThread()) start();
-    else postToMain(std::move(start));
+    if (isMainThread())
+        start();
+    else
+        postToMain(std::move(start));
 }
 
 ViewRef QtPlatform::programView(int n) {
@@ -136,15 +138,18 @@ void QtPlatform::setFrame(WindowRef w, const Rect& requested) {
         const double scale = std::min({1.0, available.width() / contentW, room / contentH});
         window->setBaseContentSize(QSizeF(contentW, contentH));
         // A zoom the user chose wins over fitting the screen.
-        if (window->zoom() != 1.0) window->setScale(window->zoom());
-        else window->setScale(scale > 0 ? scale : 1.0);
+        if (window->zoom() != 1.0)
+            window->setScale(window->zoom());
+        else
+            window->setScale(scale > 0 ? scale : 1.0);
         frame.Width = contentW * window->scale();
         const double top = frame.Y + frame.Height;
         frame.Height = contentH * window->scale() + chrome;
         frame.Y = top - frame.Height;
         const double bottom = primaryScreenHeight() - (available.y() + available.height());
         if (frame.Y < bottom) frame.Y = bottom;
-        if (frame.X + frame.Width > available.x() + available.width()) frame.X = available.x() + available.width() - frame.Width;
+        if (frame.X + frame.Width > available.x() + available.width())
+            frame.X = available.x() + available.width() - frame.Width;
         if (frame.X < available.x()) frame.X = available.x();
     }
     QRect area = outerFrameToQt(frame, primaryScreenHeight());
@@ -318,15 +323,18 @@ void QtPlatform::beep() {
     ZEL_ASSERT_MAIN_THREAD();
     if (!bell_) {
         // The worker may find no audio device: the Qt beep then sounds on the main thread.
-        auto fallback = [] { QMetaObject::invokeMethod(qApp, [] { QApplication::beep(); }, Qt::QueuedConnection); };
+        auto fallback = [] {
+            QMetaObject::invokeMethod(
+                qApp, [] { QApplication::beep(); }, Qt::QueuedConnection);
+        };
         bell_ = std::make_unique<BellPlayer>(loadBellSound(resourceFolder() + "/sysbeep.aif"), makeAlsaBellOutput(),
                                              std::move(fallback));
     }
     bell_->ring();
 }
 
-std::string QtPlatform::openPanel(const std::string& title, const std::string& message,
-                                  const std::string& fileTypes, bool chooseFiles, bool chooseDirectories) {
+std::string QtPlatform::openPanel(const std::string& title, const std::string& message, const std::string& fileTypes,
+                                  bool chooseFiles, bool chooseDirectories) {
     ZEL_ASSERT_MAIN_THREAD();
     QFileDialog dialog(nullptr, qs(title.empty() ? message : title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -340,8 +348,8 @@ std::string QtPlatform::openPanel(const std::string& title, const std::string& m
     return chosenUrl(dialog);
 }
 
-std::string QtPlatform::savePanel(const std::string& proposedName, const std::string& title,
-                                  const std::string& message, const std::string& fileTypes) {
+std::string QtPlatform::savePanel(const std::string& proposedName, const std::string& title, const std::string& message,
+                                  const std::string& fileTypes) {
     ZEL_ASSERT_MAIN_THREAD();
     QFileDialog dialog(nullptr, qs(title.empty() ? message : title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -374,8 +382,9 @@ void QtPlatform::watchReadable(int fd, std::function<void()> onReadable) {
     ZEL_ASSERT_MAIN_THREAD();
     if (fd < 0) return;
     auto notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
-                     [fn = std::move(onReadable)] { if (fn) fn(); });
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [fn = std::move(onReadable)] {
+        if (fn) fn();
+    });
     watches_[fd] = std::move(notifier);
 }
 
@@ -462,4 +471,4 @@ void QtPlatform::setTextLineLimit(int n, int64_t maxLines) {
     view->setMaximumBlockCount(static_cast<int>(blocks));
 }
 
-} // namespace zel::qt
+}  // namespace zel::qt

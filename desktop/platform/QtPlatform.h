@@ -96,4 +96,4 @@ private:
 // The window a platform handle stands for (nullptr for none).
 DesktopWindow* desktopWindow(WindowRef w);
 
-} // namespace zel::qt
+}  // namespace zel::qt

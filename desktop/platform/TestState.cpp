@@ -22,4 +22,4 @@ std::optional<std::vector<std::string>> testChosenFiles() {
     return files;
 }
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -15,10 +15,10 @@ QFont fixedFont() {
     font.setPointSize(12);
     return font;
 }
-} // namespace
+}  // namespace
 
 TextWindow::TextWindow(const QString& title, bool withRuler)
-    : DesktopWindow(title), scrollView_(new QFrame(content())), textView_(new QPlainTextEdit(scrollView_)) {
+        : DesktopWindow(title), scrollView_(new QFrame(content())), textView_(new QPlainTextEdit(scrollView_)) {
     auto* layout = new QVBoxLayout(scrollView_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(textView_);
@@ -45,8 +45,6 @@ void appendAtEnd(QPlainTextEdit* view, const std::string& text) {
     cursor.insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-void scrollToEnd(QPlainTextEdit* view) {
-    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
-}
+void scrollToEnd(QPlainTextEdit* view) { view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum()); }
 
-} // namespace zel::qt
+}  // namespace zel::qt

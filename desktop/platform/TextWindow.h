@@ -33,4 +33,4 @@ void replaceText(QPlainTextEdit* view, const std::string& text);
 void appendAtEnd(QPlainTextEdit* view, const std::string& text);
 void scrollToEnd(QPlainTextEdit* view);
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -10,7 +10,7 @@ std::atomic<bool> enabled{false};
 QString placeKey(const QString& window) { return QStringLiteral("windows/%1/place").arg(window); }
 QString zoomKey(int window) { return QStringLiteral("windows/program%1/zoom").arg(window); }
 
-} // namespace
+}  // namespace
 
 QSettings desktopSettings() { return QSettings(QStringLiteral("zelterminal"), QStringLiteral("zelterminal")); }
 
@@ -45,4 +45,4 @@ void rememberZoom(int window, double zoom) {
     s.sync();
 }
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -25,4 +25,4 @@ void rememberPlace(const QString& window, QPoint topLeft);
 double rememberedZoom(int window);
 void rememberZoom(int window, double zoom);
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -10,9 +10,9 @@
 #include <span>
 
 struct KeyPosition {
-    uint16_t ScanCode;    // evdev (Linux input) code
-    uint16_t KeyCode;     // the runtime's key code
-    uint32_t CodePoint;   // private-use character the key produces, 0 for none
+    uint16_t ScanCode;   // evdev (Linux input) code
+    uint16_t KeyCode;    // the runtime's key code
+    uint32_t CodePoint;  // private-use character the key produces, 0 for none
 };
 
 // The table itself, for tests.
@@ -41,5 +41,4 @@ uint64_t modifierFlags(Qt::KeyboardModifiers modifiers, uint32_t nativeModifiers
 
 // The characters a key gives the runtime: its private-use code point when it
 // has one, back-tab for Shift+Tab, DEL for Backspace, else Qt's text.
-QString keyCharacters(const std::optional<KeyPosition>& position, Qt::KeyboardModifiers modifiers,
-                      const QString& text);
+QString keyCharacters(const std::optional<KeyPosition>& position, Qt::KeyboardModifiers modifiers, const QString& text);

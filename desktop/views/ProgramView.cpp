@@ -26,8 +26,10 @@ void ProgramView::setVerticalBlank(bool value) {
 
 void ProgramView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (wantsUpdateLayer()) updateLayer(painter);
-    else drawRect(painter, event->rect());
+    if (wantsUpdateLayer())
+        updateLayer(painter);
+    else
+        drawRect(painter, event->rect());
     paintSelection(painter);
 }
 

@@ -67,7 +67,7 @@ private:
     void paintSelection(QPainter& painter);
 
     uint8_t window_;
-    int swallowedKey_ = 0;  // a zoom key whose release is not the program's either
+    int swallowedKey_ = 0;                           // a zoom key whose release is not the program's either
     std::optional<t_PicturePoint> selectionAnchor_;  // set while the button is down
     bool selectingWords_ = false;
     std::optional<t_CellRange> dragRange_;  // what the drag selected last

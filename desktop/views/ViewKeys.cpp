@@ -1,8 +1,8 @@
 // Keyboard callbacks of the program views.
-#include "events/InputEvents.h"
 #include "desktop/views/KeyMap.h"
 #include "desktop/views/ProgramView.h"
 #include "desktop/views/ViewHolder.h"
+#include "events/InputEvents.h"
 
 #include <QKeyEvent>
 
@@ -10,11 +10,15 @@ namespace {
 
 bool isModifierKey(int key) {
     switch (key) {
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr:
-    case Qt::Key_Meta: case Qt::Key_Super_L: case Qt::Key_Super_R: case Qt::Key_CapsLock:
-        return true;
-    default:
-        return false;
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock: return true;
+    default: return false;
     }
 }
 
@@ -34,20 +38,20 @@ struct ZoomKey {
     int step;  // +1 larger, -1 smaller, 0 back to 100 %
 };
 constexpr ZoomKey kZoomKeys[] = {
-    {Qt::Key_Plus, +1},       {Qt::Key_Asterisk, +1},  {Qt::Key_Minus, -1}, {Qt::Key_Underscore, -1},
-    {Qt::Key_0, 0},           {Qt::Key_ParenRight, 0}, {Qt::Key_Equal, 0},
+    {Qt::Key_Plus, +1}, {Qt::Key_Asterisk, +1},  {Qt::Key_Minus, -1}, {Qt::Key_Underscore, -1},
+    {Qt::Key_0, 0},     {Qt::Key_ParenRight, 0}, {Qt::Key_Equal, 0},
 };
 
 const ZoomKey* zoomKeyOf(const QKeyEvent* event) {
-    const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier |
-                                                              Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
     if (held != (Qt::ControlModifier | Qt::ShiftModifier)) return nullptr;
     for (const ZoomKey& z : kZoomKeys)
         if (z.key == event->key()) return &z;
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 bool ProgramView::zoomKey(const QKeyEvent* event) {
     const ZoomKey* z = zoomKeyOf(event);

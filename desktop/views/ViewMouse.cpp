@@ -1,10 +1,10 @@
 // Mouse callbacks of the program views. Positions go to the runtime in the
 // window's own points, measured from the bottom left of its content.
-#include "events/InputEvents.h"
-#include "runtime/windows/VideoMemory.h"
 #include "desktop/views/KeyMap.h"
 #include "desktop/views/ProgramView.h"
 #include "desktop/views/ViewHolder.h"
+#include "events/InputEvents.h"
+#include "runtime/windows/VideoMemory.h"
 
 #include <QMouseEvent>
 
@@ -21,7 +21,7 @@ int64_t buttonSet(Qt::MouseButtons buttons) {
     if (buttons & Qt::ForwardButton) set |= 16;
     return set;
 }
-} // namespace
+}  // namespace
 
 t_MouseInput ProgramView::mouseInput(const QMouseEvent* event, QPointF inContent) const {
     t_MouseInput input;
@@ -38,13 +38,15 @@ t_MouseInput ProgramView::mouseInput(const QMouseEvent* event, QPointF inContent
 
 namespace {
 std::atomic<ProgramView::MiddleButtonPaste> middleButtonPaste{nullptr};
-} // namespace
+}  // namespace
 
 void ProgramView::setMiddleButtonPaste(MiddleButtonPaste paste) { middleButtonPaste = paste; }
 
 void ProgramView::mouseDown(const QMouseEvent* event, QPointF inContent) {
-    if (event->button() == Qt::LeftButton) viewMouseDown(windowNumber(), mouseInput(event, inContent), false);
-    else if (event->button() == Qt::RightButton) viewMouseDown(windowNumber(), mouseInput(event, inContent), true);
+    if (event->button() == Qt::LeftButton)
+        viewMouseDown(windowNumber(), mouseInput(event, inContent), false);
+    else if (event->button() == Qt::RightButton)
+        viewMouseDown(windowNumber(), mouseInput(event, inContent), true);
     // The middle button pastes the primary selection into the terminal window, as in X11 terminals.
     else if (event->button() == Qt::MiddleButton && windowNumber() == DefaultWindow.load())
         if (auto paste = middleButtonPaste.load()) paste(window());

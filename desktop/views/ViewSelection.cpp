@@ -2,8 +2,8 @@
 // (whole lines once it leaves its line), a double click a word. The selection
 // is drawn inverted over the picture, never into video memory, and offered as
 // the primary selection. The program's own mouse events are made as before.
-#include "events/MenuEvents.h"
 #include "desktop/views/ProgramView.h"
+#include "events/MenuEvents.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,7 +19,7 @@ t_PicturePoint toPicture(const t_TextGrid& grid, QPointF at, QSizeF view) {
             at.y() * static_cast<double>(grid.PictureHeight) / view.height()};
 }
 
-} // namespace
+}  // namespace
 
 void ProgramView::beginSelection(QPointF at, bool byWords) {
     // A new press takes the old selection away, whatever follows.
@@ -78,8 +78,10 @@ void ProgramView::paintSelection(QPainter& painter) {
 }
 
 void ProgramView::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton) extendSelection(event->position());
-    else QWidget::mouseMoveEvent(event);
+    if (event->buttons() & Qt::LeftButton)
+        extendSelection(event->position());
+    else
+        QWidget::mouseMoveEvent(event);
 }
 
 void ProgramView::mouseDoubleClickEvent(QMouseEvent* event) {

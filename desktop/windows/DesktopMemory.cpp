@@ -15,4 +15,4 @@ void QtSettingsBackend::setValue(const std::string& key, const std::string& valu
 // The process ends with _Exit: what is not on disk now is lost.
 void QtSettingsBackend::sync() { desktopSettings().sync(); }
 
-} // namespace zel::qt
+}  // namespace zel::qt

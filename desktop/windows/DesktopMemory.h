@@ -14,4 +14,4 @@ public:
     void sync() override;
 };
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -1,11 +1,11 @@
 #include "desktop/windows/Interface.h"
 
-#include "desktop/windows/MainWindow.h"
-#include "desktop/windows/PreferencesWindow.h"
-#include "platform/Platform.h"
 #include "desktop/platform/Outlets.h"
 #include "desktop/platform/TextWindow.h"
 #include "desktop/views/ProgramView.h"
+#include "desktop/windows/MainWindow.h"
+#include "desktop/windows/PreferencesWindow.h"
+#include "platform/Platform.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -15,7 +15,7 @@ namespace zel::qt {
 namespace {
 
 constexpr int kRulerHeight = 19;
-constexpr int kRulerInset = 4;      // the ruler is 8 points narrower than the scroll view
+constexpr int kRulerInset = 4;  // the ruler is 8 points narrower than the scroll view
 constexpr int kRulerTopGap = 8;
 
 struct InitialFrame {
@@ -59,7 +59,7 @@ Window* addConnectionWindow(Interface& ui, InitialFrame frame) {
     return raw;
 }
 
-} // namespace
+}  // namespace
 
 void layoutTextWindow(DesktopWindow* window, int number, double W, double H, double titleBar) {
     auto* text = qobject_cast<TextWindow*>(window);
@@ -88,22 +88,22 @@ std::unique_ptr<Interface> buildInterface(Outlets& o) {
     o.t_View06 = addProgramWindow<View06>(*ui, 6);
     o.t_View07 = addProgramWindow<View07>(*ui, 7);
 
-    TextWindow* printer = addTextWindow(*ui, QStringLiteral("Virtueller Drucker"), true, kTextWindowFrame,
-                                        kVirtualPrinterWindow);
+    TextWindow* printer =
+        addTextWindow(*ui, QStringLiteral("Virtueller Drucker"), true, kTextWindowFrame, kVirtualPrinterWindow);
     o.VirtualPrinterWindow = printer;
     o.VirtualPrinterScrollView = printer->scrollView();
     o.VirtualPrinterTextView = printer->textView();
     o.VirtualPrinterRuler = printer->ruler();
 
-    TextWindow* console = addTextWindow(*ui, QStringLiteral("Systemkonsole"), true, kTextWindowFrame,
-                                        kSystemConsoleWindow);
+    TextWindow* console =
+        addTextWindow(*ui, QStringLiteral("Systemkonsole"), true, kTextWindowFrame, kSystemConsoleWindow);
     o.SystemConsoleWindow = console;
     o.SystemConsoleScrollView = console->scrollView();
     o.SystemConsoleTextView = console->textView();
     o.SystemConsoleRuler = console->ruler();
 
-    TextWindow* pasteboard = addTextWindow(*ui, QStringLiteral("Zwischenablage"), false, kPasteboardFrame,
-                                           kPasteboardWindow);
+    TextWindow* pasteboard =
+        addTextWindow(*ui, QStringLiteral("Zwischenablage"), false, kPasteboardFrame, kPasteboardWindow);
     o.PasteboardWindow = pasteboard;
     o.PasteboardScrollView = pasteboard->scrollView();
     o.PasteboardTextView = pasteboard->textView();
@@ -119,4 +119,4 @@ std::unique_ptr<Interface> buildInterface(Outlets& o) {
     return ui;
 }
 
-} // namespace zel::qt
+}  // namespace zel::qt

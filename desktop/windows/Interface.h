@@ -21,7 +21,6 @@ std::unique_ptr<Interface> buildInterface(Outlets& outlets);
 
 // Lays out the text scroll view (and ruler) of window 8, 9 or 10 in a
 // content area of the given size, with the margins the windows are made with.
-void layoutTextWindow(DesktopWindow* window, int number, double frameWidth, double frameHeight,
-                      double titleBarHeight);
+void layoutTextWindow(DesktopWindow* window, int number, double frameWidth, double frameHeight, double titleBarHeight);
 
-} // namespace zel::qt
+}  // namespace zel::qt

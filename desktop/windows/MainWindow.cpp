@@ -1,8 +1,8 @@
 #include "desktop/windows/MainWindow.h"
 
+#include "desktop/platform/TestState.h"
 #include "desktop/windows/MonitorView.h"
 #include "desktop/windows/NetworkPortDialog.h"
-#include "desktop/platform/TestState.h"
 #include "runtime/windows/Geometry.h"
 #include "serial/controller/Paste.h"
 
@@ -15,9 +15,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,24 +35,19 @@ constexpr const char* kHistorySetting = "sendHistory";
 constexpr t_SendLineEnd kDefaultLineEnd = t_SendLineEnd::CR;
 const QString kMalformedStyle = QStringLiteral("QLineEdit { color: #c00000; }");
 
-} // namespace
+}  // namespace
 
 QString portLabel(const TamSerialPort& port) {
     return QStringLiteral("%1 (%2)").arg(QString::fromStdString(port.name()), QString::fromStdString(port.path()));
 }
 
 MainWindow::MainWindow()
-    : DesktopWindow(QStringLiteral("ZelTerminal")),
-      portList_(new QComboBox),
-      openCloseButton_(new QPushButton(QStringLiteral("Anschluss wählen"))),
-      networkPortButton_(new QPushButton(QStringLiteral("Netzwerk-Anschluss…"))),
-      sendTextField_(new QLineEdit),
-      sendButton_(new QPushButton(QStringLiteral("Senden"))),
-      statusLine_(new QLabel),
-      monitor_(new MonitorView),
-      lineEnd_(new QComboBox),
-      hex_(new QCheckBox(QStringLiteral("Hex"))),
-      keep_(new QCheckBox(QStringLiteral("Feld behalten"))) {
+        : DesktopWindow(QStringLiteral("ZelTerminal")), portList_(new QComboBox),
+          openCloseButton_(new QPushButton(QStringLiteral("Anschluss wählen"))),
+          networkPortButton_(new QPushButton(QStringLiteral("Netzwerk-Anschluss…"))), sendTextField_(new QLineEdit),
+          sendButton_(new QPushButton(QStringLiteral("Senden"))), statusLine_(new QLabel), monitor_(new MonitorView),
+          lineEnd_(new QComboBox), hex_(new QCheckBox(QStringLiteral("Hex"))),
+          keep_(new QCheckBox(QStringLiteral("Feld behalten"))) {
     portList_->setPlaceholderText(QStringLiteral("Kein Anschluss gewählt"));
     portList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     sendTextField_->setPlaceholderText(QStringLiteral("Text zum Senden"));
@@ -73,7 +68,8 @@ MainWindow::MainWindow()
     portRow->addWidget(portList_, 1);
     portRow->addWidget(openCloseButton_);
     portRow->addWidget(networkPortButton_);
-    networkPortButton_->setToolTip(QStringLiteral("Einen Anschluss auf einem anderen Rechner hinzufügen (ser2net, RFC 2217 oder TCP)"));
+    networkPortButton_->setToolTip(
+        QStringLiteral("Einen Anschluss auf einem anderen Rechner hinzufügen (ser2net, RFC 2217 oder TCP)"));
     auto* sendRow = new QHBoxLayout;
     sendRow->addWidget(sendTextField_, 1);
     sendRow->addWidget(lineEnd_);
@@ -196,9 +192,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == sendTextField_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         std::optional<std::string> shown;
-        if (key == Qt::Key_Up) shown = history_.older(sendTextField_->text().toStdString());
-        else if (key == Qt::Key_Down) shown = history_.newer();
-        else return DesktopWindow::eventFilter(watched, event);
+        if (key == Qt::Key_Up)
+            shown = history_.older(sendTextField_->text().toStdString());
+        else if (key == Qt::Key_Down)
+            shown = history_.newer();
+        else
+            return DesktopWindow::eventFilter(watched, event);
         if (shown) sendTextField_->setText(QString::fromStdString(*shown));
         return true;
     }
@@ -256,4 +255,4 @@ void MainWindow::setStatusText(const std::string& text) {
     recordTestState("status", text);
 }
 
-} // namespace zel::qt
+}  // namespace zel::qt

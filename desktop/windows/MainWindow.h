@@ -98,4 +98,4 @@ private:
 // A port as the lists show it: its name and its device node.
 QString portLabel(const TamSerialPort& port);
 
-} // namespace zel::qt
+}  // namespace zel::qt

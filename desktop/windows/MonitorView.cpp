@@ -27,7 +27,8 @@ struct ModeEntry {
     const char* label;
     t_MonitorMode mode;
 };
-constexpr ModeEntry kModes[] = {{"Text", t_MonitorMode::Text}, {"Hex", t_MonitorMode::Hex}, {"Beides", t_MonitorMode::Both}};
+constexpr ModeEntry kModes[] = {
+    {"Text", t_MonitorMode::Text}, {"Hex", t_MonitorMode::Hex}, {"Beides", t_MonitorMode::Both}};
 
 struct FilterEntry {
     const char* label;
@@ -46,19 +47,13 @@ int64_t steadyMilliseconds() {
         .count();
 }
 
-} // namespace
+}  // namespace
 
 MonitorView::MonitorView(QWidget* parent)
-    : QWidget(parent),
-      text_(new QPlainTextEdit),
-      mode_(new QComboBox),
-      filter_(new QComboBox),
-      sincePrevious_(new QCheckBox(QStringLiteral("Zeit seit vorigem Burst"))),
-      gap_(new QSpinBox),
-      pause_(new QPushButton(QStringLiteral("Anhalten"))),
-      clear_(new QPushButton(QStringLiteral("Leeren"))),
-      save_(new QPushButton(QStringLiteral("Monitor sichern…"))),
-      timer_(new QTimer(this)) {
+        : QWidget(parent), text_(new QPlainTextEdit), mode_(new QComboBox), filter_(new QComboBox),
+          sincePrevious_(new QCheckBox(QStringLiteral("Zeit seit vorigem Burst"))), gap_(new QSpinBox),
+          pause_(new QPushButton(QStringLiteral("Anhalten"))), clear_(new QPushButton(QStringLiteral("Leeren"))),
+          save_(new QPushButton(QStringLiteral("Monitor sichern…"))), timer_(new QTimer(this)) {
     text_->setReadOnly(true);
     text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text_->setMaximumBlockCount(kMaxLines);
@@ -211,4 +206,4 @@ void MonitorView::saveWithDialog() {
     }
 }
 
-} // namespace zel::qt
+}  // namespace zel::qt

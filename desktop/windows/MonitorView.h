@@ -81,12 +81,12 @@ private:
     QTimer* timer_;
     t_MonitorRenderer renderer_;
     uint64_t lastSeq_ = 0;
-    uint64_t shownBytes_ = 0;      // the monitor's byte count the view has taken up to
-    uint64_t polledBytes_ = 0;     // its count at the previous poll
+    uint64_t shownBytes_ = 0;   // the monitor's byte count the view has taken up to
+    uint64_t polledBytes_ = 0;  // its count at the previous poll
     int64_t lastRefreshMs_ = 0;
     int64_t waitingSinceMs_ = -1;  // when new bytes were first seen undrawn
     int64_t lastNewBytesMs_ = 0;   // when a poll last found new bytes
     bool paused_ = false;
 };
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -31,10 +31,10 @@ std::string bareHost(std::string host) {
     return host;
 }
 
-} // namespace
+}  // namespace
 
 NetworkPortDialog::NetworkPortDialog(QWidget* parent)
-    : QDialog(parent), host_(new QLineEdit), port_(new QSpinBox), kind_(new QComboBox) {
+        : QDialog(parent), host_(new QLineEdit), port_(new QSpinBox), kind_(new QComboBox) {
     setWindowTitle(QStringLiteral("Netzwerk-Anschluss"));
     host_->setPlaceholderText(QStringLiteral("Rechnername, IPv4- oder IPv6-Adresse"));
     port_->setRange(1, kHighestPort);
@@ -65,4 +65,4 @@ std::optional<std::string> NetworkPortDialog::portName() const {
     return address->url();
 }
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -28,4 +28,4 @@ private:
     QComboBox* kind_;
 };
 
-} // namespace zel::qt
+}  // namespace zel::qt

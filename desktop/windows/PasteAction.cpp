@@ -30,4 +30,4 @@ void pasteToLine(QClipboard::Mode mode, QWidget* parent) {
     s_PasteText(utf8);
 }
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -11,4 +11,4 @@ namespace zel::qt {
 // Main thread; parent is the window the paste was asked in.
 void pasteToLine(QClipboard::Mode mode, QWidget* parent);
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -2,11 +2,11 @@
 
 #include "serial/network/NetworkAddress.h"
 
-#include "serial/controller/ZelTerminalController.h"
 #include "emulation/Charset.h"
 #include "emulation/Emulations.h"
-#include "serial/lines/ModemLines.h"
+#include "serial/controller/ZelTerminalController.h"
 #include "serial/device/TamSerialPort.h"
+#include "serial/lines/ModemLines.h"
 #include "serial/settings/EmulationChoice.h"
 #include "serial/settings/OriginalSettings.h"
 #include "serial/settings/RememberedSettings.h"
@@ -69,7 +69,7 @@ const Indicator kIndicators[] = {
 };
 
 const char* const kStopBits[] = {"1", "2"};
-const char* const kParities[] = {"Keine", "Ungerade", "Gerade"};  // TamSerialPortParity order
+const char* const kParities[] = {"Keine", "Ungerade", "Gerade"};             // TamSerialPortParity order
 const char* const kFlowControls[] = {"Keine", "RTS/CTS", "DTR/DSR", "DCD"};  // FlowControl order
 
 // Modem-line changes arrive through the port's hook at once; the poll only
@@ -92,19 +92,13 @@ void selectText(QComboBox* combo, const std::string& text) {
     combo->setCurrentIndex(combo->findText(QString::fromStdString(text)));
 }
 
-} // namespace
+}  // namespace
 
 PreferencesWindow::PreferencesWindow()
-    : DesktopWindow(QStringLiteral("Einstellungen")),
-      speed_(new QComboBox),
-      stopBits_(comboOfTexts(kStopBits)),
-      parity_(comboOfTexts(kParities)),
-      flowControl_(comboOfTexts(kFlowControls)),
-      fontColor_(comboOf(AvailableFontColors)),
-      backgroundColor_(comboOf(AvailableBackgroundColors)),
-      emulation_(new QComboBox),
-      charset_(comboOf(AvailableCharsets)),
-      poll_(new QTimer(this)) {
+        : DesktopWindow(QStringLiteral("Einstellungen")), speed_(new QComboBox), stopBits_(comboOfTexts(kStopBits)),
+          parity_(comboOfTexts(kParities)), flowControl_(comboOfTexts(kFlowControls)),
+          fontColor_(comboOf(AvailableFontColors)), backgroundColor_(comboOf(AvailableBackgroundColors)),
+          emulation_(new QComboBox), charset_(comboOf(AvailableCharsets)), poll_(new QTimer(this)) {
     build();
     poll_->setInterval(kSettingsPollMilliseconds);
     connect(poll_, &QTimer::timeout, this, &PreferencesWindow::refresh);
@@ -170,7 +164,8 @@ void PreferencesWindow::buildLineGroup(QFormLayout* form) {
 
 // Emulation, text and background colour.
 void PreferencesWindow::buildTerminalGroup(QFormLayout* form) {
-    for (std::string_view name : TerminalNames) emulation_->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    for (std::string_view name : TerminalNames)
+        emulation_->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
     form->addRow(QStringLiteral("Emulation:"), emulation_);
     form->addRow(QStringLiteral("Zeichensatz:"), charset_);
     form->addRow(QStringLiteral("Textfarbe:"), fontColor_);
@@ -299,8 +294,8 @@ void PreferencesWindow::refresh() {
         showSpeed();
         stopBits_->setCurrentIndex(p.numberOfStopBits() > 1 ? 1 : 0);
         parity_->setCurrentIndex(static_cast<int>(std::min(p.parity(), 2u)));
-        flowControl_->setCurrentIndex(p.usesRTSCTSFlowControl()    ? FlowRTSCTS
-                                      : p.usesDTRDSRFlowControl()  ? FlowDTRDSR
+        flowControl_->setCurrentIndex(p.usesRTSCTSFlowControl()      ? FlowRTSCTS
+                                      : p.usesDTRDSRFlowControl()    ? FlowDTRDSR
                                       : p.usesDCDOutputFlowControl() ? FlowDCD
                                                                      : FlowNone);
         showTerminalSettings();
@@ -406,4 +401,4 @@ QCheckBox* PreferencesWindow::indicator(const QString& line) const {
     return nullptr;
 }
 
-} // namespace zel::qt
+}  // namespace zel::qt

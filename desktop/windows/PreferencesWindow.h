@@ -103,4 +103,4 @@ private:
 // A tcp:// port: bytes only, no line settings to offer.
 bool IsRawNetworkPort(const TamSerialPort& port);
 
-} // namespace zel::qt
+}  // namespace zel::qt

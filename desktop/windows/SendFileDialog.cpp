@@ -37,7 +37,7 @@ QSpinBox* delayBox() {
     return box;
 }
 
-} // namespace
+}  // namespace
 
 SendFileDialog::SendFileDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Datei senden"));
@@ -98,7 +98,9 @@ void SendFileDialog::setDelays(int characterMs, int lineMs) {
     characterDelay_->setValue(characterMs);
     lineDelay_->setValue(lineMs);
 }
-void SendFileDialog::setLineEnds(t_LineEnds ends) { lineEnds_->setCurrentIndex(lineEnds_->findData(static_cast<int>(ends))); }
+void SendFileDialog::setLineEnds(t_LineEnds ends) {
+    lineEnds_->setCurrentIndex(lineEnds_->findData(static_cast<int>(ends)));
+}
 int SendFileDialog::progressValue() const { return progress_->value(); }
 QString SendFileDialog::statusText() const { return status_->text(); }
 
@@ -148,14 +150,20 @@ bool SendFileDialog::startSending() {
             const int value =
                 total == 0 ? kProgressSteps : static_cast<int>(std::min(sent, total) * kProgressSteps / total);
             // Checked on the main thread: a closed dialog drops the update.
-            QMetaObject::invokeMethod(qApp, [self, value] {
-                if (self) self->progress_->setValue(value);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, value] {
+                    if (self) self->progress_->setValue(value);
+                },
+                Qt::QueuedConnection);
         },
         [self](t_SendOutcome outcome, uint64_t sent) {
-            QMetaObject::invokeMethod(qApp, [self, outcome, sent] {
-                if (self) self->finished(outcome, sent);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, outcome, sent] {
+                    if (self) self->finished(outcome, sent);
+                },
+                Qt::QueuedConnection);
         });
     return true;
 }
@@ -175,9 +183,7 @@ void SendFileDialog::finished(t_SendOutcome outcome, uint64_t sent) {
         progress_->setValue(kProgressSteps);
         status_->setText(QStringLiteral("Gesendet: %1 Bytes.").arg(count));
         break;
-    case t_SendOutcome::Cancelled:
-        status_->setText(QStringLiteral("Abgebrochen nach %1 Bytes.").arg(count));
-        break;
+    case t_SendOutcome::Cancelled: status_->setText(QStringLiteral("Abgebrochen nach %1 Bytes.").arg(count)); break;
     case t_SendOutcome::Failed:
         status_->setText(QStringLiteral("Senden fehlgeschlagen nach %1 Bytes (keine Verbindung?).").arg(count));
         break;
@@ -186,4 +192,4 @@ void SendFileDialog::finished(t_SendOutcome outcome, uint64_t sent) {
     }
 }
 
-} // namespace zel::qt
+}  // namespace zel::qt

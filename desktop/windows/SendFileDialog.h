@@ -54,4 +54,4 @@ private:
     std::unique_ptr<t_FileSender> sender_;
 };
 
-} // namespace zel::qt
+}  // namespace zel::qt

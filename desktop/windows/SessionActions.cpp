@@ -18,11 +18,13 @@ namespace {
 
 QPointer<SendFileDialog> sendDialog;
 
-bool emptied(const std::string& path) { return static_cast<bool>(std::ofstream(path, std::ios::binary | std::ios::trunc)); }
+bool emptied(const std::string& path) {
+    return static_cast<bool>(std::ofstream(path, std::ios::binary | std::ios::trunc));
+}
 
 void askForCapture(QWidget* parent) {
-    const QString received = QFileDialog::getSaveFileName(parent, QStringLiteral("Mitschnitt starten"),
-                                                          QStringLiteral("mitschnitt.cap"));
+    const QString received =
+        QFileDialog::getSaveFileName(parent, QStringLiteral("Mitschnitt starten"), QStringLiteral("mitschnitt.cap"));
     if (received.isEmpty()) return;
     const QString sent = received + QStringLiteral(".gesendet");
     const auto answer = QMessageBox::question(
@@ -34,7 +36,7 @@ void askForCapture(QWidget* parent) {
                              QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.").arg(received));
 }
 
-} // namespace
+}  // namespace
 
 bool startSessionCapture(const std::string& received, const std::string& sent) {
     stopSessionCapture();
@@ -81,25 +83,16 @@ void runSessionAction(MenuRole role, QWidget* parent) {
         sendDialog->raise();
         sendDialog->activateWindow();
         break;
-    case MenuRole::StartCapture:
-        askForCapture(parent);
-        break;
+    case MenuRole::StartCapture: askForCapture(parent); break;
     case MenuRole::StopCapture:
         stopSessionCapture();
         zel::logLine("Session capture: Stopped.");
         break;
-    case MenuRole::Paste:
-        pasteToLine(QClipboard::Clipboard, parent);
-        break;
-    case MenuRole::TransferSend:
-        askToSendFiles(parent);
-        break;
-    case MenuRole::TransferReceive:
-        askToReceiveFiles(parent);
-        break;
-    default:
-        break;
+    case MenuRole::Paste: pasteToLine(QClipboard::Clipboard, parent); break;
+    case MenuRole::TransferSend: askToSendFiles(parent); break;
+    case MenuRole::TransferReceive: askToReceiveFiles(parent); break;
+    default: break;
     }
 }
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -22,4 +22,4 @@ void stopSessionCapture();
 // cannot write is shown to the user in a message box over the active window.
 void installCaptureFailureNotice();
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -1,8 +1,8 @@
 #include "desktop/windows/TransferDialogs.h"
 
-#include "desktop/windows/MainWindow.h"
 #include "desktop/platform/TestState.h"
 #include "desktop/platform/WindowMemory.h"
+#include "desktop/windows/MainWindow.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/transfer/TransferSession.h"
 
@@ -14,9 +14,9 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
@@ -111,8 +111,10 @@ public:
         for (QWidget* w : std::initializer_list<QWidget*>{file_, bar_, bytes_, speed_, elapsed_}) layout->addWidget(w);
         layout->addWidget(button_, 0, Qt::AlignRight);
         connect(button_, &QPushButton::clicked, this, [this] {
-            if (running_) s_CancelTransfer();
-            else hide();
+            if (running_)
+                s_CancelTransfer();
+            else
+                hide();
         });
         setMinimumWidth(420);
     }
@@ -122,9 +124,9 @@ public:
         button_->setText(QStringLiteral("Abbrechen"));
         const bool sending = request.Direction == TransferDirection::Send;
         const auto label = TransferProtocolInfoOf(request.Protocol).Label;
-        setWindowTitle(QStringLiteral("%1 (%2)")
-                           .arg(sending ? QStringLiteral("Datei übertragen") : QStringLiteral("Datei empfangen"),
-                                QString::fromUtf8(label.data(), static_cast<int>(label.size()))));
+        setWindowTitle(QStringLiteral("%1 (%2)").arg(sending ? QStringLiteral("Datei übertragen")
+                                                             : QStringLiteral("Datei empfangen"),
+                                                     QString::fromUtf8(label.data(), static_cast<int>(label.size()))));
         file_->setText(QStringLiteral("Datei: –"));
         bar_->setRange(0, 0);
         bytes_->setText(QStringLiteral("0 Bytes"));
@@ -146,7 +148,8 @@ public:
         }
         bytes_->setText(bytes);
         if (p.Seconds > 0)
-            speed_->setText(QStringLiteral("Geschwindigkeit: %1/s").arg(units(static_cast<double>(p.Bytes) / p.Seconds)));
+            speed_->setText(
+                QStringLiteral("Geschwindigkeit: %1/s").arg(units(static_cast<double>(p.Bytes) / p.Seconds)));
         elapsed_->setText(QStringLiteral("Zeit: %1").arg(duration(p.Seconds)));
     }
 
@@ -211,7 +214,7 @@ struct TransferForm {
     }
 };
 
-} // namespace
+}  // namespace
 
 void installFileTransfer(QWidget* mainWindow) {
     s_SetTransferObserver(std::make_shared<DesktopTransferObserver>(mainWindow));
@@ -247,7 +250,8 @@ void askToSendFiles(QWidget* parent) {
     request.Direction = TransferDirection::Send;
     for (int i = 0; i < files->count(); ++i) request.Files.push_back(files->item(i)->text().toStdString());
     if (!TransferProtocolInfoOf(protocol).CarriesNames && request.Files.size() > 1) {
-        QMessageBox::warning(parent, title, QStringLiteral("XMODEM überträgt nur eine Datei; bitte YMODEM oder ZMODEM wählen."));
+        QMessageBox::warning(parent, title,
+                             QStringLiteral("XMODEM überträgt nur eine Datei; bitte YMODEM oder ZMODEM wählen."));
         return;
     }
     remember(protocol, {});
@@ -270,7 +274,8 @@ void askToReceiveFiles(QWidget* parent) {
     showName();
     QObject::connect(form.protocol, &QComboBox::currentIndexChanged, &form.dialog, showName);
     QObject::connect(choose, &QPushButton::clicked, &form.dialog, [&] {
-        const QString picked = QFileDialog::getExistingDirectory(&form.dialog, QStringLiteral("Wählen"), folder->text());
+        const QString picked =
+            QFileDialog::getExistingDirectory(&form.dialog, QStringLiteral("Wählen"), folder->text());
         if (!picked.isEmpty()) folder->setText(picked);
     });
     if (form.dialog.exec() != QDialog::Accepted) return;
@@ -288,4 +293,4 @@ void askToReceiveFiles(QWidget* parent) {
     if (TamSerialPortPtr port = connectedPort(parent, title)) s_StartTransfer(port, request);
 }
 
-} // namespace zel::qt
+}  // namespace zel::qt

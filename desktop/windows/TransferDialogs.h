@@ -14,4 +14,4 @@ void installFileTransfer(QWidget* mainWindow);
 void askToSendFiles(QWidget* parent);
 void askToReceiveFiles(QWidget* parent);
 
-} // namespace zel::qt
+}  // namespace zel::qt

@@ -31,7 +31,7 @@ std::array<BlendTable, 256> tables;
 std::array<std::atomic<bool>, 256> built{};
 std::mutex buildMutex;
 
-} // namespace
+}  // namespace
 
 const BlendTable& blendTable(unsigned fg, unsigned bg) {
     const unsigned pair = (fg & 15) << 4 | (bg & 15);
@@ -45,4 +45,4 @@ const BlendTable& blendTable(unsigned fg, unsigned bg) {
     return tables[pair];
 }
 
-} // namespace zel::text
+}  // namespace zel::text

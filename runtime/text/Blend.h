@@ -12,14 +12,14 @@ constexpr int blendChannel(int a, int background, int foreground) {
 }
 
 struct BlendTable {
-    uint8_t rgb[256][4];    // red, green, blue, 0 (four bytes for whole-word stores)
-    uint8_t grey[256];      // depths 8 and 16: blend of the two grey values
-    uint8_t nibble[256];    // depth 4: nearest palette index of the blended colour
-    uint8_t bit[256];       // depth 1: 1 when the blended channels average 128 or more
+    uint8_t rgb[256][4];  // red, green, blue, 0 (four bytes for whole-word stores)
+    uint8_t grey[256];    // depths 8 and 16: blend of the two grey values
+    uint8_t nibble[256];  // depth 4: nearest palette index of the blended colour
+    uint8_t bit[256];     // depth 1: 1 when the blended channels average 128 or more
 };
 
 // The table of foreground index fg over background index bg (both 0..15),
 // built on first use; safe from any thread.
 const BlendTable& blendTable(unsigned fg, unsigned bg);
 
-} // namespace zel::text
+}  // namespace zel::text

@@ -56,7 +56,7 @@ void writeToStdout(uint32_t code) {
 
 namespace {
 std::atomic<t_CursorReportHook> cursorReportHook{nullptr};
-} // namespace
+}  // namespace
 
 void Deferred::flush() {
     if (report) {
@@ -70,7 +70,9 @@ void Deferred::flush() {
     border.reset();
     window = nullptr;
     if (!target) return;
-    auto apply = [target, c] { zel::platform().setBackgroundColor(target, zel::RGBA{c.Alpha, c.Red, c.Green, c.Blue}); };
+    auto apply = [target, c] {
+        zel::platform().setBackgroundColor(target, zel::RGBA{c.Alpha, c.Red, c.Green, c.Blue});
+    };
     // A caller that holds the runtime lock itself cannot wait for the main
     // thread (it renders under that lock): hand the work over without waiting.
     if (zel::runtimeLocksHeld() > 0 && !zel::isMainThread())
@@ -79,6 +81,6 @@ void Deferred::flush() {
         zel::onMain(apply);
 }
 
-} // namespace zel::text
+}  // namespace zel::text
 
 void t_SetCursorReportHook(t_CursorReportHook hook) { zel::text::cursorReportHook.store(hook); }

@@ -17,7 +17,7 @@ void colorBorder(t_Window& w, int64_t index, Deferred& later) {
     later.window = w.Window;
 }
 
-} // namespace zel::text
+}  // namespace zel::text
 
 namespace {
 
@@ -29,11 +29,17 @@ void withRecord(uint8_t n, const char* name, Op op) {
     if (t_Window* w = recordWindow(n, name)) op(*w);
 }
 
-} // namespace
+}  // namespace
 
-void t_Inverse(uint8_t n) { withRecord(n, "t_Inverse", [](t_Window& w) { w.TextInverse = true; }); }
-void t_Normal(uint8_t n) { withRecord(n, "t_Normal", [](t_Window& w) { w.TextInverse = false; }); }
-void t_Reverse(uint8_t n) { withRecord(n, "t_Reverse", [](t_Window& w) { w.TextInverse = !w.TextInverse; }); }
+void t_Inverse(uint8_t n) {
+    withRecord(n, "t_Inverse", [](t_Window& w) { w.TextInverse = true; });
+}
+void t_Normal(uint8_t n) {
+    withRecord(n, "t_Normal", [](t_Window& w) { w.TextInverse = false; });
+}
+void t_Reverse(uint8_t n) {
+    withRecord(n, "t_Reverse", [](t_Window& w) { w.TextInverse = !w.TextInverse; });
+}
 
 void t_Color(uint8_t n, int64_t foreground) {
     withRecord(n, "t_Color", [foreground](t_Window& w) { setForeground(w, foreground); });

@@ -38,7 +38,7 @@ void lineUp(uint8_t n, t_Window& w) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void cr(uint8_t n, t_Window& w) {
     expectRuntimeLock();
@@ -145,7 +145,7 @@ void invertRect(uint8_t n, t_Window& w, int64_t c1, int64_t l1, int64_t c2, int6
 
 void cursorDraw(uint8_t n, t_Window& w) { invertRect(n, w, w.TextHpos, w.TextVpos, w.TextHpos, w.TextVpos); }
 
-} // namespace zel::text
+}  // namespace zel::text
 
 namespace {
 
@@ -158,18 +158,38 @@ void withTextWindow(uint8_t n, const char* name, Op op) {
     if (t_Window* w = textWindow(n, name)) op(*w);
 }
 
-} // namespace
+}  // namespace
 
-void t_Cr(uint8_t n) { withTextWindow(n, "t_Cr", [n](t_Window& w) { cr(n, w); }); }
-void t_CursorHome(uint8_t n) { withTextWindow(n, "t_CursorHome", [](t_Window& w) { cursorHome(w); }); }
-void t_CursorEnd(uint8_t n) { withTextWindow(n, "t_CursorEnd", [](t_Window& w) { cursorEnd(w); }); }
-void t_CursorUp(uint8_t n) { withTextWindow(n, "t_CursorUp", [n](t_Window& w) { cursorUp(n, w); }); }
-void t_CursorDown(uint8_t n) { withTextWindow(n, "t_CursorDown", [n](t_Window& w) { cursorDown(n, w); }); }
-void t_CursorLeft(uint8_t n) { withTextWindow(n, "t_CursorLeft", [n](t_Window& w) { cursorLeft(n, w); }); }
-void t_CursorRight(uint8_t n) { withTextWindow(n, "t_CursorRight", [n](t_Window& w) { cursorRight(n, w); }); }
-void t_Htab(uint8_t n, int64_t column) { withTextWindow(n, "t_Htab", [column](t_Window& w) { htab(w, column); }); }
-void t_Vtab(uint8_t n, int64_t line) { withTextWindow(n, "t_Vtab", [line](t_Window& w) { vtab(w, line); }); }
-void t_ClearEndOfLine(uint8_t n) { withTextWindow(n, "t_ClearEndOfLine", [n](t_Window& w) { clearEndOfLine(n, w); }); }
+void t_Cr(uint8_t n) {
+    withTextWindow(n, "t_Cr", [n](t_Window& w) { cr(n, w); });
+}
+void t_CursorHome(uint8_t n) {
+    withTextWindow(n, "t_CursorHome", [](t_Window& w) { cursorHome(w); });
+}
+void t_CursorEnd(uint8_t n) {
+    withTextWindow(n, "t_CursorEnd", [](t_Window& w) { cursorEnd(w); });
+}
+void t_CursorUp(uint8_t n) {
+    withTextWindow(n, "t_CursorUp", [n](t_Window& w) { cursorUp(n, w); });
+}
+void t_CursorDown(uint8_t n) {
+    withTextWindow(n, "t_CursorDown", [n](t_Window& w) { cursorDown(n, w); });
+}
+void t_CursorLeft(uint8_t n) {
+    withTextWindow(n, "t_CursorLeft", [n](t_Window& w) { cursorLeft(n, w); });
+}
+void t_CursorRight(uint8_t n) {
+    withTextWindow(n, "t_CursorRight", [n](t_Window& w) { cursorRight(n, w); });
+}
+void t_Htab(uint8_t n, int64_t column) {
+    withTextWindow(n, "t_Htab", [column](t_Window& w) { htab(w, column); });
+}
+void t_Vtab(uint8_t n, int64_t line) {
+    withTextWindow(n, "t_Vtab", [line](t_Window& w) { vtab(w, line); });
+}
+void t_ClearEndOfLine(uint8_t n) {
+    withTextWindow(n, "t_ClearEndOfLine", [n](t_Window& w) { clearEndOfLine(n, w); });
+}
 void t_ClearEndOfWindow(uint8_t n) {
     withTextWindow(n, "t_ClearEndOfWindow", [n](t_Window& w) { clearEndOfWindow(n, w); });
 }
@@ -193,4 +213,6 @@ void t_InvertRect(uint8_t n, int64_t c1, int64_t l1, int64_t c2, int64_t l2) {
     if (t_Window* w = textWindow(n, "t_InvertRect")) invertRect(n, *w, c1, l1, c2, l2);
 }
 
-void t_CursorDraw(uint8_t n) { withTextWindow(n, "t_CursorDraw", [n](t_Window& w) { cursorDraw(n, w); }); }
+void t_CursorDraw(uint8_t n) {
+    withTextWindow(n, "t_CursorDraw", [n](t_Window& w) { cursorDraw(n, w); });
+}

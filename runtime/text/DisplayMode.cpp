@@ -51,7 +51,7 @@ bool escapeCommand(uint8_t n, t_Window& w, int64_t c, t_DisplayResult& r, Deferr
     return true;
 }
 
-} // namespace
+}  // namespace
 
 t_DisplayResult applyDisplayMode(uint8_t n, t_Window& w, uint32_t code, Deferred& later) {
     const int64_t c = code;
@@ -61,8 +61,10 @@ t_DisplayResult applyDisplayMode(uint8_t n, t_Window& w, uint32_t code, Deferred
         if (c >= 32 && c <= 127) r.Code = c + 128;
         break;
     case kModeControlGlyphs:
-        if (c >= 64 && c <= 95) r.Code = c - 64;
-        else if (c >= 96 && c <= 127) r.Code = c + 32;
+        if (c >= 64 && c <= 95)
+            r.Code = c - 64;
+        else if (c >= 96 && c <= 127)
+            r.Code = c + 32;
         break;
     case kModeInverseControls:  // control characters shown as inverse letters, for this character only
         if (c <= 31) {
@@ -92,7 +94,7 @@ t_DisplayResult applyDisplayMode(uint8_t n, t_Window& w, uint32_t code, Deferred
     return r;
 }
 
-} // namespace zel::text
+}  // namespace zel::text
 
 t_DisplayResult t_ApplyDisplayMode(uint8_t n, uint32_t code) {
     zel::text::Deferred later;

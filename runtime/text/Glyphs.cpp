@@ -93,8 +93,8 @@ void drawDepth1(const t_Window& w, const Cell& c, const BlendTable& t) {
 // bytes per pixel with nothing in them to keep, so every cell gets the same bytes.
 bool copyableRun(const t_Window& w, uint8_t code, int64_t c1, int64_t c2, int64_t line) {
     const t_Font& f = w.Font;
-    return w.TextRedirectOutput == 1 && usable(w) && f.present() && (w.BitDepth == 24 || w.BitDepth == 8) &&
-           c1 >= 1 && c1 < c2 && line >= 1 && cellsFit(c2, f.Width, w.Width) && cellsFit(line, f.Height, w.Height) &&
+    return w.TextRedirectOutput == 1 && usable(w) && f.present() && (w.BitDepth == 24 || w.BitDepth == 8) && c1 >= 1 &&
+           c1 < c2 && line >= 1 && cellsFit(c2, f.Width, w.Width) && cellsFit(line, f.Height, w.Height) &&
            f.Format == kFontFormatGrey && f.Start <= code && code <= f.End &&
            (int64_t{code} + 1) * f.Width * f.Height <= static_cast<int64_t>(f.Data.size());
 }
@@ -110,7 +110,7 @@ bool laggingRun(const t_Window& w, uint8_t code, int64_t c1, int64_t c2, int64_t
 
 void printSymbolAt(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line, bool lag);
 
-} // namespace
+}  // namespace
 
 void drawGlyph(const t_Window& w, uint8_t code, unsigned fg, unsigned bg, int64_t column, int64_t line) {
     const t_Font& f = w.Font;
@@ -136,7 +136,8 @@ void printSymbolRun(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_
     if (laggingRun(w, code, c1, c2, line)) {
         printSymbolAt(n, w, code, colour, c1, line, true);
         std::memset(Memory + w.TextMemoryStart + index, code, static_cast<size_t>(c2 - c1 + 1));
-        std::memset(Memory + w.colourPlaneStart() + index, Memory[w.colourPlaneStart() + index], static_cast<size_t>(c2 - c1 + 1));
+        std::memset(Memory + w.colourPlaneStart() + index, Memory[w.colourPlaneStart() + index],
+                    static_cast<size_t>(c2 - c1 + 1));
         notePrinted(n, w, c1, c2, line);
         return;
     }
@@ -149,12 +150,14 @@ void printSymbolRun(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_
     printSymbolAt(n, w, code, colour, c1, line, false);
     const int64_t bytesPerPixel = w.BitDepth / 8;
     const int64_t cellBytes = w.Font.Width * bytesPerPixel, runBytes = (c2 - c1 + 1) * cellBytes;
-    uint8_t* row = Memory + w.MemoryStart + ((line - 1) * w.Font.Height * w.Width + (c1 - 1) * w.Font.Width) * bytesPerPixel;
+    uint8_t* row =
+        Memory + w.MemoryStart + ((line - 1) * w.Font.Height * w.Width + (c1 - 1) * w.Font.Width) * bytesPerPixel;
     for (int64_t r = 0; r < w.Font.Height; ++r, row += w.Width * bytesPerPixel)
         for (int64_t done = cellBytes; done < runBytes; done *= 2)
             std::memcpy(row + done, row, static_cast<size_t>(std::min(done, runBytes - done)));
     std::memset(Memory + w.TextMemoryStart + index, code, static_cast<size_t>(c2 - c1 + 1));
-    std::memset(Memory + w.colourPlaneStart() + index, Memory[w.colourPlaneStart() + index], static_cast<size_t>(c2 - c1 + 1));
+    std::memset(Memory + w.colourPlaneStart() + index, Memory[w.colourPlaneStart() + index],
+                static_cast<size_t>(c2 - c1 + 1));
 }
 
 void printSymbol(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line) {
@@ -176,8 +179,8 @@ void printSymbolAt(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t
     }
     const t_Font& f = w.Font;
     if (column < 1 || line < 1 || !cellsFit(column, f.Width, w.Width) || !cellsFit(line, f.Height, w.Height)) {
-        zel::logLine("t_PrintSymbol: Window #" + std::to_string(n) + " illegal coordinates (x = " +
-                     std::to_string(column) + ", y = " + std::to_string(line) + ").");
+        zel::logLine("t_PrintSymbol: Window #" + std::to_string(n) +
+                     " illegal coordinates (x = " + std::to_string(column) + ", y = " + std::to_string(line) + ").");
         return;
     }
     unsigned fg = colour >> 4, bg = colour & 15;
@@ -205,9 +208,9 @@ void printSymbolAt(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t
     t_MarkWindowChanged(n);
 }
 
-} // namespace
+}  // namespace
 
-} // namespace zel::text
+}  // namespace zel::text
 
 void t_PrintSymbol(uint8_t n, uint8_t code, uint8_t colour, int64_t column, int64_t line) {
     if (n > 7) {

@@ -27,9 +27,9 @@ struct Shape {
 };
 
 Shape shapeOf(const t_Window& w) {
-    return {w.MemoryStart, w.Width,       w.Height,       w.BitDepth,     w.TextWidth,      w.TextHeight,
-            w.TextMemoryStart, w.TextMemoryEnd, w.Font.Width, w.Font.Height, w.Font.Format,
-            w.Font.Start,  w.Font.End,    w.Font.Data.data(), w.Font.Data.size()};
+    return {w.MemoryStart, w.Width,           w.Height,        w.BitDepth,         w.TextWidth,
+            w.TextHeight,  w.TextMemoryStart, w.TextMemoryEnd, w.Font.Width,       w.Font.Height,
+            w.Font.Format, w.Font.Start,      w.Font.End,      w.Font.Data.data(), w.Font.Data.size()};
 }
 
 struct Lag {
@@ -87,7 +87,8 @@ void applyShift(const t_Window& w, const Lag& lag) {
     const int64_t k = std::min(lag.shift, height);
     uint8_t* base = Memory + w.MemoryStart;
     if (k < height)
-        std::memmove(base + (fl - 1) * lineBytes, base + (fl - 1 + k) * lineBytes, static_cast<size_t>((height - k) * lineBytes));
+        std::memmove(base + (fl - 1) * lineBytes, base + (fl - 1 + k) * lineBytes,
+                     static_cast<size_t>((height - k) * lineBytes));
     if (w.BitDepth == 16 || w.BitDepth == 32)
         for (int64_t l = std::max(fl, ll - k + 1); l < ll; ++l)
             std::memcpy(base + (l - 1) * lineBytes, base + (ll - 1) * lineBytes, static_cast<size_t>(lineBytes));
@@ -123,13 +124,13 @@ void catchUp(uint8_t n) {
     lag.shift = 0;
 }
 
-} // namespace
+}  // namespace
 
 bool glyphDrawn(const t_Window& w, uint8_t code) {
     const t_Font& f = w.Font;
     const int64_t cellBytes = f.Width * f.Height;
-    return f.Format == kFontFormatGrey && f.Start <= code && code <= f.End && knownDepth(w.BitDepth) &&
-           cellBytes > 0 && (int64_t{code} + 1) * cellBytes <= static_cast<int64_t>(f.Data.size());
+    return f.Format == kFontFormatGrey && f.Start <= code && code <= f.End && knownDepth(w.BitDepth) && cellBytes > 0 &&
+           (int64_t{code} + 1) * cellBytes <= static_cast<int64_t>(f.Data.size());
 }
 
 bool mayLag(const t_Window& w) { return w.LazyPixels && t_PixelsMayLagHere(); }
@@ -147,7 +148,8 @@ bool scrollUpLagging(uint8_t n, t_Window& w, int64_t fl, int64_t ll, int64_t lin
     const int64_t W = w.TextWidth, cells = W * w.TextHeight;
     // Whole pixel rows that belong to the text lines alone, planes inside the
     // text block, and a blank line that is printed in full (applyShift relies on it).
-    const bool rows = lines >= 1 && mayLag(w) && w.TextRedirectOutput == 1 && glyphDrawn(w, 32) && knownDepth(w.BitDepth) && gw > 0 && gh > 0 && w.Width == W * gw &&
+    const bool rows = lines >= 1 && mayLag(w) && w.TextRedirectOutput == 1 && glyphDrawn(w, 32) &&
+                      knownDepth(w.BitDepth) && gw > 0 && gh > 0 && w.Width == W * gw &&
                       (w.Width * w.BitDepth) % 8 == 0 && w.TextHeight * gh <= w.Height &&
                       cells <= (w.TextMemoryEnd - w.TextMemoryStart + 1) / 2 &&
                       w.MemoryStart + w.Width * w.BitDepth / 8 * w.Height <= w.MemoryEnd + 1;
@@ -158,8 +160,10 @@ bool scrollUpLagging(uint8_t n, t_Window& w, int64_t fl, int64_t ll, int64_t lin
     // Lines scrolled past the whole window leave it as one window's worth does.
     const int64_t height = ll - fl + 1, k = std::min(lines, height);
     const int64_t moved = (height - k) * W;
-    std::memmove(Memory + w.colourPlaneStart() + (fl - 1) * W, Memory + w.colourPlaneStart() + (fl - 1 + k) * W, static_cast<size_t>(moved));
-    std::memmove(Memory + w.TextMemoryStart + (fl - 1) * W, Memory + w.TextMemoryStart + (fl - 1 + k) * W, static_cast<size_t>(moved));
+    std::memmove(Memory + w.colourPlaneStart() + (fl - 1) * W, Memory + w.colourPlaneStart() + (fl - 1 + k) * W,
+                 static_cast<size_t>(moved));
+    std::memmove(Memory + w.TextMemoryStart + (fl - 1) * W, Memory + w.TextMemoryStart + (fl - 1 + k) * W,
+                 static_cast<size_t>(moved));
     std::rotate(lag.slot.begin() + (fl - 1), lag.slot.begin() + (fl - 1 + k), lag.slot.begin() + ll);
     for (int64_t l = ll - k + 1; l <= ll; ++l) clearRow(lag, lag.slot[l - 1]);
     lag.shiftFirst = fl;
@@ -174,7 +178,7 @@ void catchUpPixels(uint8_t n) {
     if (n < lags.size() && lags[n].active) catchUp(n);
 }
 
-} // namespace zel::text
+}  // namespace zel::text
 
 void t_SyncAllPixels() {
     if (!zel::text::anyLag) return;

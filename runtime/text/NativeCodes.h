@@ -52,32 +52,33 @@ inline constexpr uint8_t kEscTextColourLast = kEscTextColour + 15;
 // the region, a reverse line feed (kCtrlUp) at its top line scrolls it down.
 // Without a region (the default) the whole text window scrolls as before.
 enum : uint8_t {
-    kEscInsertLines = 128,      // (n) blank lines at the cursor line; the lines below move down within the region
-    kEscDeleteLines = 129,      // (n) lines at the cursor line; the lines below move up, blanks enter at the region's bottom
-    kEscInsertCells = 130,      // (n) blank cells at the cursor; the rest of the line moves right, its end falls off
-    kEscDeleteCells = 131,      // (n) cells at the cursor; the rest of the line moves left, blanks at its end
-    kEscEraseCells = 132,       // (n) cells from the cursor blanked; nothing moves
-    kEscScrollRegionUp = 133,   // (n) the region up by n lines; the cursor stays
-    kEscScrollRegionDown = 134, // (n) the region down by n lines; the cursor stays
-    kEscRegionTop = 135,        // (n) first line of the region, counted from the text window's first; 0 = that line
-    kEscRegionBottom = 136,     // (n) last line of the region, the same way; 0 = the text window's last line
-    kEscGotoLine = 137,         // (n) cursor to line n of the text window (held inside it)
-    kEscGotoColumn = 138,       // (n) cursor to column n of the text window (held inside it)
-    kEscUpBy = 139,             // (n) up, stopping at the region's top (or the text window's when above it)
-    kEscDownBy = 140,           // (n) down, stopping at the region's bottom (or the text window's when below it)
-    kEscRightBy = 141,          // (n) right, stopping at the last column
-    kEscLeftBy = 142,           // (n) left, stopping at the first column
-    kEscTabForward = 143,       // (n) to the n-th next tab stop, or the last column
-    kEscTabBackward = 144,      // (n) to the n-th previous tab stop, or the first column
-    kEscTabSet = 145,           // a tab stop at the cursor's column (every 8 columns until the first change)
-    kEscTabClear = 146,         // (n) 0: the stop at the cursor's column; 3: every stop
-    kEscSaveCursor = 147,       // the cursor's place, colour and inverse flag
-    kEscRestoreCursor = 148,    // back to what was saved (home when nothing was)
-    kEscSaveScreen = 149,       // the text screen's cells and the cursor, kept aside (one copy per window)
-    kEscRestoreScreen = 150,    // the kept cells drawn again and the cursor put back; nothing when none kept
-    kEscWrapMode = 151,         // (n) what printing in the last column does: one of kWrap* below
-    kEscReportCursor = 152,     // (n) the cursor's line and column to the report hook; n: one of kReportFrom* below
-    kEscEraseBefore = 153,      // (n) blanks up to and with the cursor: 1 from the line's start, 2 from the window's
+    kEscInsertLines = 128,  // (n) blank lines at the cursor line; the lines below move down within the region
+    kEscDeleteLines =
+        129,  // (n) lines at the cursor line; the lines below move up, blanks enter at the region's bottom
+    kEscInsertCells = 130,       // (n) blank cells at the cursor; the rest of the line moves right, its end falls off
+    kEscDeleteCells = 131,       // (n) cells at the cursor; the rest of the line moves left, blanks at its end
+    kEscEraseCells = 132,        // (n) cells from the cursor blanked; nothing moves
+    kEscScrollRegionUp = 133,    // (n) the region up by n lines; the cursor stays
+    kEscScrollRegionDown = 134,  // (n) the region down by n lines; the cursor stays
+    kEscRegionTop = 135,         // (n) first line of the region, counted from the text window's first; 0 = that line
+    kEscRegionBottom = 136,      // (n) last line of the region, the same way; 0 = the text window's last line
+    kEscGotoLine = 137,          // (n) cursor to line n of the text window (held inside it)
+    kEscGotoColumn = 138,        // (n) cursor to column n of the text window (held inside it)
+    kEscUpBy = 139,              // (n) up, stopping at the region's top (or the text window's when above it)
+    kEscDownBy = 140,            // (n) down, stopping at the region's bottom (or the text window's when below it)
+    kEscRightBy = 141,           // (n) right, stopping at the last column
+    kEscLeftBy = 142,            // (n) left, stopping at the first column
+    kEscTabForward = 143,        // (n) to the n-th next tab stop, or the last column
+    kEscTabBackward = 144,       // (n) to the n-th previous tab stop, or the first column
+    kEscTabSet = 145,            // a tab stop at the cursor's column (every 8 columns until the first change)
+    kEscTabClear = 146,          // (n) 0: the stop at the cursor's column; 3: every stop
+    kEscSaveCursor = 147,        // the cursor's place, colour and inverse flag
+    kEscRestoreCursor = 148,     // back to what was saved (home when nothing was)
+    kEscSaveScreen = 149,        // the text screen's cells and the cursor, kept aside (one copy per window)
+    kEscRestoreScreen = 150,     // the kept cells drawn again and the cursor put back; nothing when none kept
+    kEscWrapMode = 151,          // (n) what printing in the last column does: one of kWrap* below
+    kEscReportCursor = 152,      // (n) the cursor's line and column to the report hook; n: one of kReportFrom* below
+    kEscEraseBefore = 153,       // (n) blanks up to and with the cursor: 1 from the line's start, 2 from the window's
     kEscFirstScreenCommand = kEscInsertLines,
     kEscLastScreenCommand = kEscEraseBefore,
 };

@@ -5,7 +5,7 @@
 namespace {
 std::atomic<const std::atomic<bool>*> keyPendingFlag{nullptr};
 std::atomic<void (*)(int64_t, bool)> pauseAction{nullptr};
-} // namespace
+}  // namespace
 
 void t_InstallOutputPause(const std::atomic<bool>* keyPending, void (*pause)(int64_t, bool)) {
     pauseAction.store(pause);
@@ -23,4 +23,4 @@ void pauseOutputOnKey(int64_t key) {
     if (void (*pause)(int64_t, bool) = pauseAction.load()) pause(key, true);
 }
 
-} // namespace zel::text
+}  // namespace zel::text

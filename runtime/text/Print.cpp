@@ -76,8 +76,9 @@ void printOne(uint8_t n, t_Window& w, uint32_t c, Deferred& later) {
 // the text screen. Printing them one by one would store exactly the same.
 int64_t plainRunRoom(const t_Window& w) {
     const t_Font& f = w.Font;
-    if (w.TextDisplayMode != kModePlain || w.TextWrapPending || w.TextRedirectOutput != 1 || !mayLag(w) || !glyphDrawn(w, 255) ||
-        f.Start > 32 || w.TextHpos < 1 || w.TextLastColumn > w.TextWidth || w.TextVpos < 1 || w.TextVpos > w.TextHeight)
+    if (w.TextDisplayMode != kModePlain || w.TextWrapPending || w.TextRedirectOutput != 1 || !mayLag(w) ||
+        !glyphDrawn(w, 255) || f.Start > 32 || w.TextHpos < 1 || w.TextLastColumn > w.TextWidth || w.TextVpos < 1 ||
+        w.TextVpos > w.TextHeight)
         return 0;
     int64_t right, bottom;
     if (__builtin_mul_overflow(w.TextLastColumn, f.Width, &right) || right > w.Width ||
@@ -190,7 +191,7 @@ int64_t tabSteps(const t_Window& w, int64_t count) {
     return settled + (count - settled) % period;
 }
 
-} // namespace
+}  // namespace
 
 void performControl(uint8_t n, t_Window& w, uint32_t code) {
     expectRuntimeLock();
@@ -224,7 +225,7 @@ void printTab(uint8_t n, t_Window& w, int64_t column, uint32_t code, Deferred& l
     for (int64_t k = tabSteps(w, count); k >= 1; --k) printChar(n, w, code, later);
 }
 
-} // namespace zel::text
+}  // namespace zel::text
 
 using namespace zel::text;
 
@@ -246,7 +247,7 @@ size_t takeLines(uint8_t n, t_Window& w, std::span<const uint8_t> bytes, size_t&
     return count;
 }
 
-} // namespace
+}  // namespace
 
 void t_Print(uint8_t n, std::string_view text) {
     size_t i = 0;

@@ -18,8 +18,8 @@ enum class Step : uint8_t { Stop, Glyph, NextLine, LineDown, ColumnOne };
 
 constexpr std::array<Step, 32> kControlSteps = [] {
     std::array<Step, 32> a{};
-    a[kCtrlReturn] = Step::NextLine;   // column one of the next line
-    a[kCtrlDown] = Step::LineDown;     // the next line, same column
+    a[kCtrlReturn] = Step::NextLine;  // column one of the next line
+    a[kCtrlDown] = Step::LineDown;    // the next line, same column
     a[kCtrlColumnOne] = Step::ColumnOne;
     return a;
 }();
@@ -30,9 +30,9 @@ Step stepOf(uint8_t code, unsigned limit) {
 }
 
 struct Walk {
-    size_t used = 0;    // codes of the stretch
-    int64_t lines = 0;  // line moves, each one scroll
-    int64_t column = 0; // the cursor's column after it
+    size_t used = 0;     // codes of the stretch
+    int64_t lines = 0;   // line moves, each one scroll
+    int64_t column = 0;  // the cursor's column after it
 };
 
 // Follows the cursor over the stretch from its column on. Each run of glyphs
@@ -73,15 +73,15 @@ bool stretchFits(const t_Window& w) {
     // A scroll region or another wrap rule moves the cursor differently: the
     // line-by-line path handles those.
     if (w.TextDisplayMode != kModePlain || w.TextRedirectOutput != 1 || !glyphDrawn(w, 255) || f.Start > 32 ||
-        regionSet(w) || w.TextWrap != kWrapAtOnce || w.TextWrapPending ||
-        w.TextVpos != w.TextLastLine || w.TextHpos < w.TextFirstColumn || w.TextHpos > w.TextLastColumn)
+        regionSet(w) || w.TextWrap != kWrapAtOnce || w.TextWrapPending || w.TextVpos != w.TextLastLine ||
+        w.TextHpos < w.TextFirstColumn || w.TextHpos > w.TextLastColumn)
         return false;
     int64_t right, bottom;
     return !__builtin_mul_overflow(w.TextLastColumn, f.Width, &right) && right <= w.Width &&
            !__builtin_mul_overflow(w.TextLastLine, f.Height, &bottom) && bottom <= w.Height;
 }
 
-} // namespace
+}  // namespace
 
 size_t printPlainLines(uint8_t n, t_Window& w, std::span<const uint8_t> codes, unsigned limit) {
     expectRuntimeLock();
@@ -106,4 +106,4 @@ size_t printPlainLines(uint8_t n, t_Window& w, std::span<const uint8_t> codes, u
     return ahead.used;
 }
 
-} // namespace zel::text
+}  // namespace zel::text

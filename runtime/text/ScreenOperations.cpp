@@ -84,8 +84,10 @@ void shiftLines(uint8_t n, t_Window& w, int64_t count, bool insert) {
     if (line < top || line > bottom) return;
     const int64_t k = std::min(atLeastOne(count), bottom - line + 1);
     for (int64_t i = 0; i < k; ++i) {
-        if (insert) scrollLinesDown(n, w, line, bottom);
-        else scrollLinesUp(n, w, line, bottom);
+        if (insert)
+            scrollLinesDown(n, w, line, bottom);
+        else
+            scrollLinesUp(n, w, line, bottom);
     }
 }
 
@@ -93,14 +95,17 @@ void scrollRegion(uint8_t n, t_Window& w, int64_t count, bool up) {
     const int64_t top = regionTop(w), bottom = regionBottom(w);
     const int64_t k = std::min(atLeastOne(count), bottom - top + 1);
     for (int64_t i = 0; i < k; ++i) {
-        if (up) scrollLinesUp(n, w, top, bottom);
-        else scrollLinesDown(n, w, top, bottom);
+        if (up)
+            scrollLinesUp(n, w, top, bottom);
+        else
+            scrollLinesDown(n, w, top, bottom);
     }
 }
 
 // A line or column counted from the text window's first, held inside it.
 int64_t windowLine(const t_Window& w, int64_t line) {
-    return std::clamp(w.TextFirstLine + atLeastOne(line) - 1, w.TextFirstLine, std::max(w.TextFirstLine, w.TextLastLine));
+    return std::clamp(w.TextFirstLine + atLeastOne(line) - 1, w.TextFirstLine,
+                      std::max(w.TextFirstLine, w.TextLastLine));
 }
 int64_t windowColumn(const t_Window& w, int64_t column) {
     return std::clamp(w.TextFirstColumn + atLeastOne(column) - 1, w.TextFirstColumn,
@@ -257,7 +262,7 @@ bool cellsUsable(const t_Window& w) {
            w.TextWidth * w.TextHeight <= (w.TextMemoryEnd - w.TextMemoryStart + 1) / 2;
 }
 
-} // namespace
+}  // namespace
 
 bool regionSet(const t_Window& w) {
     return w.TextRegionTop != 0 && w.TextRegionTop >= w.TextFirstLine && w.TextRegionTop < w.TextRegionBottom &&
@@ -322,4 +327,4 @@ void forgetScreenState(uint8_t n) {
     if (n < states.size()) states[n] = ScreenState{};
 }
 
-} // namespace zel::text
+}  // namespace zel::text

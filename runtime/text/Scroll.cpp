@@ -94,7 +94,7 @@ void scroll(uint8_t n, t_Window& w, Direction d, int64_t fl, int64_t ll) {
     blankLine(n, w, d == Direction::Up ? ll : fl);
 }
 
-} // namespace
+}  // namespace
 
 void scrollUp(uint8_t n, t_Window& w) { scroll(n, w, Direction::Up, w.TextFirstLine, w.TextLastLine); }
 void scrollDown(uint8_t n, t_Window& w) { scroll(n, w, Direction::Down, w.TextFirstLine, w.TextLastLine); }
@@ -108,11 +108,12 @@ bool scrollUpLines(uint8_t n, t_Window& w, int64_t lines) {
     if (!usable(w) || w.ScrollLock || !insideScreen(w, w.TextFirstLine, w.TextLastLine) || !wholeWidth(w) ||
         !scrollUpLagging(n, w, w.TextFirstLine, w.TextLastLine, lines))
         return false;
-    for (int64_t l = std::max(w.TextFirstLine, w.TextLastLine - lines + 1); l <= w.TextLastLine; ++l) blankLine(n, w, l);
+    for (int64_t l = std::max(w.TextFirstLine, w.TextLastLine - lines + 1); l <= w.TextLastLine; ++l)
+        blankLine(n, w, l);
     return true;
 }
 
-} // namespace zel::text
+}  // namespace zel::text
 
 void t_ScrollUp(uint8_t n) {
     if (n > 7) {

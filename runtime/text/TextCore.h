@@ -150,4 +150,4 @@ void colorBorder(t_Window& w, int64_t index, Deferred& later);
 bool outputKeyPending();
 void pauseOutputOnKey(int64_t key);
 
-} // namespace zel::text
+}  // namespace zel::text

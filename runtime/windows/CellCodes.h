@@ -34,8 +34,19 @@ enum : uint8_t {
 
 // The eleven line shapes, in the order of their cells from kCellLightFirst
 // (and kCellHeavyFirst).
-enum class CellLine : uint8_t { Horizontal, Vertical, DownRight, DownLeft, UpRight, UpLeft, VerticalRight,
-                                VerticalLeft, DownHorizontal, UpHorizontal, Cross };
+enum class CellLine : uint8_t {
+    Horizontal,
+    Vertical,
+    DownRight,
+    DownLeft,
+    UpRight,
+    UpLeft,
+    VerticalRight,
+    VerticalLeft,
+    DownHorizontal,
+    UpHorizontal,
+    Cross
+};
 inline constexpr int kCellLineShapes = 11;
 
 namespace cellcodes_detail {
@@ -44,15 +55,14 @@ namespace cellcodes_detail {
 // ┌ ┐ └ ┘, e f g i tees ├ ┤ ┬ ┴, x cross), upper case when every arm is heavy
 // or double; dashes and half lines count as the whole line, arcs as corners,
 // mixed weights as light. Diagonals become "/", "\" and ("*") "X".
-inline constexpr std::string_view kBoxLetters =
-    "hHvVhHvVhHvVaaaA"
-    "bbbBcccCdddDeeee"
-    "eeeEfffffffFgggg"
-    "gggGiiiiiiiIxxxx"
-    "xxxxxxxxxxxXhHvV"
-    "HVaaAbbBccCddDee"
-    "EffFggGiiIxxXabd"
-    "c/\\*hvhvHVHVhvhv";
+inline constexpr std::string_view kBoxLetters = "hHvVhHvVhHvVaaaA"
+                                                "bbbBcccCdddDeeee"
+                                                "eeeEfffffffFgggg"
+                                                "gggGiiiiiiiIxxxx"
+                                                "xxxxxxxxxxxXhHvV"
+                                                "HVaaAbbBccCddDee"
+                                                "EffFggGiiIxxXabd"
+                                                "c/\\*hvhvHVHVhvhv";
 static_assert(kBoxLetters.size() == 0x80);
 
 // U+2580..U+259F: U upper half, L lower half, F full, l left half, r right
@@ -93,13 +103,12 @@ struct Special {
 // Characters outside the two blocks above that have a cell, or an ASCII
 // stand-in that reads the same.
 inline constexpr Special kSpecials[] = {
-    {U'\u20AC', kCellEuro},        {U'\u25C6', kCellDiamond}, {U'\u2666', kCellDiamond},
-    {U'\u23BA', lineCell('h')},    {U'\u23BB', lineCell('h')}, {U'\u23BC', lineCell('h')},
-    {U'\u23BD', '_'},              {U'\u2264', '<'},           {U'\u2265', '>'},
-    {U'\uFFFD', kCellReplacement},
+    {U'\u20AC', kCellEuro},     {U'\u25C6', kCellDiamond},     {U'\u2666', kCellDiamond}, {U'\u23BA', lineCell('h')},
+    {U'\u23BB', lineCell('h')}, {U'\u23BC', lineCell('h')},    {U'\u23BD', '_'},          {U'\u2264', '<'},
+    {U'\u2265', '>'},           {U'\uFFFD', kCellReplacement},
 };
 
-} // namespace cellcodes_detail
+}  // namespace cellcodes_detail
 
 // The cell that shows code point cp. Control codes (below 32, and 127) stay
 // themselves, so that the emulations still see them; the C1 controls and
@@ -118,7 +127,7 @@ constexpr uint8_t CellCodeOf(char32_t cp) {
 // The DEC special graphics set: what "_" .. "~" (95..126) show while it is
 // chosen. Others stay themselves.
 inline constexpr std::array<char32_t, 32> kDecSpecialGraphics = {
-    U' ', U'\u25C6', U'\u2592', U'\u2409', U'\u240C', U'\u240D', U'\u240A', U'\u00B0',  // _ ` a..f
+    U' ',      U'\u25C6', U'\u2592', U'\u2409', U'\u240C', U'\u240D', U'\u240A', U'\u00B0',  // _ ` a..f
     U'\u00B1', U'\u2424', U'\u240B', U'\u2518', U'\u2510', U'\u250C', U'\u2514', U'\u253C',  // g..n
     U'\u23BA', U'\u23BB', U'\u2500', U'\u23BC', U'\u23BD', U'\u251C', U'\u2524', U'\u2534',  // o..v
     U'\u252C', U'\u2502', U'\u2264', U'\u2265', U'\u03C0', U'\u2260', U'\u00A3', U'\u00B7',  // w..~
@@ -137,8 +146,8 @@ constexpr char32_t CellCodePoint(uint8_t cell) {
                                                   U'\u251C', U'\u2524', U'\u252C', U'\u2534', U'\u253C'};
     constexpr char32_t kHeavy[kCellLineShapes] = {U'\u2501', U'\u2503', U'\u250F', U'\u2513', U'\u2517', U'\u251B',
                                                   U'\u2523', U'\u252B', U'\u2533', U'\u253B', U'\u254B'};
-    constexpr char32_t kOthers[] = {U'\u2588', U'\u2580', U'\u2584', U'\u258C', U'\u2590', U'\u2591',
-                                    U'\u2593', U'\u25C6', U'\u20AC', U'\uFFFD'};
+    constexpr char32_t kOthers[] = {U'\u2588', U'\u2580', U'\u2584', U'\u258C', U'\u2590',
+                                    U'\u2591', U'\u2593', U'\u25C6', U'\u20AC', U'\uFFFD'};
     if (cell == kCellMediumShade) return U'\u2592';
     if (cell >= kCellLightFirst && cell < kCellHeavyFirst) return kLines[cell - kCellLightFirst];
     if (cell >= kCellHeavyFirst && cell < kCellFullBlock) return kHeavy[cell - kCellHeavyFirst];
@@ -156,7 +165,7 @@ constexpr std::string_view CellCopyText(uint8_t cell) {
         const int shape = (cell - kCellLightFirst) % kCellLineShapes;
         return shape == static_cast<int>(CellLine::Horizontal) ? "-"
                : shape == static_cast<int>(CellLine::Vertical) ? "|"
-                                                                : "+";
+                                                               : "+";
     }
     if (cell >= kCellFullBlock && cell <= kCellDarkShade) return "#";
     if (cell == kCellDiamond) return "*";

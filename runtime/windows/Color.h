@@ -26,8 +26,8 @@ inline constexpr std::array<uint8_t, 16> PaletteBlue = {0x00, 0x00, 0x80, 0xFF, 
 
 // The user-visible colour names, in palette order (UTF-8).
 inline constexpr std::array<std::string_view, 16> PaletteNames = {
-    "Schwarz", "Rot",  "Dunkelblau", "Magenta", "Dunkelgrün", "Dunkelgrau", "Blau", "Hellblau",
-    "Braun",   "Orange", "Grau",     "Rosa",    "Grün",       "Gelb",       "Cyan", "Weiß"};
+    "Schwarz", "Rot",    "Dunkelblau", "Magenta", "Dunkelgrün", "Dunkelgrau", "Blau", "Hellblau",
+    "Braun",   "Orange", "Grau",       "Rosa",    "Grün",       "Gelb",       "Cyan", "Weiß"};
 
 // Opaque palette colour; indices outside 0..15 give opaque black.
 constexpr t_RGBColor t_PaletteColor(int64_t index) {

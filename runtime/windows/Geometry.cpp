@@ -39,13 +39,15 @@ int64_t frameAnswer(int64_t W, int64_t H, int64_t code) {
     switch (code) {
     case kWindowPosTextLastColumn: return satSub(W, 1);
     case kWindowPosTextLastLine: return satSub(H, 1);
-    case kWindowPosTextColumns: case kWindowPosTextWidth: return W;
-    case kWindowPosTextLines: case kWindowPosTextHeight: return H;
+    case kWindowPosTextColumns:
+    case kWindowPosTextWidth: return W;
+    case kWindowPosTextLines:
+    case kWindowPosTextHeight: return H;
     default: return 0;
     }
 }
 
-} // namespace
+}  // namespace
 
 int64_t TitleBarHeight() { return platform().titleBarHeight(); }
 
@@ -215,8 +217,10 @@ void t_WindowVisible(uint8_t n, bool visible) {
         return;
     }
     zel::onMain([w, visible] {
-        if (visible) platform().orderFront(w);
-        else platform().orderOut(w);
+        if (visible)
+            platform().orderFront(w);
+        else
+            platform().orderOut(w);
     });
     if (isProgramWindow(n)) {
         RuntimeGuard guard;

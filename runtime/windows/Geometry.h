@@ -9,25 +9,25 @@
 enum t_WindowPosCode : int64_t {
     kWindowPosTextFirstColumn = 0,
     kWindowPosTextFirstLine = 1,
-    kWindowPosTextLastColumn = 2,   // W - 1 for windows 8..12
-    kWindowPosTextLastLine = 3,     // H - 1 for windows 8..12
-    kWindowPosTextColumns = 4,      // columns of the text window; W for 8..12
-    kWindowPosTextLines = 5,        // lines of the text window; H for 8..12
-    kWindowPosTextWidth = 6,        // columns of the text screen; W for 8..12
-    kWindowPosTextHeight = 7,       // lines of the text screen; H for 8..12
+    kWindowPosTextLastColumn = 2,  // W - 1 for windows 8..12
+    kWindowPosTextLastLine = 3,    // H - 1 for windows 8..12
+    kWindowPosTextColumns = 4,     // columns of the text window; W for 8..12
+    kWindowPosTextLines = 5,       // lines of the text window; H for 8..12
+    kWindowPosTextWidth = 6,       // columns of the text screen; W for 8..12
+    kWindowPosTextHeight = 7,      // lines of the text screen; H for 8..12
     kWindowPosPictureWidth = 8,
     kWindowPosPictureHeight = 9,
-    kWindowPosFrameWidth = 10,      // W
-    kWindowPosContentHeight = 11,   // H without the title bar
-    kWindowPosFrameHeight = 12,     // H
+    kWindowPosFrameWidth = 10,     // W
+    kWindowPosContentHeight = 11,  // H without the title bar
+    kWindowPosFrameHeight = 12,    // H
     kWindowPosOriginX = 13,
-    kWindowPosTop = 14,             // top edge, measured down from the top of the screen
+    kWindowPosTop = 14,  // top edge, measured down from the top of the screen
     kWindowPosScreenWidth = 15,
     kWindowPosScreenHeight = 16,
     kWindowPosTitleHeight = 17,
     kWindowPosBorderWidth = 18,
     kWindowPosBorderHeight = 19,
-    kWindowPosOriginY = 20,         // bottom edge, screen coordinates, upward
+    kWindowPosOriginY = 20,  // bottom edge, screen coordinates, upward
 };
 
 [[nodiscard]] int64_t t_WindowPos(uint8_t n, int64_t code);

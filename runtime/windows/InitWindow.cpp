@@ -12,12 +12,11 @@
 
 using zel::logLine;
 
-
 namespace {
 // What the text layer above keeps per window beyond the record (tab stops, a
 // kept cursor and screen) goes with a new window; it installs the reset.
 void (*screenStateReset)(uint8_t n) = nullptr;
-} // namespace
+}  // namespace
 
 void t_InstallScreenStateReset(void (*reset)(uint8_t n)) { screenStateReset = reset; }
 
@@ -220,8 +219,8 @@ bool allocateBlocks(InitRequest& r) {
     w.MemoryEnd = HighMemory;
     HighMemory = w.MemoryStart - 1;
     logLine(r.P + " = " + std::to_string(r.width) + " x " + std::to_string(r.height) + " pixel x " +
-            std::to_string(r.bitDepth) + " bit = " + t_Kilobytes(r.g) + "K video-memory = $" +
-            t_Hex8(w.MemoryStart) + ".");
+            std::to_string(r.bitDepth) + " bit = " + t_Kilobytes(r.g) + "K video-memory = $" + t_Hex8(w.MemoryStart) +
+            ".");
 
     w.TextWidth = r.columns;
     w.TextHeight = r.lines;
@@ -283,10 +282,10 @@ void showWindow(const InitRequest& r, zel::WindowRef window, bool hasText) {
     });
 }
 
-} // namespace
+}  // namespace
 
-void t_InitWindow(uint8_t n, int64_t bitDepth, bool autoUpdate, int64_t width, int64_t height,
-                  int64_t borderWidth, int64_t borderHeight, const t_Font& font, bool titleVisible) {
+void t_InitWindow(uint8_t n, int64_t bitDepth, bool autoUpdate, int64_t width, int64_t height, int64_t borderWidth,
+                  int64_t borderHeight, const t_Font& font, bool titleVisible) {
     if (n > 7) {
         logLine("t_InitWindow: Window is not a graphic window.");
         return;

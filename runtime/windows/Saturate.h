@@ -33,9 +33,9 @@ constexpr int64_t satMul(int64_t a, int64_t b) {
 // A frame value cut toward zero; NaN gives 0, values beyond the range clip.
 inline int64_t toInt64(double v) {
     if (std::isnan(v)) return 0;
-    if (v >= 9223372036854775808.0) return kInt64Max;   // 2^63
+    if (v >= 9223372036854775808.0) return kInt64Max;  // 2^63
     if (v < -9223372036854775808.0) return kInt64Min;
     return static_cast<int64_t>(v);
 }
 
-} // namespace zel
+}  // namespace zel

@@ -27,7 +27,7 @@ thread_local int textHolds = 0;
 thread_local int otherHolds = 0;
 // Set and read under the runtime lock.
 void (*pixelSync)() = nullptr;
-} // namespace
+}  // namespace
 
 void t_InstallPixelSync(void (*sync)()) { pixelSync = sync; }
 
@@ -91,8 +91,8 @@ void t_MoveMemory(int64_t source, int64_t destination, int64_t count) {
     const bool inside = Memory && source >= 0 && destination >= 0 && count <= kMemorySize &&
                         source <= kMemorySize - count && destination <= kMemorySize - count;
     if (!inside) {
-        zel::logLine("t_MoveMemory: Illegal range (source = " + std::to_string(source) + ", destination = " +
-                     std::to_string(destination) + ", count = " + std::to_string(count) + ").");
+        zel::logLine("t_MoveMemory: Illegal range (source = " + std::to_string(source) +
+                     ", destination = " + std::to_string(destination) + ", count = " + std::to_string(count) + ").");
         return;
     }
     // memmove copies overlapping ranges as a directional byte copy would.

@@ -11,39 +11,39 @@
 // The fields a window snapshot (WindowSnapshot.h) copies as they are, in
 // three runs of the record: FIELD(type, name, default). The record and the
 // snapshot both expand these lists, so neither can miss or misspell a field.
-#define ZEL_WINDOW_STATE_FIELDS(FIELD)    \
-    FIELD(bool, Initialized, false)       \
-    FIELD(bool, Visible, false)           \
-    FIELD(bool, IgnoreEvents, false)      \
-    FIELD(bool, AutoUpdate, false)        \
-    FIELD(bool, QuickUpdate, false)       \
-    FIELD(bool, ScrollLock, false)        \
-    FIELD(bool, VerticalBlank, true)      \
-    FIELD(int64_t, UpdateStarted, 0)      \
-    FIELD(int64_t, UpdateFinished, 0)     \
-    FIELD(int64_t, UpdateDuration, 0)     \
-    FIELD(int64_t, RefreshRate, 30)       \
-    FIELD(zel::WindowRef, Window, nullptr) \
+#define ZEL_WINDOW_STATE_FIELDS(FIELD)                                                                                 \
+    FIELD(bool, Initialized, false)                                                                                    \
+    FIELD(bool, Visible, false)                                                                                        \
+    FIELD(bool, IgnoreEvents, false)                                                                                   \
+    FIELD(bool, AutoUpdate, false)                                                                                     \
+    FIELD(bool, QuickUpdate, false)                                                                                    \
+    FIELD(bool, ScrollLock, false)                                                                                     \
+    FIELD(bool, VerticalBlank, true)                                                                                   \
+    FIELD(int64_t, UpdateStarted, 0)                                                                                   \
+    FIELD(int64_t, UpdateFinished, 0)                                                                                  \
+    FIELD(int64_t, UpdateDuration, 0)                                                                                  \
+    FIELD(int64_t, RefreshRate, 30)                                                                                    \
+    FIELD(zel::WindowRef, Window, nullptr)                                                                             \
     FIELD(zel::ViewRef, View, nullptr)
 
-#define ZEL_WINDOW_FRAME_FIELDS(FIELD)                          \
-    FIELD(int64_t, TitleHeight, 0)                              \
-    FIELD(int64_t, BorderWidth, 0)                              \
-    FIELD(int64_t, BorderHeight, 0)                             \
-    FIELD(t_RGBColor, RGBColorBorder, (t_RGBColor{255, 0, 0, 0})) \
-    FIELD(int64_t, BitDepth, 0)                                 \
-    FIELD(int64_t, Width, 0)                                    \
+#define ZEL_WINDOW_FRAME_FIELDS(FIELD)                                                                                 \
+    FIELD(int64_t, TitleHeight, 0)                                                                                     \
+    FIELD(int64_t, BorderWidth, 0)                                                                                     \
+    FIELD(int64_t, BorderHeight, 0)                                                                                    \
+    FIELD(t_RGBColor, RGBColorBorder, (t_RGBColor{255, 0, 0, 0}))                                                      \
+    FIELD(int64_t, BitDepth, 0)                                                                                        \
+    FIELD(int64_t, Width, 0)                                                                                           \
     FIELD(int64_t, Height, 0)
 
-#define ZEL_WINDOW_TEXT_FIELDS(FIELD)  \
-    FIELD(int64_t, TextWidth, 0)       \
-    FIELD(int64_t, TextHeight, 0)      \
-    FIELD(int64_t, TextFirstColumn, 0) \
-    FIELD(int64_t, TextLastColumn, 0)  \
-    FIELD(int64_t, TextFirstLine, 0)   \
-    FIELD(int64_t, TextLastLine, 0)    \
-    FIELD(int64_t, TextHpos, 0)        \
-    FIELD(int64_t, TextVpos, 0)        \
+#define ZEL_WINDOW_TEXT_FIELDS(FIELD)                                                                                  \
+    FIELD(int64_t, TextWidth, 0)                                                                                       \
+    FIELD(int64_t, TextHeight, 0)                                                                                      \
+    FIELD(int64_t, TextFirstColumn, 0)                                                                                 \
+    FIELD(int64_t, TextLastColumn, 0)                                                                                  \
+    FIELD(int64_t, TextFirstLine, 0)                                                                                   \
+    FIELD(int64_t, TextLastLine, 0)                                                                                    \
+    FIELD(int64_t, TextHpos, 0)                                                                                        \
+    FIELD(int64_t, TextVpos, 0)                                                                                        \
     FIELD(uint8_t, TextColor, 0)
 
 #define ZEL_WINDOW_DECLARE_FIELD(type, name, value) type name = value;

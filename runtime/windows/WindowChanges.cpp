@@ -18,7 +18,7 @@ zel::WakeSignal& changeWake() {
     return *wake;
 }
 
-} // namespace
+}  // namespace
 
 void t_MarkWindowChanged(uint8_t n) {
     if (n > 7) return;

@@ -42,7 +42,7 @@ zel::WakeSignal& senderWake() {
     return *wake;
 }
 
-} // namespace
+}  // namespace
 
 struct t_SendJob {
     std::string bytes;  // the converted bytes, or
@@ -215,8 +215,10 @@ private:
                 if (job->cancelled) continue;
                 job->started = true;
             }
-            if (job->fromFile) runFromFile(*job);
-            else runFromMemory(*job);
+            if (job->fromFile)
+                runFromFile(*job);
+            else
+                runFromMemory(*job);
         }
     }
 
@@ -229,7 +231,7 @@ Sender& sender() {
     return *s;
 }
 
-} // namespace
+}  // namespace
 
 std::string ConvertLineEnds(std::string_view bytes, t_LineEnds lineEnds) {
     if (lineEnds == t_LineEnds::AsTheyAre) return std::string(bytes);
@@ -238,8 +240,10 @@ std::string ConvertLineEnds(std::string_view bytes, t_LineEnds lineEnds) {
     out.reserve(bytes.size() + bytes.size() / 8);
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;  // the LF ends it
-        if (bytes[i] == '\r' || bytes[i] == '\n') out += end;
-        else out += bytes[i];
+        if (bytes[i] == '\r' || bytes[i] == '\n')
+            out += end;
+        else
+            out += bytes[i];
     }
     return out;
 }
@@ -278,7 +282,7 @@ std::shared_ptr<t_SendJob> makeJob(t_SendFileOptions options, t_FileSender::Writ
     return job;
 }
 
-} // namespace
+}  // namespace
 
 t_FileSender::t_FileSender(std::shared_ptr<t_SendJob> job) : job_(std::move(job)) { sender().submit(job_); }
 

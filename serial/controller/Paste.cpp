@@ -1,12 +1,12 @@
 #include "serial/controller/Paste.h"
 
+#include "emulation/TerminalDecoderState.h"
 #include "events/InputEvents.h"
 #include "platform/Time.h"
 #include "platform/Utf8.h"
 #include "runtime/windows/Geometry.h"
 #include "serial/controller/FileSender.h"
 #include "serial/controller/SerialConnection.h"
-#include "emulation/TerminalDecoderState.h"
 #include "serial/device/TamSerialPort.h"
 
 #include <algorithm>
@@ -51,7 +51,7 @@ t_Offer typeCharacters(std::span<const uint8_t> piece) {
 std::mutex pastesMutex;
 std::vector<std::unique_ptr<t_FileSender>> pastes;
 
-} // namespace
+}  // namespace
 
 size_t PasteLineCount(std::string_view text) {
     size_t lines = 0;
@@ -95,7 +95,7 @@ bool startSending(std::string_view text, std::optional<t_LineEnds> lineEnds, t_F
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool s_PasteText(std::string_view text) {
     // A far end that asked for bracketed paste (ANSI mode 2004) learns where the paste begins and ends.

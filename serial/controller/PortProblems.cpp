@@ -35,7 +35,9 @@ std::string noPermission(const OpenFailureFacts& f) {
            group + " $USER) und neu anmelden";
 }
 
-std::string notThere(const OpenFailureFacts& f) { return "Gerät " + f.Path + " nicht gefunden – ist es angeschlossen?"; }
+std::string notThere(const OpenFailureFacts& f) {
+    return "Gerät " + f.Path + " nicht gefunden – ist es angeschlossen?";
+}
 
 std::string noAnswer(const OpenFailureFacts& f) { return f.Path + " antwortet nicht: Ein-/Ausgabefehler"; }
 
@@ -55,7 +57,7 @@ constexpr int kNoModemLines = ENOTTY;
 // Reported by the device's removal, which follows.
 constexpr int kGoneCodes[] = {EIO, ENXIO, ENODEV};
 
-} // namespace
+}  // namespace
 
 PortProblem OpenFailure(const OpenFailureFacts& facts) {
     if (zel::net::LooksLikeNetworkAddress(facts.Path))

@@ -108,7 +108,7 @@ struct Capture {
 Capture received{"s_SetReceiveCapture", "s_CaptureReceived"};
 Capture sent{"s_SetSendCapture", "s_CaptureSent"};
 
-} // namespace
+}  // namespace
 
 bool s_SetReceiveCapture(const std::string& path) { return received.set(path); }
 // Every byte either way passes the two capture points: the line monitor

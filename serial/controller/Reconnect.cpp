@@ -48,7 +48,7 @@ void ZelTerminalController::awaitReturnOf(const TamSerialPortPtr& port) {
 class NetworkRetryListener : public TamSerialPortDelegate {
 public:
     NetworkRetryListener(std::weak_ptr<ZelTerminalController> controller, uint64_t wait, size_t attempt)
-        : controller_(std::move(controller)), wait_(wait), attempt_(attempt) {}
+            : controller_(std::move(controller)), wait_(wait), attempt_(attempt) {}
     void serialPortWasOpened(const TamSerialPortPtr& port) override { answer(port, true); }
     void serialPortDidEncounterError(const TamSerialPortPtr& port, const TamSerialError&) override {
         // Only a failed open ends this try; an open port's trouble is the controller's.
@@ -74,9 +74,9 @@ private:
 namespace {
 // The pauses before each try to reach a network port again; the last repeats.
 constexpr std::chrono::seconds kNetworkRetryPauses[] = {std::chrono::seconds(1),  std::chrono::seconds(2),
-                                                         std::chrono::seconds(4),  std::chrono::seconds(8),
-                                                         std::chrono::seconds(16), std::chrono::seconds(30)};
-} // namespace
+                                                        std::chrono::seconds(4),  std::chrono::seconds(8),
+                                                        std::chrono::seconds(16), std::chrono::seconds(30)};
+}  // namespace
 
 void ZelTerminalController::tryNetworkPortLater(const TamSerialPortPtr& port, size_t attempt) {
     const size_t last = std::size(kNetworkRetryPauses) - 1;

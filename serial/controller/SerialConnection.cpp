@@ -8,7 +8,7 @@
 
 namespace {
 constexpr uint8_t kGraphicsWindow = 1;
-} // namespace
+}  // namespace
 
 t_SerialConnection SerialConnection;
 

@@ -2,13 +2,13 @@
 
 #include "serial/controller/ReceiveCapture.h"
 
+#include "emulation/DecodeChunk.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"
-#include "emulation/DecodeChunk.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/transfer/TransferSession.h"
 
@@ -21,7 +21,7 @@ constexpr int kResetLength = 10;
 constexpr char kUnitSeparator = 31;
 constexpr int64_t kFlushQuietMs = 100;
 constexpr int64_t kFlushLongestMs = 1000;
-} // namespace
+}  // namespace
 
 void s_SendCursorReport(uint8_t n, int64_t line, int64_t column) {
     if (n != DefaultWindow.load() || !SerialConnection.connected()) return;

@@ -19,9 +19,9 @@ inline constexpr size_t kTakeAtMost = 1000;     // bytes per pass of the main pr
 
 class t_SerialReceiveBuffer {
 public:
-    std::atomic<bool> Running{false};      // a chunk is being decoded
-    std::atomic<int64_t> LastLength{0};    // characters of the last chunk
-    std::atomic<bool> Enabled{true};       // false: chunks are discarded
+    std::atomic<bool> Running{false};    // a chunk is being decoded
+    std::atomic<int64_t> LastLength{0};  // characters of the last chunk
+    std::atomic<bool> Enabled{true};     // false: chunks are discarded
 
     void append(std::string_view bytes);
     // Up to `most` bytes from ReadPosition on; ReadPosition moves past them.

@@ -3,17 +3,17 @@
 #include "serial/network/NetworkProblems.h"
 
 #include "auxwindows/Printer.h"
+#include "emulation/Emulations.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "runtime/text/NativeCodes.h"
 #include "runtime/text/Text.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"
-#include "serial/controller/SerialConnection.h"
 #include "serial/controller/ReceiveCapture.h"
+#include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialLine.h"
 #include "serial/controller/SerialReceiveBuffer.h"
-#include "emulation/Emulations.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
 #include "serial/transfer/TransferSession.h"
@@ -60,7 +60,7 @@ std::string describe(const std::vector<TamSerialPortPtr>& ports) {
     return text + ")";
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<ZelTerminalController> ZelTerminalController::create(std::shared_ptr<TamSerialPortManager> manager,
                                                                      ConnectionControls* controls) {
@@ -80,12 +80,13 @@ std::shared_ptr<ZelTerminalController> ZelTerminalController::create(std::shared
 
 ZelTerminalController::ZelTerminalController(Token, std::shared_ptr<TamSerialPortManager> manager,
                                              ConnectionControls* controls)
-    : manager_(std::move(manager)), controls_(controls) {
+        : manager_(std::move(manager)), controls_(controls) {
     t_SetCursorReportHook(&s_SendCursorReport);
 }
 
 ZelTerminalController::~ZelTerminalController() {
-    for (zel::NotificationCenter::Token token : observers_) zel::NotificationCenter::defaultCenter().removeObserver(token);
+    for (zel::NotificationCenter::Token token : observers_)
+        zel::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 std::vector<int64_t> ZelTerminalController::availableBaudRates() const {
@@ -245,8 +246,8 @@ void ZelTerminalController::serialPortWasOpened(const TamSerialPortPtr& port) {
     setButtonTitle("Trennen");
     SerialConnection.PortId = portIdentity(*port);
     SerialConnection.setPortPathAndName(port->path(), port->name());
-    t_WindowTitle(0, "ZelTerminal • Verbunden mit „" + port->name() + "“ • " + std::to_string(port->baudRate()) +
-                         " Baud");
+    t_WindowTitle(0,
+                  "ZelTerminal • Verbunden mit „" + port->name() + "“ • " + std::to_string(port->baudRate()) + " Baud");
     const uint8_t window = DefaultWindow;
     SerialConnection.TextColumns = t_WindowPos(window, kWindowPosTextWidth);
     SerialConnection.TextRows = t_WindowPos(window, kWindowPosTextHeight);
@@ -350,9 +351,8 @@ void ZelTerminalController::reply(const std::string& text) {
 
 void ZelTerminalController::setCursorDuringOutput(bool on) { SerialConnection.CursorDuringOutput = on; }
 
-void ZelTerminalController::announce(const zel::Notification& notification, const char* key,
-                                     const std::string& handler, const std::string& title,
-                                     const std::string& before, const std::string& after,
+void ZelTerminalController::announce(const zel::Notification& notification, const char* key, const std::string& handler,
+                                     const std::string& title, const std::string& before, const std::string& after,
                                      const std::string& finished) {
     if (!notification.userInfo) {
         zel::logLine(handler + ": Called.");
@@ -373,7 +373,8 @@ void ZelTerminalController::announce(const zel::Notification& notification, cons
 
 void ZelTerminalController::serialPortsWereConnected(const zel::Notification& notification) {
     if (awaited_ && notification.userInfo)
-        if (auto ports = TamSerialPortsInNotification(notification, TamConnectedSerialPortsKey)) devicesReturned(*ports);
+        if (auto ports = TamSerialPortsInNotification(notification, TamConnectedSerialPortsKey))
+            devicesReturned(*ports);
     announce(notification, TamConnectedSerialPortsKey, "serialPortsWereConnected", "Serielles Gerät angeschlossen",
              "Serielles Gerät ", " wurde an Ihren Computer angeschlossen.", "postUserNotificationForConnectedPorts");
 }

@@ -2,10 +2,10 @@
 // Ties one serial port to the terminal: the choices of the interface, the
 // selected port, the port's events, device announcements and sending.
 // Created once on the main thread; everything here runs there.
+#include "emulation/DecodeChunk.h"
 #include "serial/controller/ConnectionControls.h"
 #include "serial/controller/PortProblems.h"
 #include "serial/controller/SerialConnection.h"
-#include "emulation/DecodeChunk.h"
 #include "serial/device/NotificationCenter.h"
 #include "serial/device/SerialDeviceRegistry.h"
 #include "serial/device/TamSerialPortDelegate.h"

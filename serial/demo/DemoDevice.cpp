@@ -52,7 +52,7 @@ private:
     std::shared_ptr<TamSerialDeviceRegistry> inner_;
 };
 
-} // namespace
+}  // namespace
 
 TamSerialDeviceInfo TamDemoDeviceInfo() {
     static std::once_flag registered;

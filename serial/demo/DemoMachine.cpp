@@ -75,8 +75,10 @@ void DemoMachine::run(std::function<DemoSettings()> settings) {
         if (p[1].revents & POLLIN) return;
         if (p[0].revents & POLLIN) {
             const ssize_t n = ::read(master_, buffer, sizeof buffer);
-            if (n > 0) session.receive(std::string_view(buffer, static_cast<size_t>(n)));
-            else if (n < 0 && errno != EAGAIN && errno != EINTR) return;
+            if (n > 0)
+                session.receive(std::string_view(buffer, static_cast<size_t>(n)));
+            else if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return;
         } else if (p[0].revents & (POLLERR | POLLHUP)) {
             // Nobody at the other end for now; the held slave keeps this rare.
             pollfd s{stopFd_, POLLIN, 0};

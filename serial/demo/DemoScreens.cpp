@@ -1,8 +1,8 @@
 #include "serial/demo/DemoScreens.h"
 
-#include "runtime/windows/Color.h"
 #include "emulation/AsciiCodes.h"
 #include "emulation/Emulations.h"
+#include "runtime/windows/Color.h"
 
 #include <array>
 #include <cmath>
@@ -32,30 +32,21 @@ std::string rowColumn(const std::string& leadIn, int row, int column) { return l
 
 ScreenCodes codesOf(int index) {
     switch (index) {
-    case 0:
-        return {ch(kFF), {}, "", "", ""};
-    case 1:
-        return {ch(kFF), {}, "", "", ""};
-    case 2:
-        return {esc('H') + esc('J'), [](int r, int c) { return rowColumn(esc('Y'), r, c); }, "", "", esc('K')};
-    case 3:
-        return {esc('*'), [](int r, int c) { return rowColumn(esc('='), r, c); }, esc('('), esc(')'), esc('T')};
+    case 0: return {ch(kFF), {}, "", "", ""};
+    case 1: return {ch(kFF), {}, "", "", ""};
+    case 2: return {esc('H') + esc('J'), [](int r, int c) { return rowColumn(esc('Y'), r, c); }, "", "", esc('K')};
+    case 3: return {esc('*'), [](int r, int c) { return rowColumn(esc('='), r, c); }, esc('('), esc(')'), esc('T')};
     case 4:
-        return {"~" + ch(kFS),
-                [](int r, int c) { return "~" + ch(kDC1) + hazeltine(c - 1) + hazeltine(r - 1); },
+        return {"~" + ch(kFS), [](int r, int c) { return "~" + ch(kDC1) + hazeltine(c - 1) + hazeltine(r - 1); },
                 "~" + ch(kUS), "~" + ch(kEM), "~" + ch(kSI)};
-    case 5:
-        return {ch(kSUB), [](int r, int c) { return rowColumn(esc('='), r, c); }, "", "", ""};
-    case 6:
-        return {ch(kSUB), [](int r, int c) { return rowColumn(esc('='), r, c); }, esc(')'), esc('('), esc('T')};
-    case 7:
-        return {ch(kFF), [](int r, int c) { return rowColumn(esc('='), r, c); }, ch(kSI), ch(kSO), esc('E')};
+    case 5: return {ch(kSUB), [](int r, int c) { return rowColumn(esc('='), r, c); }, "", "", ""};
+    case 6: return {ch(kSUB), [](int r, int c) { return rowColumn(esc('='), r, c); }, esc(')'), esc('('), esc('T')};
+    case 7: return {ch(kFF), [](int r, int c) { return rowColumn(esc('='), r, c); }, ch(kSI), ch(kSO), esc('E')};
     case kAnsiEmulation:
         return {kCsi + "H" + kCsi + "2J",
                 [](int r, int c) { return kCsi + std::to_string(r) + ";" + std::to_string(c) + "H"; }, kCsi + "7m",
                 kCsi + "27m", kCsi + "K"};
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -73,7 +64,7 @@ std::string ansiExtras(const ScreenCodes& codes) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::string DemoLatin1(std::string_view utf8) {
     std::string out;
@@ -85,9 +76,12 @@ std::string DemoLatin1(std::string_view utf8) {
         } else if (c >= 0x80) {
             // Outside Latin-1: typographic quotes and dashes become their plain forms.
             const std::string_view rest = utf8.substr(i);
-            if (rest.starts_with("„") || rest.starts_with("“")) out += '"';
-            else if (rest.starts_with("–")) out += '-';
-            else out += '?';
+            if (rest.starts_with("„") || rest.starts_with("“"))
+                out += '"';
+            else if (rest.starts_with("–"))
+                out += '-';
+            else
+                out += '?';
             ++i;
             while (i < utf8.size() && (static_cast<uint8_t>(utf8[i]) & 0xC0) == 0x80) ++i;
         } else {
@@ -147,7 +141,8 @@ std::string DemoColours(int64_t fontColour, int64_t backgroundColour) {
     for (int n = 0; n < 16; ++n) {
         // Black text on a black background would not be seen.
         out += background(n == 0 ? 15 : 0) + textColour(n);
-        std::string label = (n < 10 ? " " : "") + std::to_string(n) + " " + std::string(PaletteNames[static_cast<size_t>(n)]);
+        std::string label =
+            (n < 10 ? " " : "") + std::to_string(n) + " " + std::string(PaletteNames[static_cast<size_t>(n)]);
         label = DemoLatin1(label);
         label.resize(16, ' ');
         out += label;
@@ -172,8 +167,7 @@ std::string DemoGraphics() {
     out += colour(15) + plot(0, 0) + lineTo(width - 1, 0) + lineTo(width - 1, height - 1) + lineTo(0, height - 1) +
            lineTo(0, 0);
     // A fan of coloured lines from the lower left corner.
-    for (int n = 1; n < 16; ++n)
-        out += colour(n) + plot(20, height - 20) + lineTo(20 + n * 40, 20);
+    for (int n = 1; n < 16; ++n) out += colour(n) + plot(20, height - 20) + lineTo(20 + n * 40, 20);
     // A circle of points.
     out += colour(13);
     for (int step = 0; step < 180; ++step) {

@@ -25,16 +25,15 @@ std::string lower(std::string_view s) {
 constexpr std::array<std::string_view, kTerminalCount> kShortNames = {
     "ttyohneesc", "tty", "vt52", "soroc", "hazeltine", "adm3a", "tvi950", "zelterminal", "ansi"};
 
-constexpr std::string_view kHelp =
-    "Befehle des Demo-Rechners:\r\n"
-    "  hilfe        diese Liste\r\n"
-    "  farben       die sechzehn Farben (Emulation „ZelTerminal“)\r\n"
-    "  grafik       eine Zeichnung im Grafik-Fenster (Emulation „ZelTerminal“)\r\n"
-    "  test NAME    das Testbild einer Emulation (ohne NAME: die eingestellte):\r\n"
-    "               tty0, tty, vt52, soroc, hazeltine, adm3a, tvi950, zelterminal,\r\n"
-    "               ansi\r\n"
-    "  flut N       N KiB nummerierte Zeilen, so schnell es geht\r\n"
-    "  datum        Datum und Uhrzeit des Demo-Rechners\r\n";
+constexpr std::string_view kHelp = "Befehle des Demo-Rechners:\r\n"
+                                   "  hilfe        diese Liste\r\n"
+                                   "  farben       die sechzehn Farben (Emulation „ZelTerminal“)\r\n"
+                                   "  grafik       eine Zeichnung im Grafik-Fenster (Emulation „ZelTerminal“)\r\n"
+                                   "  test NAME    das Testbild einer Emulation (ohne NAME: die eingestellte):\r\n"
+                                   "               tty0, tty, vt52, soroc, hazeltine, adm3a, tvi950, zelterminal,\r\n"
+                                   "               ansi\r\n"
+                                   "  flut N       N KiB nummerierte Zeilen, so schnell es geht\r\n"
+                                   "  datum        Datum und Uhrzeit des Demo-Rechners\r\n";
 
 bool isNative(const DemoSettings& s) { return s.emulation == TerminalNames[kNativeEmulation]; }
 
@@ -42,7 +41,7 @@ std::string onlyNative(std::string_view what) {
     return DemoLatin1(std::string(what) + " gibt es nur in der Emulation „ZelTerminal“ (Einstellungen).") + kNewLine;
 }
 
-} // namespace
+}  // namespace
 
 int DemoEmulationNamed(std::string_view name) {
     const std::string wanted = lower(name);
@@ -71,7 +70,7 @@ std::string DemoDateLine(int64_t seconds) {
 }
 
 DemoSession::DemoSession(Sink sink, std::function<DemoSettings()> settings)
-    : sink_(std::move(sink)), settings_(std::move(settings)) {}
+        : sink_(std::move(sink)), settings_(std::move(settings)) {}
 
 bool DemoSession::send(std::string_view bytes) { return sink_(bytes); }
 

@@ -51,7 +51,7 @@ constexpr std::array<NameDefaults, 4> kNameDefaults = {{
     {"SLAB_USBtoUART", 115200, false},
 }};
 
-} // namespace
+}  // namespace
 
 std::string TamDeriveDeviceName(const TamDeviceNameFacts& facts) {
     for (const DriverName& entry : kDriverNames) {

@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <utility>
 
-TamFakeSerialDeviceRegistry::TamFakeSerialDeviceRegistry()
-    : eventFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+TamFakeSerialDeviceRegistry::TamFakeSerialDeviceRegistry() : eventFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 TamFakeSerialDeviceRegistry::~TamFakeSerialDeviceRegistry() {
     if (eventFd_ >= 0) ::close(eventFd_);
@@ -36,8 +35,8 @@ void TamFakeSerialDeviceRegistry::plugIn(const TamSerialDeviceInfo& device) {
 void TamFakeSerialDeviceRegistry::pullOut(const std::string& calloutDevice) {
     std::lock_guard lock(mutex_);
     TamSerialDeviceInfo gone{calloutDevice, calloutDevice, "", "", ""};
-    auto it = std::find_if(devices_.begin(), devices_.end(),
-                           [&](const auto& d) { return d.calloutDevice == calloutDevice; });
+    auto it =
+        std::find_if(devices_.begin(), devices_.end(), [&](const auto& d) { return d.calloutDevice == calloutDevice; });
     if (it != devices_.end()) {
         gone = *it;
         devices_.erase(it);

@@ -14,7 +14,7 @@ Factories& factories() {
     return *f;
 }
 
-} // namespace
+}  // namespace
 
 void TamRegisterFarEnd(const std::string& path, TamFarEndFactory factory) {
     Factories& f = factories();

@@ -37,4 +37,4 @@ void NotificationCenter::post(const Notification& notification) {
     for (const auto& observer : matching) (*observer)(notification);
 }
 
-} // namespace zel
+}  // namespace zel

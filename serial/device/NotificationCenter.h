@@ -44,4 +44,4 @@ private:
     Token nextToken_ = 1;
 };
 
-} // namespace zel
+}  // namespace zel

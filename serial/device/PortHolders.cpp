@@ -33,8 +33,7 @@ bool holds(const std::string& process, dev_t device) {
         if (!isNumber(entry->d_name)) continue;
         struct stat info {};
         // stat follows the descriptor's link to what it is open on, without opening it.
-        if (::stat((fds + "/" + entry->d_name).c_str(), &info) == 0 && S_ISCHR(info.st_mode) &&
-            info.st_rdev == device)
+        if (::stat((fds + "/" + entry->d_name).c_str(), &info) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == device)
             return true;
     }
     return false;
@@ -47,7 +46,7 @@ std::string commandOf(const std::string& process) {
     return command;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<TamPortHolder> TamPortHolders(const std::string& path, size_t limit) {
     struct stat info {};
@@ -72,7 +71,7 @@ std::string TamDeviceAccessGroup(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return {};
     if ((info.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP)) return {};
-    group entry {};
+    group entry{};
     group* found = nullptr;
     std::string buffer(4096, '\0');
     if (::getgrgid_r(info.st_gid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return {};

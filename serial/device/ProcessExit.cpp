@@ -8,4 +8,4 @@ std::atomic<bool> exiting{false};
 }
 void noteProcessExiting() { exiting.store(true); }
 bool processExiting() { return exiting.load(); }
-} // namespace zel::serial
+}  // namespace zel::serial

@@ -4,4 +4,4 @@
 namespace zel::serial {
 void noteProcessExiting();
 bool processExiting();
-} // namespace zel::serial
+}  // namespace zel::serial

@@ -72,4 +72,4 @@ ReceiveBacklog& receiveBacklog() {
     return *backlog;
 }
 
-} // namespace zel::serial
+}  // namespace zel::serial

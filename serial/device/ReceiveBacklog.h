@@ -50,4 +50,4 @@ private:
 // The one backlog of the process.
 ReceiveBacklog& receiveBacklog();
 
-} // namespace zel::serial
+}  // namespace zel::serial

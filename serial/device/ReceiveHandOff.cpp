@@ -10,7 +10,7 @@ namespace {
 // Blocks kept for reuse: enough for a reader and a pass in turn, without
 // holding on to a whole flood's worth once it is over.
 constexpr size_t kSpareBlocks = 4;
-} // namespace
+}  // namespace
 
 ReceiveHandOff::~ReceiveHandOff() { receiveBacklog().removeInFlight(waiting_); }
 
@@ -88,4 +88,4 @@ size_t ReceiveHandOff::waitingBytes() const {
     return waiting_;
 }
 
-} // namespace zel::serial
+}  // namespace zel::serial

@@ -55,4 +55,4 @@ private:
     bool passQueued_ = false;
 };
 
-} // namespace zel::serial
+}  // namespace zel::serial

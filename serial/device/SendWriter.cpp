@@ -96,9 +96,9 @@ Writer& writer() {
     return *w;
 }
 
-} // namespace
+}  // namespace
 
 void handToWriter(TamSerialPortPtr port) { writer().add(std::move(port)); }
 void wakeWriter() { writer().wake(); }
 
-} // namespace zel::serial
+}  // namespace zel::serial

@@ -16,4 +16,4 @@ void handToWriter(TamSerialPortPtr port);
 // More bytes for a port the writer already keeps.
 void wakeWriter();
 
-} // namespace zel::serial
+}  // namespace zel::serial

@@ -7,7 +7,7 @@
 namespace {
 std::mutex registryMutex;
 std::shared_ptr<TamSerialDeviceRegistry> installedRegistry;
-} // namespace
+}  // namespace
 
 std::shared_ptr<TamSerialDeviceRegistry> TamInstalledSerialDeviceRegistry() {
     std::lock_guard lock(registryMutex);

@@ -41,7 +41,7 @@ private:
     std::shared_ptr<Completion> completion_;
 };
 
-} // namespace
+}  // namespace
 
 void TamSerialPort::State::deliverInOrder(const TamSerialPortPtr& port, PortEvent fn, bool wait) {
     if (zel::isMainThread()) {

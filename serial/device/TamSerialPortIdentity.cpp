@@ -22,11 +22,9 @@ Identity& identity() {
     return *registry;
 }
 
-std::string nameFromPath(const std::string& path) {
-    return path.starts_with("/dev/") ? path.substr(5) : path;
-}
+std::string nameFromPath(const std::string& path) { return path.starts_with("/dev/") ? path.substr(5) : path; }
 
-} // namespace
+}  // namespace
 
 TamSerialPortPtr TamSerialPort::serialPortWithDevice(const TamSerialDeviceInfo& device) {
     if (device.calloutDevice.empty()) return nullptr;
@@ -82,8 +80,7 @@ std::vector<TamSerialPortPtr> TamSerialPort::livePorts() {
     return live;
 }
 
-TamSerialPort::TamSerialPort(Token, const TamSerialDeviceInfo& device)
-    : state_(std::make_unique<State>(this, device)) {
+TamSerialPort::TamSerialPort(Token, const TamSerialDeviceInfo& device) : state_(std::make_unique<State>(this, device)) {
     TamDeviceNameDefaults defaults = TamDefaultsForDeviceName(device.ttyDevice);
     state_->baudRate.store(defaults.baudRate);
     if (defaults.usesRTSCTSFlowControl) state_->rtsCts.store(*defaults.usesRTSCTSFlowControl);
@@ -100,8 +97,10 @@ TamSerialPort::~TamSerialPort() {
     // An open port keeps itself alive through its reader, so the reader has
     // finished (or is this very thread, ending).
     if (state_->reader.joinable()) {
-        if (state_->reader.get_id() == std::this_thread::get_id()) state_->reader.detach();
-        else state_->reader.join();
+        if (state_->reader.get_id() == std::this_thread::get_id())
+            state_->reader.detach();
+        else
+            state_->reader.join();
     }
 }
 

@@ -4,10 +4,10 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "serial/device/FarEnd.h"
-#include "serial/lines/ModemLines.h"
 #include "serial/device/ProcessExit.h"
 #include "serial/device/SendWriter.h"
 #include "serial/device/TamSerialPortState.h"
+#include "serial/lines/ModemLines.h"
 
 #include <fcntl.h>
 #include <sys/eventfd.h>
@@ -30,7 +30,7 @@ void logCloseStep(const std::string& path, const char* step, int err) {
                      " (" + std::to_string(err) + ")");
 }
 
-} // namespace
+}  // namespace
 
 void TamSerialPort::State::report(const TamSerialPortPtr& port, int code, bool wait, const std::string& text) {
     TamSerialError error = TamSerialError::posix(code, device.calloutDevice);
@@ -91,8 +91,7 @@ bool TamSerialPort::State::mayOpenLocked(OpenRequest request) {
         return false;
     case Lifecycle::Open:
     case Lifecycle::ClosingThenReopen:
-    case Lifecycle::ClosingForCaller:
-        return false;
+    case Lifecycle::ClosingForCaller: return false;
     case Lifecycle::Closed:
         // A reopen or a connection whose open was cancelled meanwhile does nothing.
         if (request != OpenRequest::Asked) return false;
@@ -109,8 +108,10 @@ bool TamSerialPort::State::mayOpenLocked(OpenRequest request) {
 
 void TamSerialPort::State::joinFinishedReader() {
     if (!reader.joinable()) return;
-    if (reader.get_id() == std::this_thread::get_id()) reader.detach();
-    else reader.join();  // past its last wait for the main thread
+    if (reader.get_id() == std::this_thread::get_id())
+        reader.detach();
+    else
+        reader.join();  // past its last wait for the main thread
 }
 
 TamSerialPort::State::AcquiredPort TamSerialPort::State::acquireDescriptor(const TamSerialPortPtr& port, int socket) {
@@ -169,8 +170,10 @@ void TamSerialPort::State::setUpOpenedLocked(const AcquiredPort& acquired, std::
     std::unique_lock io(ioMutex);
     originalPortAttributes = acquired.original;
     cancelFd = acquired.cancel;
-    if (network) setUpNetworkLocked(self());
-    else activeModemDriver = modemDriver ? modemDriver : TamSystemModemLineDriver();
+    if (network)
+        setUpNetworkLocked(self());
+    else
+        activeModemDriver = modemDriver ? modemDriver : TamSystemModemLineDriver();
     noModemLines.store(false);
     noModemLinesLogged.store(false);
     gatingUnsupportedReported.store(false);
@@ -198,20 +201,13 @@ bool TamSerialPort::close() {
     State& s = *state_;
     std::lock_guard life(s.lifecycleMutex);
     switch (s.lifecycle.load()) {
-    case Lifecycle::Open:
-        s.beginCloseLocked(Lifecycle::Closing);
-        break;
+    case Lifecycle::Open: s.beginCloseLocked(Lifecycle::Closing); break;
     case Lifecycle::ClosingThenReopen:
-    case Lifecycle::ClosingForCaller:
-        s.setLifecycleLocked(Lifecycle::Closing);
-        break;
+    case Lifecycle::ClosingForCaller: s.setLifecycleLocked(Lifecycle::Closing); break;
     case Lifecycle::ReopenPending:
-    case Lifecycle::Connecting:
-        s.setLifecycleLocked(Lifecycle::Closed);
-        break;
+    case Lifecycle::Connecting: s.setLifecycleLocked(Lifecycle::Closed); break;
     case Lifecycle::Closed:
-    case Lifecycle::Closing:
-        break;
+    case Lifecycle::Closing: break;
     }
     return true;
 }
@@ -318,9 +314,7 @@ void TamSerialPort::State::secondStageOfClose(const TamSerialPortPtr& port, int 
         case Lifecycle::ClosingForCaller:
             setLifecycleLocked(exiting ? Lifecycle::Closed : Lifecycle::ReopenPending);
             break;
-        default:
-            setLifecycleLocked(Lifecycle::Closed);
-            break;
+        default: setLifecycleLocked(Lifecycle::Closed); break;
         }
     }
     if (queueReopen) zel::runOnMain([port] { port->state_->openPort(OpenRequest::Reopen); });

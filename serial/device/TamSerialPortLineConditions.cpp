@@ -17,7 +17,7 @@ constexpr zel::net::ComPortPurge kServerPurges[] = {zel::net::kPurgeReceive, zel
                                                     zel::net::kPurgeBoth};
 constexpr size_t kFlushKinds = std::size(kDriverQueues);
 
-} // namespace
+}  // namespace
 
 void TamSerialPort::sendBreak() {
     State& s = *state_;
@@ -93,8 +93,10 @@ void TamSerialPort::flush(TamFlush what) {
             std::lock_guard send(s.sendMutex);
             s.dropQueueLocked();
         }
-        if (s.link) s.queueWire(port, s.link->purgeBytes(kServerPurges[kind], zel::serial::networkNowMs()));
-        else if (::tcflush(s.fd.load(), kDriverQueues[kind]) != 0) err = errno;
+        if (s.link)
+            s.queueWire(port, s.link->purgeBytes(kServerPurges[kind], zel::serial::networkNowMs()));
+        else if (::tcflush(s.fd.load(), kDriverQueues[kind]) != 0)
+            err = errno;
     }
     if (err) s.report(port, err, false);
 }

@@ -47,7 +47,7 @@ bool containsPath(const std::vector<TamSerialPortPtr>& ports, const TamSerialPor
     return std::any_of(ports.begin(), ports.end(), [&](const auto& p) { return *p == *port; });
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::vector<TamSerialPortPtr>> TamSerialPortsInNotification(const zel::Notification& notification,
                                                                           std::string_view key) {
@@ -77,15 +77,15 @@ std::shared_ptr<TamSerialPortManager> TamSerialPortManager::sharedSerialPortMana
     return shared().manager;
 }
 
-std::shared_ptr<TamSerialPortManager> TamSerialPortManager::createWithRegistry(
-    std::shared_ptr<TamSerialDeviceRegistry> registry) {
+std::shared_ptr<TamSerialPortManager>
+TamSerialPortManager::createWithRegistry(std::shared_ptr<TamSerialDeviceRegistry> registry) {
     auto manager = std::make_shared<TamSerialPortManager>(Token{}, std::move(registry));
     manager->start();
     return manager;
 }
 
 TamSerialPortManager::TamSerialPortManager(Token, std::shared_ptr<TamSerialDeviceRegistry> registry)
-    : registry_(std::move(registry)) {}
+        : registry_(std::move(registry)) {}
 
 TamSerialPortManager::~TamSerialPortManager() {
     if (monitorFd_ >= 0) zel::platform().unwatch(monitorFd_);
@@ -135,7 +135,7 @@ std::optional<TamSerialDeviceInfo> TamSerialPortManager::registryDevice(const st
 }
 
 void TamSerialPortManager::announce(const char* name, const char* key, std::vector<TamSerialPortPtr> ports,
-                                   std::vector<size_t> indexes) {
+                                    std::vector<size_t> indexes) {
     zel::NotificationCenter::defaultCenter().post(
         {name, this,
          std::map<std::string, std::any>{{key, std::move(ports)}, {TamAvailablePortsIndexesKey, std::move(indexes)}}});
@@ -149,8 +149,10 @@ void TamSerialPortManager::handleRegistryEvents() {
         size_t j = i;
         std::vector<TamSerialDeviceInfo> devices;
         while (j < events.size() && events[j].kind == events[i].kind) devices.push_back(events[j++].device);
-        if (events[i].kind == TamSerialDeviceEventKind::Published) devicesPublished(devices);
-        else devicesTerminated(devices);
+        if (events[i].kind == TamSerialDeviceEventKind::Published)
+            devicesPublished(devices);
+        else
+            devicesTerminated(devices);
         i = j;
     }
 }

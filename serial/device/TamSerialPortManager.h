@@ -21,8 +21,7 @@
 // where they were inserted into or removed from availablePorts (ascending; for
 // a removal, the indexes before it).
 inline constexpr const char* TamSerialPortWasConnectedNotification = "TamSerialPortWasConnectedNotification";
-inline constexpr const char* TamSerialPortWasDisconnectedNotification =
-    "TamSerialPortWasDisconnectedNotification";
+inline constexpr const char* TamSerialPortWasDisconnectedNotification = "TamSerialPortWasDisconnectedNotification";
 // The list emptied by the exit handler: no device went away, so nobody is
 // told of one, but whoever shows the list hears it.
 // A port the user added by name (a network port): only the port list hears
@@ -79,8 +78,7 @@ private:
     void start();
     void devicesPublished(const std::vector<TamSerialDeviceInfo>& devices);
     void devicesTerminated(const std::vector<TamSerialDeviceInfo>& devices);
-    void announce(const char* name, const char* key, std::vector<TamSerialPortPtr> ports,
-                  std::vector<size_t> indexes);
+    void announce(const char* name, const char* key, std::vector<TamSerialPortPtr> ports, std::vector<size_t> indexes);
 
     std::shared_ptr<TamSerialDeviceRegistry> registry_;
     int monitorFd_ = -1;

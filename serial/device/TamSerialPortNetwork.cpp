@@ -24,7 +24,7 @@ constexpr size_t kWirePiece = 64 * 1024;
 // loss of the port.
 bool meansConnectionGone(int err) { return err == EPIPE || err == ECONNRESET || err == ENOTCONN; }
 
-} // namespace
+}  // namespace
 
 void TamSerialPort::State::startConnecting(const TamSerialPortPtr& port) {
     const uint64_t attempt = ++connectAttempt;

@@ -1,8 +1,8 @@
 // The port's properties: the line settings, which take effect at once on an
 // open port, the modem lines, the delegate and the terminal settings.
 #include "platform/Log.h"
-#include "serial/lines/ModemLines.h"
 #include "serial/device/TamSerialPortState.h"
+#include "serial/lines/ModemLines.h"
 
 // ---- Helpers of the open port ----
 
@@ -56,8 +56,10 @@ void TamSerialPort::State::writeModemLinesIfOpen() {
         std::shared_lock io(ioMutex, std::defer_lock);
         if (!lockForUse(io) || noModemLines.load()) return;
         int err = writeModemLines(fd.load());
-        if (zel::serial::meansNoModemLines(err)) errors = noteNoModemLines(err);
-        else if (err) errors.push_back(err);
+        if (zel::serial::meansNoModemLines(err))
+            errors = noteNoModemLines(err);
+        else if (err)
+            errors.push_back(err);
     }
     for (int err : errors) report(self(), err, false);
 }
@@ -150,7 +152,7 @@ void writeTerminal(TamSerialPort::State& s, T TamTerminalSettings::*field, V&& v
     s.terminal.*field = std::forward<V>(value);
 }
 
-} // namespace
+}  // namespace
 
 TamTerminalSettings TamSerialPort::terminalSettings() const {
     std::lock_guard lock(state_->terminalMutex);
@@ -161,11 +163,19 @@ void TamSerialPort::setTerminalSettings(const TamTerminalSettings& settings) {
     state_->terminal = settings;
 }
 
-bool TamSerialPort::shouldEchoKeyboardData() const { return readTerminal(*state_, &TamTerminalSettings::shouldEchoKeyboardData); }
-void TamSerialPort::setShouldEchoKeyboardData(bool on) { writeTerminal(*state_, &TamTerminalSettings::shouldEchoKeyboardData, on); }
+bool TamSerialPort::shouldEchoKeyboardData() const {
+    return readTerminal(*state_, &TamTerminalSettings::shouldEchoKeyboardData);
+}
+void TamSerialPort::setShouldEchoKeyboardData(bool on) {
+    writeTerminal(*state_, &TamTerminalSettings::shouldEchoKeyboardData, on);
+}
 
-bool TamSerialPort::showCtrlCharacters() const { return readTerminal(*state_, &TamTerminalSettings::showCtrlCharacters); }
-void TamSerialPort::setShowCtrlCharacters(bool on) { writeTerminal(*state_, &TamTerminalSettings::showCtrlCharacters, on); }
+bool TamSerialPort::showCtrlCharacters() const {
+    return readTerminal(*state_, &TamTerminalSettings::showCtrlCharacters);
+}
+void TamSerialPort::setShowCtrlCharacters(bool on) {
+    writeTerminal(*state_, &TamTerminalSettings::showCtrlCharacters, on);
+}
 
 bool TamSerialPort::ignoreCRLF() const { return readTerminal(*state_, &TamTerminalSettings::ignoreCRLF); }
 void TamSerialPort::setIgnoreCRLF(bool on) { writeTerminal(*state_, &TamTerminalSettings::ignoreCRLF, on); }
@@ -176,13 +186,19 @@ void TamSerialPort::setMakeLFCR(bool on) { writeTerminal(*state_, &TamTerminalSe
 bool TamSerialPort::dumpPrinter() const { return readTerminal(*state_, &TamTerminalSettings::dumpPrinter); }
 void TamSerialPort::setDumpPrinter(bool on) { writeTerminal(*state_, &TamTerminalSettings::dumpPrinter, on); }
 
-bool TamSerialPort::crMovesToColumnOne() const { return readTerminal(*state_, &TamTerminalSettings::crMovesToColumnOne); }
-void TamSerialPort::setCrMovesToColumnOne(bool on) { writeTerminal(*state_, &TamTerminalSettings::crMovesToColumnOne, on); }
+bool TamSerialPort::crMovesToColumnOne() const {
+    return readTerminal(*state_, &TamTerminalSettings::crMovesToColumnOne);
+}
+void TamSerialPort::setCrMovesToColumnOne(bool on) {
+    writeTerminal(*state_, &TamTerminalSettings::crMovesToColumnOne, on);
+}
 
 bool TamSerialPort::twentyFourLines() const { return readTerminal(*state_, &TamTerminalSettings::twentyFourLines); }
 void TamSerialPort::setTwentyFourLines(bool on) { writeTerminal(*state_, &TamTerminalSettings::twentyFourLines, on); }
 bool TamSerialPort::zmodemAutoReceive() const { return readTerminal(*state_, &TamTerminalSettings::zmodemAutoReceive); }
-void TamSerialPort::setZmodemAutoReceive(bool on) { writeTerminal(*state_, &TamTerminalSettings::zmodemAutoReceive, on); }
+void TamSerialPort::setZmodemAutoReceive(bool on) {
+    writeTerminal(*state_, &TamTerminalSettings::zmodemAutoReceive, on);
+}
 
 bool TamSerialPort::originalKeys() const { return readTerminal(*state_, &TamTerminalSettings::originalKeys); }
 void TamSerialPort::setOriginalKeys(bool on) { writeTerminal(*state_, &TamTerminalSettings::originalKeys, on); }
@@ -191,13 +207,25 @@ bool TamSerialPort::noWrapAtMargin() const { return readTerminal(*state_, &TamTe
 void TamSerialPort::setNoWrapAtMargin(bool on) { writeTerminal(*state_, &TamTerminalSettings::noWrapAtMargin, on); }
 
 std::string TamSerialPort::charset() const { return readTerminal(*state_, &TamTerminalSettings::charset); }
-void TamSerialPort::setCharset(const std::string& value) { writeTerminal(*state_, &TamTerminalSettings::charset, value); }
+void TamSerialPort::setCharset(const std::string& value) {
+    writeTerminal(*state_, &TamTerminalSettings::charset, value);
+}
 
 std::string TamSerialPort::fontColor() const { return readTerminal(*state_, &TamTerminalSettings::fontColor); }
-void TamSerialPort::setFontColor(const std::string& value) { writeTerminal(*state_, &TamTerminalSettings::fontColor, value); }
+void TamSerialPort::setFontColor(const std::string& value) {
+    writeTerminal(*state_, &TamTerminalSettings::fontColor, value);
+}
 
-std::string TamSerialPort::backgroundColor() const { return readTerminal(*state_, &TamTerminalSettings::backgroundColor); }
-void TamSerialPort::setBackgroundColor(const std::string& value) { writeTerminal(*state_, &TamTerminalSettings::backgroundColor, value); }
+std::string TamSerialPort::backgroundColor() const {
+    return readTerminal(*state_, &TamTerminalSettings::backgroundColor);
+}
+void TamSerialPort::setBackgroundColor(const std::string& value) {
+    writeTerminal(*state_, &TamTerminalSettings::backgroundColor, value);
+}
 
-std::string TamSerialPort::terminalEmulation() const { return readTerminal(*state_, &TamTerminalSettings::terminalEmulation); }
-void TamSerialPort::setTerminalEmulation(const std::string& value) { writeTerminal(*state_, &TamTerminalSettings::terminalEmulation, value); }
+std::string TamSerialPort::terminalEmulation() const {
+    return readTerminal(*state_, &TamTerminalSettings::terminalEmulation);
+}
+void TamSerialPort::setTerminalEmulation(const std::string& value) {
+    writeTerminal(*state_, &TamTerminalSettings::terminalEmulation, value);
+}

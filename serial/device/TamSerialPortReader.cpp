@@ -5,9 +5,9 @@
 // is too long it stops reading and waits for the backlog to shrink, still
 // watching for a close, a hang-up and the modem lines.
 #include "platform/Threads.h"
-#include "serial/lines/ModemLines.h"
 #include "serial/device/ReceiveBacklog.h"
 #include "serial/device/TamSerialPortState.h"
+#include "serial/lines/ModemLines.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 // As much as one delivery carries: a read takes whatever the kernel holds.
 constexpr size_t kReadChunk = zel::serial::ReceiveHandOff::kBlockBytes;
 constexpr auto kModemPollInterval = std::chrono::milliseconds(10);
-} // namespace
+}  // namespace
 
 void TamSerialPort::State::readerMain(const TamSerialPortPtr& port) {
     zel::nameCurrentThread("TamSerialPort reader " + device.ttyDevice);
@@ -78,8 +78,10 @@ bool TamSerialPort::State::readChunk(const TamSerialPortPtr& port, int descripto
     if (filled > 0) {
         // A failure after some bytes shows again at the next read.
         const std::span<const uint8_t> bytes(buffer.data(), filled);
-        if (link) receivedFromNetwork(port, bytes);
-        else handOffBytes(port, bytes);
+        if (link)
+            receivedFromNetwork(port, bytes);
+        else
+            handOffBytes(port, bytes);
         return true;
     }
     if (n < 0 && (err == EAGAIN || err == EINTR)) return true;

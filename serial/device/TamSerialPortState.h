@@ -14,14 +14,14 @@
 #include "serial/network/NetworkLink.h"
 
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <shared_mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,11 +51,11 @@ inline int64_t networkNowMs() {
         .count();
 }
 
-} // namespace zel::serial
+}  // namespace zel::serial
 
 struct TamSerialPort::State {
     explicit State(TamSerialPort* port, const TamSerialDeviceInfo& info)
-        : owner(port), device(info), network(zel::net::ParseNetworkAddress(info.calloutDevice)) {}
+            : owner(port), device(info), network(zel::net::ParseNetworkAddress(info.calloutDevice)) {}
 
     TamSerialPort* owner;
     const TamSerialDeviceInfo device;
@@ -89,9 +89,9 @@ struct TamSerialPort::State {
     std::atomic<int> fd{0};
     int cancelFd = -1;  // eventfd, readable once closing was asked
     std::thread reader;
-    std::unique_ptr<TamFarEnd> farEnd;  // of the open port, for devices that have one
+    std::unique_ptr<TamFarEnd> farEnd;            // of the open port, for devices that have one
     std::shared_ptr<zel::net::NetworkLink> link;  // of the open network port; set and reset under ioMutex
-    std::atomic<uint64_t> connectAttempt{0};  // the latest connecting thread's number
+    std::atomic<uint64_t> connectAttempt{0};      // the latest connecting thread's number
     zel::serial::SavedAttributes originalPortAttributes;
     std::shared_ptr<TamModemLineDriver> modemDriver;        // for the next open
     std::shared_ptr<TamModemLineDriver> activeModemDriver;  // of the open port

@@ -3,9 +3,9 @@
 // flow control, only while those lines are up. Nobody but the writer ever
 // waits for the line; sendData waits for the writer, off the main thread.
 #include "platform/MainThread.h"
-#include "serial/lines/ModemLines.h"
 #include "serial/device/SendWriter.h"
 #include "serial/device/TamSerialPortState.h"
+#include "serial/lines/ModemLines.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -21,7 +21,7 @@ constexpr size_t kGatedPiece = 64;
 constexpr size_t kTurnPiece = 64 * 1024;
 // A waiting sender looks at the port this often besides being woken.
 constexpr auto kSenderRecheck = std::chrono::milliseconds(50);
-} // namespace
+}  // namespace
 
 bool TamSerialPort::State::lockForUse(std::shared_lock<std::shared_mutex>& lock) {
     if (!isUsable()) return false;

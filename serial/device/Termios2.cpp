@@ -13,9 +13,7 @@ namespace {
 static_assert(sizeof(termios2) <= sizeof(SavedAttributes::bytes));
 
 int get(int fd, termios2& t) { return ioctl(fd, TCGETS2, &t) < 0 ? errno : 0; }
-int set(int fd, const termios2& t, unsigned long request = TCSETS2) {
-    return ioctl(fd, request, &t) < 0 ? errno : 0;
-}
+int set(int fd, const termios2& t, unsigned long request = TCSETS2) { return ioctl(fd, request, &t) < 0 ? errno : 0; }
 
 // What cfmakeraw does.
 void makeRaw(termios2& t) {
@@ -26,7 +24,7 @@ void makeRaw(termios2& t) {
     t.c_cflag |= CS8;
 }
 
-} // namespace
+}  // namespace
 
 int readAttributes(int fd, SavedAttributes& saved) {
     termios2 t{};
@@ -53,17 +51,26 @@ int applyLineSettings(int fd, const LineSettings& s) {
     t.c_cflag |= CS8;
     switch (s.parity) {
     case 1: t.c_cflag |= PARENB | PARODD; break;
-    case 2: t.c_cflag |= PARENB; t.c_cflag &= ~PARODD; break;
+    case 2:
+        t.c_cflag |= PARENB;
+        t.c_cflag &= ~PARODD;
+        break;
     default: t.c_cflag &= ~PARENB; break;
     }
-    if (s.numberOfStopBits > 1) t.c_cflag |= CSTOPB;
-    else t.c_cflag &= ~CSTOPB;
-    if (s.echo) t.c_lflag |= ECHO;
-    else t.c_lflag &= ~ECHO;
+    if (s.numberOfStopBits > 1)
+        t.c_cflag |= CSTOPB;
+    else
+        t.c_cflag &= ~CSTOPB;
+    if (s.echo)
+        t.c_lflag |= ECHO;
+    else
+        t.c_lflag &= ~ECHO;
     // DTR/DSR and DCD flow control have no termios bits on Linux; the port
     // gates its own writes for them.
-    if (s.rtsCtsFlowControl) t.c_cflag |= CRTSCTS;
-    else t.c_cflag &= ~CRTSCTS;
+    if (s.rtsCtsFlowControl)
+        t.c_cflag |= CRTSCTS;
+    else
+        t.c_cflag &= ~CRTSCTS;
     t.c_cflag |= CREAD | HUPCL | CLOCAL;
     t.c_lflag &= ~(ICANON | ISIG);
     // Any rate, standard or not, as BOTHER for both directions.
@@ -89,4 +96,4 @@ int readLineSpeeds(int fd, uint32_t& inputSpeed, uint32_t& outputSpeed) {
     return 0;
 }
 
-} // namespace zel::serial
+}  // namespace zel::serial

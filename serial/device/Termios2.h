@@ -31,4 +31,4 @@ int clearFlowControl(int fd);
 // The input and output speeds as the driver holds them.
 int readLineSpeeds(int fd, uint32_t& inputSpeed, uint32_t& outputSpeed);
 
-} // namespace zel::serial
+}  // namespace zel::serial

@@ -142,8 +142,7 @@ public:
                 // again; the port is found by its node.
                 std::string node = text(udev_device_get_devnode(dev));
                 events.push_back({TamSerialDeviceEventKind::Terminated,
-                                  {node, node, text(udev_device_get_sysname(dev)),
-                                   text(udev_device_get_syspath(dev)),
+                                  {node, node, text(udev_device_get_sysname(dev)), text(udev_device_get_syspath(dev)),
                                    text(udev_device_get_property_value(dev, "ID_SERIAL_SHORT"))}});
             }
             udev_device_unref(dev);
@@ -157,7 +156,7 @@ private:
     udev_monitor* monitor_ = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<TamSerialDeviceRegistry> TamMakeUdevSerialDeviceRegistry() {
     return std::make_shared<UdevSerialDeviceRegistry>();

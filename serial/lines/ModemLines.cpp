@@ -17,7 +17,7 @@ public:
     int setModemLines(int fd, int bits) override { return ioctl(fd, TIOCMSET, &bits) < 0 ? errno : 0; }
 };
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<TamModemLineDriver> TamSystemModemLineDriver() {
     static auto driver = std::make_shared<SystemModemLineDriver>();
@@ -34,7 +34,7 @@ std::function<void()>& hookSlot() {
     static auto* hook = new std::function<void()>;
     return *hook;
 }
-} // namespace
+}  // namespace
 
 void TamSetModemLinesChangedHook(std::function<void()> hook) {
     std::lock_guard lock(hookMutex());

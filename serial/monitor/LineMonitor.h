@@ -16,12 +16,12 @@ enum class t_Direction : uint8_t { Received, Sent };
 // One burst of bytes in one direction, or a piece of one: a long burst is
 // kept in pieces of kPieceBytes, the later ones marked continues.
 struct t_MonitorRecord {
-    uint64_t seq = 0;               // counts up from 1 and never repeats, clear included
+    uint64_t seq = 0;  // counts up from 1 and never repeats, clear included
     t_Direction direction = t_Direction::Received;
-    int64_t startMs = 0;            // absolute milliseconds of the first byte
-    int64_t sincePreviousMs = 0;    // from the previous burst's first byte; 0 for the first
-    uint64_t offset = 0;            // bytes of the burst before this piece
-    bool continues = false;         // a later piece of the burst before it
+    int64_t startMs = 0;          // absolute milliseconds of the first byte
+    int64_t sincePreviousMs = 0;  // from the previous burst's first byte; 0 for the first
+    uint64_t offset = 0;          // bytes of the burst before this piece
+    bool continues = false;       // a later piece of the burst before it
     std::string bytes;
 };
 

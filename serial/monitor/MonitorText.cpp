@@ -9,8 +9,8 @@
 namespace {
 
 constexpr std::array<std::string_view, 32> kControlNames = {
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
-    "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT", "LF",  "VT",  "FF", "CR", "SO", "SI",
+    "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM", "SUB", "ESC", "FS", "GS", "RS", "US"};
 constexpr uint8_t kDelete = 127;
 constexpr uint8_t kLineFeed = 10;
 constexpr uint8_t kFirstPrintable = 32;
@@ -61,7 +61,7 @@ char32_t codePointOf(std::string_view s, size_t at, size_t length) {
     return cp;
 }
 
-} // namespace
+}  // namespace
 
 std::string_view ControlName(uint8_t byte) {
     if (byte < kControlNames.size()) return kControlNames[byte];
@@ -86,7 +86,8 @@ std::string WallClockStamp(int64_t absoluteMs) {
 std::string SincePreviousStamp(int64_t ms) {
     const int64_t m = std::max<int64_t>(ms, 0);
     char text[40];
-    std::snprintf(text, sizeof text, "+%lld.%03lld", static_cast<long long>(m / 1000), static_cast<long long>(m % 1000));
+    std::snprintf(text, sizeof text, "+%lld.%03lld", static_cast<long long>(m / 1000),
+                  static_cast<long long>(m % 1000));
     return text;
 }
 
@@ -129,8 +130,8 @@ void t_MonitorRenderer::reset() {
 }
 
 std::string t_MonitorRenderer::header(const t_MonitorRecord& record) const {
-    const std::string stamp = stamps == t_TimeStamps::WallClock ? WallClockStamp(record.startMs)
-                                                                : SincePreviousStamp(record.sincePreviousMs);
+    const std::string stamp =
+        stamps == t_TimeStamps::WallClock ? WallClockStamp(record.startMs) : SincePreviousStamp(record.sincePreviousMs);
     return stamp + " " + std::string(record.direction == t_Direction::Received ? kReceivedArrow : kSentArrow);
 }
 
@@ -202,8 +203,10 @@ void t_MonitorRenderer::render(const t_MonitorRecord& record, std::vector<t_Moni
     empty_ = false;
     if (mode != t_MonitorMode::Hex) {
         const std::string line = readable(record.direction, record.bytes, indent);
-        if (!continuing) text += ' ';
-        else if (mode == t_MonitorMode::Both && !line.empty()) text += '\n' + std::string(indent, ' ');
+        if (!continuing)
+            text += ' ';
+        else if (mode == t_MonitorMode::Both && !line.empty())
+            text += '\n' + std::string(indent, ' ');
         text += line;
     }
     if (mode != t_MonitorMode::Text) {
@@ -214,8 +217,8 @@ void t_MonitorRenderer::render(const t_MonitorRecord& record, std::vector<t_Moni
     out.push_back({record.direction, std::move(text)});
 }
 
-std::string MonitorPlainText(const std::vector<t_MonitorRecord>& records, t_MonitorMode mode,
-                             t_MonitorFilter filter, t_TimeStamps stamps) {
+std::string MonitorPlainText(const std::vector<t_MonitorRecord>& records, t_MonitorMode mode, t_MonitorFilter filter,
+                             t_TimeStamps stamps) {
     t_MonitorRenderer renderer;
     renderer.mode = mode;
     renderer.filter = filter;

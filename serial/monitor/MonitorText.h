@@ -63,5 +63,5 @@ private:
 };
 
 // The whole text of the records (a saved monitor), ending with a line end.
-std::string MonitorPlainText(const std::vector<t_MonitorRecord>& records, t_MonitorMode mode,
-                             t_MonitorFilter filter, t_TimeStamps stamps);
+std::string MonitorPlainText(const std::vector<t_MonitorRecord>& records, t_MonitorMode mode, t_MonitorFilter filter,
+                             t_TimeStamps stamps);

@@ -11,7 +11,7 @@ int hexValue(char c) { return zel::HexValues[static_cast<uint8_t>(c)]; }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-} // namespace
+}  // namespace
 
 const t_SendLineEndChoice& SendLineEndChoice(t_SendLineEnd end) {
     for (const t_SendLineEndChoice& c : kSendLineEnds)
@@ -95,9 +95,12 @@ std::string EncodeSendHistory(const std::deque<std::string>& entries) {
     for (const std::string& e : entries) {
         if (!value.empty()) value += '\n';
         for (char c : e) {
-            if (c == '\\') value += "\\\\";
-            else if (c == '\n') value += "\\n";
-            else value += c;
+            if (c == '\\')
+                value += "\\\\";
+            else if (c == '\n')
+                value += "\\n";
+            else
+                value += c;
         }
     }
     return value;

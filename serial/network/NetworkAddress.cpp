@@ -20,14 +20,12 @@ constexpr Scheme kSchemes[] = {
 constexpr size_t kMaxHost = 253;
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char p, char t) { return std::tolower(static_cast<unsigned char>(t)) == p; });
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
+               return std::tolower(static_cast<unsigned char>(t)) == p;
+           });
 }
 
-bool hostCharacter(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_';
-}
+bool hostCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_'; }
 
 bool ipv6Character(char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'; }
 
@@ -42,7 +40,7 @@ std::optional<uint16_t> parsePort(std::string_view digits) {
     return static_cast<uint16_t>(value);
 }
 
-} // namespace
+}  // namespace
 
 std::string NetworkAddress::url() const {
     const std::string scheme = kind == NetworkKind::Rfc2217 ? "rfc2217://" : "tcp://";
@@ -95,4 +93,4 @@ std::optional<NetworkAddress> ParseNetworkAddress(std::string_view text) {
     return address;
 }
 
-} // namespace zel::net
+}  // namespace zel::net

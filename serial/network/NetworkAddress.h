@@ -25,4 +25,4 @@ std::optional<NetworkAddress> ParseNetworkAddress(std::string_view text);
 // Whether the text starts like a network port name (and so is no device path).
 bool LooksLikeNetworkAddress(std::string_view text);
 
-} // namespace zel::net
+}  // namespace zel::net

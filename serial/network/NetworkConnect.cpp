@@ -54,7 +54,7 @@ int tryOne(const addrinfo& a, int& descriptor, Clock::time_point deadline, const
     return err;
 }
 
-} // namespace
+}  // namespace
 
 Connection ConnectTo(const NetworkAddress& address, const std::function<bool()>& cancelled,
                      std::chrono::milliseconds timeout) {
@@ -88,4 +88,4 @@ Connection ConnectTo(const NetworkAddress& address, const std::function<bool()>&
     return result;
 }
 
-} // namespace zel::net
+}  // namespace zel::net

@@ -20,4 +20,4 @@ struct Connection {
 Connection ConnectTo(const NetworkAddress& address, const std::function<bool()>& cancelled,
                      std::chrono::milliseconds timeout = kConnectTimeout);
 
-} // namespace zel::net
+}  // namespace zel::net

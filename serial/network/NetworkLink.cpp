@@ -22,7 +22,7 @@ class NetworkLines : public TamModemLineDriver {
 public:
     NetworkLines(std::shared_ptr<NetworkLink> link, std::function<void(std::vector<uint8_t>)> send,
                  std::function<int64_t()> nowMs)
-        : link_(std::move(link)), send_(std::move(send)), nowMs_(std::move(nowMs)) {}
+            : link_(std::move(link)), send_(std::move(send)), nowMs_(std::move(nowMs)) {}
 
     int getModemLines(int, int& bits) override {
         std::lock_guard lock(mutex_);
@@ -53,7 +53,7 @@ private:
     bool known_ = false;
 };
 
-} // namespace
+}  // namespace
 
 NetworkLink::NetworkLink(NetworkAddress address) : address_(std::move(address)), modemLines_(kAllLinesUp) {}
 
@@ -146,8 +146,10 @@ std::vector<uint8_t> NetworkLink::purgeBytes(ComPortPurge what, int64_t nowMs) {
 }
 
 void NetworkLink::appendData(std::span<const uint8_t> data) {
-    if (speaksTelnet()) AppendEscaped(data, wire_);
-    else wire_.insert(wire_.end(), data.begin(), data.end());
+    if (speaksTelnet())
+        AppendEscaped(data, wire_);
+    else
+        wire_.insert(wire_.end(), data.begin(), data.end());
 }
 
 void NetworkLink::appendWire(std::span<const uint8_t> bytes) { wire_.insert(wire_.end(), bytes.begin(), bytes.end()); }
@@ -174,4 +176,4 @@ std::shared_ptr<TamModemLineDriver> NetworkModemLineDriver(std::shared_ptr<Netwo
     return std::make_shared<NetworkLines>(std::move(link), std::move(send), std::move(nowMs));
 }
 
-} // namespace zel::net
+}  // namespace zel::net

@@ -70,14 +70,14 @@ private:
     void noteSent(std::span<const uint8_t> commands, int64_t nowMs);
 
     const NetworkAddress address_;
-    Rfc2217Client client_;   // reader thread
-    TelnetReader reader_;    // reader thread
+    Rfc2217Client client_;  // reader thread
+    TelnetReader reader_;   // reader thread
     std::atomic<int> modemLines_;
     std::atomic<bool> suspended_{false};
     std::mutex pendingMutex_;
     PendingAnswers pending_;
     int64_t startedAtMs_ = 0;
-    bool comPortTaken_ = false;    // accepted or refused: either way not silent
+    bool comPortTaken_ = false;  // accepted or refused: either way not silent
     bool comPortSilenceNoted_ = false;
     std::vector<uint8_t> wire_;
     size_t wireHead_ = 0;
@@ -89,4 +89,4 @@ std::shared_ptr<TamModemLineDriver> NetworkModemLineDriver(std::shared_ptr<Netwo
                                                            std::function<void(std::vector<uint8_t>)> send,
                                                            std::function<int64_t()> nowMs);
 
-} // namespace zel::net
+}  // namespace zel::net

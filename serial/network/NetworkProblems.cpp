@@ -22,7 +22,7 @@ const Problem kProblems[] = {
     {{ECONNRESET, EPIPE}, "Verbindung zu ", " wurde von der Gegenseite getrennt"},
 };
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> NetworkFailureText(int code, const std::string& url) {
     for (const Problem& p : kProblems)
@@ -37,4 +37,4 @@ std::string NoComPortText(const std::string& url) {
                  "gelten dort nicht, die Verbindung läuft als einfaches Telnet weiter";
 }
 
-} // namespace zel::net
+}  // namespace zel::net

@@ -13,4 +13,4 @@ std::optional<std::string> NetworkFailureText(int code, const std::string& url);
 inline constexpr int kNoComPortAnswer = 0x2217;
 std::string NoComPortText(const std::string& url);
 
-} // namespace zel::net
+}  // namespace zel::net

@@ -23,10 +23,10 @@ constexpr std::array<uint8_t, kComPortCommandCount> kAnswerLength = {
 };
 
 constexpr std::array<const char*, kRequestKeyCount> kRequestNames = {
-    "SIGNATURE",           "SET-BAUDRATE",        "SET-DATASIZE",        "SET-PARITY",
-    "SET-STOPSIZE",        "SET-CONTROL",         "NOTIFY-LINESTATE",    "NOTIFY-MODEMSTATE",
-    "FLOWCONTROL-SUSPEND", "FLOWCONTROL-RESUME",  "SET-LINESTATE-MASK",  "SET-MODEMSTATE-MASK",
-    "PURGE-DATA",          "SET-CONTROL (BREAK)", "SET-CONTROL (DTR)",   "SET-CONTROL (RTS)",
+    "SIGNATURE",           "SET-BAUDRATE",        "SET-DATASIZE",       "SET-PARITY",
+    "SET-STOPSIZE",        "SET-CONTROL",         "NOTIFY-LINESTATE",   "NOTIFY-MODEMSTATE",
+    "FLOWCONTROL-SUSPEND", "FLOWCONTROL-RESUME",  "SET-LINESTATE-MASK", "SET-MODEMSTATE-MASK",
+    "PURGE-DATA",          "SET-CONTROL (BREAK)", "SET-CONTROL (DTR)",  "SET-CONTROL (RTS)",
 };
 
 // SET-CONTROL values by what they control (RFC 2217): 4-6 BREAK, 7-9 DTR,
@@ -40,7 +40,7 @@ constexpr ControlGroup kControlGroups[] = {
     {10, 12, kRequestRts},
 };
 
-} // namespace
+}  // namespace
 
 std::vector<uint8_t> Rfc2217Client::start() {
     std::vector<uint8_t> out;
@@ -131,7 +131,8 @@ void Rfc2217Client::comPortAnswer(std::span<const uint8_t> payload, ComPortOutco
     }
     switch (command) {
     case kSetBaudRate:
-        outcome.baudRateInUse = uint32_t(value[0]) << 24 | uint32_t(value[1]) << 16 | uint32_t(value[2]) << 8 | value[3];
+        outcome.baudRateInUse =
+            uint32_t(value[0]) << 24 | uint32_t(value[1]) << 16 | uint32_t(value[2]) << 8 | value[3];
         break;
     case kNotifyModemState: outcome.modemState = value[0]; return;  // a notification, not an answer
     case kNotifyLineState: return;
@@ -223,4 +224,4 @@ std::optional<uint8_t> PendingAnswers::overdue(int64_t nowMs, int64_t limitMs) {
 
 const char* RequestName(uint8_t key) { return key < kRequestKeyCount ? kRequestNames[key] : "?"; }
 
-} // namespace zel::net
+}  // namespace zel::net

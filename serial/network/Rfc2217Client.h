@@ -24,7 +24,7 @@ struct ComPortSettings {
 
 // What one event from the server asks of the connection.
 struct ComPortOutcome {
-    std::vector<uint8_t> reply;  // bytes to send back
+    std::vector<uint8_t> reply;       // bytes to send back
     std::optional<uint8_t> answered;  // the request the server answered (RequestKey)
     std::optional<uint32_t> baudRateInUse;
     std::optional<uint8_t> modemState;
@@ -106,4 +106,4 @@ private:
 // The name of a request for the log ("SET-CONTROL (DTR)").
 const char* RequestName(uint8_t key);
 
-} // namespace zel::net
+}  // namespace zel::net

@@ -68,4 +68,4 @@ enum ComPortModemState : uint8_t {
 // The lines the terminal shows, with their change bits.
 inline constexpr uint8_t kWantedModemStateMask = 0xBB;
 
-} // namespace zel::net
+}  // namespace zel::net

@@ -6,14 +6,16 @@ namespace zel::net {
 
 namespace {
 bool isNegotiationVerb(uint8_t b) { return b >= kTelnetWILL && b <= kTelnetDONT; }
-} // namespace
+}  // namespace
 
 void TelnetReader::feed(std::span<const uint8_t> in, std::vector<uint8_t>& data, std::vector<TelnetEvent>& events) {
     for (const uint8_t b : in) {
         switch (state_) {
         case State::Data:
-            if (b == kTelnetIAC) state_ = State::Iac;
-            else data.push_back(b);
+            if (b == kTelnetIAC)
+                state_ = State::Iac;
+            else
+                data.push_back(b);
             break;
         case State::Iac:
             if (b == kTelnetIAC) {
@@ -55,8 +57,10 @@ void TelnetReader::feed(std::span<const uint8_t> in, std::vector<uint8_t>& data,
             } else {
                 // A doubled IAC is a payload byte; any other byte after an
                 // IAC inside a subnegotiation is malformed and kept as it is.
-                if (sub_.payload.size() < kMaxPayload) sub_.payload.push_back(b);
-                else sub_.truncated = true;
+                if (sub_.payload.size() < kMaxPayload)
+                    sub_.payload.push_back(b);
+                else
+                    sub_.truncated = true;
                 state_ = State::Sub;
             }
             break;
@@ -72,4 +76,4 @@ void AppendEscaped(std::span<const uint8_t> in, std::vector<uint8_t>& out) {
     }
 }
 
-} // namespace zel::net
+}  // namespace zel::net

@@ -10,13 +10,13 @@ namespace zel::net {
 
 struct TelnetEvent {
     enum class Kind : uint8_t {
-        Negotiation,   // WILL, WONT, DO or DONT for an option
+        Negotiation,     // WILL, WONT, DO or DONT for an option
         Subnegotiation,  // SB option payload IAC SE
-        Command,       // any other two-byte command (NOP, GA, BRK…)
+        Command,         // any other two-byte command (NOP, GA, BRK…)
     };
     Kind kind = Kind::Command;
-    uint8_t code = 0;    // the verb (WILL…) or the command
-    uint8_t option = 0;  // the option (negotiations, subnegotiations)
+    uint8_t code = 0;              // the verb (WILL…) or the command
+    uint8_t option = 0;            // the option (negotiations, subnegotiations)
     std::vector<uint8_t> payload;  // subnegotiation bytes, IAC undoubled
     bool truncated = false;        // the payload was longer than kMaxPayload
     bool operator==(const TelnetEvent&) const = default;
@@ -41,4 +41,4 @@ private:
 // Doubles every IAC of `in`, appended to `out`.
 void AppendEscaped(std::span<const uint8_t> in, std::vector<uint8_t>& out);
 
-} // namespace zel::net
+}  // namespace zel::net

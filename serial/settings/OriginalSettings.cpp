@@ -12,14 +12,11 @@ struct Original {
 };
 
 constexpr Original kOriginals[] = {
-    {"DEC VT52", true},
-    {"Soroc IQ 120/140", false},
-    {"Hazeltine 1500/1510", false},
-    {"ADM-3A", false},
-    {"TeleVideo 950", false},
+    {"DEC VT52", true}, {"Soroc IQ 120/140", false}, {"Hazeltine 1500/1510", false},
+    {"ADM-3A", false},  {"TeleVideo 950", false},
 };
 
-} // namespace
+}  // namespace
 
 TamTerminalSettings WithOriginalSettings(TamTerminalSettings settings) {
     for (const Original& original : kOriginals) {

@@ -1,8 +1,8 @@
 #include "serial/settings/RememberedSettings.h"
 
-#include "serial/network/NetworkAddress.h"
 #include "emulation/Charset.h"
 #include "emulation/Emulations.h"
+#include "serial/network/NetworkAddress.h"
 #include "serial/settings/SettingChoices.h"
 
 #include <algorithm>
@@ -131,7 +131,8 @@ const std::vector<Field>& fields() {
         terminalChoice("emulation", &TamTerminalSettings::terminalEmulation, TerminalNames),
         terminalNumber("sendCharacterDelayMs", &TamTerminalSettings::sendCharacterDelayMs, kLongestSendDelayMs),
         terminalNumber("sendLineDelayMs", &TamTerminalSettings::sendLineDelayMs, kLongestSendDelayMs),
-        {"sendLineEnds", [](const t_PortSettings& s) { return std::to_string(static_cast<int>(s.terminal.sendLineEnds)); },
+        {"sendLineEnds",
+         [](const t_PortSettings& s) { return std::to_string(static_cast<int>(s.terminal.sendLineEnds)); },
          [](t_PortSettings& s, const std::string& v) {
              const auto n = parseNumber(v);
              if (!n || *n > static_cast<uint64_t>(TamLineEnds::CRLF)) return false;
@@ -155,7 +156,7 @@ std::string fieldKey(const std::string& portKey, const char* field) { return "po
 std::mutex installMutex;
 std::shared_ptr<t_SettingsStore> installedStore;
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> t_MemorySettings::value(const std::string& key) {
     auto it = values_.find(key);

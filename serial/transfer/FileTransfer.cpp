@@ -52,9 +52,7 @@ size_t pieceFor(uint32_t baudRate) {
     return std::clamp<size_t>(baudRate / kBitsPerCharacter / kPiecesPerSecond, kSmallestPiece, kLargestPiece);
 }
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 void closeIfOpen(int& fd) {
     if (fd >= 0) ::close(fd);
@@ -101,7 +99,7 @@ constexpr std::array<FailureText, 6> kFailureTexts = {{
     {TransferFailure::NoSpace, "Übertragung fehlgeschlagen: Auf dem Datenträger ist kein Platz mehr."},
 }};
 
-} // namespace
+}  // namespace
 
 std::string TransferFailureText(TransferFailure failure) {
     for (const FailureText& text : kFailureTexts)
@@ -149,7 +147,7 @@ struct FileTransfer::Pipes {
 };
 
 FileTransfer::FileTransfer(TamSerialPortPtr port, TransferRequest request, Listener listener)
-    : port_(std::move(port)), request_(std::move(request)), listener_(std::move(listener)) {
+        : port_(std::move(port)), request_(std::move(request)), listener_(std::move(listener)) {
     wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     worker_ = std::thread([this] { run(); });
 }
@@ -190,7 +188,8 @@ bool FileTransfer::stop(StopReason reason) {
     stoppedAt_ = Clock::now();
     if (child_ > 0) ::kill(child_, SIGTERM);
     const uint64_t one = 1;
-    if (wake_ >= 0) [[maybe_unused]] auto n = ::write(wake_, &one, sizeof one);
+    if (wake_ >= 0) [[maybe_unused]]
+        auto n = ::write(wake_, &one, sizeof one);
     return true;
 }
 
@@ -213,8 +212,8 @@ void FileTransfer::tapped(std::span<const uint8_t> bytes) {
 
 bool FileTransfer::pushToChildLocked() {
     while (inboxHead_ < inbox_.size() && toChild_ >= 0) {
-        const ssize_t n = ::send(toChild_, inbox_.data() + inboxHead_, inbox_.size() - inboxHead_,
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n =
+            ::send(toChild_, inbox_.data() + inboxHead_, inbox_.size() - inboxHead_, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             inboxHead_ += static_cast<size_t>(n);
         } else if (n < 0 && errno == EINTR) {
@@ -252,7 +251,8 @@ std::optional<std::string> FileTransfer::prepare(std::vector<std::string>& argv,
         return "Dateiübertragung nicht möglich: Das Programm „" + argv[0] + "“ fehlt. Bitte das Paket „" +
                std::string(kTransferPackage) + "“ installieren.";
     argv[0] = *program;
-    if (!port_ || !port_->isOpen()) return std::string("Dateiübertragung nicht möglich: Es ist keine Verbindung offen.");
+    if (!port_ || !port_->isOpen())
+        return std::string("Dateiübertragung nicht möglich: Es ist keine Verbindung offen.");
     const bool carriesNames = TransferProtocolInfoOf(request_.Protocol).CarriesNames;
     if (sending) {
         if (request_.Files.empty()) return std::string("Dateiübertragung nicht möglich: Keine Datei gewählt.");
@@ -340,8 +340,9 @@ TransferResult FileTransfer::transfer() {
         port_->setReceiveTap({});
         if (!receiveFolder_.empty()) RemoveReceiveFolder(receiveFolder_);
         result.CancelledHere = spawnError == ECANCELED;
-        result.Message = result.CancelledHere ? "Übertragung abgebrochen."
-                                              : "Dateiübertragung nicht möglich: " + std::string(std::strerror(spawnError));
+        result.Message = result.CancelledHere
+                             ? "Übertragung abgebrochen."
+                             : "Dateiübertragung nicht möglich: " + std::string(std::strerror(spawnError));
         return result;
     }
 
@@ -351,8 +352,7 @@ TransferResult FileTransfer::transfer() {
     feedChild(pipes, report, openDescriptor);
 
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     StopReason stopped;
     {
         std::lock_guard lock(mutex_);
@@ -502,8 +502,10 @@ void FileTransfer::feedChild(Pipes& pipes, TransferReport& report, int openDescr
             lastProgress = after;
             if (countWritten_) countWritten();
             // Nothing moving for the silence limit: the far end is silent.
-            if (moved(report)) lastMoveAt = after;
-            else if (after - lastMoveAt >= request_.SilenceLimit) stopSilent();
+            if (moved(report))
+                lastMoveAt = after;
+            else if (after - lastMoveAt >= request_.SilenceLimit)
+                stopSilent();
             if (openDescriptor == 0 || port_->fileDescriptor() != openDescriptor) stop(StopReason::LineLost);
             if (listener_.progress) listener_.progress(progressOf(report));
         }

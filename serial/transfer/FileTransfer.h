@@ -123,7 +123,7 @@ private:
     std::string receiveFolder_;  // lrzsz's private folder while receiving
     std::chrono::steady_clock::time_point start_;
 
-    std::mutex mutex_;  // guards the fields below
+    std::mutex mutex_;            // guards the fields below
     std::vector<uint8_t> inbox_;  // read from the line, for the child
     size_t inboxHead_ = 0;        // the first byte not yet sent
     int toChild_ = -1;            // the child's input while it runs

@@ -4,15 +4,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
 // More numbered names than anyone keeps in one folder: past it, give up.
 constexpr unsigned kMostNumbers = 10'000;
 constexpr const char* kFolderPattern = "/.zelterminal-empfang-XXXXXX";
-} // namespace
+}  // namespace
 
 bool IsPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&

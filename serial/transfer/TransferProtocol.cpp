@@ -22,7 +22,7 @@ constexpr std::string_view kQuiet = "-v";  // names, end and failures only
 constexpr std::string_view kBinary = "-b";
 constexpr std::string_view kRestricted = "-R";
 
-} // namespace
+}  // namespace
 
 const std::vector<TransferProtocolInfo>& TransferProtocols() { return kProtocols; }
 

@@ -11,13 +11,13 @@ enum class TransferDirection { Send, Receive };
 
 struct TransferProtocolInfo {
     TransferProtocol Protocol;
-    std::string_view Key;         // stable name for remembered settings
-    std::string_view Label;       // shown in the dialogs
+    std::string_view Key;    // stable name for remembered settings
+    std::string_view Label;  // shown in the dialogs
     std::string_view SendProgram;
     std::vector<std::string_view> SendOptions;
     std::string_view ReceiveProgram;
     std::vector<std::string_view> ReceiveOptions;
-    bool CarriesNames;            // batch protocols: names and sizes travel with the data
+    bool CarriesNames;  // batch protocols: names and sizes travel with the data
     // The sender streams without answers to wait for: its report of every
     // KiB (-vv) would cost it a sixth of its speed, so it runs with -v and
     // its progress is counted from what it wrote.
@@ -33,8 +33,7 @@ std::optional<TransferProtocol> TransferProtocolWithKey(std::string_view key);
 bool TransferCountsWrittenBytes(TransferProtocol protocol, TransferDirection direction);
 // The program and its arguments (without the files) for one direction;
 // `countable` false (its bytes cannot be counted) makes a quiet one report.
-std::vector<std::string> TransferCommand(TransferProtocol protocol, TransferDirection direction,
-                                         bool countable = true);
+std::vector<std::string> TransferCommand(TransferProtocol protocol, TransferDirection direction, bool countable = true);
 
 // The Debian package that brings the programs.
 inline constexpr std::string_view kTransferPackage = "lrzsz";

@@ -67,7 +67,7 @@ bool takeNumber(std::string_view& text, uint64_t& value) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void TransferReport::feed(std::string_view bytes) {
     for (char c : bytes) {

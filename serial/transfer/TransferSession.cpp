@@ -49,7 +49,7 @@ void finish(uint64_t number, const TransferResult& result) {
     if (s.observer) s.observer->transferFinished(result);
 }
 
-} // namespace
+}  // namespace
 
 bool s_TransferRunning() { return running.load(); }
 

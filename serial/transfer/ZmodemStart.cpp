@@ -9,7 +9,7 @@ constexpr uint8_t kZDle = 0x18;
 constexpr uint8_t kZHex = 'B';
 // ZRQINIT is frame type 0, written in hex.
 constexpr std::array<uint8_t, 6> kZrqinit = {kZPad, kZPad, kZDle, kZHex, '0', '0'};
-} // namespace
+}  // namespace
 
 std::optional<size_t> ZmodemStart::feed(std::span<const uint8_t> bytes) {
     for (size_t i = 0; i < bytes.size(); ++i) {

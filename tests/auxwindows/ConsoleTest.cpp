@@ -105,7 +105,7 @@ TEST_F(ConsoleTest, PasteboardWindowShowsThePasteboardTextWhenShown) {
     struct Step {
         const char* what;
         std::function<void(zel::HeadlessPlatform&)> pasteboard;  // empty: unchanged
-        int visibility;  // 1 show, -1 hide, 0 leave
+        int visibility;                                          // 1 show, -1 hide, 0 leave
         std::string text;
     } steps[] = {
         {"text", [](auto& d) { d.setPasteboardString("Hallo Welt"); }, 1, "Hallo Welt"},
@@ -113,7 +113,12 @@ TEST_F(ConsoleTest, PasteboardWindowShowsThePasteboardTextWhenShown) {
         {"changed while shown", [](auto& d) { d.setPasteboardString("Neu"); }, 0, "Hallo Welt"},
         {"shown again", {}, 1, "Neu"},
         {"hidden keeps its text", {}, -1, "Neu"},
-        {"only an image", [](auto& d) { uint32_t px = 0; d.setPasteboardImage(1, 1, &px); }, 1, ""},
+        {"only an image",
+         [](auto& d) {
+             uint32_t px = 0;
+             d.setPasteboardImage(1, 1, &px);
+         },
+         1, ""},
         {"text again", [](auto& d) { d.setPasteboardString("Zurück\nzwei Zeilen"); }, 1, "Zurück\nzwei Zeilen"},
     };
     for (const Step& s : steps) {
@@ -135,4 +140,4 @@ TEST_F(ConsoleTest, PasteboardWindowShowsThePasteboardTextWhenShown) {
     EXPECT_EQ(desktop->textOf(8), "");
 }
 
-} // namespace
+}  // namespace

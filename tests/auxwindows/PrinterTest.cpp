@@ -41,21 +41,54 @@ TEST(PrinterText, BufferBytesBecomeText) {
     };
     const std::vector<Case> cases = {
         {"plain \xC3\xA4 UTF-8", "plain \xC3\xA4 UTF-8"},
-        {"H\xE9", "H\xC3\xA9"},                                   // not UTF-8: Latin-1
-        {std::string("\x1b" "00E4\x1d") + "\xFF", "\xC3\xA4\xC3\xBF"},  // ESC hex 29 is one character
-        {std::string("\x1b" "00E4") + "\xFF", "\x1b" "00E4\xC3\xBF"},   // no 29 five places on
-        {std::string("\x1b" "20AC\x1d\x80"), "\xE2\x82\xAC\xC2\x80"},
-        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},              // an encoded surrogate is not UTF-8
-        {std::string("\x1b" "D800\x1d\xFF"), "\xEF\xBF\xBD\xC3\xBF"},  // an escaped surrogate cannot be shown
-        {std::string("\x1b" "0G00\x1d\xFF"), std::string("\0\xC3\xBF", 3)},  // not a digit: counts 0
+        {"H\xE9", "H\xC3\xA9"},  // not UTF-8: Latin-1
+        {std::string("\x1b"
+                     "00E4\x1d") +
+             "\xFF",
+         "\xC3\xA4\xC3\xBF"},  // ESC hex 29 is one character
+        {std::string("\x1b"
+                     "00E4") +
+             "\xFF",
+         "\x1b"
+         "00E4\xC3\xBF"},  // no 29 five places on
+        {std::string("\x1b"
+                     "20AC\x1d\x80"),
+         "\xE2\x82\xAC\xC2\x80"},
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},  // an encoded surrogate is not UTF-8
+        {std::string("\x1b"
+                     "D800\x1d\xFF"),
+         "\xEF\xBF\xBD\xC3\xBF"},  // an escaped surrogate cannot be shown
+        {std::string("\x1b"
+                     "0G00\x1d\xFF"),
+         std::string("\0\xC3\xBF", 3)},  // not a digit: counts 0
         // Valid UTF-8 is taken as it is, but for its escapes of four hexadecimal digits.
-        {std::string("\x1b" "00E4\x1d"), "\xC3\xA4"},
-        {std::string("\x1b" "20ac\x1d"), "\xE2\x82\xAC"},
-        {std::string("\xC3\xBC\x1b" "00E4\x1d\xF0\x9F\x98\x80\x1b" "00DF\x1d."), "\xC3\xBC\xC3\xA4\xF0\x9F\x98\x80\xC3\x9F."},
-        {std::string("\x1b\x1b" "00E4\x1d\x1b"), "\x1b\xC3\xA4\x1b"},
-        {std::string("\x1b" "0G00\x1d"), "\x1b" "0G00\x1d"},
-        {std::string("\x1b" "00E\x1d"), "\x1b" "00E\x1d"},
-        {std::string("\x1b" "\xC3\xA4" "00\x1d"), "\x1b" "\xC3\xA4" "00\x1d"},
+        {std::string("\x1b"
+                     "00E4\x1d"),
+         "\xC3\xA4"},
+        {std::string("\x1b"
+                     "20ac\x1d"),
+         "\xE2\x82\xAC"},
+        {std::string("\xC3\xBC\x1b"
+                     "00E4\x1d\xF0\x9F\x98\x80\x1b"
+                     "00DF\x1d."),
+         "\xC3\xBC\xC3\xA4\xF0\x9F\x98\x80\xC3\x9F."},
+        {std::string("\x1b\x1b"
+                     "00E4\x1d\x1b"),
+         "\x1b\xC3\xA4\x1b"},
+        {std::string("\x1b"
+                     "0G00\x1d"),
+         "\x1b"
+         "0G00\x1d"},
+        {std::string("\x1b"
+                     "00E\x1d"),
+         "\x1b"
+         "00E\x1d"},
+        {std::string("\x1b"
+                     "\xC3\xA4"
+                     "00\x1d"),
+         "\x1b"
+         "\xC3\xA4"
+         "00\x1d"},
     };
     for (const Case& c : cases) EXPECT_EQ(PrinterBufferText(c.bytes), c.text);
 }
@@ -149,8 +182,9 @@ TEST_F(PrinterTest, InitialisedOnceWithOneWorker) {
     p_InstallRulerView(nullptr);
 
     size_t starts = 0;
-    for (const std::string& line : log.lines()) starts += line.rfind("p_PrinterAutoUpdateProcess: Start as thread #", 0) == 0;
+    for (const std::string& line : log.lines())
+        starts += line.rfind("p_PrinterAutoUpdateProcess: Start as thread #", 0) == 0;
     EXPECT_EQ(starts, 1u);
 }
 
-} // namespace
+}  // namespace

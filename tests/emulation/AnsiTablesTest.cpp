@@ -2,9 +2,9 @@
 // it must give, what it answers, and that no split of the bytes changes that.
 #include "DecoderHarness.h"
 
-#include "runtime/windows/CellCodes.h"
 #include "emulation/AnsiKeys.h"
 #include "emulation/AsciiCodes.h"
+#include "runtime/windows/CellCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -94,12 +94,20 @@ TEST(AnsiTables, CursorMoves) {
         {"\x1b[3;9H", command(kEscGotoLine, 3) + command(kEscGotoColumn, 9)},
         {"\x1b[H", command(kEscGotoLine, 1) + command(kEscGotoColumn, 1)},
         {"\x1b[;5f", command(kEscGotoLine, 1) + command(kEscGotoColumn, 5)},
-        {"\x1b" "D", code(kCtrlDown)},
-        {"\x1b" "E", code(kCtrlReturn)},
+        {"\x1b"
+         "D",
+         code(kCtrlDown)},
+        {"\x1b"
+         "E",
+         code(kCtrlReturn)},
         {"\x1bM", code(kCtrlUp)},
-        {"\x1b" "7", command(kEscSaveCursor)},
+        {"\x1b"
+         "7",
+         command(kEscSaveCursor)},
         {"\x1b[s", command(kEscSaveCursor)},
-        {"\x1b" "8", command(kEscRestoreCursor) + colours(kFont, kBack)},
+        {"\x1b"
+         "8",
+         command(kEscRestoreCursor) + colours(kFont, kBack)},
         {"\x1b[u", command(kEscRestoreCursor) + colours(kFont, kBack)},
         {"\x1bH", command(kEscTabSet)},
         {"\x1b[g", command(kEscTabClear, 0)},
@@ -142,21 +150,21 @@ TEST(AnsiTables, AttributesToTheNearestPaletteColour) {
     expectTable({
         {"\x1b[m", colours(kFont, kBack)},
         {"\x1b[0m", colours(kFont, kBack)},
-        {"\x1b[31m", colours(1, kBack)},              // red: "Rot"
-        {"\x1b[32m", colours(12, kBack)},             // green: "Grün"
-        {"\x1b[34;47m", colours(6, 15)},              // blue on white
-        {"\x1b[30;1m", colours(5, kBack)},            // bright black: "Dunkelgrau"
-        {"\x1b[1;33m", colours(13, kBack)},           // bright yellow: "Gelb"
-        {"\x1b[93;104m", colours(13, 7)},             // xterm's light blue 92,92,255 is nearest "Hellblau"
+        {"\x1b[31m", colours(1, kBack)},     // red: "Rot"
+        {"\x1b[32m", colours(12, kBack)},    // green: "Grün"
+        {"\x1b[34;47m", colours(6, 15)},     // blue on white
+        {"\x1b[30;1m", colours(5, kBack)},   // bright black: "Dunkelgrau"
+        {"\x1b[1;33m", colours(13, kBack)},  // bright yellow: "Gelb"
+        {"\x1b[93;104m", colours(13, 7)},    // xterm's light blue 92,92,255 is nearest "Hellblau"
         {"\x1b[7m", colours(kFont, kBack, true)},
         {"\x1b[7;27m", colours(kFont, kBack)},
         {"\x1b[31;39m", colours(kFont, kBack)},
         {"\x1b[41;49m", colours(kFont, kBack)},
-        {"\x1b[38;5;196m", colours(1, kBack)},        // cube red
-        {"\x1b[38;5;244m", colours(10, kBack)},       // grey ramp 128: "Grau"
+        {"\x1b[38;5;196m", colours(1, kBack)},   // cube red
+        {"\x1b[38;5;244m", colours(10, kBack)},  // grey ramp 128: "Grau"
         {"\x1b[48;2;255;255;0m", colours(kFont, 13)},
         {"\x1b[38:2:0:0:255m", colours(6, kBack)},
-        {"\x1b[38;5m", colours(kFont, kBack)},        // malformed: the rest is ignored
+        {"\x1b[38;5m", colours(kFont, kBack)},               // malformed: the rest is ignored
         {"\x1b[2;3;4;5;8;9;10;11m", colours(kFont, kBack)},  // what cannot be shown
         {"\x1b[1m\x1b[22m", colours(kFont, kBack) + colours(kFont, kBack)},
     });
@@ -168,8 +176,8 @@ TEST(AnsiTables, Modes) {
         {"\x1b[?7h", command(kEscWrapMode, kWrapDeferred)},
         {"\x1b[4ha\x1b[4lb", command(kEscInsertCells, 1) + "a" + "b"},
         {"\x1b[20h\n\x1b[20l\n", code(kCtrlReturn) + code(kCtrlDown)},
-        {"\x1b[?1049h", command(kEscSaveCursor) + command(kEscSaveScreen) + command(kEscEraseBefore, kEraseWindowStart) +
-                            code(kCtrlClearEndOfWindow)},
+        {"\x1b[?1049h", command(kEscSaveCursor) + command(kEscSaveScreen) +
+                            command(kEscEraseBefore, kEraseWindowStart) + code(kCtrlClearEndOfWindow)},
         {"\x1b[?1049h\x1b[?1049l", command(kEscSaveCursor) + command(kEscSaveScreen) +
                                        command(kEscEraseBefore, kEraseWindowStart) + code(kCtrlClearEndOfWindow) +
                                        command(kEscRestoreScreen) + command(kEscRestoreCursor) + colours(kFont, kBack)},
@@ -207,11 +215,13 @@ TEST(AnsiTables, Answers) {
         {"\x1b[5n", {"\x1b[0n"}, ""},
         {"\x1b[6n", {}, command(kEscReportCursor, kReportFromWindow)},
         // Under DECOM the host counts lines from the region's top.
-        {"\x1b[?6h\x1b[6n", {}, command(kEscGotoLine, 1) + command(kEscGotoColumn, 1) +
-                                   command(kEscReportCursor, kReportFromRegion)},
-        {"\x1b[?6h\x1b[?6l\x1b[6n", {}, command(kEscGotoLine, 1) + command(kEscGotoColumn, 1) +
-                                           command(kEscGotoLine, 1) + command(kEscGotoColumn, 1) +
-                                           command(kEscReportCursor, kReportFromWindow)},
+        {"\x1b[?6h\x1b[6n",
+         {},
+         command(kEscGotoLine, 1) + command(kEscGotoColumn, 1) + command(kEscReportCursor, kReportFromRegion)},
+        {"\x1b[?6h\x1b[?6l\x1b[6n",
+         {},
+         command(kEscGotoLine, 1) + command(kEscGotoColumn, 1) + command(kEscGotoLine, 1) + command(kEscGotoColumn, 1) +
+             command(kEscReportCursor, kReportFromWindow)},
         {"\x1b[18t", {"\x1b[8;24;80t"}, ""},
         {"\x1b[14t\x1b[22;0t", {}, ""},
         {"\x1b[x", {"\x1b[2;1;1;112;112;1;0x"}, ""},
@@ -231,12 +241,14 @@ TEST(AnsiTables, Answers) {
 
 TEST(AnsiTables, LineDrawingThroughG0AndG1) {
     expectTable({
-        {"\x1b(0lqkx\x1b(Bq", bytes({DecGraphicsCell('l'), DecGraphicsCell('q'), DecGraphicsCell('k'),
-                                     DecGraphicsCell('x')}) + "q"},
+        {"\x1b(0lqkx\x1b(Bq",
+         bytes({DecGraphicsCell('l'), DecGraphicsCell('q'), DecGraphicsCell('k'), DecGraphicsCell('x')}) + "q"},
         {"\x1b)0q\x0eq\x0fq", "q" + bytes({DecGraphicsCell('q')}) + "q"},
         {"\x1b(0A_`", "A" + bytes({DecGraphicsCell('_'), DecGraphicsCell('`')})},
-        {"\x1b(0\x1b" "7\x1b(B\x1b" "8q", command(kEscSaveCursor) + command(kEscRestoreCursor) + colours(kFont, kBack) +
-                                          bytes({DecGraphicsCell('q')})},
+        {"\x1b(0\x1b"
+         "7\x1b(B\x1b"
+         "8q",
+         command(kEscSaveCursor) + command(kEscRestoreCursor) + colours(kFont, kBack) + bytes({DecGraphicsCell('q')})},
     });
     EXPECT_EQ(DecGraphicsCell('q'), kCellLightFirst + static_cast<int>(CellLine::Horizontal));
 }
@@ -252,7 +264,10 @@ TEST(AnsiTables, TitlesAndOtherStrings) {
     };
     const Title cases[] = {
         {"\x1b]0;Hallo\x07x", {"ZelTerminal \xE2\x80\xA2 Hallo"}},
-        {"\x1b]2;Gr\xC3\xBC\xC3\x9F" "e\x1b\\x", {"ZelTerminal \xE2\x80\xA2 Gr\xC3\xBC\xC3\x9F" "e"}},
+        {"\x1b]2;Gr\xC3\xBC\xC3\x9F"
+         "e\x1b\\x",
+         {"ZelTerminal \xE2\x80\xA2 Gr\xC3\xBC\xC3\x9F"
+          "e"}},
         {"\x1b]1;Symbol\x07\x1b]8;;http://x\x07\x1b]52;c;YQ==\x07x", {}},
         {"\x1b]0;ohne Ende\x1b[1mx", {"ZelTerminal \xE2\x80\xA2 ohne Ende"}},
         {"\x1bP1$qm\x1b\\\x1b^privat\x1b\\\x1b_apc\x1b\\x", {}},
@@ -275,8 +290,10 @@ TEST(AnsiTables, UnknownAndMalformedSequencesAreConsumedNeverPrinted) {
         {"\x1b#8x\x1b%Gx", "xx"},
         {"\x1b[12;1\xc3\xa4mx", "x"},  // a character inside: ignored to the final byte
         {"\x1b[1;2<3Hx", "x"},
-        {"\x1b[3\x18x", "x"},          // CAN abandons
-        {"\x1b[2\x08" "C", command(kEscLeftBy, 1) + command(kEscRightBy, 2)},  // controls inside still act
+        {"\x1b[3\x18x", "x"},  // CAN abandons
+        {"\x1b[2\x08"
+         "C",
+         command(kEscLeftBy, 1) + command(kEscRightBy, 2)},  // controls inside still act
         {"\x1b\x1b[Ax", command(kEscUpBy, 1) + "x"},
         {"\x1b[99999999999999999999Ax", command(kEscUpBy, 255) + "x"},
         {"\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;31mx", colours(kFont, kBack, true) + "x"},
@@ -291,11 +308,16 @@ TEST(AnsiTables, Utf8BecomesCells) {
         {"\xC3x", bytes({kCellReplacement}) + "x"},  // malformed: the next character survives
         {"\xFF\xC0\x80y", bytes({kCellReplacement, kCellReplacement, kCellReplacement}) + "y"},
         {"\xED\xA0\x80", bytes({kCellReplacement, kCellReplacement, kCellReplacement})},  // a surrogate
-        {"\xF0\x9F\x98\x80", bytes({kCellReplacement})},  // no glyph
+        {"\xF0\x9F\x98\x80", bytes({kCellReplacement})},                                  // no glyph
         // The shade shares its cell with DEL, which a VT100 ignores on input.
         {"\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93", bytes({kCellLightShade, kCellMediumShade, kCellDarkShade})},
-        {"a\x7f" "b\xE2\x96\x7f\x92", "ab" + bytes({kCellMediumShade})},
-        {"\x1b[\x7f" "3\x7f" "A\x1b(0a", command(kEscUpBy, 3) + bytes({kCellMediumShade})},
+        {"a\x7f"
+         "b\xE2\x96\x7f\x92",
+         "ab" + bytes({kCellMediumShade})},
+        {"\x1b[\x7f"
+         "3\x7f"
+         "A\x1b(0a",
+         command(kEscUpBy, 3) + bytes({kCellMediumShade})},
     });
 }
 
@@ -305,8 +327,12 @@ TEST(AnsiTables, AnySplitGivesTheSameCodesAndAnswers) {
         "ab\x1b[31;1mrot\x1b[0m\r\n\x1b[5;10r\x1b[?6h\x1b[3;4H\x1b[2J\x1b[K\x1b[1K\x1b[3L\x1b[2M\x1b[4@\x1b[P"
         "\x1b[X\x1b[S\x1b[T\x1b[?1049h\x1b(0lqk\x1b(B\x1b[?1049l\x1b]0;Titel \xC3\xA4\x07\x1b]2;x\x1b\\"
         "\x1b[c\x1b[6n\x1b[18t\x1b[5n\x1b[38;5;33;48;2;1;2;3m\xE2\x82\xAC\xC3\xA4\x1b[?7l\x1b[4h\x09z\x1b[4l"
-        "\x1b" "7\x1b" "8\x1bM\x1b" "D\x1b[?25l\x1b[?1h\x1bP$q\x1b\\\x1b[12;1\xc3\xa4m!\x0e\x0fq\x1b[20h\n"
-        "\xE2\x96\x7f\x92\x7f\x1b[2\x7f" "C";
+        "\x1b"
+        "7\x1b"
+        "8\x1bM\x1b"
+        "D\x1b[?25l\x1b[?1h\x1bP$q\x1b\\\x1b[12;1\xc3\xa4m!\x0e\x0fq\x1b[20h\n"
+        "\xE2\x96\x7f\x92\x7f\x1b[2\x7f"
+        "C";
     AnsiRun whole;
     whole.feed(input);
     for (size_t at = 1; at < input.size(); ++at) {
@@ -366,4 +392,4 @@ TEST(AnsiKeys, AsXtermSendsThem) {
     for (const Key& k : keys) EXPECT_EQ(AnsiKeyBytes(k.press, k.application, k.charset), k.bytes) << k.name;
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,8 @@
 // The character set of a port: received bytes become cells, typed
 // characters bytes; and the one table of the cells' shapes.
-#include "runtime/windows/CellCodes.h"
 #include "emulation/Charset.h"
 #include "emulation/DecodeChunk.h"
+#include "runtime/windows/CellCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +46,14 @@ TEST(CharsetTest, ReceivedBytesBecomeCells) {
         {"euro", t_Charset::Utf8, "\xe2\x82\xac", cells({kCellEuro})},
         {"no glyph", t_Charset::Utf8, "\xe4\xb8\xad\xf0\x9f\x98\x80", cells({R, R})},
         {"C1 control", t_Charset::Utf8, "\xc2\x85", cells({R})},
-        {"cut lead keeps the next character", t_Charset::Utf8, "\xc3" "A", cells({R, 'A'})},
-        {"stray continuation", t_Charset::Utf8, "\x80" "b", cells({R, 'b'})},
+        {"cut lead keeps the next character", t_Charset::Utf8,
+         "\xc3"
+         "A",
+         cells({R, 'A'})},
+        {"stray continuation", t_Charset::Utf8,
+         "\x80"
+         "b",
+         cells({R, 'b'})},
         {"overlong", t_Charset::Utf8, "\xc0\xaf", cells({R, R})},
         {"surrogate", t_Charset::Utf8, "\xed\xa0\x80", cells({R, R, R})},
         {"beyond U+10FFFF", t_Charset::Utf8, "\xf4\x90\x80\x80", cells({R, R, R, R})},
@@ -58,13 +64,14 @@ TEST(CharsetTest, ReceivedBytesBecomeCells) {
 
 // Any split of the bytes into chunks gives the same cells as the whole.
 TEST(CharsetTest, SplitAnywhereGivesTheSameCells) {
-    const std::string stream = "a\xc3\xa4\xe2\x94\x80\xf0\x9f\x98\x80\xc3" "A\xe2\x82\x80\xed\xa0\x80\xe2\x82\xac\xc3";
+    const std::string stream = "a\xc3\xa4\xe2\x94\x80\xf0\x9f\x98\x80\xc3"
+                               "A\xe2\x82\x80\xed\xa0\x80\xe2\x82\xac\xc3";
     const std::string whole = decodePieces(t_Charset::Utf8, {stream + "z"});
     for (size_t i = 0; i <= stream.size(); ++i)
         for (size_t j = i; j <= stream.size(); ++j)
-            EXPECT_EQ(decodePieces(t_Charset::Utf8, {stream.substr(0, i), stream.substr(i, j - i), stream.substr(j),
-                                                     "z"}),
-                      whole)
+            EXPECT_EQ(
+                decodePieces(t_Charset::Utf8, {stream.substr(0, i), stream.substr(i, j - i), stream.substr(j), "z"}),
+                whole)
                 << i << " " << j;
 }
 
@@ -77,7 +84,8 @@ TEST(CharsetTest, ASequenceCutAtTheEndWaitsForItsRest) {
     EXPECT_EQ(carry.Count, 0);
     // Switched to Latin-1 meanwhile: the waiting bytes come first, as they are.
     ReceivedCells(t_Charset::Utf8, "\xc3", carry, scratch);
-    EXPECT_EQ(ReceivedCells(t_Charset::Latin1, "b", carry, scratch), "\xc3" "b");
+    EXPECT_EQ(ReceivedCells(t_Charset::Latin1, "b", carry, scratch), "\xc3"
+                                                                     "b");
 }
 
 TEST(CharsetTest, TypedCharactersInTheSet) {
@@ -98,7 +106,8 @@ TEST(CharsetTest, TypedCharactersInTheSet) {
         {t_Charset::Utf8, 0x110000, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(EncodeCharacter(c.charset, c.cp), c.bytes) << static_cast<int>(c.charset) << " " << static_cast<uint32_t>(c.cp);
+        EXPECT_EQ(EncodeCharacter(c.charset, c.cp), c.bytes)
+            << static_cast<int>(c.charset) << " " << static_cast<uint32_t>(c.cp);
 }
 
 TEST(CharsetTest, EachEmulationHasItsOwnDefault) {
@@ -126,13 +135,26 @@ TEST(CellCodesTest, DecSpecialGraphicsDrawLines) {
         char ch;
         int cell;
     } cases[] = {
-        {'q', kCellLightFirst},     {'x', kCellLightFirst + 1}, {'l', kCellLightFirst + 2},
-        {'k', kCellLightFirst + 3}, {'m', kCellLightFirst + 4}, {'j', kCellLightFirst + 5},
-        {'t', kCellLightFirst + 6}, {'u', kCellLightFirst + 7}, {'w', kCellLightFirst + 8},
-        {'v', kCellLightFirst + 9}, {'n', kCellLightFirst + 10}, {'`', kCellDiamond},
-        {'a', kCellMediumShade},    {'f', 0xB0},                {'}', 0xA3},
-        {'~', 0xB7},                {'_', ' '},                 {'A', 'A'},
-        {'y', '<'},                 {'{', kCellReplacement},
+        {'q', kCellLightFirst},
+        {'x', kCellLightFirst + 1},
+        {'l', kCellLightFirst + 2},
+        {'k', kCellLightFirst + 3},
+        {'m', kCellLightFirst + 4},
+        {'j', kCellLightFirst + 5},
+        {'t', kCellLightFirst + 6},
+        {'u', kCellLightFirst + 7},
+        {'w', kCellLightFirst + 8},
+        {'v', kCellLightFirst + 9},
+        {'n', kCellLightFirst + 10},
+        {'`', kCellDiamond},
+        {'a', kCellMediumShade},
+        {'f', 0xB0},
+        {'}', 0xA3},
+        {'~', 0xB7},
+        {'_', ' '},
+        {'A', 'A'},
+        {'y', '<'},
+        {'{', kCellReplacement},
     };
     for (const auto& c : cases) EXPECT_EQ(DecGraphicsCell(static_cast<uint8_t>(c.ch)), c.cell) << c.ch;
 }
@@ -161,4 +183,4 @@ TEST(CharsetTest, TheDecoderPrintsCellsAndCopiesCharacters) {
     EXPECT_EQ(printer, "\xc3\xa4\xc3\xb6\xc3\xbc \xe2\x94\x80");
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
 #pragma once
 // Feeding chunks to the decoder without a port: answers, the cursor switch
 // and the graphics commands are recorded.
+#include "NativeNames.h"
 #include "emulation/DecodeChunk.h"
 #include "emulation/Emulations.h"
-#include "NativeNames.h"
 
 #include <initializer_list>
 #include <string>
@@ -16,7 +16,9 @@ inline std::string bytes(std::initializer_list<int> codes) {
     for (int c : codes) s += static_cast<char>(c);
     return s;
 }
-inline std::string repeat(int count, int code) { return std::string(static_cast<size_t>(count), static_cast<char>(code)); }
+inline std::string repeat(int count, int code) {
+    return std::string(static_cast<size_t>(count), static_cast<char>(code));
+}
 
 inline const std::string ESC = bytes({27});
 inline const std::string CR = bytes({13});
@@ -62,4 +64,4 @@ struct DecodeRun {
     std::string printer;
 };
 
-} // namespace conn
+}  // namespace conn

@@ -152,8 +152,10 @@ TEST(DecoderAnswers, SentOnlyWhileConnected) {
             run.context.connected = connected;
             run.feed(c.input);
             EXPECT_TRUE(run.data.empty());
-            if (connected) EXPECT_THAT(run.link.replies, testing::ElementsAre(c.answer));
-            else EXPECT_TRUE(run.link.replies.empty());
+            if (connected)
+                EXPECT_THAT(run.link.replies, testing::ElementsAre(c.answer));
+            else
+                EXPECT_TRUE(run.link.replies.empty());
         }
     }
 }
@@ -162,7 +164,8 @@ TEST(DecoderAnswers, DateAndTimeInLocalTime) {
     DecodeRun run(1);
     run.feed(ESC + bytes({26}));
     ASSERT_EQ(run.link.replies.size(), 1u);
-    EXPECT_THAT(run.link.replies[0], testing::MatchesRegex("\t[0-9]{2}\\.[0-9]{2}\\.[0-9]{4}\t[0-9]{2}:[0-9]{2}:[0-9]{2}\t"));
+    EXPECT_THAT(run.link.replies[0],
+                testing::MatchesRegex("\t[0-9]{2}\\.[0-9]{2}\\.[0-9]{4}\t[0-9]{2}:[0-9]{2}:[0-9]{2}\t"));
 
     const char* saved = std::getenv("TZ");
     const std::string previous = saved ? saved : "";
@@ -172,8 +175,10 @@ TEST(DecoderAnswers, DateAndTimeInLocalTime) {
     setenv("TZ", "CET-1", 1);
     tzset();
     EXPECT_EQ(DateTimeAnswer(1709622489), "\t05.03.2024\t08:08:09\t");
-    if (saved) setenv("TZ", previous.c_str(), 1);
-    else unsetenv("TZ");
+    if (saved)
+        setenv("TZ", previous.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 
@@ -204,4 +209,4 @@ TEST(DecoderPrinterCopy, NothingWithoutDumpPrinter) {
     EXPECT_TRUE(run.printer.empty());
 }
 
-} // namespace
+}  // namespace

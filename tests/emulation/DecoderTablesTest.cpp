@@ -27,43 +27,92 @@ std::string escapeCommand(int command) { return bytes({kCtrlEscape, command}); }
 const std::vector<ControlTable>& controlTables() {
     static const std::vector<ControlTable> tables = {
         {0,
-         {{kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kLF, code(kCtrlDown)}, {kFF, code(kCtrlClearWindow)},
+         {{kBEL, code(kCtrlBell)},
+          {kBS, code(kCtrlLeft)},
+          {kLF, code(kCtrlDown)},
+          {kFF, code(kCtrlClearWindow)},
           {kCR, code(kCtrlReturn)}},
          {}},
         {1,
-         {{kSTX, code(kCtrlClearWindow)}, {kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kLF, code(kCtrlDown)},
-          {kFF, code(kCtrlClearWindow)}, {kCR, code(kCtrlReturn)}},
+         {{kSTX, code(kCtrlClearWindow)},
+          {kBEL, code(kCtrlBell)},
+          {kBS, code(kCtrlLeft)},
+          {kLF, code(kCtrlDown)},
+          {kFF, code(kCtrlClearWindow)},
+          {kCR, code(kCtrlReturn)}},
          {kESC}},
         {2,
-         {{kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kLF, code(kCtrlDown)}, {kFF, code(kCtrlClearWindow)},
+         {{kBEL, code(kCtrlBell)},
+          {kBS, code(kCtrlLeft)},
+          {kLF, code(kCtrlDown)},
+          {kFF, code(kCtrlClearWindow)},
           {kCR, code(kCtrlReturn)}},
          {kESC}},
         {3,
-         {{kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kLF, code(kCtrlDown)}, {kVT, code(kCtrlUp)},
-          {kFF, code(kCtrlRight)}, {kCR, code(kCtrlReturn)}, {kRS, code(kCtrlHome)}},
+         {{kBEL, code(kCtrlBell)},
+          {kBS, code(kCtrlLeft)},
+          {kLF, code(kCtrlDown)},
+          {kVT, code(kCtrlUp)},
+          {kFF, code(kCtrlRight)},
+          {kCR, code(kCtrlReturn)},
+          {kRS, code(kCtrlHome)}},
          {kESC}},
         {4,
-         {{kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kLF, code(kCtrlDown)}, {kVT, code(kCtrlClearEndOfWindow)},
-          {kFF, code(kCtrlClearWindow)}, {kCR, code(kCtrlReturn)}, {kSO, code(kCtrlNormal)}, {kSI, code(kCtrlInverse)},
-          {kDLE, code(kCtrlRight)}, {kEM, code(kCtrlHome)}, {kFS, code(kCtrlRight)},
-          {kGS, code(kCtrlClearEndOfLine)}, {kUS, code(kCtrlUp)}},
+         {{kBEL, code(kCtrlBell)},
+          {kBS, code(kCtrlLeft)},
+          {kLF, code(kCtrlDown)},
+          {kVT, code(kCtrlClearEndOfWindow)},
+          {kFF, code(kCtrlClearWindow)},
+          {kCR, code(kCtrlReturn)},
+          {kSO, code(kCtrlNormal)},
+          {kSI, code(kCtrlInverse)},
+          {kDLE, code(kCtrlRight)},
+          {kEM, code(kCtrlHome)},
+          {kFS, code(kCtrlRight)},
+          {kGS, code(kCtrlClearEndOfLine)},
+          {kUS, code(kCtrlUp)}},
          {kESC, kRS}},
         {5,
-         {{kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kLF, code(kCtrlDown)}, {kVT, code(kCtrlUp)},
-          {kFF, code(kCtrlRight)}, {kCR, code(kCtrlReturn)}, {kSUB, code(kCtrlClearWindow)}, {kRS, code(kCtrlHome)}},
+         {{kBEL, code(kCtrlBell)},
+          {kBS, code(kCtrlLeft)},
+          {kLF, code(kCtrlDown)},
+          {kVT, code(kCtrlUp)},
+          {kFF, code(kCtrlRight)},
+          {kCR, code(kCtrlReturn)},
+          {kSUB, code(kCtrlClearWindow)},
+          {kRS, code(kCtrlHome)}},
          {kESC}},
         {6,
-         {{kSOH, code(kCtrlHome)}, {kBEL, code(kCtrlBell)}, {kBS, code(kCtrlLeft)}, {kHT, escapeCommand(kEscTab10)},
-          {kLF, code(kCtrlDown)}, {kVT, code(kCtrlUp)}, {kFF, code(kCtrlRight)}, {kCR, code(kCtrlReturn)},
-          {kSYN, code(kCtrlDown)}, {kSUB, code(kCtrlClearWindow)}, {kRS, code(kCtrlHome)},
+         {{kSOH, code(kCtrlHome)},
+          {kBEL, code(kCtrlBell)},
+          {kBS, code(kCtrlLeft)},
+          {kHT, escapeCommand(kEscTab10)},
+          {kLF, code(kCtrlDown)},
+          {kVT, code(kCtrlUp)},
+          {kFF, code(kCtrlRight)},
+          {kCR, code(kCtrlReturn)},
+          {kSYN, code(kCtrlDown)},
+          {kSUB, code(kCtrlClearWindow)},
+          {kRS, code(kCtrlHome)},
           {kUS, code(kCtrlColumnOne)}},
          {kESC}},
         {7,
-         {{kSOH, code(kCtrlColumnOne)}, {kSTX, code(kCtrlHome)}, {kETX, code(kCtrlScrollUp)},
-          {kENQ, escapeCommand(kEscCursorEnd)}, {kACK, escapeCommand(kEscLastColumn)}, {kBEL, code(kCtrlBell)},
-          {kBS, code(kCtrlLeft)}, {kHT, escapeCommand(kEscTab10)}, {kLF, code(kCtrlDown)}, {kVT, code(kCtrlUp)},
-          {kFF, code(kCtrlClearWindow)}, {kCR, code(kCtrlReturn)}, {kSO, code(kCtrlNormal)},
-          {kSI, code(kCtrlInverse)}, {kDC2, code(kCtrlScrollDown)}, {kDC4, escapeCommand(kEscTab40)},
+         {{kSOH, code(kCtrlColumnOne)},
+          {kSTX, code(kCtrlHome)},
+          {kETX, code(kCtrlScrollUp)},
+          {kENQ, escapeCommand(kEscCursorEnd)},
+          {kACK, escapeCommand(kEscLastColumn)},
+          {kBEL, code(kCtrlBell)},
+          {kBS, code(kCtrlLeft)},
+          {kHT, escapeCommand(kEscTab10)},
+          {kLF, code(kCtrlDown)},
+          {kVT, code(kCtrlUp)},
+          {kFF, code(kCtrlClearWindow)},
+          {kCR, code(kCtrlReturn)},
+          {kSO, code(kCtrlNormal)},
+          {kSI, code(kCtrlInverse)},
+          {kDC2, code(kCtrlScrollDown)},
+          {kDC4, escapeCommand(kEscTab40)},
           {kNAK, code(kCtrlRight)}},
          {kESC}},
     };
@@ -76,8 +125,10 @@ TEST(DecoderTables, ControlCharacters) {
             DecodeRun run(table.emulation);
             run.feed(bytes({code}) + "x");
             std::string expected = "x";
-            if (auto it = table.translated.find(code); it != table.translated.end()) expected = it->second + "x";
-            else if (std::find(table.starters.begin(), table.starters.end(), code) != table.starters.end()) expected = "";
+            if (auto it = table.translated.find(code); it != table.translated.end())
+                expected = it->second + "x";
+            else if (std::find(table.starters.begin(), table.starters.end(), code) != table.starters.end())
+                expected = "";
             EXPECT_EQ(native(run.data), native(expected)) << "emulation " << table.emulation << ", code " << code;
         }
     }
@@ -93,8 +144,8 @@ struct EscapeTable {
 std::map<int, std::string> commonFour() {
     // Font colour 12 on background 0 (the fixture's connection colours).
     return {{kSUB, "x"},
-            {'*', bytes({kCtrlDisplayMode0, kCtrlNormal, kCtrlEscape, kEscTextColour + 12, kCtrlEscape,
-                         kEscBackground, kCtrlEscape, kEscBorder, kCtrlClearWindow}) +
+            {'*', bytes({kCtrlDisplayMode0, kCtrlNormal, kCtrlEscape, kEscTextColour + 12, kCtrlEscape, kEscBackground,
+                         kCtrlEscape, kEscBorder, kCtrlClearWindow}) +
                       "x"},
             {'Z', "x"},
             {'z', "x"}};
@@ -211,4 +262,4 @@ TEST(DecoderTables, NamesInEmulationOrder) {
     EXPECT_EQ(emulationIndex("zelterminal"), -1);
 }
 
-} // namespace
+}  // namespace

@@ -43,7 +43,9 @@ inline const char* controlName(uint8_t code) {
 
 // The escape command after kCtrlEscape, or "" when c is none.
 inline std::string escapeName(uint8_t c) {
-    const auto indexed = [](const char* name, int index) { return std::string(name) + "(" + std::to_string(index) + ")"; };
+    const auto indexed = [](const char* name, int index) {
+        return std::string(name) + "(" + std::to_string(index) + ")";
+    };
     if (c >= kEscTextColour && c <= kEscTextColourLast) return indexed("TextColour", c - kEscTextColour);
     if (c >= kEscBackground && c <= kEscBackgroundLast) return indexed("Background", c - kEscBackground);
     if (c >= kEscBorder && c <= kEscBorderLast) return indexed("Border", c - kEscBorder);
@@ -59,10 +61,11 @@ inline std::string escapeName(uint8_t c) {
 
 // The screen commands from kEscFirstScreenCommand on; "+" marks an argument byte.
 inline constexpr std::string_view kScreenCommandNames[] = {
-    "InsertLines+", "DeleteLines+", "InsertCells+", "DeleteCells+", "EraseCells+", "ScrollRegionUp+",
-    "ScrollRegionDown+", "RegionTop+", "RegionBottom+", "GotoLine+", "GotoColumn+", "UpBy+", "DownBy+",
-    "RightBy+", "LeftBy+", "TabForward+", "TabBackward+", "TabSet", "TabClear+", "SaveCursor",
-    "RestoreCursor", "SaveScreen", "RestoreScreen", "WrapMode+", "ReportCursor+", "EraseBefore+"};
+    "InsertLines+",      "DeleteLines+", "InsertCells+",  "DeleteCells+", "EraseCells+",   "ScrollRegionUp+",
+    "ScrollRegionDown+", "RegionTop+",   "RegionBottom+", "GotoLine+",    "GotoColumn+",   "UpBy+",
+    "DownBy+",           "RightBy+",     "LeftBy+",       "TabForward+",  "TabBackward+",  "TabSet",
+    "TabClear+",         "SaveCursor",   "RestoreCursor", "SaveScreen",   "RestoreScreen", "WrapMode+",
+    "ReportCursor+",     "EraseBefore+"};
 static_assert(std::size(kScreenCommandNames) == kEscLastScreenCommand - kEscFirstScreenCommand + 1);
 
 inline std::string spellNative(std::string_view bytes) {
@@ -71,7 +74,9 @@ inline std::string spellNative(std::string_view bytes) {
         const auto v = static_cast<uint8_t>(bytes[i]);
         if (v >= 32 && v < 127) {
             size_t end = i;
-            while (end < bytes.size() && static_cast<uint8_t>(bytes[end]) >= 32 && static_cast<uint8_t>(bytes[end]) < 127) ++end;
+            while (end < bytes.size() && static_cast<uint8_t>(bytes[end]) >= 32 &&
+                   static_cast<uint8_t>(bytes[end]) < 127)
+                ++end;
             tokens.push_back("'" + std::string(bytes.substr(i, end - i)) + "'");
             i = end;
             continue;
@@ -97,9 +102,12 @@ inline std::string spellNative(std::string_view bytes) {
                 continue;
             }
         }
-        if (const char* name = controlName(v)) tokens.emplace_back(name);
-        else if (v < 32) tokens.push_back("Code" + std::to_string(v));
-        else tokens.push_back("Byte" + std::to_string(v));
+        if (const char* name = controlName(v))
+            tokens.emplace_back(name);
+        else if (v < 32)
+            tokens.push_back("Code" + std::to_string(v));
+        else
+            tokens.push_back("Byte" + std::to_string(v));
     }
     std::string text;
     for (size_t i = 0; i < tokens.size();) {
@@ -120,4 +128,4 @@ struct Native {
 inline Native native(std::string_view bytes) { return {std::string(bytes)}; }
 inline void PrintTo(const Native& value, std::ostream* os) { *os << spellNative(value.bytes); }
 
-} // namespace conn
+}  // namespace conn

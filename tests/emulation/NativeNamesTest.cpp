@@ -13,7 +13,8 @@ TEST(NativeNames, Spelling) {
         const char* spelled;
     };
     const std::vector<Case> cases = {
-        {bytes({kCtrlHome}) + repeat(5, kCtrlDown) + repeat(10, kCtrlRight) + "x", "Home Down\u00D75 Right\u00D710 'x'"},
+        {bytes({kCtrlHome}) + repeat(5, kCtrlDown) + repeat(10, kCtrlRight) + "x",
+         "Home Down\u00D75 Right\u00D710 'x'"},
         {"", "(nothing)"},
         {bytes({kCtrlEscape, kEscTextColour + 2, kCtrlEscape, kEscBorder + 15, kCtrlEscape, kEscTab20}),
          "Esc TextColour(2) Esc Border(15) Esc Tab20"},
@@ -25,4 +26,4 @@ TEST(NativeNames, Spelling) {
     EXPECT_EQ(testing::PrintToString(native(bytes({kCtrlUp, kCtrlUp}))), "Up\u00D72");
 }
 
-} // namespace
+}  // namespace

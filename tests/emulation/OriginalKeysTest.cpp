@@ -12,7 +12,17 @@ TEST(OriginalKeysTest, CursorKeysAndHome) {
         int emulation;
         std::string up, down, right, left, home;
     } cases[] = {
-        {kVT52, "\x1b" "A", "\x1b" "B", "\x1b" "C", "\x1b" "D", "\x1b" "H"},
+        {kVT52,
+         "\x1b"
+         "A",
+         "\x1b"
+         "B",
+         "\x1b"
+         "C",
+         "\x1b"
+         "D",
+         "\x1b"
+         "H"},
         {kSoroc, "\x0b", "\n", "\x0c", "\b", "\x1e"},
         {kHazeltine, "~\x0c", "~\x0b", "\x10", "\b", "~\x12"},
         {kADM3A, "\x0b", "\n", "\x0c", "\b", "\x1e"},
@@ -36,8 +46,10 @@ TEST(OriginalKeysTest, CursorKeysAndHome) {
 }
 
 TEST(OriginalKeysTest, FunctionKeys) {
-    EXPECT_EQ(OriginalKeyBytes(kVT52, t_KeyKind::Function, kKeyF1), "\x1b" "P");
-    EXPECT_EQ(OriginalKeyBytes(kVT52, t_KeyKind::Function, kKeyF1 + 2), "\x1b" "R");
+    EXPECT_EQ(OriginalKeyBytes(kVT52, t_KeyKind::Function, kKeyF1), "\x1b"
+                                                                    "P");
+    EXPECT_EQ(OriginalKeyBytes(kVT52, t_KeyKind::Function, kKeyF1 + 2), "\x1b"
+                                                                        "R");
     EXPECT_EQ(OriginalKeyBytes(kVT52, t_KeyKind::Function, kKeyF1 + 3), std::nullopt);
     EXPECT_EQ(OriginalKeyBytes(kTeleVideo, t_KeyKind::Function, kKeyF1), "\x01@\r");
     EXPECT_EQ(OriginalKeyBytes(kTeleVideo, t_KeyKind::Function, kKeyF1 + 10), "\x01J\r");
@@ -47,4 +59,4 @@ TEST(OriginalKeysTest, FunctionKeys) {
     EXPECT_EQ(OriginalKeyBytes(kVT52, t_KeyKind::Function, INT64_MIN), std::nullopt);
 }
 
-} // namespace
+}  // namespace

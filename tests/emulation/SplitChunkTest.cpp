@@ -32,11 +32,11 @@ std::string corpus() {
     // TeleVideo
     all += ESC + "G4" + ESC + "t" + ESC + "y" + ESC + "j" + bytes({9, 22, 30, 31}) + "v";
     // Native
-    all += ESC + "f2" + ESC + "bO" + ESC + "c?" + ESC + "=!!" + ESC + "IIx" + ESC + ESC + "A" + ESC + "<" + ESC +
-           ">" + bytes({9, 20, 5, 6}) + ESC + bytes({9}) + ESC + "MMq";
+    all += ESC + "f2" + ESC + "bO" + ESC + "c?" + ESC + "=!!" + ESC + "IIx" + ESC + ESC + "A" + ESC + "<" + ESC + ">" +
+           bytes({9, 20, 5, 6}) + ESC + bytes({9}) + ESC + "MMq";
     // Native graphics
-    all += ESC + bytes({7}) + "0< 5" + ESC + bytes({3}) + "4" + ESC + bytes({16}) + "!!!!" + ESC + bytes({12}) + "0000" +
-           ESC + bytes({7}) + bytes({0}) + "   " + "end" + CR + LF;
+    all += ESC + bytes({7}) + "0< 5" + ESC + bytes({3}) + "4" + ESC + bytes({16}) + "!!!!" + ESC + bytes({12}) +
+           "0000" + ESC + bytes({7}) + bytes({0}) + "   " + "end" + CR + LF;
     return all;
 }
 
@@ -109,4 +109,4 @@ TEST(DecoderSplit, AnySplitPointGivesTheWholeChunksResult) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -118,12 +118,22 @@ TEST(CarriageReturnSetting, ColumnOneOrNewLine) {
     const std::vector<Case> cases = {
         {"CR LF, ignoreCRLF: one new line", false, true, false, 1, {CR + LF}, code(kCtrlReturn)},
         {"CR LF without ignoreCRLF", false, false, false, 1, {CR + LF}, code(kCtrlReturn) + code(kCtrlDown)},
-        {"column 1: CR LF is column 1 and down", true, true, false, 1, {CR + LF},
+        {"column 1: CR LF is column 1 and down",
+         true,
+         true,
+         false,
+         1,
+         {CR + LF},
          code(kCtrlColumnOne) + code(kCtrlDown)},
         {"column 1 without ignoreCRLF", true, false, false, 1, {CR + LF}, code(kCtrlColumnOne) + code(kCtrlDown)},
         {"column 1: CR and LF across chunks", true, true, false, 1, {CR, LF}, code(kCtrlColumnOne) + code(kCtrlDown)},
         {"column 1: a lone CR", true, true, false, 0, {"ab" + CR + "c"}, "ab" + code(kCtrlColumnOne) + "c"},
-        {"column 1 with makeLFCR: every LF is a new line", true, true, true, 1, {CR + LF + LF},
+        {"column 1 with makeLFCR: every LF is a new line",
+         true,
+         true,
+         true,
+         1,
+         {CR + LF + LF},
          code(kCtrlColumnOne) + code(kCtrlReturn) + code(kCtrlReturn)},
         {"makeLFCR alone: LF LF is one new line", false, true, true, 1, {LF + LF}, code(kCtrlReturn)},
         {"VT52 curses: CR ESC B", true, true, false, kVT52, {CR + ESC + "B"}, code(kCtrlColumnOne) + code(kCtrlDown)},
@@ -187,4 +197,4 @@ TEST(TwentyFourLines, AddressingAndSizeAnswerFollowTheRows) {
     EXPECT_THAT(run.link.replies, testing::ElementsAre("\t80x25\t"));
 }
 
-} // namespace
+}  // namespace

@@ -188,4 +188,4 @@ TEST(FirstCodePoint, Utf8) {
     EXPECT_EQ(t_FirstCodePoint("\xE2\x88"), 0xE2u);  // cut short
 }
 
-} // namespace
+}  // namespace

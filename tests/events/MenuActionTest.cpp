@@ -1,8 +1,8 @@
 #include "support/DesktopFixture.h"
 
 #include "auxwindows/Printer.h"
-#include "platform/Time.h"
 #include "events/MenuStartup.h"
+#include "platform/Time.h"
 #include "render/TextSelection.h"
 #include "runtime/text/Text.h"
 #include "runtime/windows/Geometry.h"
@@ -27,9 +27,7 @@ protected:
         desktop->processEvents();
         log.clear();
     }
-    bool visible(int n) {
-        return n <= 7 ? desktop->programWindow(n).visible : desktop->aux(n).visible;
-    }
+    bool visible(int n) { return n <= 7 ? desktop->programWindow(n).visible : desktop->aux(n).visible; }
     std::shared_ptr<RunCounter> programRuns;
 };
 
@@ -95,8 +93,8 @@ TEST_F(MenuActionTest, ProgramWindowActionsBeforeTheRuntimeIsReadyRefuseAndBeep)
         const int beeps = desktop->beepCount();
         log.clear();
         choose(action);
-        EXPECT_EQ(log.lines(), std::vector<std::string>{"t_MenuEventHandler: Window #" + std::to_string(n) +
-                                                        " not initialized."});
+        EXPECT_EQ(log.lines(),
+                  std::vector<std::string>{"t_MenuEventHandler: Window #" + std::to_string(n) + " not initialized."});
         EXPECT_EQ(desktop->beepCount(), beeps + 1);
         EXPECT_EQ(newestMenuEvent()->ItemAction, action);
     }
@@ -141,7 +139,9 @@ TEST_F(MenuActionTest, CopyPictureRefusals) {
     struct Case {
         const char* what;
         int front;  // -1: no front window
-    } cases[] = {{"preferences in front", 11}, {"printer in front", 9}, {"no front window", -1},
+    } cases[] = {{"preferences in front", 11},
+                 {"printer in front", 9},
+                 {"no front window", -1},
                  {"uninitialised program window", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,8 +158,7 @@ TEST_F(MenuActionTest, CopyPictureRefusals) {
 TEST_F(MenuActionTest, CopyTextByFrontWindow) {
     ready();
     t_WindowFront(0);
-    for (int code = 127; code <= 160; ++code)
-        t_PrintSymbol(0, static_cast<uint8_t>(code), 0xC0, code - 126, 1);
+    for (int code = 127; code <= 160; ++code) t_PrintSymbol(0, static_cast<uint8_t>(code), 0xC0, code - 126, 1);
     t_PrintSymbol(0, 'A', 0xC0, 1, 2);
     p_PrinterAppend("Drucker 1\nDrucker 2\n");
     c_ConsoleAppend("Konsole 1");
@@ -170,7 +169,8 @@ TEST_F(MenuActionTest, CopyTextByFrontWindow) {
         int front;
         std::string text;
     } cases[] = {
-        {0, "#-|+++++++++-|+++++++++#######*\xE2\x82\xAC\xEF\xBF\xBD\xCB\xBD" "\nA"},
+        {0, "#-|+++++++++-|+++++++++#######*\xE2\x82\xAC\xEF\xBF\xBD\xCB\xBD"
+            "\nA"},
         {9, "Drucker 1\nDrucker 2\n"},
         {10, "Konsole 1\nKonsole 2\n"},
     };
@@ -188,7 +188,8 @@ TEST_F(MenuActionTest, CopyTextByFrontWindow) {
     makeFront(0);
     t_SelectCells(0, t_CellRange{1, 2, 1, 80});
     choose(111);
-    EXPECT_EQ(desktop->pasteboardText, "#-|+++++++++-|+++++++++#######*\xE2\x82\xAC\xEF\xBF\xBD\xCB\xBD" "\nA");
+    EXPECT_EQ(desktop->pasteboardText, "#-|+++++++++-|+++++++++#######*\xE2\x82\xAC\xEF\xBF\xBD\xCB\xBD"
+                                       "\nA");
     t_SelectCells(0, t_CellRange{1, 1, 3, 4});
     choose(111);
     EXPECT_EQ(desktop->pasteboardText, "|+");
@@ -210,7 +211,10 @@ TEST_F(MenuActionTest, DisplayMappingLeavesOtherCharactersAlone) {
     EXPECT_EQ(t_DisplayCharacters("\xC2\xA0x\xC2\x80\xC2\x96\xC2\x9D\xC2\x9E"), "\xCB\xBDx-#*\xE2\x82\xAC");
     // Broken sequences pass unchanged.
     EXPECT_EQ(t_DisplayCharacters("\xC2"), "\xC2");
-    EXPECT_EQ(t_DisplayCharacters("\x85\xC2" "A"), "\x85\xC2" "A");
+    EXPECT_EQ(t_DisplayCharacters("\x85\xC2"
+                                  "A"),
+              "\x85\xC2"
+              "A");
 }
 
 TEST_F(MenuActionTest, ClearPrinterAndConsole) {
@@ -293,11 +297,14 @@ TEST_F(MenuActionTest, ItemsWithoutBuiltInActionQueueAndRunTheProgramHook) {
         zel::MenuSelection selection;
         t_MenuEvent expected;
     } cases[] = {
-        {"tag 0", {true, "Ablage", {"Ohne Aktion", 0, "", 0, zel::MenuRole::Ordinary}},
+        {"tag 0",
+         {true, "Ablage", {"Ohne Aktion", 0, "", 0, zel::MenuRole::Ordinary}},
          {kMenuEvent, "Ablage", "Ohne Aktion", "", 0, 0, 0, 0}},
-        {"tag 999", {true, "Ablage", {"Unbekannt", 999, "u", kControlShift, zel::MenuRole::Ordinary}},
+        {"tag 999",
+         {true, "Ablage", {"Unbekannt", 999, "u", kControlShift, zel::MenuRole::Ordinary}},
          {kMenuEvent, "Ablage", "Unbekannt", "u", kControlShift, 'u', 999, 0}},
-        {"a tag of the table in no menu", {false, "Fenster", {"Streuner", 205, "", 0, zel::MenuRole::Ordinary}},
+        {"a tag of the table in no menu",
+         {false, "Fenster", {"Streuner", 205, "", 0, zel::MenuRole::Ordinary}},
          {0, "", "", "", 0, 0, 0, 0}},
     };
     int expectedRuns = 0;
@@ -384,4 +391,4 @@ TEST_F(MenuActionTest, FilePanelActionsStoreTheChosenFile) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -30,9 +30,7 @@ protected:
     void useBar(MenuBar bar) { desktop->setMenuBar(bar); }
     std::vector<std::string> titles(const std::string& menu) { return titlesOf(desktop->menuBar(), menu); }
     // "Edit" with three items and the empty "Leer".
-    void threeAndEmpty() {
-        useBar({{{"Edit", {titled("Eins"), titled("Zwei"), titled("Drei")}}, {"Leer", {}}}});
-    }
+    void threeAndEmpty() { useBar({{{"Edit", {titled("Eins"), titled("Zwei"), titled("Drei")}}, {"Leer", {}}}}); }
 };
 
 TEST_F(MenuItemTest, DeleteByPosition) {
@@ -72,7 +70,7 @@ TEST_F(MenuItemTest, IndexMatchesTitlesExactly) {
         const char* item;
         int64_t index;
     } cases[] = {
-        {"Edit", "Eins", 0}, {"Edit", "Drei", 2}, {"Edit", "drei", -1}, {"Edit", "Drei ", -1},
+        {"Edit", "Eins", 0}, {"Edit", "Drei", 2},  {"Edit", "drei", -1}, {"Edit", "Drei ", -1},
         {"Edit", "", -1},    {"Leer", "Eins", -1}, {"EDIT", "Eins", -2}, {"", "Eins", -2},
     };
     for (const Case& c : cases) {
@@ -91,9 +89,9 @@ TEST_F(MenuItemTest, TitleByPosition) {
         int64_t position;
         std::string title, line;
     } cases[] = {
-        {"Edit", 65535, "Drei", ""}, {"Edit", 1, "Zwei", ""},       {"Edit", 3, "", outOfRange},
-        {"Edit", -5, "", outOfRange}, {"Leer", 65535, "", outOfRange},
-        {"Fehlt", 0, "", "t_MenuItemTitle: Menu not found."},
+        {"Edit", 65535, "Drei", ""},     {"Edit", 1, "Zwei", ""},
+        {"Edit", 3, "", outOfRange},     {"Edit", -5, "", outOfRange},
+        {"Leer", 65535, "", outOfRange}, {"Fehlt", 0, "", "t_MenuItemTitle: Menu not found."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.menu << " " << c.position);
@@ -143,9 +141,9 @@ TEST_F(MenuItemTest, StartupCleanUpOnTheApplicationMenuBar) {
     t_CleanUpMenus();
     EXPECT_EQ(desktop->menuBar(), before);
     const std::string index = "t_MenuItemIndex: Menu not found.";
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{index, index, index, index, index,
-                                                     "t_MenuItemTitle: Menu not found.",
-                                                     "t_MenuItemDelete: Menu not found.", index, index, index}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{index, index, index, index, index, "t_MenuItemTitle: Menu not found.",
+                                        "t_MenuItemDelete: Menu not found.", index, index, index}));
 }
 
 TEST_F(MenuItemTest, StartupCleanUpRemovesTheDesktopsOwnItems) {
@@ -187,8 +185,7 @@ TEST(MenuBarTest, GermanMenusWithControlShiftKeys) {
     EXPECT_EQ(titlesOf(bar, "Ablage"),
               (std::vector<std::string>{"Reset seriellen Anschluß", "Break senden", "", "Grafik-Fenster löschen",
                                         "ZelTerminal-Fenster löschen", "", "Datei senden…", "Datei übertragen…",
-                                        "Datei empfangen…", "Mitschnitt starten…",
-                                        "Mitschnitt beenden"}));
+                                        "Datei empfangen…", "Mitschnitt starten…", "Mitschnitt beenden"}));
     for (const MenuItem& i : bar.Menus[1].Items) {
         if (i.Role == zel::MenuRole::Ordinary) continue;
         EXPECT_EQ(i.Tag, 0) << i.Title;  // no menu action of the runtime
@@ -233,4 +230,4 @@ TEST(MenuBarTest, GermanMenusWithControlShiftKeys) {
     EXPECT_EQ(quit.KeyModifiers, zel::menukey::kControl);
 }
 
-} // namespace
+}  // namespace

@@ -24,12 +24,12 @@ TEST_F(MouseEventTest, ClickPositionsInAndAroundTheDrawingArea) {
         double x, y;
         int64_t clickX, clickY;
     } cases[] = {
-        {4, 54, 0, 0},          // top left pixel: y counts from the bottom
-        {67.9, 7.5, 63, 47},    // bottom right pixel, truncated
-        {3, 30, -1, 24},        // left border
-        {68, 30, -2, 24},       // right of the drawing area
-        {10, 6, 6, -2},         // dy = Height
-        {10, 55, 6, -1},        // above the drawing area
+        {4, 54, 0, 0},        // top left pixel: y counts from the bottom
+        {67.9, 7.5, 63, 47},  // bottom right pixel, truncated
+        {3, 30, -1, 24},      // left border
+        {68, 30, -2, 24},     // right of the drawing area
+        {10, 6, 6, -2},       // dy = Height
+        {10, 55, 6, -1},      // above the drawing area
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -138,4 +138,4 @@ TEST_F(MouseEventTest, EveryPressRunsTheProgramHandlerOnAWorker) {
     EXPECT_EQ(seen->threadName, "t_EventMouse");
 }
 
-} // namespace
+}  // namespace

@@ -91,4 +91,4 @@ TEST_F(PauseOnKeyTest, ConcurrentTypingKeepsOrder) {
     EXPECT_FALSE(KeyEventPending.load());
 }
 
-} // namespace
+}  // namespace

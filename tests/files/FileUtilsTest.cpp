@@ -1,6 +1,6 @@
+#include "files/FileUtils.h"
 #include "files/FilePanels.h"
 #include "files/FileRecords.h"
-#include "files/FileUtils.h"
 
 #include "support/RuntimeFixture.h"
 
@@ -77,11 +77,11 @@ TEST_F(FileUtilsTest, URLToPath) {
         {"file:///x%zz%4", "/x%zz%4"},
         {"file:///q%CC%88", "/q\xCC\x88"},  // nothing to compose with
         // Every character, not only the Latin-1 letters:
-        {"file:///s%CC%8C", "/\xC5\xA1"},                        // s + caron: U+0161
-        {"file:///e%CC%A3%CC%82", "/\xE1\xBB\x87"},              // two marks: U+1EC7
-        {"file:///e%CC%82%CC%A3", "/\xE1\xBB\x87"},              // in either order
+        {"file:///s%CC%8C", "/\xC5\xA1"},                          // s + caron: U+0161
+        {"file:///e%CC%A3%CC%82", "/\xE1\xBB\x87"},                // two marks: U+1EC7
+        {"file:///e%CC%82%CC%A3", "/\xE1\xBB\x87"},                // in either order
         {"file:///%E1%84%92%E1%85%A1%E1%86%AB", "/\xED\x95\x9C"},  // Hangul jamo: one syllable
-        {"file:///%E2%84%A6", "/\xCE\xA9"},                      // the ohm sign is the letter omega
+        {"file:///%E2%84%A6", "/\xCE\xA9"},                        // the ohm sign is the letter omega
         {"file:///%F0%9F%98%80", "/\xF0\x9F\x98\x80"},
         // Bytes that are not UTF-8 stay, the text around them is composed.
         {"file:///a%CC%88%FFo%CC%88", "/\xC3\xA4\xFF\xC3\xB6"},
@@ -161,4 +161,4 @@ TEST_F(FilePanelTest, KeepsANameBeyondLatin1ThatExistsOnlyDecomposed) {
     fs::remove_all(dir);
 }
 
-} // namespace
+}  // namespace

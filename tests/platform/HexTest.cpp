@@ -9,8 +9,8 @@ TEST(Hex, DigitsReadInEitherCaseAndNothingElse) {
     const struct {
         unsigned char byte;
         int value;
-    } cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'A', 10}, {'f', 15}, {'F', 15},
-                 {'g', -1}, {'G', -1}, {' ', -1}, {'/', -1}, {':', -1}, {0x00, -1}, {0xFF, -1}};
+    } cases[] = {{'0', 0},  {'9', 9},  {'a', 10}, {'A', 10}, {'f', 15},  {'F', 15}, {'g', -1},
+                 {'G', -1}, {' ', -1}, {'/', -1}, {':', -1}, {0x00, -1}, {0xFF, -1}};
     for (const auto& c : cases) EXPECT_EQ(zel::HexValues[c.byte], c.value) << int(c.byte);
     for (int d = 0; d < 16; ++d) EXPECT_EQ(zel::HexValues[static_cast<unsigned char>(zel::HexDigits[d])], d);
     EXPECT_EQ(std::string(zel::HexDigits, 16), "0123456789ABCDEF");
@@ -31,4 +31,4 @@ TEST(Hex, KilobytesAreCutNotRounded) {
     for (const auto& c : cases) EXPECT_EQ(t_Kilobytes(c.bytes), c.shown) << c.bytes;
 }
 
-} // namespace
+}  // namespace

@@ -1,5 +1,5 @@
-#include "platform/HeadlessPlatform.h"
 #include "platform/MainThread.h"
+#include "platform/HeadlessPlatform.h"
 #include "platform/Threads.h"
 
 #include <gtest/gtest.h>
@@ -59,4 +59,4 @@ TEST(Threads, TheMainThreadIsOneAndOthersFollow) {
     EXPECT_GT(number.load(), 1);
 }
 
-} // namespace
+}  // namespace

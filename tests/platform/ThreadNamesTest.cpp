@@ -39,4 +39,4 @@ TEST(ThreadNamesTest, TheMainThreadKeepsTheProcessNameOthersTakeTheirs) {
     EXPECT_EQ(os, "Printer Auto Up");
 }
 
-} // namespace
+}  // namespace

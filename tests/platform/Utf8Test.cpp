@@ -68,7 +68,11 @@ TEST(Utf8, DecodesWellFormedTextAndReplacesEachMalformedByte) {
         {"four bytes", "\xF0\x9F\x98\x80", {0x1F600}, true},
         {"highest", "\xF4\x8F\xBF\xBF", {0x10FFFF}, true},
         {"replacement itself", "\xEF\xBF\xBD", {R}, true},
-        {"stray continuation", "\x80" "a", {R, U'a'}, false},
+        {"stray continuation",
+         "\x80"
+         "a",
+         {R, U'a'},
+         false},
         {"overlong two", "\xC0\x80", {R, R}, false},
         {"overlong two, C1", "\xC1\xBF", {R, R}, false},
         {"overlong three", "\xE0\x80\x80", {R, R, R}, false},
@@ -78,7 +82,11 @@ TEST(Utf8, DecodesWellFormedTextAndReplacesEachMalformedByte) {
         {"lead F5", "\xF5\x80\x80", {R, R, R}, false},
         {"lead FF", "\xFF", {R}, false},
         {"cut short at the end", "a\xE2\x82", {U'a', R, R}, false},
-        {"cut short by ascii", "\xE2\x82" "A", {R, R, U'A'}, false},
+        {"cut short by ascii",
+         "\xE2\x82"
+         "A",
+         {R, R, U'A'},
+         false},
         {"lead then lead", "\xC3\xC3\xA4", {R, 0xE4}, false},
     };
     for (const Case& c : cases) {
@@ -114,4 +122,4 @@ TEST(Utf8, EveryCodePointSurvivesTheRoundTrip) {
     EXPECT_EQ(expected, kMaxCodePoint + 1);
 }
 
-} // namespace
+}  // namespace

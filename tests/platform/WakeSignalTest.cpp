@@ -15,8 +15,10 @@ namespace {
 bool waiterArrives(const zel::WakeSignal& wake) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (wake.waiters() == 0)
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        else std::this_thread::yield();
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        else
+            std::this_thread::yield();
     return true;
 }
 
@@ -64,8 +66,8 @@ TEST(WakeSignal, TimedWaitsEndByTheirConditionOrAtTheirDeadline) {
         const char* what;
         Wait wait;
         Comes comes;
-        bool done;           // what the wait gives
-        bool beforeDeadline; // it ended before its (long) deadline
+        bool done;            // what the wait gives
+        bool beforeDeadline;  // it ended before its (long) deadline
     } rows[] = {
         {"wait, nothing comes", Wait::ForSignal, Comes::Nothing, false, false},
         {"wait, done before it starts", Wait::ForSignal, Comes::AlreadyDone, true, true},
@@ -88,10 +90,17 @@ TEST(WakeSignal, TimedWaitsEndByTheirConditionOrAtTheirDeadline) {
         });
         if (row.wait == Wait::ForSignal && row.comes == Comes::DoneAndSignal) ASSERT_TRUE(waiterArrives(wake));
         switch (row.comes) {
-        case Comes::DoneAndSignal: done = true; wake.signal(); break;
-        case Comes::DoneAndWakeAll: done = true; wake.wakeAll(); break;
+        case Comes::DoneAndSignal:
+            done = true;
+            wake.signal();
+            break;
+        case Comes::DoneAndWakeAll:
+            done = true;
+            wake.wakeAll();
+            break;
         case Comes::SignalOnly: wake.signal(); break;
-        case Comes::Nothing: case Comes::AlreadyDone: break;
+        case Comes::Nothing:
+        case Comes::AlreadyDone: break;
         }
         waiter.join();
         EXPECT_EQ(gave, row.done);
@@ -100,4 +109,4 @@ TEST(WakeSignal, TimedWaitsEndByTheirConditionOrAtTheirDeadline) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -32,4 +32,4 @@ TEST_F(AnsiLineTest, AnswersAndTheCursorReportGoBackOnTheLine) {
     EXPECT_TRUE(pumpUntil([&] { return title() == "ZelTerminal \xE2\x80\xA2 Platine"; })) << title();
 }
 
-} // namespace
+}  // namespace

@@ -90,7 +90,7 @@ size_t characters(const std::string& utf8) {
 std::string row(const std::string& text) {
     std::string r(10, '*');
     if (!text.empty()) r += std::string(40 - characters(text) / 2 - 1 - 10, ' ') + text;
-    r += std::string(70 - characters(r) , ' ');
+    r += std::string(70 - characters(r), ' ');
     return r + std::string(10, '*');
 }
 
@@ -113,4 +113,4 @@ TEST_F(BannerTest, FrameOfAsterisksWithCentredLines) {
     EXPECT_NE(screenLines[2].find("Z e l T e r m i n a l   1.59"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

@@ -25,9 +25,13 @@ TEST(CommandLineFrontTest, WhatEndsTheProcessAtOnce) {
         {{"-l"}, 0, "usbserial-A1\t/dev/ttyUSB0\t-\nusbmodem1\t/dev/ttyACM0\t-\n", ""},
         {{"--frobnicate"}, 2, "", "zelterminal: unbekannte Option „--frobnicate“\n"},
         {{"-t", "vt220", "/dev/ttyUSB0"}, 2, "", "zelterminal: unbekannte Emulation „vt220“\n"},
-        {{"--port", "/dev/null", "/dev/zero"}, 2, "",
+        {{"--port", "/dev/null", "/dev/zero"},
+         2,
+         "",
          "zelterminal: nur ein Gerät kann geöffnet werden („/dev/null“, „/dev/zero“)\n"},
-        {{"--log", "/nonexistent/folder/log"}, 1, "",
+        {{"--log", "/nonexistent/folder/log"},
+         1,
+         "",
          "zelterminal: Datei „/nonexistent/folder/log“ kann nicht geöffnet werden\n"},
     };
     for (const auto& c : cases) {
@@ -52,4 +56,4 @@ TEST(CommandLineFrontTest, ARunGoesOnWithItsPlan) {
     s_SetReceiveCapture("");
 }
 
-} // namespace
+}  // namespace

@@ -79,8 +79,14 @@ TEST(CommandLineTest, GoodCommandLines) {
         {{"-v"}, [](t_CommandLine& c) { c.version = true; }},
         {{"--help"}, [](t_CommandLine& c) { c.help = true; }},
         {{"-h"}, [](t_CommandLine& c) { c.help = true; }},
-        {{"a.zev", "-", "b.zev"}, [](t_CommandLine& c) { c.paths = {"a.zev", "-", "b.zev"}; }},
-        {{"--", "-b", "--help"}, [](t_CommandLine& c) { c.paths = {"-b", "--help"}; }},
+        {{"a.zev", "-", "b.zev"},
+         [](t_CommandLine& c) {
+             c.paths = {"a.zev", "-", "b.zev"};
+         }},
+        {{"--", "-b", "--help"},
+         [](t_CommandLine& c) {
+             c.paths = {"-b", "--help"};
+         }},
         {{"-b", "300", "-b", "600"}, [](t_CommandLine& c) { c.baudRate = 600; }},
     };
     for (const auto& c : cases) {
@@ -145,10 +151,10 @@ TEST(CommandLineTest, EveryEmulationNameAndShortFormIsKnown) {
 TEST(CommandLineTest, HelpAndVersion) {
     EXPECT_EQ(VersionLine(), "ZelTerminal 1.59");
     const std::string help = CommandLineHelp();
-    for (const char* option : {"--baud", "--flow", "--parity", "--stopbits", "--echo", "--emulation", "--cr", "--rows",
-                               "--port", "--list", "--log", "--replay", "--screenshot", "--screen-text", "--version",
-                               "--help"})
+    for (const char* option :
+         {"--baud", "--flow", "--parity", "--stopbits", "--echo", "--emulation", "--cr", "--rows", "--port", "--list",
+          "--log", "--replay", "--screenshot", "--screen-text", "--version", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
-} // namespace
+}  // namespace

@@ -2,6 +2,8 @@
 // real serial stack on a pseudo-terminal, the main program drawing what it sends.
 #include "ProgramFixture.h"
 
+#include "emulation/Emulations.h"
+#include "emulation/NativeProtocol.h"
 #include "platform/ProgramWake.h"
 #include "program/MainProgram.h"
 #include "program/Replay.h"
@@ -9,8 +11,6 @@
 #include "serial/controller/ReceiveCapture.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"
-#include "emulation/Emulations.h"
-#include "emulation/NativeProtocol.h"
 #include "serial/demo/DemoDevice.h"
 #include "serial/demo/DemoScreens.h"
 #include "serial/demo/DemoSession.h"
@@ -49,7 +49,9 @@ TEST(DemoSessionTest, CommandsAnswerAndEndWithThePrompt) {
     const Case cases[] = {
         {"hilfe\r", "Befehle des Demo-Rechners"},
         {"  HILFE  \r\n", "Befehle des Demo-Rechners"},
-        {"hilfx\b\x7f" "fe\r", "Befehle des Demo-Rechners"},
+        {"hilfx\b\x7f"
+         "fe\r",
+         "Befehle des Demo-Rechners"},
         {"datum\r", " Uhr"},
         {"gibtsnicht\r", "Unbekannter Befehl"},
         {"flut\r", "Bitte"},
@@ -98,8 +100,16 @@ TEST(DemoSessionTest, ColoursAndGraphicsOnlyInTheNativeEmulation) {
     }
     // All sixteen text colours, then back to the terminal's own.
     const std::string colours = DemoColours(12, 0);
-    for (int n = 0; n < 16; ++n) EXPECT_NE(colours.find(std::string("\x1b" "f") + char(64 + n)), std::string::npos) << n;
-    EXPECT_NE(colours.rfind("\x1b" "f" "L"), std::string::npos);
+    for (int n = 0; n < 16; ++n)
+        EXPECT_NE(colours.find(std::string("\x1b"
+                                           "f") +
+                               char(64 + n)),
+                  std::string::npos)
+            << n;
+    EXPECT_NE(colours.rfind("\x1b"
+                            "f"
+                            "L"),
+              std::string::npos);
 }
 
 TEST(DemoSessionTest, CoordinatesDecodeToWhatWasEncoded) {
@@ -114,10 +124,9 @@ TEST(DemoSessionTest, CoordinatesDecodeToWhatWasEncoded) {
 }
 
 TEST(DemoSessionTest, EmulationNamesAndShortForms) {
-    const std::pair<const char*, int> cases[] = {{"tty0", 0},  {"TTY", 1},         {"vt52", 2},   {"dec vt52", 2},
-                                                 {"soroc", 3}, {"hazeltine", 4},   {"ADM3A", 5},  {"tvi950", 6},
-                                                 {"7", 7},     {"zelterminal", 7}, {"ansi", 8},   {"8", 8},
-                                                 {"vt220", -1}, {"", -1}};
+    const std::pair<const char*, int> cases[] = {
+        {"tty0", 0},   {"TTY", 1}, {"vt52", 2},        {"dec vt52", 2}, {"soroc", 3}, {"hazeltine", 4}, {"ADM3A", 5},
+        {"tvi950", 6}, {"7", 7},   {"zelterminal", 7}, {"ansi", 8},     {"8", 8},     {"vt220", -1},    {"", -1}};
     for (const auto& [name, index] : cases) EXPECT_EQ(DemoEmulationNamed(name), index) << name;
     for (int i = 0; i < kTerminalCount; ++i) EXPECT_FALSE(DemoTestScreen(i).empty()) << i;
     EXPECT_TRUE(DemoTestScreen(kTerminalCount).empty());
@@ -255,8 +264,8 @@ TEST_F(DemoPortTest, TheDemoIsListedAndFoundByItsPath) {
     const t_StartPlan plan = PlanStart(ParseCommandLine({"--demo"}).options, [](const std::string&) { return false; });
     EXPECT_TRUE(plan.ok);
     EXPECT_EQ(plan.device, kDemoDevicePath);
-    const t_StartPlan both =
-        PlanStart(ParseCommandLine({"--demo", "--port", "/dev/ttyUSB0"}).options, [](const std::string&) { return true; });
+    const t_StartPlan both = PlanStart(ParseCommandLine({"--demo", "--port", "/dev/ttyUSB0"}).options,
+                                       [](const std::string&) { return true; });
     EXPECT_FALSE(both.ok);
 }
 
@@ -291,4 +300,4 @@ TEST_P(DemoScreenTest, TheLiveTestScreenEqualsItsReplay) {
 
 INSTANTIATE_TEST_SUITE_P(EachEmulation, DemoScreenTest, ::testing::Range(0, kTerminalCount));
 
-} // namespace
+}  // namespace

@@ -6,8 +6,8 @@
 #include "program/StartOptions.h"
 
 #include <atomic>
-#include <thread>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -88,7 +88,8 @@ TEST_F(EventFileTest, TheQueueKeepsTheNewestAndGivesUpWhatIsTaken) {
     const size_t extra = 500;
     for (size_t i = 0; i < kEventFileQueueLimit + extra; ++i) t_OpenEventFile("/drop/" + std::to_string(i));
     ASSERT_EQ(EventFileQueue.size(), kEventFileQueueLimit);
-    EXPECT_EQ(EventFileQueue.snapshot().back().Description, "/drop/" + std::to_string(kEventFileQueueLimit + extra - 1));
+    EXPECT_EQ(EventFileQueue.snapshot().back().Description,
+              "/drop/" + std::to_string(kEventFileQueueLimit + extra - 1));
     EXPECT_EQ(log.count("t_OpenEventFile: Queue full (1024 files), the oldest are dropped."), 1u);
     const t_Event oldest = t_NextEventFile();
     EXPECT_EQ(oldest.Kind, kEventFileEvent);
@@ -169,4 +170,4 @@ TEST_F(EventFileTest, SavingAndReadingDataAreRefusedWithTheirLogLines) {
     EXPECT_TRUE(log.contains("readFromData: Type = 'ZelTerminal-Ereignis', Length = 42"));
 }
 
-} // namespace
+}  // namespace

@@ -68,4 +68,4 @@ TEST_F(FloodTest, TheScreenEndsWithTheFloodsLastLines) {
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], text.line(lines - (kRows - 1) + i)) << "row " << i;
 }
 
-} // namespace
+}  // namespace

@@ -3,14 +3,14 @@
 #include "ProgramFixture.h"
 
 #include "auxwindows/Printer.h"
+#include "emulation/TerminalDecoderState.h"
 #include "events/InputEvents.h"
 #include "program/KeyHandling.h"
 #include "program/MainProgram.h"
-#include "runtime/windows/CellCodes.h"
 #include "runtime/text/Text.h"
+#include "runtime/windows/CellCodes.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"
-#include "emulation/TerminalDecoderState.h"
 
 namespace {
 
@@ -20,28 +20,20 @@ TEST(KeyPrinterCopyTest, ControlCharactersInBraces) {
         bool lastWasCR, ignoreCRLF;
         std::string copy;
     } cases[] = {
-        {'a', false, false, "a"},
-        {' ', false, false, " "},
-        {13, false, false, "\r"},
-        {10, false, false, "{LF}"},
-        {10, true, false, "{LF}"},
-        {10, false, true, "{LF}"},
-        {10, true, true, ""},
-        {27, false, false, "{Esc}"},
-        {1, false, false, "{Ctrl-A}"},
-        {3, false, false, "{Ctrl-C}"},
-        {0, false, false, "{Ctrl-@}"},
-        {31, false, false, "{Ctrl-_}"},
-        {127, false, false, "\x7f"},
-        {0xE4, false, false, "\xe4"},
+        {'a', false, false, "a"},       {' ', false, false, " "},
+        {13, false, false, "\r"},       {10, false, false, "{LF}"},
+        {10, true, false, "{LF}"},      {10, false, true, "{LF}"},
+        {10, true, true, ""},           {27, false, false, "{Esc}"},
+        {1, false, false, "{Ctrl-A}"},  {3, false, false, "{Ctrl-C}"},
+        {0, false, false, "{Ctrl-@}"},  {31, false, false, "{Ctrl-_}"},
+        {127, false, false, "\x7f"},    {0xE4, false, false, "\xe4"},
         {0x20AC, false, false, "\xac"},  // the low byte only
     };
     for (const auto& c : cases) EXPECT_EQ(KeyPrinterCopy(c.k, c.lastWasCR, c.ignoreCRLF), c.copy) << c.k;
 }
 
 TEST(KeyIsEchoedTest, OnlyFourControlCharactersEcho) {
-    for (int64_t k = 0; k < 32; ++k)
-        EXPECT_EQ(KeyIsEchoed(k), k == 8 || k == 10 || k == 12 || k == 13) << k;
+    for (int64_t k = 0; k < 32; ++k) EXPECT_EQ(KeyIsEchoed(k), k == 8 || k == 10 || k == 12 || k == 13) << k;
     for (int64_t k : {32, 65, 127, 228, 0x20AC, 63236}) EXPECT_TRUE(KeyIsEchoed(k)) << k;
 }
 
@@ -100,12 +92,8 @@ TEST_F(KeyHandlingTest, SentAsUtf8AndEchoedInOrange) {
         std::string printer;
         bool echoed;
     } cases[] = {
-        {'a', "a", "a", true},
-        {0xE4, "\xc3\xa4", "\xe4", true},
-        {0x20AC, "\xe2\x82\xac", "\xac", true},
-        {27, "\x1b", "{Esc}", false},
-        {3, "\x03", "{Ctrl-C}", false},
-        {9, "\t", "{Ctrl-I}", false},
+        {'a', "a", "a", true},        {0xE4, "\xc3\xa4", "\xe4", true}, {0x20AC, "\xe2\x82\xac", "\xac", true},
+        {27, "\x1b", "{Esc}", false}, {3, "\x03", "{Ctrl-C}", false},   {9, "\t", "{Ctrl-I}", false},
     };
     for (const auto& c : cases) {
         const std::string printerBefore = p_PrinterContents();
@@ -183,7 +171,8 @@ TEST_F(KeyHandlingTest, OriginalKeysOnlyForCursorAndFunctionKeys) {
     up.CursorKeyPressed = true;
     KeyEventQueue.append(up);
     ProgramPass();
-    EXPECT_EQ(readRemote(remote, 2), "\x1b" "A");
+    EXPECT_EQ(readRemote(remote, 2), "\x1b"
+                                     "A");
     KeyEventQueue.append(keyEvent(kKeyUp));  // Ctrl-K typed
     ProgramPass();
     EXPECT_EQ(readRemote(remote, 1), "\x0b");
@@ -293,4 +282,4 @@ TEST_F(KeyHandlingTest, TheCursorIsHiddenWhilePrintingOnlyWhenAsked) {
     EXPECT_LT(WindowTable[0].TextCursorLevel, 1);
 }
 
-} // namespace
+}  // namespace

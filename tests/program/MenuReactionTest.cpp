@@ -4,9 +4,9 @@
 #include "events/InputEvents.h"
 #include "events/MenuEvents.h"
 #include "program/MainProgram.h"
-#include "runtime/text/Text.h"
 #include "program/MenuReactions.h"
 #include "render/Graphics.h"
+#include "runtime/text/Text.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialLine.h"
 #include "serial/controller/SerialReceiveBuffer.h"
@@ -63,8 +63,8 @@ TEST_F(MenuReactionTest, OtherMenusAndOtherItemsOnlyLogTheTitle) {
 }
 
 TEST_F(MenuReactionTest, ResetAndBreakWithoutAPortRingTheBell) {
-    for (const auto& [item, line] : {std::pair{kResetItem, "s_SerialPortReset: Called."},
-                                     std::pair{kBreakItem, "s_SerialSendBreak: Called."}}) {
+    for (const auto& [item, line] :
+         {std::pair{kResetItem, "s_SerialPortReset: Called."}, std::pair{kBreakItem, "s_SerialSendBreak: Called."}}) {
         SCOPED_TRACE(item);
         const int beeps = desktop->beepCount();
         MenuEventQueue.append(menuEvent(kFileMenuTitle, item));
@@ -158,4 +158,4 @@ TEST_F(MenuReactionTest, OneMenuEventPerPassInOrder) {
     EXPECT_FALSE(ProgramPass().menuTaken);
 }
 
-} // namespace
+}  // namespace

@@ -4,11 +4,11 @@
 #include "ProgramFixture.h"
 
 #include "auxwindows/Printer.h"
+#include "emulation/TerminalDecoderState.h"
 #include "program/MainProgram.h"
 #include "serial/controller/FileSender.h"
 #include "serial/controller/Paste.h"
 #include "serial/controller/ReceiveCapture.h"
-#include "emulation/TerminalDecoderState.h"
 #include "serial/monitor/LineMonitor.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,6 @@ protected:
         }
         return got;
     }
-
 };
 
 // A far end that asked for bracketed paste (ANSI mode 2004) gets the marks
@@ -161,4 +160,4 @@ TEST_F(PasteTest, NotConnectedAPasteOnlyRingsTheBell) {
     EXPECT_TRUE(pumpUntil([&] { return desktop->beepCount() == beeps + 2; }));
 }
 
-} // namespace
+}  // namespace

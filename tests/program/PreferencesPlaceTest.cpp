@@ -23,7 +23,13 @@ TEST(PreferencesPlaceTest, BesideTheTerminalOrNotAtAll) {
         {"no room right: below", {1000, 600, 900, 600}, {1100, 700, 600, 300}, wide, true, 1000, 300},
         {"no room right or below: left", {700, 100, 900, 1000}, {800, 500, 600, 300}, wide, true, 100, 800},
         {"a place off the screen is left", {0, 0, 800, 600}, {-700, 0, 600, 300}, {0, 0, 1400, 900}, true, 800, 300},
-        {"1366x768 with a large terminal: none", {119, 0, 1130, 768}, {1, 378, 657, 338}, {0, 0, 1366, 768}, false, 0, 0},
+        {"1366x768 with a large terminal: none",
+         {119, 0, 1130, 768},
+         {1, 378, 657, 338},
+         {0, 0, 1366, 768},
+         false,
+         0,
+         0},
         {"NaN in a frame: none", {nan, 0, 800, 600}, {0, 0, 600, 300}, wide, false, 0, 0},
     };
     for (const PlaceCase& c : cases) {
@@ -37,4 +43,4 @@ TEST(PreferencesPlaceTest, BesideTheTerminalOrNotAtAll) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -2,8 +2,8 @@
 // The connection fixture with the main program's state back at its start,
 // a timeline of desktop calls and log lines, and helpers that run the
 // program's start-up and passes.
-#include "support/ConnectionFixture.h"
 #include "render/ScreenText.h"
+#include "support/ConnectionFixture.h"
 
 #include <atomic>
 #include <initializer_list>

@@ -90,4 +90,4 @@ TEST_F(ProgramLoopWakeTest, WorkQueuedInQuickSuccessionIsAllDone) {
     EXPECT_TRUE(loopIdle());
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
 // Remembered device settings: keys, the round trip through a backend, what a
 // record that does not read back leaves alone, and the store installed for
 // new port objects.
+#include "serial/settings/RememberedSettings.h"
 #include "program/StartOptions.h"
 #include "serial/device/FakeSerialDeviceRegistry.h"
-#include "serial/settings/RememberedSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,8 @@ TEST_F(RememberedSettingsTest, KeyedByUsbSerialNumberElseByName) {
         {TamFakeSerialDeviceRegistry::device("/dev/ttyS0", "ttyS0"), "name/ttyS0"},
         {TamFakeSerialDeviceRegistry::device("/dev/ttyACM0", "usbmodem1", "12/34"), "usb/12_34"},
         {TamFakeSerialDeviceRegistry::device("/dev/x", ""), "name/_"},
-        {{"rfc2217://lab-pi:2000", "rfc2217://lab-pi:2000", "rfc2217://lab-pi:2000", "", ""}, "net/rfc2217:__lab-pi:2000"},
+        {{"rfc2217://lab-pi:2000", "rfc2217://lab-pi:2000", "rfc2217://lab-pi:2000", "", ""},
+         "net/rfc2217:__lab-pi:2000"},
     };
     for (const Case& c : cases) EXPECT_EQ(PortSettingsKey(c.device), c.key) << c.device.calloutDevice;
 }
@@ -94,10 +95,10 @@ TEST_F(RememberedSettingsTest, ValuesThatDoNotReadBackKeepTheDefault) {
         const char* value;
     };
     const Case cases[] = {
-        {"baudRate", "0"},        {"baudRate", "fast"},       {"baudRate", "4294967296"},
-        {"baudRate", "-9600"},    {"baudRate", ""},           {"stopBits", "3"},
-        {"parity", "3"},          {"rtsCts", "yes"},          {"emulation", "VT100"},
-        {"fontColor", "Lila"},    {"backgroundColor", "Rot"}, {"twentyFourLines", "1"},
+        {"baudRate", "0"},     {"baudRate", "fast"},       {"baudRate", "4294967296"},
+        {"baudRate", "-9600"}, {"baudRate", ""},           {"stopBits", "3"},
+        {"parity", "3"},       {"rtsCts", "yes"},          {"emulation", "VT100"},
+        {"fontColor", "Lila"}, {"backgroundColor", "Rot"}, {"twentyFourLines", "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + "=" + c.value);
@@ -155,7 +156,7 @@ TEST_F(RememberedSettingsTest, LastPortAndReconnectSwitch) {
     EXPECT_TRUE(again.autoReconnect());
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(RememberedSettingsTest, NetworkPortsAreKeptInOrderOnceEachAndOnlyWhenTheyAreNames) {
     t_SettingsStore store(backend);

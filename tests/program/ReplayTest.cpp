@@ -270,4 +270,4 @@ TEST_F(ReplayRunTest, ConnectionOptionsApplyAsForAFreshPort) {
     ::unlink(cap);
 }
 
-} // namespace
+}  // namespace

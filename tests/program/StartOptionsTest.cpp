@@ -31,8 +31,8 @@ TEST_F(StartOptionsTest, OptionsGoOverTheNameDefaults) {
     EXPECT_EQ(port->baudRate(), nameBaud);
     EXPECT_EQ(port->terminalSettings().terminalEmulation, before.terminalEmulation);
 
-    ApplyPortOptions(*port, parsed({"-b", "57600", "-f", "rtscts", "-y", "even", "-s", "2", "-e", "-t", "adm3a",
-                                    "--cr", "column1", "--rows", "24"}));
+    ApplyPortOptions(*port, parsed({"-b", "57600", "-f", "rtscts", "-y", "even", "-s", "2", "-e", "-t", "adm3a", "--cr",
+                                    "column1", "--rows", "24"}));
     EXPECT_EQ(port->baudRate(), 57600u);
     EXPECT_TRUE(port->usesRTSCTSFlowControl());
     EXPECT_FALSE(port->usesDTRDSRFlowControl());
@@ -144,10 +144,10 @@ TEST_F(StartOptionsTest, ThePortListShowsNameNodeAndDriver) {
     ASSERT_EQ(::mkdir((sys + "/device").c_str(), 0700), 0);
     ASSERT_EQ(::symlink("../../../bus/usb-serial/drivers/ftdi_sio", (sys + "/device/driver").c_str()), 0);
 
-    TamSerialPortPtr ftdi = TamSerialPort::serialPortWithDevice({"/dev/ttyFAKE2", "/dev/ttyFAKE2", "usbserial-A1", sys});
+    TamSerialPortPtr ftdi =
+        TamSerialPort::serialPortWithDevice({"/dev/ttyFAKE2", "/dev/ttyFAKE2", "usbserial-A1", sys});
     TamSerialPortPtr bare = TamSerialPort::serialPortWithDevice({"/dev/ttyFAKE3", "/dev/ttyFAKE3", "ttyS0", ""});
-    EXPECT_EQ(PortListText({ftdi, nullptr, bare}),
-              "usbserial-A1\t/dev/ttyFAKE2\tftdi_sio\nttyS0\t/dev/ttyFAKE3\t-\n");
+    EXPECT_EQ(PortListText({ftdi, nullptr, bare}), "usbserial-A1\t/dev/ttyFAKE2\tftdi_sio\nttyS0\t/dev/ttyFAKE3\t-\n");
     EXPECT_EQ(PortListText({}), "");
 
     ::unlink((sys + "/device/driver").c_str());
@@ -160,13 +160,13 @@ TEST_F(StartOptionsTest, TheLogKeepsEveryReceivedByteRaw) {
     const int fd = ::mkstemp(name);
     ASSERT_GE(fd, 0);
     ::close(fd);
-    {
-        std::ofstream(name, std::ios::binary) << "old:";
-    }
+    { std::ofstream(name, std::ios::binary) << "old:"; }
     ASSERT_TRUE(s_SetReceiveCapture(name));
     RemoteEnd remote;
     openRemote(remote);
-    const std::string bytes("A\0\x1b" "Y!!\xff\r\n", 9);
+    const std::string bytes("A\0\x1b"
+                            "Y!!\xff\r\n",
+                            9);
     remote.write(bytes);
     EXPECT_TRUE(pumpUntil([] { return SerialReceiveBuffer.LastLength >= 9; }));
     // A chunk that arrives while received text is being dropped is kept too.
@@ -182,7 +182,8 @@ TEST_F(StartOptionsTest, TheLogKeepsEveryReceivedByteRaw) {
     ::unlink(name);
 
     EXPECT_FALSE(s_SetReceiveCapture("/nonexistent/folder/capture"));
-    EXPECT_EQ(log.count("s_SetReceiveCapture: Cannot open '/nonexistent/folder/capture': No such file or directory"), 1u);
+    EXPECT_EQ(log.count("s_SetReceiveCapture: Cannot open '/nonexistent/folder/capture': No such file or directory"),
+              1u);
 }
 
-} // namespace
+}  // namespace

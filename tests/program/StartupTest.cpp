@@ -109,4 +109,4 @@ TEST(LibraryPathTest, BesideTheExecutableWhenThereElseUnderShare) {
     ::rmdir(folder);
 }
 
-} // namespace
+}  // namespace

@@ -54,16 +54,16 @@ TEST_F(AutoUpdateTest, RequestsForOneWindowAreAtLeastOneIntervalApart) {
     struct Step {
         int64_t at;  // ms after kT0
         bool change;
-        int requests;  // of window 0 after the pass
+        int requests;     // of window 0 after the pass
         int64_t nextDue;  // ms after kT0, or -1 for nothing due
     } steps[] = {
-        {1, true, 1, kInterval},    // changed, not due yet: wait for the interval
+        {1, true, 1, kInterval},  // changed, not due yet: wait for the interval
         {32, false, 1, kInterval},
-        {33, false, 2, -1},         // due: asked, then nothing waits
+        {33, false, 2, -1},  // due: asked, then nothing waits
         {34, true, 2, 33 + kInterval},
         {65, true, 2, 33 + kInterval},
         {66, false, 3, -1},
-        {500, true, 4, -1},         // long after: asked at once
+        {500, true, 4, -1},  // long after: asked at once
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.at);
@@ -233,8 +233,8 @@ public:
 
 TEST_F(AutoUpdateProcessTest, NotReadyAtStartEndsAtOnce) {
     t_WindowAutoUpdateProcess();
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"t_WindowAutoUpdateProcess: Start.",
-                                                     "t_WindowAutoUpdateProcess: End."}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"t_WindowAutoUpdateProcess: Start.", "t_WindowAutoUpdateProcess: End."}));
     EXPECT_FALSE(AutoUpdateRunning.load());
 }
 
@@ -297,4 +297,4 @@ TEST_F(AutoUpdateProcessTest, WritersOnOtherThreadsWakeTheWorker) {
     ASSERT_TRUE(desktop->pumpUntil([&] { return desktop->view(1).needsDisplayCount > before; }));
 }
 
-} // namespace
+}  // namespace

@@ -77,4 +77,4 @@ TEST_F(DefaultFontTest, OpensTheTerminalWindow) {
     EXPECT_EQ(w.Font, font);
 }
 
-} // namespace
+}  // namespace

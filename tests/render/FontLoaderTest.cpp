@@ -13,8 +13,22 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 Bytes header(int format, int width = 8, int height = 16, int headerSize = 16) {
-    return {static_cast<uint8_t>(headerSize), 'k', 'v', 'f', 'n', static_cast<uint8_t>(format), 0, 0, 0, 0, 0, 255,
-            static_cast<uint8_t>(width), static_cast<uint8_t>(height), 0, 0};
+    return {static_cast<uint8_t>(headerSize),
+            'k',
+            'v',
+            'f',
+            'n',
+            static_cast<uint8_t>(format),
+            0,
+            0,
+            0,
+            0,
+            0,
+            255,
+            static_cast<uint8_t>(width),
+            static_cast<uint8_t>(height),
+            0,
+            0};
 }
 
 Bytes operator+(Bytes a, const Bytes& b) {
@@ -50,8 +64,8 @@ protected:
 };
 
 TEST_F(FontLoaderTest, ReadsTheFixedFieldsAndTheDataAfterTheHeader) {
-    const Bytes file = Bytes{16, 'k', 'v', 'f', 'n', 2, 0x01, 0x02, 0x03, 0x04, 32, 126, 8, 16, 0x0A, 0x0B} +
-                       Bytes{1, 2, 3, 250};
+    const Bytes file =
+        Bytes{16, 'k', 'v', 'f', 'n', 2, 0x01, 0x02, 0x03, 0x04, 32, 126, 8, 16, 0x0A, 0x0B} + Bytes{1, 2, 3, 250};
     const t_Font font = parse(file);
     EXPECT_EQ(font.HeaderSize, 16);
     EXPECT_EQ(font.Identifier, FontIdentifier);
@@ -90,8 +104,8 @@ TEST_F(FontLoaderTest, RefusedFilesGiveOneLogLineAndNoData) {
     const char* couldNotLoad = "t_LoadFontResource: Could not load file \u201ETest.font\u201C";
     std::vector<FailureCase> cases = {
         {"empty", {}, couldNotLoad, 16, kvfn},
-        {"header size beyond the end", Bytes{200} + text("kvfn") + Bytes(20, 1), "t_LoadFontResource: Invalid header size",
-         200, kvfn},
+        {"header size beyond the end", Bytes{200} + text("kvfn") + Bytes(20, 1),
+         "t_LoadFontResource: Invalid header size", 200, kvfn},
         {"one byte header size 2", Bytes{2}, "t_LoadFontResource: Invalid header size", 2, kvfn},
         {"too short for an identifier", Bytes{1, 'k', 'v', 'f'}, couldNotLoad, 16, kvfn},
         {"too short for the cell size", Bytes{0} + text("kvfn") + Bytes{2, 0, 0, 0, 0, 0, 0, 8}, couldNotLoad, 16,
@@ -277,4 +291,4 @@ TEST_F(FontFileTest, AFontWithoutCellSizeIsRefusedByTheWindowNotReportedMissing)
     EXPECT_EQ(HighMemory, kTopOfMemory);
 }
 
-} // namespace
+}  // namespace

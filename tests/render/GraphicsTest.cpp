@@ -127,7 +127,7 @@ TEST_F(GraphicsTest, FarLinesDrawOnlyTheirPartInsideThePicture) {
         {kMax, kMax, kMin, kMin, diagonal, 0, {0, 0}},
         {10, 10, kMax, 10, row(10, 10), 0, {31, 10}},
         {10, 10, kMin, kMax, antiDiagonal, 0, {0, 21}},
-        {kMin, 1000, kMax, 1000, {}, 0, {9, 9}},  // passes below the picture
+        {kMin, 1000, kMax, 1000, {}, 0, {9, 9}},        // passes below the picture
         {kMin, kMax, kMax, kMin, {{0, 0}}, 0, {0, 0}},  // touches it at (-1, 0) and (0, -1)
         {-3067, -far / 2, 3077, far / 2, steepPoints, 0, steepEnd},
         {-far, 5, 10, 5, flatPoints, 0, flatEnd},
@@ -283,7 +283,10 @@ TEST_F(GraphicsTest, Refusals) {
         {"g_Line", [](uint8_t n) { g_Line(n, 0, 0, 3, 3); }},
         {"g_LineTo", [](uint8_t n) { g_LineTo(n, 3, 3); }},
         {"g_ClearScreen", [](uint8_t n) { g_ClearScreen(n, 15); }},
-        {"g_Scrn", [](uint8_t n) { EXPECT_EQ(g_Scrn(n, 1, 1), (t_RGBColor{255, 0, 0, 0})); }},
+        {"g_Scrn",
+         [](uint8_t n) {
+             EXPECT_EQ(g_Scrn(n, 1, 1), (t_RGBColor{255, 0, 0, 0}));
+         }},
     };
     for (const auto& [name, op] : operations) {
         SCOPED_TRACE(name);
@@ -296,11 +299,11 @@ TEST_F(GraphicsTest, Refusals) {
         log.clear();
         op(3);  // window not initialised
         op(8);
-        EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                                   notInitialized, std::string(name) + ": Window is not a graphic window."}));
+        EXPECT_EQ(log.lines(),
+                  (std::vector<std::string>{notInitialized, std::string(name) + ": Window is not a graphic window."}));
     }
     // Nothing was written.
     EXPECT_EQ(Memory[0xFFFFFF], 0xFF);
 }
 
-} // namespace
+}  // namespace

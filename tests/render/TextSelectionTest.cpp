@@ -73,7 +73,8 @@ TEST_F(TextSelectionTest, GridOfTheTextScreenOnly) {
 }
 
 TEST_F(TextSelectionTest, TextHasLineFeedsNoTrailingBlanksAndLatin1AsUtf8) {
-    put(2, "  Gr\xFC\xDF" "e an alle   ");
+    put(2, "  Gr\xFC\xDF"
+           "e an alle   ");
     put(3, "zweite Zeile");
     put(5, "f\xFCnfte");
     struct Case {
@@ -94,7 +95,8 @@ TEST_F(TextSelectionTest, TextHasLineFeedsNoTrailingBlanksAndLatin1AsUtf8) {
 }
 
 TEST_F(TextSelectionTest, DoubleClickTakesTheWordTheBlanksOrOneMark) {
-    put(4, "open /dev/ttyUSB0, Gr\xFC\xDF" "e (ok)");
+    put(4, "open /dev/ttyUSB0, Gr\xFC\xDF"
+           "e (ok)");
     const t_TextGrid grid = *t_TextGridOf(0);
     struct Case {
         const char* what;
@@ -148,4 +150,4 @@ TEST_F(TextSelectionTest, ASelectionGoesWhenItsTextChangesAndOnlyThen) {
     EXPECT_EQ(t_CurrentSelection(9), std::nullopt);
 }
 
-} // namespace
+}  // namespace

@@ -1,6 +1,6 @@
+#include "render/WindowImage.h"
 #include "platform/Time.h"
 #include "render/ScreenText.h"
-#include "render/WindowImage.h"
 #include "runtime/windows/InitWindow.h"
 #include "support/RuntimeFixture.h"
 
@@ -84,8 +84,7 @@ TEST_F(WindowImageTest, WholePictureMatchesLayout) {
         ASSERT_TRUE(image);
         int mismatches = 0;
         for (int64_t y = 0; y < 35; ++y)
-            for (int64_t x = 0; x < 48; ++x)
-                mismatches += image->pixel(x, y) != reference(depth, picture(), 48, x, y);
+            for (int64_t x = 0; x < 48; ++x) mismatches += image->pixel(x, y) != reference(depth, picture(), 48, x, y);
         EXPECT_EQ(mismatches, 0);
     }
 }
@@ -150,9 +149,7 @@ protected:
         ASSERT_EQ(WindowTable[2].TextWidth, 3);
         ASSERT_EQ(WindowTable[2].TextHeight, 2);
     }
-    void setText(const char (&cells)[7]) {
-        std::copy(cells, cells + 6, Memory + WindowTable[2].TextMemoryStart);
-    }
+    void setText(const char (&cells)[7]) { std::copy(cells, cells + 6, Memory + WindowTable[2].TextMemoryStart); }
 };
 
 TEST_F(ScreenTextTest, TrimmingRules) {
@@ -161,12 +158,10 @@ TEST_F(ScreenTextTest, TrimmingRules) {
         std::string lineEnd, expected;
     };
     const Case cases[] = {
-        {"AB    ", "\r", "AB"},
-        {"AB    ", "", "AB    "},
-        {"AB    ", "\n", "AB \n   \n"},  // only carriage returns cut lines
-        {"   A  ", "\r", "\rA"},             // leading empty line stays
-        {"      ", "\r", ""},
-        {"A\rB  C", "\r", "A\rB\r  C"},      // a stored carriage return cuts too
+        {"AB    ", "\r", "AB"},         {"AB    ", "", "AB    "},
+        {"AB    ", "\n", "AB \n   \n"},                                  // only carriage returns cut lines
+        {"   A  ", "\r", "\rA"},                                         // leading empty line stays
+        {"      ", "\r", ""},           {"A\rB  C", "\r", "A\rB\r  C"},  // a stored carriage return cuts too
         {"A B C ", "--", "A B-- C --"},
     };
     for (const auto& c : cases) {
@@ -177,8 +172,11 @@ TEST_F(ScreenTextTest, TrimmingRules) {
 }
 
 TEST_F(ScreenTextTest, Latin1BytesBecomeUtf8) {
-    setText("\xE9" "A\x7F" "   ");
-    EXPECT_EQ(t_GetScreen(2, "\r"), "\xC3\xA9" "A\x7F");
+    setText("\xE9"
+            "A\x7F"
+            "   ");
+    EXPECT_EQ(t_GetScreen(2, "\r"), "\xC3\xA9"
+                                    "A\x7F");
 }
 
 // As shown: the graphics cells as the characters their shapes stand for.
@@ -203,4 +201,4 @@ TEST_F(ScreenTextTest, Refusals) {
                                                      "t_GetScreenAsShown: Window #4 not initialized."}));
 }
 
-} // namespace
+}  // namespace

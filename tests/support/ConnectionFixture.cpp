@@ -1,8 +1,8 @@
 #include "ConnectionFixture.h"
 
+#include "emulation/TerminalDecoderState.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"
-#include "emulation/TerminalDecoderState.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -2,11 +2,11 @@
 // A runtime with the start-up windows, a fresh connection state, a controller
 // over a fake device registry with recording widgets, and pseudo-terminals
 // that play the remote machine.
+#include "RuntimeFixture.h"
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/FakeSerialDeviceRegistry.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
-#include "RuntimeFixture.h"
 
 #include <chrono>
 #include <functional>

@@ -1,12 +1,12 @@
 #pragma once
 // A fresh runtime, menu state, console and menu bar on the headless desktop
 // for every test; the test's thread is the main thread.
+#include "RuntimeFixture.h"
 #include "auxwindows/Console.h"
 #include "auxwindows/Printer.h"
 #include "events/MenuBar.h"
 #include "events/MenuEventCount.h"
 #include "events/MenuEvents.h"
-#include "RuntimeFixture.h"
 
 #include <chrono>
 #include <condition_variable>

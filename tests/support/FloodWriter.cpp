@@ -52,9 +52,7 @@ FloodWriter::FloodWriter(int descriptor, const FloodText& text, uint64_t total) 
     });
 }
 
-FloodWriter::~FloodWriter() {
-    stop();
-}
+FloodWriter::~FloodWriter() { stop(); }
 
 void FloodWriter::stop() {
     stop_ = true;

@@ -132,8 +132,8 @@ private:
     void open(const Shape& s, uint8_t seed) {
         shape_ = s;
         const int64_t width = s.columns * s.glyphWidth + s.spareX, height = s.lines * s.glyphHeight + s.spareY;
-        t_InitWindow(0, s.depth, false, width, height, 0, 0, greyFont(s.glyphWidth, s.glyphHeight, s.printableOnly, seed),
-                     true);
+        t_InitWindow(0, s.depth, false, width, height, 0, 0,
+                     greyFont(s.glyphWidth, s.glyphHeight, s.printableOnly, seed), true);
         RuntimeGuard guard;
         WindowTable[0].LazyPixels = lag_;
     }
@@ -172,8 +172,14 @@ private:
             name = "t_Print " + std::to_string(text.size());
             break;
         }
-        case 4: t_PrintChar(0, textByte(in)); name = "t_PrintChar"; break;
-        case 5: t_PrintControl(0, in.below(32)); name = "t_PrintControl"; break;
+        case 4:
+            t_PrintChar(0, textByte(in));
+            name = "t_PrintChar";
+            break;
+        case 5:
+            t_PrintControl(0, in.below(32));
+            name = "t_PrintControl";
+            break;
         case 6: {
             static constexpr int64_t kModes[] = {0, 1, 2, 3, 4, 99};
             t_DisplayMode(0, kModes[in.below(6)]);
@@ -182,21 +188,31 @@ private:
         }
         case 7: {
             const int64_t k = in.below(3);
-            if (k == 0) t_Inverse(0);
-            else if (k == 1) t_Normal(0);
-            else t_Reverse(0);
+            if (k == 0)
+                t_Inverse(0);
+            else if (k == 1)
+                t_Normal(0);
+            else
+                t_Reverse(0);
             name = "inverse";
             break;
         }
-        case 8: t_Color(0, t_ColorByte{in.next()}); name = "t_Color"; break;
+        case 8:
+            t_Color(0, t_ColorByte{in.next()});
+            name = "t_Color";
+            break;
         case 9:
-            if (in.next() & 1) t_CursorOn(0);
-            else t_CursorOff(0);
+            if (in.next() & 1)
+                t_CursorOn(0);
+            else
+                t_CursorOff(0);
             name = "cursor";
             break;
         case 10:
-            if (in.next() & 1) t_ScrollUp(0);
-            else t_ScrollDown(0);
+            if (in.next() & 1)
+                t_ScrollUp(0);
+            else
+                t_ScrollDown(0);
             name = "scroll";
             break;
         case 11: {
@@ -214,12 +230,18 @@ private:
         }
         case 13: {
             const int64_t k = in.below(6), arg = in.below(shape_.columns + 2);
-            if (k == 0) t_ClearEndOfLine(0);
-            else if (k == 1) t_ClearEndOfWindow(0);
-            else if (k == 2) t_Htab(0, arg);
-            else if (k == 3) t_Vtab(0, arg);
-            else if (k == 4) t_PrintTab(0, arg + in.below(40), textByte(in));
-            else t_CursorEnd(0);
+            if (k == 0)
+                t_ClearEndOfLine(0);
+            else if (k == 1)
+                t_ClearEndOfWindow(0);
+            else if (k == 2)
+                t_Htab(0, arg);
+            else if (k == 3)
+                t_Vtab(0, arg);
+            else if (k == 4)
+                t_PrintTab(0, arg + in.below(40), textByte(in));
+            else
+                t_CursorEnd(0);
             name = "clear/tab";
             break;
         }
@@ -245,10 +267,14 @@ private:
             const int64_t x = in.below(shape_.columns * shape_.glyphWidth + shape_.spareX + 2);
             const int64_t y = in.below(shape_.lines * shape_.glyphHeight + shape_.spareY + 2);
             const int64_t k = in.below(4);
-            if (k == 0) g_Plot(0, x, y);
-            else if (k == 1) g_Line(0, x, y, in.below(40), in.below(40));
-            else if (k == 2) g_ClearScreen(0, in.below(16), in.below(shape_.lines * shape_.glyphHeight + 2) - 1);
-            else g_LineTo(0, x, y);
+            if (k == 0)
+                g_Plot(0, x, y);
+            else if (k == 1)
+                g_Line(0, x, y, in.below(40), in.below(40));
+            else if (k == 2)
+                g_ClearScreen(0, in.below(16), in.below(shape_.lines * shape_.glyphHeight + 2) - 1);
+            else
+                g_LineTo(0, x, y);
             name = "graphics";
             break;
         }
@@ -256,7 +282,8 @@ private:
             int64_t start = 0, size = 0;
             {
                 RuntimeGuard guard;
-                start = WindowTable[0].TextMemoryStart >= 0 ? WindowTable[0].TextMemoryStart : WindowTable[0].MemoryStart;
+                start =
+                    WindowTable[0].TextMemoryStart >= 0 ? WindowTable[0].TextMemoryStart : WindowTable[0].MemoryStart;
                 size = WindowTable[0].MemoryEnd - start + 1;
             }
             const int64_t count = 1 + in.below(255) * (1 + in.below(64));
@@ -266,7 +293,10 @@ private:
             name = "t_MoveMemory";
             break;
         }
-        case 17: t_ClearWindowMemory(0); name = "t_ClearWindowMemory"; break;
+        case 17:
+            t_ClearWindowMemory(0);
+            name = "t_ClearWindowMemory";
+            break;
         case 18: {
             const t_ImageRef image = t_WindowImage(0);
             name = "t_WindowImage";
@@ -312,8 +342,8 @@ private:
             // Screen operations: a few commands with arguments, now and then a region or a wrap mode.
             std::vector<uint8_t> codes;
             for (int64_t k = 1 + in.below(4); k > 0; --k) {
-                const uint8_t command = static_cast<uint8_t>(kEscFirstScreenCommand +
-                                                             in.below(kEscLastScreenCommand - kEscFirstScreenCommand + 1));
+                const uint8_t command = static_cast<uint8_t>(
+                    kEscFirstScreenCommand + in.below(kEscLastScreenCommand - kEscFirstScreenCommand + 1));
                 codes.push_back(kCtrlEscape);
                 codes.push_back(command);
                 codes.push_back(static_cast<uint8_t>(in.below(shape_.lines + 3)));
@@ -327,7 +357,8 @@ private:
             // A burst of lines, the flood's pattern.
             std::string text;
             const int64_t width = in.below(shape_.columns + 2);
-            for (int64_t k = 1 + in.below(in.next() & 1 ? 40 : 6); k > 0; --k) text += std::string(static_cast<size_t>(width), 'a' + k % 26) + "\r\n";
+            for (int64_t k = 1 + in.below(in.next() & 1 ? 40 : 6); k > 0; --k)
+                text += std::string(static_cast<size_t>(width), 'a' + k % 26) + "\r\n";
             t_Print(0, text);
             name = "lines";
             break;
@@ -350,4 +381,4 @@ inline int64_t firstDifference(const Looks& a, const Looks& b) {
     return a.looks.size() == b.looks.size() ? -1 : static_cast<int64_t>(n);
 }
 
-} // namespace zel::lazytest
+}  // namespace zel::lazytest

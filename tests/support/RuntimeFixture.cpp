@@ -1,7 +1,7 @@
 #include "RuntimeFixture.h"
 
-#include "runtime/windows/InitWindow.h"
 #include "TestFonts.h"
+#include "runtime/windows/InitWindow.h"
 
 t_Font RuntimeFixture::testFont(int width, int height) { return zel::testfonts::evenFont(width, height, 0); }
 

@@ -23,7 +23,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::string accepterOf(const Ser2net::Entry& e) {
-    const char* stack = e.kind == Ser2net::Kind::Rfc2217 ? "telnet(rfc2217),tcp,"
+    const char* stack = e.kind == Ser2net::Kind::Rfc2217  ? "telnet(rfc2217),tcp,"
                         : e.kind == Ser2net::Kind::Telnet ? "telnet,tcp,"
                                                           : "tcp,";
     return stack + std::string(e.ipv6 ? "::1," : "127.0.0.1,") + std::to_string(e.port);
@@ -44,7 +44,7 @@ bool listening(const Ser2net::Entry& e) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 std::string Ser2net::program() {
     for (const char* candidate : {"/usr/sbin/ser2net", "/usr/bin/ser2net", "/usr/local/sbin/ser2net"})

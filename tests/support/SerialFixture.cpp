@@ -85,8 +85,10 @@ bool FlushWatch::readPacket(int waitMs) {
     uint8_t packet[4097];
     const ssize_t n = ::read(master_, packet, sizeof packet);
     if (n <= 0) return false;
-    if (packet[0] == TIOCPKT_DATA) data.insert(data.end(), packet + 1, packet + n);
-    else seen_ |= packet[0];
+    if (packet[0] == TIOCPKT_DATA)
+        data.insert(data.end(), packet + 1, packet + n);
+    else
+        seen_ |= packet[0];
     return true;
 }
 
@@ -105,8 +107,7 @@ bool FlushWatch::waitForData(size_t count) {
 }
 
 void FlushWatch::drain() {
-    while (readPacket(0)) {
-    }
+    while (readPacket(0)) {}
     seen_ = 0;
     data.clear();
 }

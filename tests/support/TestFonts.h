@@ -35,4 +35,4 @@ inline t_Font evenFont(int64_t width, int64_t height, uint8_t coverage) {
     return greyFont(width, height, kAllCodes, [coverage](size_t) { return coverage; });
 }
 
-} // namespace zel::testfonts
+}  // namespace zel::testfonts

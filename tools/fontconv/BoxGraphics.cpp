@@ -12,17 +12,17 @@ enum Arm : unsigned { kLeft = 1, kRight = 2, kUp = 4, kDown = 8 };
 
 // The arms of each line shape, in CellLine order.
 constexpr unsigned kLineArms[kCellLineShapes] = {
-    kLeft | kRight,                  // ─
-    kUp | kDown,                     // │
-    kRight | kDown,                  // ┌
-    kLeft | kDown,                   // ┐
-    kRight | kUp,                    // └
-    kLeft | kUp,                     // ┘
-    kUp | kDown | kRight,            // ├
-    kUp | kDown | kLeft,             // ┤
-    kLeft | kRight | kDown,          // ┬
-    kLeft | kRight | kUp,            // ┴
-    kLeft | kRight | kUp | kDown,    // ┼
+    kLeft | kRight,                // ─
+    kUp | kDown,                   // │
+    kRight | kDown,                // ┌
+    kLeft | kDown,                 // ┐
+    kRight | kUp,                  // └
+    kLeft | kUp,                   // ┘
+    kUp | kDown | kRight,          // ├
+    kUp | kDown | kLeft,           // ┤
+    kLeft | kRight | kDown,        // ┬
+    kLeft | kRight | kUp,          // ┴
+    kLeft | kRight | kUp | kDown,  // ┼
 };
 
 struct Metrics {
@@ -60,7 +60,7 @@ void drawShade(GlyphSet& g, int code, int period) {
             if ((x + 2 * y) % period == 0) g.ink(code, x, y, 255);
 }
 
-} // namespace
+}  // namespace
 
 void drawBoxGraphics(GlyphSet& g, int baseline) {
     const int thin = std::max(1, static_cast<int>(std::lround(g.width / 8.0)));

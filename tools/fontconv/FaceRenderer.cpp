@@ -29,7 +29,7 @@ constexpr std::array<const char*, 32> kControlNames = {
     "DL", "D1", "D2", "D3", "D4", "NK", "SY", "EB", "CN", "EM", "SB", "EC", "FS", "GS", "RS", "US",
 };
 
-} // namespace
+}  // namespace
 
 struct FaceRenderer::Impl {
     FT_Library library = nullptr;

@@ -6,7 +6,7 @@
 
 struct GlyphSet {
     GlyphSet(int width, int height)
-        : width(width), height(height), data(static_cast<size_t>(256 * width * height), 0) {}
+            : width(width), height(height), data(static_cast<size_t>(256 * width * height), 0) {}
 
     uint8_t* cell(int code) { return data.data() + static_cast<size_t>(code) * width * height; }
 

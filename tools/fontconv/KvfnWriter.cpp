@@ -52,10 +52,22 @@ std::vector<uint8_t> kvfnFile(const GlyphSet& glyphs, bool compress) {
     const std::vector<uint8_t> data = compress ? packCodes(lzwCompress(glyphs.data)) : glyphs.data;
     const auto size = static_cast<uint32_t>(glyphs.data.size());  // the expanded size, for the curious
     const uint8_t header[16] = {
-        16, 'k', 'v', 'f', 'n', static_cast<uint8_t>(compress ? 102 : 2),
-        static_cast<uint8_t>(size >> 24), static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 8),
-        static_cast<uint8_t>(size), 0, 255, static_cast<uint8_t>(glyphs.width),
-        static_cast<uint8_t>(glyphs.height), 0, 0,
+        16,
+        'k',
+        'v',
+        'f',
+        'n',
+        static_cast<uint8_t>(compress ? 102 : 2),
+        static_cast<uint8_t>(size >> 24),
+        static_cast<uint8_t>(size >> 16),
+        static_cast<uint8_t>(size >> 8),
+        static_cast<uint8_t>(size),
+        0,
+        255,
+        static_cast<uint8_t>(glyphs.width),
+        static_cast<uint8_t>(glyphs.height),
+        0,
+        0,
     };
     std::vector<uint8_t> file(sizeof header + data.size());
     std::copy(std::begin(header), std::end(header), file.begin());

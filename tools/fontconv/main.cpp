@@ -29,7 +29,7 @@ bool parseCell(const std::string& s, int& w, int& h) {
     return std::sscanf(s.c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w >= 1 && w <= 255 && h >= 1 && h <= 255;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     int width = 0, height = 0;

@@ -44,14 +44,16 @@ void draw(QImage& image) {
     p.drawRect(QRectF(29, 33, 13, 4));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     QString out;
     QStringList sizes{QStringLiteral("48"), QStringLiteral("128"), QStringLiteral("256")};
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--out") == 0) out = QString::fromLocal8Bit(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--sizes") == 0) sizes = QString::fromLocal8Bit(argv[i + 1]).split(',');
+        if (std::strcmp(argv[i], "--out") == 0)
+            out = QString::fromLocal8Bit(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--sizes") == 0)
+            sizes = QString::fromLocal8Bit(argv[i + 1]).split(',');
     }
     if (out.isEmpty()) {
         std::fprintf(stderr, "usage: zelicon --out FOLDER [--sizes 48,128,256]\n");

@@ -100,7 +100,7 @@ void report(const char* format, auto... args) {
 
 struct FarEnd {
     int master = -1;
-    int slave = -1;  // held open so that the terminal's closing and reopening loses nothing
+    int slave = -1;   // held open so that the terminal's closing and reopening loses nothing
     std::string out;  // bytes still to write
     size_t outStart = 0;
     bool fileRunning = false;
@@ -196,9 +196,12 @@ struct FarEnd {
                 if (n <= 0) break;
                 for (ssize_t done = 0; done < n;) {
                     const ssize_t w = ::write(master, buffer + done, static_cast<size_t>(n - done));
-                    if (w > 0) done += w;
-                    else if (errno == EAGAIN) ::poll(fds, 0, 1);
-                    else break;
+                    if (w > 0)
+                        done += w;
+                    else if (errno == EAGAIN)
+                        ::poll(fds, 0, 1);
+                    else
+                        break;
                 }
             }
             if (fds[0].revents & POLLIN) {
@@ -277,7 +280,7 @@ struct FarEnd {
     }
 };
 
-} // namespace
+}  // namespace
 
 int main() {
     FarEnd far;

@@ -23,16 +23,20 @@ int usage() {
     return 2;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string out;
     double hz = 880, ms = 120;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--out")) out = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--hz")) hz = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--ms")) ms = std::atof(argv[i + 1]);
-        else return usage();
+        if (!std::strcmp(argv[i], "--out"))
+            out = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--hz"))
+            hz = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--ms"))
+            ms = std::atof(argv[i + 1]);
+        else
+            return usage();
     }
     if (out.empty() || !(hz > 0 && hz < kSampleRate / 2.0) || !(ms > 0 && ms <= 10000)) return usage();
 

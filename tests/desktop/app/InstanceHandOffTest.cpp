@@ -42,7 +42,10 @@ TEST(HandOffWire, TheReaderTakesFramesHoweverTheyArriveAndRefusesWhatIsTooLarge)
         {"cut short", two.substr(0, two.size() - 1), 3, PathReader::State::More, {"/a b", "/ü/\nx"}},
         {"nothing", zel::handoff::encodePaths({}), 1, PathReader::State::Done, {}},
         {"after the end mark", two + frame("/c"), 5, PathReader::State::Done, {"/a b", "/ü/\nx"}},
-        {"a path too long", std::string("\x00\x00\x10\x01", 4) + std::string(4097, 'x'), 100, PathReader::State::Bad,
+        {"a path too long",
+         std::string("\x00\x00\x10\x01", 4) + std::string(4097, 'x'),
+         100,
+         PathReader::State::Bad,
          {}},
         {"a length of 4 GiB", std::string("\xff\xff\xff\xff", 4), 4, PathReader::State::Bad, {}},
         {"a relative path", frame("/a") + frame("rel/x") + frame("/b"), 64, PathReader::State::Bad, {"/a"}},
@@ -50,7 +53,8 @@ TEST(HandOffWire, TheReaderTakesFramesHoweverTheyArriveAndRefusesWhatIsTooLarge)
     };
     for (const auto& c : cases) {
         PathReader reader;
-        for (size_t at = 0; at < c.bytes.size(); at += c.step) reader.feed(std::string_view(c.bytes).substr(at, c.step));
+        for (size_t at = 0; at < c.bytes.size(); at += c.step)
+            reader.feed(std::string_view(c.bytes).substr(at, c.step));
         EXPECT_EQ(reader.state(), c.state) << c.what;
         EXPECT_EQ(reader.paths(), c.paths) << c.what;
     }
@@ -256,4 +260,4 @@ TEST_F(InstanceHandOffTest, AMalformedSenderIsDroppedAndOpensNothing) {
     EXPECT_TRUE(log.contains("InstanceServer: Malformed hand-off refused."));
 }
 
-} // namespace
+}  // namespace

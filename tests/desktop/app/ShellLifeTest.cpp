@@ -3,13 +3,13 @@
 // texts in German and windows sized to their content.
 #include "support/qt/QtFixture.h"
 
+#include "auxwindows/Printer.h"
 #include "desktop/app/Application.h"
 #include "desktop/app/QtTranslation.h"
-#include "auxwindows/Printer.h"
-#include "events/MenuEvents.h"
-#include "platform/WindowNumber.h"
 #include "desktop/platform/ApplicationQuit.h"
 #include "desktop/windows/PreferencesWindow.h"
+#include "events/MenuEvents.h"
+#include "platform/WindowNumber.h"
 #include "program/CommandLine.h"
 #include "program/CommandLineFront.h"
 #include "program/MainProgram.h"
@@ -167,7 +167,8 @@ TEST_F(ShellLifeTest, APortOpenedAtStartWaitsForWindowZeroAndGivesItTitleAndText
         auto port = delegate->serialController()->serialPort();
         return port && port->isOpen() && log.contains("serialPortWasOpened: Called.");
     }));
-    EXPECT_EQ(delegate->desktop().title(delegate->desktop().windowOfView(delegate->desktop().programView(0)))
+    EXPECT_EQ(delegate->desktop()
+                  .title(delegate->desktop().windowOfView(delegate->desktop().programView(0)))
                   .rfind("ZelTerminal • Verbunden mit", 0),
               0u);
     EXPECT_EQ(SerialConnection.TextColumns, 80);
@@ -215,4 +216,4 @@ TEST_F(ShellLifeTest, PreferencesAreSizedToTheirControlsAndUseTheHelpsTerms) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -26,8 +26,8 @@ std::vector<std::string> linesFrom(const std::vector<std::string>& lines, const 
     bool on = false;
     for (const std::string& line : lines) {
         if (line == first) on = true;
-        if (on && (line.rfind("application", 0) == 0 || line.rfind("initkvtools", 0) == 0 ||
-                   line.rfind("Program:", 0) == 0))
+        if (on &&
+            (line.rfind("application", 0) == 0 || line.rfind("initkvtools", 0) == 0 || line.rfind("Program:", 0) == 0))
             out.push_back(line);
     }
     return out;
@@ -66,7 +66,7 @@ TEST_F(DesktopTest, CloseBoxHidesAndFrontShowsAgain) {
         t_WindowFront(static_cast<uint8_t>(n));
         ASSERT_TRUE(windowOf(n)->isVisible());
         log.clear();
-        EXPECT_FALSE(windowOf(n)->close());  // the close is refused ...
+        EXPECT_FALSE(windowOf(n)->close());      // the close is refused ...
         EXPECT_FALSE(windowOf(n)->isVisible());  // ... and the window hidden
         EXPECT_TRUE(log.contains("t_MouseEventPostCloseBoxClick: Window = " + std::to_string(n)));
         t_WindowFront(static_cast<uint8_t>(n));
@@ -155,8 +155,14 @@ TEST_F(DesktopTest, StartprocessFromTwoThreadsStartsBothWithTheirOwnStacks) {
     };
     constexpr int64_t kSmall = 1 << 20, kLarge = 8 << 20;
     std::atomic<int> returned{0};
-    std::thread a([&] { zel::startprocess(entry(1), kSmall); ++returned; });
-    std::thread b([&] { zel::startprocess(entry(2), kLarge); ++returned; });
+    std::thread a([&] {
+        zel::startprocess(entry(1), kSmall);
+        ++returned;
+    });
+    std::thread b([&] {
+        zel::startprocess(entry(2), kLarge);
+        ++returned;
+    });
     // The threads are created on the main thread: it must keep turning.
     ASSERT_TRUE(pumpUntil([&] {
         std::lock_guard lock(seen->m);
@@ -174,13 +180,15 @@ TEST_F(DesktopTest, StartprocessFromTwoThreadsStartsBothWithTheirOwnStacks) {
 TEST_F(DesktopTest, StartprocessOnTheMainThreadReturnsBeforeTheEntryEnds) {
     launch();
     std::atomic<bool> release{false}, ended{false};
-    zel::startprocess([&] {
-        while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ended = true;
-    }, 1 << 20);
+    zel::startprocess(
+        [&] {
+            while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ended = true;
+        },
+        1 << 20);
     EXPECT_FALSE(ended.load());
     release = true;
     EXPECT_TRUE(pumpUntil([&] { return ended.load(); }));
 }
 
-} // namespace
+}  // namespace

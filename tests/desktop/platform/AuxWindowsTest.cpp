@@ -84,4 +84,4 @@ TEST_F(DesktopTest, EveryWindowShowsTheMenuBarAndItsItemsReachTheRuntime) {
     EXPECT_TRUE(pumpUntil([&] { return delegate->PasteboardWindow->isVisible(); }));
 }
 
-} // namespace
+}  // namespace

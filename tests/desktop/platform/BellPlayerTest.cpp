@@ -125,4 +125,4 @@ TEST(BellPlayerTest, TheDeviceOutputNeverFailsTheCaller) {
     EXPECT_EQ(output->play(tone()), played);
 }
 
-} // namespace
+}  // namespace

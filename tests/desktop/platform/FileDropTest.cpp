@@ -1,10 +1,10 @@
 // Files dropped on any window of the terminal become event files in order.
 #include "support/qt/QtFixture.h"
 
-#include "events/EventFiles.h"
 #include "desktop/platform/FileDrop.h"
-#include "desktop/windows/MainWindow.h"
 #include "desktop/platform/TextWindow.h"
+#include "desktop/windows/MainWindow.h"
+#include "events/EventFiles.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -43,8 +43,8 @@ protected:
 
 TEST_F(FileDropTest, OnlyLocalFilesAreTakenInTheOrderOfTheDrop) {
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile("/tmp/b one.zev"), QUrl("https://example.org/x.zev"),
-                  QUrl::fromLocalFile("/tmp/a.zev")});
+    data.setUrls(
+        {QUrl::fromLocalFile("/tmp/b one.zev"), QUrl("https://example.org/x.zev"), QUrl::fromLocalFile("/tmp/a.zev")});
     EXPECT_EQ(zel::qt::droppedFiles(&data), (std::vector<std::string>{"/tmp/b one.zev", "/tmp/a.zev"}));
     QMimeData text;
     text.setText("/tmp/a.zev");
@@ -94,4 +94,4 @@ TEST_F(FileDropTest, TextAndWidgetsOutsideTheTerminalAreLeftAlone) {
     EXPECT_TRUE(queuedPaths().empty());
 }
 
-} // namespace
+}  // namespace

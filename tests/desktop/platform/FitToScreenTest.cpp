@@ -42,4 +42,4 @@ TEST_F(DesktopTest, AProgramWindowLargerThanTheScreenOpensScaledDownKeepingItsAs
     EXPECT_EQ(t_WindowPos(0, 9), height);
 }
 
-} // namespace
+}  // namespace

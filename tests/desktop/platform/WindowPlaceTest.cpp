@@ -2,8 +2,8 @@
 // it is moved to once it rests; a place on no screen is forgotten.
 #include "support/qt/QtFixture.h"
 
-#include "desktop/windows/DesktopMemory.h"
 #include "desktop/platform/DesktopWindow.h"
+#include "desktop/windows/DesktopMemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -68,7 +68,8 @@ TEST_F(WindowPlaceTest, ANonsenseZoomInTheSettingsFileKeepsTheWindowUsable) {
         const char* stored;
         double zoom;
     } cases[] = {
-        {"nan", 1.0}, {"inf", 1.0}, {"-inf", 1.0}, {"-2", 0.5}, {"0", 0.5}, {"1e308", 3.0}, {"Unsinn", 1.0}, {"1.5", 1.5},
+        {"nan", 1.0}, {"inf", 1.0},   {"-inf", 1.0},   {"-2", 0.5},
+        {"0", 0.5},   {"1e308", 3.0}, {"Unsinn", 1.0}, {"1.5", 1.5},
     };
     for (const auto& c : cases) {
         QSettings(QStringLiteral("zelterminal"), QStringLiteral("zelterminal"))
@@ -92,7 +93,8 @@ protected:
     }
     void TearDown() override {
         DesktopTest::TearDown();
-        QSettings(QStringLiteral("zelterminal"), QStringLiteral("zelterminal")).remove(QStringLiteral("windows/program0"));
+        QSettings(QStringLiteral("zelterminal"), QStringLiteral("zelterminal"))
+            .remove(QStringLiteral("windows/program0"));
         zel::qt::setDesktopMemoryEnabled(false);
     }
     QPoint left;
@@ -112,4 +114,4 @@ TEST_F(StartPlaceTest, Window0OpensWhereItWasLeft) {
     EXPECT_NE(windowOf(0)->geometry().topLeft(), left);
 }
 
-} // namespace
+}  // namespace

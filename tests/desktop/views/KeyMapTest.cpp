@@ -14,11 +14,12 @@ TEST(KeyMap, PhysicalPositionsGiveTheRuntimesKeyCodes) {
         uint32_t codePoint;
     };
     const Case cases[] = {
-        {30, 0, 0},   {31, 1, 0},   {32, 2, 0},   {28, 36, 0},       {15, 48, 0},      {14, 51, 0},
-        {1, 53, 0},   {57, 49, 0},  {96, 76, 0},  {69, 71, 0},       {82, 82, 0},      {71, 89, 0},
-        {72, 91, 0},  {73, 92, 0},  {59, 122, 63236}, {60, 120, 63237}, {88, 111, 63247},
-        {102, 115, 63273}, {104, 116, 63276}, {111, 117, 63272}, {107, 119, 63275}, {109, 121, 63277},
-        {105, 123, 63234}, {106, 124, 63235}, {108, 125, 63233}, {103, 126, 63232},
+        {30, 0, 0},        {31, 1, 0},        {32, 2, 0},        {28, 36, 0},       {15, 48, 0},
+        {14, 51, 0},       {1, 53, 0},        {57, 49, 0},       {96, 76, 0},       {69, 71, 0},
+        {82, 82, 0},       {71, 89, 0},       {72, 91, 0},       {73, 92, 0},       {59, 122, 63236},
+        {60, 120, 63237},  {88, 111, 63247},  {102, 115, 63273}, {104, 116, 63276}, {111, 117, 63272},
+        {107, 119, 63275}, {109, 121, 63277}, {105, 123, 63234}, {106, 124, 63235}, {108, 125, 63233},
+        {103, 126, 63232},
     };
     for (const Case& c : cases) {
         const auto position = keyPositionOfX11(c.scanCode + kX11KeyCodeOffset);
@@ -29,7 +30,8 @@ TEST(KeyMap, PhysicalPositionsGiveTheRuntimesKeyCodes) {
 }
 
 TEST(KeyMap, UnknownCodesHaveNoPosition) {
-    for (uint32_t code : {0u, 7u, 8u + 0u, 8u + 70u, 8u + 200u, 0xFFFFFFFFu}) EXPECT_FALSE(keyPositionOfX11(code)) << code;
+    for (uint32_t code : {0u, 7u, 8u + 0u, 8u + 70u, 8u + 200u, 0xFFFFFFFFu})
+        EXPECT_FALSE(keyPositionOfX11(code)) << code;
 }
 
 TEST(KeyMap, EveryKeyCodeAppearsOnce) {
@@ -68,4 +70,4 @@ TEST(KeyMap, CharactersOfSpecialKeys) {
     EXPECT_EQ(keyCharacters(std::nullopt, Qt::NoModifier, "ß"), QStringLiteral("ß"));
 }
 
-} // namespace
+}  // namespace

@@ -32,7 +32,9 @@ t_Font blankFont() {
     return font;
 }
 
-uint32_t patternAt(int x, int y) { return 0xFF000000u | uint32_t(x * 3) << 16 | uint32_t(y * 5) << 8 | uint32_t(x + y); }
+uint32_t patternAt(int x, int y) {
+    return 0xFF000000u | uint32_t(x * 3) << 16 | uint32_t(y * 5) << 8 | uint32_t(x + y);
+}
 uint32_t inverted(uint32_t argb) { return argb ^ 0x00FFFFFFu; }
 
 class SelectionViewTest : public DesktopTest {
@@ -82,9 +84,7 @@ protected:
     }
 
     // A picture point in the view's coordinates at the view's present scale.
-    QPointF at(double x, double y) {
-        return {x * view(0)->width() / kWidth, y * view(0)->height() / kHeight};
-    }
+    QPointF at(double x, double y) { return {x * view(0)->width() / kWidth, y * view(0)->height() / kHeight}; }
     void mouse(QEvent::Type type, QPointF where, Qt::MouseButtons held) {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, where, view(0)->mapToGlobal(where), button, held, Qt::NoModifier);
@@ -161,4 +161,4 @@ TEST_F(SelectionViewTest, ADragOverLinesTakesThemWholeAndADoubleClickAWord) {
     EXPECT_EQ(t_WindowCopyText(0), "xy zw\nZeile zw");
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
 // The program views: pictures, keys and mouse presses.
 #include "support/qt/QtFixture.h"
 
-#include "events/InputEvents.h"
 #include "desktop/views/KeyMap.h"
 #include "desktop/views/ViewPainting.h"
+#include "events/InputEvents.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"
 
@@ -17,7 +17,9 @@ namespace {
 constexpr int kWidth = 64, kHeight = 48, kBorder = 4;
 
 // A pattern that tells every pixel apart from its neighbours.
-uint32_t patternAt(int x, int y) { return 0xFF000000u | (uint32_t(x * 4) << 16) | (uint32_t(y * 5) << 8) | uint32_t((x + y) & 0xFF); }
+uint32_t patternAt(int x, int y) {
+    return 0xFF000000u | (uint32_t(x * 4) << 16) | (uint32_t(y * 5) << 8) | uint32_t((x + y) & 0xFF);
+}
 
 void writePattern() {
     RuntimeGuard guard;
@@ -164,7 +166,7 @@ TEST_F(ViewTest, ClicksInTheViewAndItsBorderGiveTheirCells) {
     const Click clicks[] = {
         {view(0), QPointF(0, 0), 0, 0},
         {view(0), QPointF(10.5, 20), 10, 20},
-        {content, QPointF(1, contentHeight - kBorder - 5), -1, kHeight - 5},   // left border
+        {content, QPointF(1, contentHeight - kBorder - 5), -1, kHeight - 5},                     // left border
         {content, QPointF(kBorder + kWidth + 2, contentHeight - kBorder - 1), -2, kHeight - 1},  // right border
     };
     for (const Click& c : clicks) {
@@ -180,4 +182,4 @@ TEST_F(ViewTest, ClicksInTheViewAndItsBorderGiveTheirCells) {
     }
 }
 
-} // namespace
+}  // namespace

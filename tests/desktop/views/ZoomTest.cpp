@@ -2,9 +2,9 @@
 // freely resized window keeping the picture's aspect ratio, the zoom kept.
 #include "support/qt/QtFixture.h"
 
-#include "events/InputEvents.h"
-#include "desktop/windows/DesktopMemory.h"
 #include "desktop/views/KeyMap.h"
+#include "desktop/windows/DesktopMemory.h"
+#include "events/InputEvents.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"
 
@@ -19,7 +19,9 @@ namespace {
 
 constexpr int kWidth = 64, kHeight = 48, kBorder = 4;
 
-uint32_t patternAt(int x, int y) { return 0xFF000000u | (uint32_t(x * 3) << 16) | (uint32_t(y * 5) << 8) | uint32_t((x * y) & 0xFF); }
+uint32_t patternAt(int x, int y) {
+    return 0xFF000000u | (uint32_t(x * 3) << 16) | (uint32_t(y * 5) << 8) | uint32_t((x * y) & 0xFF);
+}
 
 class ZoomTest : public DesktopTest {
 protected:
@@ -61,11 +63,11 @@ TEST_F(ZoomTest, TheKeysStepFromHalfToThreeTimesAndNeverReachTheProgram) {
         double zoom;
     };
     const Step steps[] = {
-        {Qt::Key_Plus, "+", 1.25},      {Qt::Key_Asterisk, "*", 1.5}, {Qt::Key_Minus, "-", 1.25},
-        {Qt::Key_0, "0", 1.0},          {Qt::Key_Underscore, "_", 0.75}, {Qt::Key_Minus, "-", 0.5},
-        {Qt::Key_Minus, "-", 0.5},      {Qt::Key_ParenRight, ")", 1.0}, {Qt::Key_Plus, "+", 1.25},
-        {Qt::Key_Plus, "+", 1.5},       {Qt::Key_Plus, "+", 2.0},      {Qt::Key_Plus, "+", 2.5},
-        {Qt::Key_Plus, "+", 3.0},       {Qt::Key_Plus, "+", 3.0},      {Qt::Key_Equal, "=", 1.0},
+        {Qt::Key_Plus, "+", 1.25}, {Qt::Key_Asterisk, "*", 1.5},    {Qt::Key_Minus, "-", 1.25},
+        {Qt::Key_0, "0", 1.0},     {Qt::Key_Underscore, "_", 0.75}, {Qt::Key_Minus, "-", 0.5},
+        {Qt::Key_Minus, "-", 0.5}, {Qt::Key_ParenRight, ")", 1.0},  {Qt::Key_Plus, "+", 1.25},
+        {Qt::Key_Plus, "+", 1.5},  {Qt::Key_Plus, "+", 2.0},        {Qt::Key_Plus, "+", 2.5},
+        {Qt::Key_Plus, "+", 3.0},  {Qt::Key_Plus, "+", 3.0},        {Qt::Key_Equal, "=", 1.0},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.text);
@@ -121,8 +123,8 @@ TEST_F(ZoomTest, AFreelyResizedWindowKeepsThePicturesAspectRatioAndMouseMapping)
         window->resize(s.width, s.height + window->chromeHeight());
         pump(std::chrono::milliseconds(5));
         const QSize content = window->content()->size();
-        const double scale = std::min(double(content.width()) / picture().width(),
-                                      double(content.height()) / picture().height());
+        const double scale =
+            std::min(double(content.width()) / picture().width(), double(content.height()) / picture().height());
         EXPECT_DOUBLE_EQ(window->scale(), scale);
         EXPECT_NEAR(double(view(0)->width()) / view(0)->height(), double(kWidth) / kHeight, 0.03);
         // Inside the content, at the bottom left like every child, its border scaled too.
@@ -168,4 +170,4 @@ TEST_F(ZoomTest, TheZoomIsRememberedPerWindowNumber) {
     EXPECT_DOUBLE_EQ(zel::qt::rememberedZoom(0), 1.0);
 }
 
-} // namespace
+}  // namespace

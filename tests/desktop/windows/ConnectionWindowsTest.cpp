@@ -3,34 +3,33 @@
 #include "support/qt/QtFixture.h"
 
 #include "desktop/windows/MainWindow.h"
-#include "desktop/windows/NetworkPortDialog.h"
 #include "desktop/windows/MonitorView.h"
+#include "desktop/windows/NetworkPortDialog.h"
+#include "desktop/windows/PreferencesWindow.h"
 #include "events/InputEvents.h"
 #include "program/KeyHandling.h"
-#include "desktop/windows/PreferencesWindow.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/FakeSerialDeviceRegistry.h"
-#include "serial/lines/ModemLines.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
+#include "serial/lines/ModemLines.h"
 #include "serial/settings/RememberedSettings.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -458,8 +457,8 @@ TEST_F(ConnectionWindowsTest, EveryChoiceSetsItsProperty) {
 
     // "Wie das Original" ticks every box of the real VT52.
     preferences->originalButton()->click();
-    for (const char* label :
-         {"CR nur an den Zeilenanfang", "24 Zeilen wie das Original", "Tasten wie das Original", "Kein Umbruch am Zeilenende"}) {
+    for (const char* label : {"CR nur an den Zeilenanfang", "24 Zeilen wie das Original", "Tasten wie das Original",
+                              "Kein Umbruch am Zeilenende"}) {
         SCOPED_TRACE(label);
         EXPECT_TRUE(preferences->checkBox(QString::fromUtf8(label))->isChecked());
     }
@@ -525,8 +524,8 @@ TEST_F(ConnectionWindowsTest, TypedSpeedsOutsideTheListAndBadEntries) {
     const Case cases[] = {
         {"250000", 250000, "250000"},
         {"31250", 31250, "31250"},
-        {"0", 31250, "31250"},                    // no speed: the old one stays
-        {"4294967296", 31250, "31250"},           // beyond 32 bits
+        {"0", 31250, "31250"},           // no speed: the old one stays
+        {"4294967296", 31250, "31250"},  // beyond 32 bits
         {"4294967295", 4294967295u, "4294967295"},
         {"", 4294967295u, "4294967295"},
     };
@@ -602,7 +601,7 @@ TEST_F(ConnectionWindowsTest, ModemLineIndicatorsAreNotForTheUser) {
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ConnectionWindowsTest, ANetworkPortJoinsTheListIsRememberedAndRawTcpGreysTheLineSettings) {
     auto store = std::make_shared<t_SettingsStore>(std::make_shared<t_MemorySettings>());
@@ -629,14 +628,16 @@ TEST_F(ConnectionWindowsTest, ANetworkPortJoinsTheListIsRememberedAndRawTcpGreys
 
     ASSERT_TRUE(main->addNetworkPort("tcp://127.0.0.1:7000"));
     EXPECT_FALSE(main->addNetworkPort("tcp://no port"));
-    EXPECT_TRUE(portLabels().contains("tcp://127.0.0.1:7000 (tcp://127.0.0.1:7000)")) << portLabels().join(", ").toStdString();
+    EXPECT_TRUE(portLabels().contains("tcp://127.0.0.1:7000 (tcp://127.0.0.1:7000)"))
+        << portLabels().join(", ").toStdString();
     ASSERT_TRUE(controller()->serialPort());
     EXPECT_EQ(controller()->serialPort()->path(), "tcp://127.0.0.1:7000");
     EXPECT_EQ(store->networkPorts(), std::vector<std::string>{"tcp://127.0.0.1:7000"});
     EXPECT_EQ(store->lastPortKey(), "net/tcp:__127.0.0.1:7000");
 
     preferences->refresh();
-    for (QComboBox* line : {preferences->speed(), preferences->stopBits(), preferences->parity(), preferences->flowControl()}) {
+    for (QComboBox* line :
+         {preferences->speed(), preferences->stopBits(), preferences->parity(), preferences->flowControl()}) {
         EXPECT_FALSE(line->isEnabled());
         EXPECT_TRUE(line->toolTip().contains("TCP-Anschluss")) << line->toolTip().toStdString();
     }

@@ -82,4 +82,4 @@ TEST_F(PreferencesMemoryTest, AChosenPortAndAChangedPreferenceAreRemembered) {
     EXPECT_EQ(remembered->baudRate, controller()->serialPort()->baudRate());
 }
 
-} // namespace
+}  // namespace

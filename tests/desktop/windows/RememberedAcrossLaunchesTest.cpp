@@ -89,4 +89,4 @@ TEST(RememberedAcrossLaunches, DISABLED_Read) {
     t_InstallSettingsStore(nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -41,7 +41,8 @@ void put(const std::string& bytes, void (*capture)(std::span<const uint8_t>)) {
 
 // The user learns in a window, not only in the log, that a capture stopped.
 TEST_F(DesktopTest, ACaptureWhoseFolderIsDeletedStopsAndSaysSoInAWindow) {
-    const std::string folder = std::filesystem::temp_directory_path() / ("zel-session-gone-" + std::to_string(::getpid()));
+    const std::string folder =
+        std::filesystem::temp_directory_path() / ("zel-session-gone-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     zel::qt::installCaptureFailureNotice();
     ASSERT_TRUE(zel::qt::startSessionCapture(folder + "/mitschnitt.cap", ""));
@@ -147,4 +148,4 @@ TEST_F(DesktopTest, EinfuegenIsCtrlShiftVAndNoItemTakesCtrlV) {
     EXPECT_EQ(paste->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
 }
 
-} // namespace
+}  // namespace

@@ -14,7 +14,10 @@ TEST_F(TextConcurrencyTest, PrintingWhileTheMainThreadReads) {
     std::atomic<int> running{2};
     std::thread printer([&] {
         for (int i = 0; i < 60; ++i) {
-            t_Print(0, "Zeile " + std::to_string(i) + "\x1b" "A bunt\x1b" "L\x1bi|\r");
+            t_Print(0, "Zeile " + std::to_string(i) +
+                           "\x1b"
+                           "A bunt\x1b"
+                           "L\x1bi|\r");
             if (i % 20 == 0) t_Print(0, "\x1bq");  // border colour through the main thread
         }
         --running;
@@ -49,4 +52,4 @@ TEST_F(TextConcurrencyTest, PrintingWhileTheMainThreadReads) {
     (void)sum;
 }
 
-} // namespace
+}  // namespace

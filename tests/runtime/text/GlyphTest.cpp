@@ -35,7 +35,8 @@ TEST_F(GlyphTest, EveryDepthBlendsEveryCoverageExactly) {
             for (int x = 0; x < w.Width; ++x) {
                 const bool inCell = x >= x0 && x < x0 + 16 && y >= y0 && y < y0 + 32;
                 const int a = inCell ? ink(code, (y - y0) * 16 + (x - x0)) : 0;
-                const int r = blend(a, PaletteRed[bg], PaletteRed[fg]), g = blend(a, PaletteGreen[bg], PaletteGreen[fg]),
+                const int r = blend(a, PaletteRed[bg], PaletteRed[fg]),
+                          g = blend(a, PaletteGreen[bg], PaletteGreen[fg]),
                           b = blend(a, PaletteBlue[bg], PaletteBlue[fg]);
                 const int64_t p = int64_t{y} * w.Width + x;
                 auto expectByte = [&](int64_t address, int expected) {
@@ -51,8 +52,12 @@ TEST_F(GlyphTest, EveryDepthBlendsEveryCoverageExactly) {
                     ok = expectByte(M + 4 * p, 0xFF) && expectByte(M + 4 * p + 1, r) && expectByte(M + 4 * p + 2, g) &&
                          expectByte(M + 4 * p + 3, b);
                     break;
-                case 24: ok = expectByte(M + 3 * p, r) && expectByte(M + 3 * p + 1, g) && expectByte(M + 3 * p + 2, b); break;
-                case 16: ok = expectByte(M + 2 * p, 0x5A) && expectByte(M + 2 * p + 1, blend(a, grey(bg), grey(fg))); break;
+                case 24:
+                    ok = expectByte(M + 3 * p, r) && expectByte(M + 3 * p + 1, g) && expectByte(M + 3 * p + 2, b);
+                    break;
+                case 16:
+                    ok = expectByte(M + 2 * p, 0x5A) && expectByte(M + 2 * p + 1, blend(a, grey(bg), grey(fg)));
+                    break;
                 case 8: ok = expectByte(M + p, blend(a, grey(bg), grey(fg))); break;
                 case 4: {
                     const uint8_t byte = Memory[M + p / 2];
@@ -117,10 +122,16 @@ TEST_F(GlyphTest, KnownPixels) {
 TEST_F(GlyphTest, IllegalCoordinatesStoreNothing) {
     const struct {
         int64_t column, line;
-    } cases[] = {{81, 1}, {1, 26}, {0, 1}, {1, 0},
+    } cases[] = {{81, 1},
+                 {1, 26},
+                 {0, 1},
+                 {1, 0},
                  // Cell positions whose pixel offset wraps back into the picture.
-                 {(int64_t{1} << 60) + 1, 1}, {1, (int64_t{1} << 59) + 1}, {INT64_MAX, INT64_MAX},
-                 {INT64_MIN, 1}, {1, INT64_MIN}};
+                 {(int64_t{1} << 60) + 1, 1},
+                 {1, (int64_t{1} << 59) + 1},
+                 {INT64_MAX, INT64_MAX},
+                 {INT64_MIN, 1},
+                 {1, INT64_MIN}};
     for (auto [column, line] : cases) {
         log.clear();
         const std::vector<uint8_t> before(Memory + w0().TextMemoryStart, Memory + w0().MemoryEnd + 1);
@@ -144,7 +155,8 @@ TEST_F(GlyphTest, UndrawableGlyphsAreStoredOnly) {
         {"code above End", 2, 0, 64, 256, nullptr},
         {"glyph beyond the data", 2, 0, 255, 65, nullptr},
         {"raw format", 0, 0, 255, 256, "t_PrintSymbol: Font format must be uncompressed grey for text-printing."},
-        {"compressed grey", 102, 0, 255, 256, "t_PrintSymbol: Font format must be uncompressed grey for text-printing."},
+        {"compressed grey", 102, 0, 255, 256,
+         "t_PrintSymbol: Font format must be uncompressed grey for text-printing."},
         {"unknown format", 7, 0, 255, 256, "t_PrintSymbol: Illegal font format."},
     };
     for (const auto& c : cases) {
@@ -224,4 +236,4 @@ TEST_F(GlyphTest, InvertRectTwiceRestores) {
     EXPECT_EQ(std::vector<uint8_t>(Memory + w0().TextMemoryStart, Memory + w0().MemoryEnd + 1), before);
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
 // Pictures that lag behind their text must look exactly like pictures drawn
 // at once wherever anyone can look: random mixes of text, graphics, memory
 // and picture operations run both ways leave byte-identical memory.
+#include "runtime/windows/WindowChanges.h"
 #include "support/LazyPixelsScenario.h"
 #include "support/RuntimeFixture.h"
-#include "runtime/windows/WindowChanges.h"
 
 #include <random>
 #include <string>
@@ -47,12 +47,10 @@ std::vector<EquivalenceCase> cases() {
     return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(SeedsAndDepths, LazyPixelsEquivalenceTest, ::testing::ValuesIn(cases()),
-                         [](const auto& info) {
-                             return "seed" + std::to_string(info.param.seed) + "_depth" +
-                                    std::to_string(kDepths[info.param.depthIndex]) +
-                                    (info.param.imagesFromAnotherThread ? "_looker" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(SeedsAndDepths, LazyPixelsEquivalenceTest, ::testing::ValuesIn(cases()), [](const auto& info) {
+    return "seed" + std::to_string(info.param.seed) + "_depth" + std::to_string(kDepths[info.param.depthIndex]) +
+           (info.param.imagesFromAnotherThread ? "_looker" : "");
+});
 
 class LazyPixelsTest : public RuntimeFixture {
 protected:
@@ -136,4 +134,4 @@ TEST_F(LazyPixelsTest, AFloodOfLinesIsOneChangePerScrollNotPerGlyph) {
     EXPECT_TRUE(std::vector<uint8_t>(Memory + HighMemory + 1, Memory + kTopOfMemory + 1) == lagged);
 }
 
-} // namespace
+}  // namespace

@@ -111,4 +111,4 @@ TEST_P(PrintLinesTest, OneScrollForManyLinesLooksLikeOneScrollPerLine) {
 INSTANTIATE_TEST_SUITE_P(Cases, PrintLinesTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

@@ -54,4 +54,4 @@ TEST_F(PrintRenderKeysRaceTest, PrintingRenderingAndKeysTogether) {
     EXPECT_EQ(WindowTable[0].TextVpos, 25);
 }
 
-} // namespace
+}  // namespace

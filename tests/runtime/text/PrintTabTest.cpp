@@ -51,7 +51,13 @@ protected:
         RuntimeGuard guard;
         const t_Window& w = w0();
         return {{Memory + w.TextMemoryStart, Memory + w.MemoryEnd + 1},
-                w.TextHpos, w.TextVpos, w.TextDisplayMode, w.TextColor, w.TextInverse, w.RGBColor, w.RGBColorBorder};
+                w.TextHpos,
+                w.TextVpos,
+                w.TextDisplayMode,
+                w.TextColor,
+                w.TextInverse,
+                w.RGBColor,
+                w.RGBColorBorder};
     }
 };
 
@@ -101,4 +107,4 @@ TEST_F(PrintTabTest, TheLargestColumnEndsInTheSameStateAsItsPlaceInTheCycle) {
     EXPECT_TRUE(state() == before);
 }
 
-} // namespace
+}  // namespace

@@ -52,10 +52,10 @@ TEST_F(PrintTest, ControlCodes) {
         int64_t mode;
     };
     const Case cases[] = {
-        {8, {4, 3}, false, 0},  {10, {5, 4}, false, 0}, {13, {1, 4}, false, 0}, {14, {5, 3}, false, 0},
-        {15, {5, 3}, true, 0},  {17, {5, 3}, true, 0},  {18, {1, 3}, false, 0}, {19, {5, 3}, false, 0},
+        {8, {4, 3}, false, 0},  {10, {5, 4}, false, 0}, {13, {1, 4}, false, 0},  {14, {5, 3}, false, 0},
+        {15, {5, 3}, true, 0},  {17, {5, 3}, true, 0},  {18, {1, 3}, false, 0},  {19, {5, 3}, false, 0},
         {20, {5, 3}, false, 1}, {25, {1, 1}, false, 0}, {27, {5, 3}, false, 99}, {28, {6, 3}, false, 0},
-        {30, {5, 2}, false, 0}, {31, {5, 3}, false, 2}, {0, {5, 3}, false, 0},  {9, {5, 3}, false, 0},
+        {30, {5, 2}, false, 0}, {31, {5, 3}, false, 2}, {0, {5, 3}, false, 0},   {9, {5, 3}, false, 0},
         {21, {5, 3}, false, 0}, {32, {5, 3}, false, 0},
     };
     for (const Case& c : cases) {
@@ -234,8 +234,8 @@ TEST_F(PrintTest, HtabAndVtabIgnoreOutOfRange) {
         Pos cursor;
     };
     const Case cases[] = {
-        {true, 0, {5, 3}},  {true, 81, {5, 3}}, {true, 1, {1, 3}},  {true, 80, {80, 3}},
-        {false, 0, {5, 3}}, {false, 26, {5, 3}}, {false, 1, {5, 1}}, {false, 25, {5, 25}},
+        {true, 0, {5, 3}},         {true, 81, {5, 3}},        {true, 1, {1, 3}},          {true, 80, {80, 3}},
+        {false, 0, {5, 3}},        {false, 26, {5, 3}},       {false, 1, {5, 1}},         {false, 25, {5, 25}},
         {true, INT64_MAX, {5, 3}}, {true, INT64_MIN, {5, 3}}, {false, INT64_MAX, {5, 3}}, {false, INT64_MIN, {5, 3}},
     };
     for (const Case& c : cases) {
@@ -344,4 +344,4 @@ TEST_F(PrintTest, Refusals) {
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"t_CursorHome: Window #2 not initialized."}));
 }
 
-} // namespace
+}  // namespace

@@ -174,16 +174,12 @@ TEST_F(ScreenOperationsTest, MovesStopAtTheEdgesOfRegionAndWindow) {
         int64_t columnAfter, lineAfter;
     };
     const Move moves[] = {
-        {1, 1, command(kEscGotoLine, 0), 1, 1},
-        {1, 1, command(kEscGotoLine, 200), 1, 25},
-        {1, 1, command(kEscGotoColumn, 255), 80, 1},
-        {9, 7, command(kEscUpBy, 9), 9, 5},     // inside the region: its top
-        {9, 3, command(kEscUpBy, 9), 9, 1},     // above it: the window's
-        {9, 7, command(kEscDownBy, 99), 9, 10}, // its bottom
-        {9, 12, command(kEscDownBy, 99), 9, 25},
-        {9, 7, command(kEscRightBy, 200), 80, 7},
-        {9, 7, command(kEscLeftBy, 0), 8, 7},
-        {9, 7, command(kEscLeftBy, 99), 1, 7},
+        {1, 1, command(kEscGotoLine, 0), 1, 1},      {1, 1, command(kEscGotoLine, 200), 1, 25},
+        {1, 1, command(kEscGotoColumn, 255), 80, 1}, {9, 7, command(kEscUpBy, 9), 9, 5},  // inside the region: its top
+        {9, 3, command(kEscUpBy, 9), 9, 1},                                               // above it: the window's
+        {9, 7, command(kEscDownBy, 99), 9, 10},                                           // its bottom
+        {9, 12, command(kEscDownBy, 99), 9, 25},     {9, 7, command(kEscRightBy, 200), 80, 7},
+        {9, 7, command(kEscLeftBy, 0), 8, 7},        {9, 7, command(kEscLeftBy, 99), 1, 7},
     };
     for (const Move& m : moves) {
         setCursor(m.column, m.line);
@@ -296,4 +292,4 @@ TEST_F(ScreenOperationsTest, AnArgumentSplitFromItsCommandStillCounts) {
     EXPECT_EQ(w0().TextDisplayMode, kModePlain);
 }
 
-} // namespace
+}  // namespace

@@ -90,7 +90,8 @@ TEST_F(ScrollTest, WholeWidthDownMovesTheTextWindowAndBlanksTheFirstLine) {
 // their look and the blank line takes the current inverse.
 TEST_F(ScrollTest, NarrowWindowIsReprinted) {
     for (int l = 1; l <= 5; ++l)
-        for (int c = 1; c <= 8; ++c) t_PrintSymbol(0, static_cast<uint8_t>('a' + l * 8 + c), l == 3 ? 0x0C : 0xC0, c, l);
+        for (int c = 1; c <= 8; ++c)
+            t_PrintSymbol(0, static_cast<uint8_t>('a' + l * 8 + c), l == 3 ? 0x0C : 0xC0, c, l);
     w0().TextFirstColumn = 3;
     w0().TextLastColumn = 6;
     w0().TextFirstLine = 2;
@@ -139,4 +140,4 @@ TEST_F(ScrollTest, ScrollLockFreezesSilently) {
     EXPECT_TRUE(log.contains("t_ScrollDown: Window #3 not initialized."));
 }
 
-} // namespace
+}  // namespace

@@ -33,7 +33,9 @@ protected:
 
     static t_Window& w0() { return WindowTable[0]; }
     static int64_t cellIndex(int64_t column, int64_t line) { return (line - 1) * w0().TextWidth + column - 1; }
-    static uint8_t charAt(int64_t column, int64_t line) { return Memory[w0().TextMemoryStart + cellIndex(column, line)]; }
+    static uint8_t charAt(int64_t column, int64_t line) {
+        return Memory[w0().TextMemoryStart + cellIndex(column, line)];
+    }
     static uint8_t colourAt(int64_t column, int64_t line) {
         return Memory[w0().colourPlaneStart() + cellIndex(column, line)];
     }

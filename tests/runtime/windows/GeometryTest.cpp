@@ -10,17 +10,33 @@ TEST_F(GeometryTest, StartupWindowCodes) {
     openStartupWindows();
     const int64_t title = desktop->titleBarHeight();
     const zel::Rect frame = desktop->programWindow(0).frame;
-    struct Case { int64_t code, expected; };
+    struct Case {
+        int64_t code, expected;
+    };
     const Case cases[] = {
-        {kWindowPosTextFirstColumn, 1}, {kWindowPosTextFirstLine, 1}, {kWindowPosTextLastColumn, 80},
-        {kWindowPosTextLastLine, 25}, {kWindowPosTextColumns, 80}, {kWindowPosTextLines, 25},
-        {kWindowPosTextWidth, 80}, {kWindowPosTextHeight, 25},
-        {kWindowPosPictureWidth, 1280}, {kWindowPosPictureHeight, 800}, {kWindowPosFrameWidth, 1312},
-        {kWindowPosContentHeight, 832}, {kWindowPosFrameHeight, 832 + title},
-        {kWindowPosOriginX, int64_t(frame.X)}, {kWindowPosTop, 1080 - int64_t(frame.Y) - (832 + title)},
-        {kWindowPosScreenWidth, 1920}, {kWindowPosScreenHeight, 1080}, {kWindowPosTitleHeight, title},
-        {kWindowPosBorderWidth, 16}, {kWindowPosBorderHeight, 16}, {kWindowPosOriginY, int64_t(frame.Y)},
-        {21, 0}, {-1, 0},
+        {kWindowPosTextFirstColumn, 1},
+        {kWindowPosTextFirstLine, 1},
+        {kWindowPosTextLastColumn, 80},
+        {kWindowPosTextLastLine, 25},
+        {kWindowPosTextColumns, 80},
+        {kWindowPosTextLines, 25},
+        {kWindowPosTextWidth, 80},
+        {kWindowPosTextHeight, 25},
+        {kWindowPosPictureWidth, 1280},
+        {kWindowPosPictureHeight, 800},
+        {kWindowPosFrameWidth, 1312},
+        {kWindowPosContentHeight, 832},
+        {kWindowPosFrameHeight, 832 + title},
+        {kWindowPosOriginX, int64_t(frame.X)},
+        {kWindowPosTop, 1080 - int64_t(frame.Y) - (832 + title)},
+        {kWindowPosScreenWidth, 1920},
+        {kWindowPosScreenHeight, 1080},
+        {kWindowPosTitleHeight, title},
+        {kWindowPosBorderWidth, 16},
+        {kWindowPosBorderHeight, 16},
+        {kWindowPosOriginY, int64_t(frame.Y)},
+        {21, 0},
+        {-1, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(t_WindowPos(0, c.code), c.expected) << "code " << c.code;
     // The platform frame was sized to picture + borders + title bar.
@@ -35,8 +51,7 @@ TEST_F(GeometryTest, AuxiliaryWindowAndNotReadyCodes) {
     EXPECT_EQ(t_WindowPos(8, kWindowPosPictureHeight), 200 - desktop->titleBarHeight());
     EXPECT_EQ(t_WindowPos(8, kWindowPosTextFirstColumn), 0);
     // Before the runtime is ready a program window answers from its frame.
-    for (int code = kWindowPosTextFirstColumn; code <= kWindowPosTextHeight; ++code)
-        EXPECT_EQ(t_WindowPos(3, code), 0);
+    for (int code = kWindowPosTextFirstColumn; code <= kWindowPosTextHeight; ++code) EXPECT_EQ(t_WindowPos(3, code), 0);
     EXPECT_EQ(t_WindowPos(3, kWindowPosTitleHeight), desktop->titleBarHeight());
     EXPECT_EQ(t_WindowPos(3, kWindowPosFrameWidth), int64_t(desktop->programWindow(3).frame.Width));
 }
@@ -120,4 +135,4 @@ TEST_F(GeometryTest, MissingTextViewsBeep) {
     EXPECT_FALSE(desktop->aux(9).visible);
 }
 
-} // namespace
+}  // namespace

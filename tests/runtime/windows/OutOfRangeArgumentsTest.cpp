@@ -23,10 +23,20 @@ constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 
 std::vector<int64_t> extremes(int64_t firstOutside) {
-    return {kMin,           kMin + 1,         -(int64_t{1} << 62) - 1,  -(int64_t{1} << 60) - 1,
-            -2,             -1,               0,                        firstOutside,
-            firstOutside + 1, (int64_t{1} << 56) + 1, (int64_t{1} << 60) + 1, (int64_t{1} << 62) + 1,
-            kMax - 1,       kMax};
+    return {kMin,
+            kMin + 1,
+            -(int64_t{1} << 62) - 1,
+            -(int64_t{1} << 60) - 1,
+            -2,
+            -1,
+            0,
+            firstOutside,
+            firstOutside + 1,
+            (int64_t{1} << 56) + 1,
+            (int64_t{1} << 60) + 1,
+            (int64_t{1} << 62) + 1,
+            kMax - 1,
+            kMax};
 }
 
 using Args = std::vector<int64_t>;
@@ -70,9 +80,9 @@ protected:
         const t_Window& w1 = WindowTable[1];
         const int64_t cells = w0.TextWidth * w0.TextHeight;
         untouched = {
-            {0, HighMemory},                                        // free memory
-            {w0.TextMemoryStart + cells, w0.colourPlaneStart() - 1},  // end of the character plane
-            {w0.colourPlaneStart() + cells, w0.TextMemoryEnd},      // end of the colour plane
+            {0, HighMemory},                                            // free memory
+            {w0.TextMemoryStart + cells, w0.colourPlaneStart() - 1},    // end of the character plane
+            {w0.colourPlaneStart() + cells, w0.TextMemoryEnd},          // end of the colour plane
             {w1.MemoryStart + w1.Width * w1.Height / 2, w1.MemoryEnd},  // end of window 1's block
         };
         log.clear();
@@ -99,22 +109,52 @@ protected:
 TEST_F(OutOfRangeArgumentsTest, TextOperations) {
     const Operation ops[] = {
         {"t_PrintSymbol", {1, 1}, {81, 26}, [](const Args& a) { t_PrintSymbol(0, 'A', 0xC0, a[0], a[1]); }},
-        {"t_Htab", {1}, {81}, [](const Args& a) { t_Htab(0, a[0]); t_PrintChar(0, 'h'); }},
-        {"t_Vtab", {1}, {26}, [](const Args& a) { t_Vtab(0, a[0]); t_PrintChar(0, 'v'); }},
+        {"t_Htab",
+         {1},
+         {81},
+         [](const Args& a) {
+             t_Htab(0, a[0]);
+             t_PrintChar(0, 'h');
+         }},
+        {"t_Vtab",
+         {1},
+         {26},
+         [](const Args& a) {
+             t_Vtab(0, a[0]);
+             t_PrintChar(0, 'v');
+         }},
         {"t_PrintTab", {10}, {82}, [](const Args& a) { t_PrintTab(0, a[0], 'x'); }},
-        {"t_InvertRect", {1, 1, 2, 2}, {81, 26, 81, 26},
+        {"t_InvertRect",
+         {1, 1, 2, 2},
+         {81, 26, 81, 26},
          [](const Args& a) { t_InvertRect(0, a[0], a[1], a[2], a[3]); }},
-        {"t_Color", {1}, {16}, [](const Args& a) { t_Color(0, a[0]); t_PrintChar(0, 'c'); }},
-        {"t_Color with background", {1, 0}, {16, 16},
-         [](const Args& a) { t_Color(0, a[0], a[1]); t_PrintChar(0, 'c'); }},
+        {"t_Color",
+         {1},
+         {16},
+         [](const Args& a) {
+             t_Color(0, a[0]);
+             t_PrintChar(0, 'c');
+         }},
+        {"t_Color with background",
+         {1, 0},
+         {16, 16},
+         [](const Args& a) {
+             t_Color(0, a[0], a[1]);
+             t_PrintChar(0, 'c');
+         }},
         {"t_ColorBorder", {5}, {16}, [](const Args& a) { t_ColorBorder(0, a[0]); }},
-        {"t_DisplayMode", {0}, {100},
+        {"t_DisplayMode",
+         {0},
+         {100},
          [](const Args& a) {
              t_DisplayMode(0, a[0]);
-             t_Print(0, std::string_view("A\x01\x1b" "e"));
+             t_Print(0, std::string_view("A\x01\x1b"
+                                         "e"));
              t_DisplayMode(0, 0);
          }},
-        {"t_RedirectOutput", {1}, {3},
+        {"t_RedirectOutput",
+         {1},
+         {3},
          [](const Args& a) {
              t_RedirectOutput(0, a[0]);
              t_Print(0, std::string_view("r\r"));
@@ -128,11 +168,15 @@ TEST_F(OutOfRangeArgumentsTest, GraphicsOperations) {
     const Operation ops[] = {
         {"g_Plot", {5, 5}, {640, 400}, [](const Args& a) { g_Plot(1, a[0], a[1]); }},
         {"g_Line", {0, 0, 10, 10}, {640, 400, 640, 400}, [](const Args& a) { g_Line(1, a[0], a[1], a[2], a[3]); }},
-        {"g_Line at 24 bits", {0, 0, 10, 10}, {1280, 800, 1280, 800},
+        {"g_Line at 24 bits",
+         {0, 0, 10, 10},
+         {1280, 800, 1280, 800},
          [](const Args& a) { g_Line(0, a[0], a[1], a[2], a[3]); }},
         {"g_LineTo", {5, 5}, {640, 400}, [](const Args& a) { g_LineTo(1, a[0], a[1]); }},
         {"g_ClearScreen", {3, 10}, {16, 401}, [](const Args& a) { g_ClearScreen(1, a[0], a[1]); }},
-        {"g_Scrn", {5, 5}, {640, 400},
+        {"g_Scrn",
+         {5, 5},
+         {640, 400},
          [](const Args& a) {
              const t_RGBColor c = g_Scrn(1, a[0], a[1]);
              EXPECT_EQ(c.Alpha, 255);
@@ -148,19 +192,25 @@ TEST_F(OutOfRangeArgumentsTest, GeometryAndMemoryOperations) {
     const int64_t block = WindowTable[1].MemoryStart;
     const Operation ops[] = {
         {"t_WindowPos", {0}, {21}, [](const Args& a) { (void)t_WindowPos(0, a[0]); }},
-        {"t_WindowSize", {10, 10, 1280, 800}, {100000, 100000, 100000, 100000},
+        {"t_WindowSize",
+         {10, 10, 1280, 800},
+         {100000, 100000, 100000, 100000},
          [&](const Args& a) {
              t_WindowSize(0, a[0], a[1], a[2], a[3]);
              allCodes(0);
              t_WindowSize(0, 10, 10, 1280, 800);
          }},
-        {"t_WindowSize of an auxiliary window", {10, 10, 300, 200}, {100000, 100000, 100000, 100000},
+        {"t_WindowSize of an auxiliary window",
+         {10, 10, 300, 200},
+         {100000, 100000, 100000, 100000},
          [&](const Args& a) {
              t_WindowSize(8, a[0], a[1], a[2], a[3]);
              allCodes(8);
              t_WindowSize(8, 10, 10, 300, 200);
          }},
-        {"t_MoveMemory", {block, block + 10, 100}, {kMemorySize, kMemorySize, kMemorySize + 1},
+        {"t_MoveMemory",
+         {block, block + 10, 100},
+         {kMemorySize, kMemorySize, kMemorySize + 1},
          [](const Args& a) {
              t_MoveMemory(a[0], a[1], a[2]);
              std::memset(Memory, 0xFF, 100);  // destination 0 is inside memory: undo that copy
@@ -176,17 +226,17 @@ TEST_F(OutOfRangeArgumentsTest, WindowInitialisation) {
         for (int64_t code = 0; code <= kWindowPosOriginY; ++code) (void)t_WindowPos(2, code);
         t_WindowSize(2, -1, -1, -1, -1);
     };
-    const Operation plain{"t_InitWindow", {8, 64, 64, 0, 0}, {33, 8193, 8193, 100000, 100000},
-                          [](const Args& a) {
+    const Operation plain{"t_InitWindow", {8, 64, 64, 0, 0}, {33, 8193, 8193, 100000, 100000}, [](const Args& a) {
                               t_InitWindow(2, a[0], true, a[1], a[2], a[3], a[4], testFont(8, 16), true);
                           }};
     callWithEveryExtreme(plain, sane);
 
     const std::string font = "MenloRegular 8x16.font";
     if (!std::filesystem::exists(zel::platform().resourceFolder() + "/" + font)) GTEST_SKIP() << "no " << font;
-    const Operation fontForm{"t_InitWindow with a font", {8, 10, 5, 0}, {33, 1025, 513, 100000},
-                             [&](const Args& a) { t_InitWindow(3, a[0], a[1], a[2], a[3], font); }};
+    const Operation fontForm{"t_InitWindow with a font", {8, 10, 5, 0}, {33, 1025, 513, 100000}, [&](const Args& a) {
+                                 t_InitWindow(3, a[0], a[1], a[2], a[3], font);
+                             }};
     callWithEveryExtreme(fontForm, sane);
 }
 
-} // namespace
+}  // namespace

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 TEST(Palette, NearestIndex) {
-    struct Case { int r, g, b, index; };
-    const Case cases[] = {
-        {63, 63, 63, 0}, {64, 64, 64, 5}, {127, 127, 127, 5}, {128, 128, 128, 10}, {191, 191, 191, 10},
-        {192, 192, 192, 15}, {0x80, 0x40, 0x00, 8}, {0xFF, 0x00, 0x00, 1}, {0x00, 0xFF, 0x01, 12},
-        {0xFE, 0xFF, 0xFF, 15},
+    struct Case {
+        int r, g, b, index;
     };
-    for (const auto& c : cases) EXPECT_EQ(t_NearestPaletteIndex(c.r, c.g, c.b), c.index) << c.r << "," << c.g << "," << c.b;
+    const Case cases[] = {
+        {63, 63, 63, 0},        {64, 64, 64, 5},        {127, 127, 127, 5},    {128, 128, 128, 10},
+        {191, 191, 191, 10},    {192, 192, 192, 15},    {0x80, 0x40, 0x00, 8}, {0xFF, 0x00, 0x00, 1},
+        {0x00, 0xFF, 0x01, 12}, {0xFE, 0xFF, 0xFF, 15},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(t_NearestPaletteIndex(c.r, c.g, c.b), c.index) << c.r << "," << c.g << "," << c.b;
 }
 
 TEST(Palette, ColorsAndNames) {

@@ -49,4 +49,4 @@ TEST(RuntimeStartTest, AThreadThatLosesTheRaceToStartTheRuntimeStillWaitsUntilIt
     zel::installPlatform(nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -35,8 +35,10 @@ TEST_F(VideoMemoryTest, StartupAllocation) {
     EXPECT_EQ(Memory[0xD11800], 0xC0);
     EXPECT_EQ(Memory[0xD12000], 0);
     EXPECT_TRUE(log.contains("t_InitMemory: Start."));
-    EXPECT_TRUE(log.contains("t_InitWindow: GraphicWindow #0 = 1280 x 800 pixel x 24 bit = 3000.00K video-memory = $00D12000."));
-    EXPECT_TRUE(log.contains("t_InitWindow: GraphicWindow #1 = 640 x 400 pixel x 4 bit = 125.00K video-memory = $00CF1400."));
+    EXPECT_TRUE(log.contains(
+        "t_InitWindow: GraphicWindow #0 = 1280 x 800 pixel x 24 bit = 3000.00K video-memory = $00D12000."));
+    EXPECT_TRUE(
+        log.contains("t_InitWindow: GraphicWindow #1 = 640 x 400 pixel x 4 bit = 125.00K video-memory = $00CF1400."));
     EXPECT_TRUE(log.contains("t_InitWindow: GraphicWindow #1 End."));
 }
 
@@ -52,9 +54,12 @@ TEST_F(VideoMemoryTest, ReinitialisingWindowZeroMovesWindowOne) {
     Memory[0xD10FFF] = 0x34;
     log.clear();
     t_InitWindow(0, 24, true, 1280, 800, 16, 16, testFont(16, 32), true);
-    EXPECT_TRUE(log.contains("t_InitWindow: GraphicWindow #0 high memory = $00FFFFFF, graphic block size to delete = $002EE000."));
-    EXPECT_TRUE(log.contains("t_InitWindow: GraphicWindow #0 high memory = $00FFFFFF, text block size to delete = $00001000."));
-    EXPECT_TRUE(log.contains("t_InitWindow: GraphicWindow #0 moving graphic block for win #1$00CF1400...00D10FFF to$00FE0400...00FFFFFF"));
+    EXPECT_TRUE(log.contains(
+        "t_InitWindow: GraphicWindow #0 high memory = $00FFFFFF, graphic block size to delete = $002EE000."));
+    EXPECT_TRUE(
+        log.contains("t_InitWindow: GraphicWindow #0 high memory = $00FFFFFF, text block size to delete = $00001000."));
+    EXPECT_TRUE(log.contains(
+        "t_InitWindow: GraphicWindow #0 moving graphic block for win #1$00CF1400...00D10FFF to$00FE0400...00FFFFFF"));
     const t_Window& w1 = WindowTable[1];
     EXPECT_EQ(w1.MemoryStart, 0xFE0400);
     EXPECT_EQ(w1.MemoryEnd, 0xFFFFFF);
@@ -220,18 +225,28 @@ TEST_F(VideoMemoryTest, MoveMemoryRefusesRangesOutsideMemory) {
     t_WaitForRuntime();
     Memory[0] = 1;
     Memory[kMemorySize - 1] = 2;
-    struct Case { int64_t source, destination, count; };
+    struct Case {
+        int64_t source, destination, count;
+    };
     const Case refused[] = {
-        {-1, 0, 1}, {0, -1, 1}, {kMemorySize, 0, 1}, {0, kMemorySize, 1}, {kMemorySize - 1, 0, 2},
-        {0, kMemorySize - 1, 2}, {0, 1, kMemorySize}, {INT64_MAX, 0, 1}, {0, INT64_MIN, 1},
-        {1, 0, INT64_MAX}, {INT64_MAX - 1, INT64_MAX - 2, INT64_MAX},
+        {-1, 0, 1},
+        {0, -1, 1},
+        {kMemorySize, 0, 1},
+        {0, kMemorySize, 1},
+        {kMemorySize - 1, 0, 2},
+        {0, kMemorySize - 1, 2},
+        {0, 1, kMemorySize},
+        {INT64_MAX, 0, 1},
+        {0, INT64_MIN, 1},
+        {1, 0, INT64_MAX},
+        {INT64_MAX - 1, INT64_MAX - 2, INT64_MAX},
     };
     for (const Case& c : refused) {
         log.clear();
         t_MoveMemory(c.source, c.destination, c.count);
         EXPECT_TRUE(log.contains("t_MoveMemory: Illegal range (source = " + std::to_string(c.source) +
-                                 ", destination = " + std::to_string(c.destination) + ", count = " +
-                                 std::to_string(c.count) + ")."))
+                                 ", destination = " + std::to_string(c.destination) +
+                                 ", count = " + std::to_string(c.count) + ")."))
             << c.source << " " << c.destination << " " << c.count;
     }
     EXPECT_EQ(Memory[0], 1);
@@ -286,4 +301,4 @@ TEST_F(VideoMemoryTest, MoveMemoryOverlapping) {
     EXPECT_EQ(Memory[102], 3);
 }
 
-} // namespace
+}  // namespace

@@ -47,4 +47,4 @@ TEST_F(WindowSnapshotTest, CopiesTheRecordOfAnInitialisedWindow) {
     EXPECT_EQ(graphics.BitDepth, 4);
 }
 
-} // namespace
+}  // namespace

@@ -109,4 +109,4 @@ TEST_F(BacklogTest, ClosingOrUnpluggingAHeldBackPortStillEndsTheConnection) {
     }
 }
 
-} // namespace
+}  // namespace

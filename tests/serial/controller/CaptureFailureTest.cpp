@@ -7,8 +7,8 @@
 
 #include <filesystem>
 #include <mutex>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -58,8 +58,9 @@ TEST_F(CaptureFailureTest, ACaptureThatCannotWriteStopsAndTellsOnce) {
         std::filesystem::create_directories(folder + "/sub");
         using Setter = bool (*)(const std::string&);
         using Appender = void (*)(std::span<const uint8_t>);
-        for (auto [set, capture, on] : {std::tuple<Setter, Appender, bool>{s_SetReceiveCapture, s_CaptureReceived, true},
-                                        std::tuple<Setter, Appender, bool>{s_SetSendCapture, s_CaptureSent, false}}) {
+        for (auto [set, capture, on] :
+             {std::tuple<Setter, Appender, bool>{s_SetReceiveCapture, s_CaptureReceived, true},
+              std::tuple<Setter, Appender, bool>{s_SetSendCapture, s_CaptureSent, false}}) {
             ASSERT_TRUE(set(c.file)) << c.what;
             put("vorher", capture);
             if (c.deleteFolder) std::filesystem::remove_all(folder + "/sub");
@@ -86,4 +87,4 @@ TEST_F(CaptureFailureTest, AWorkingCaptureSaysNothing) {
     EXPECT_EQ(std::filesystem::file_size(folder + "/ok"), 700u);
 }
 
-} // namespace
+}  // namespace

@@ -128,7 +128,8 @@ TEST_F(ControllerTest, ErrorsAreLoggedAndShown) {
     // The port never opened: a failed open, in the window and on the desktop.
     const std::string told = "/dev/ttyUSB7 antwortet nicht: Ein-/Ausgabefehler";
     EXPECT_EQ(controls.status(), told);
-    EXPECT_THAT(desktop->notifications(), ElementsAre(std::pair<std::string, std::string>{"Verbindung fehlgeschlagen", told}));
+    EXPECT_THAT(desktop->notifications(),
+                ElementsAre(std::pair<std::string, std::string>{"Verbindung fehlgeschlagen", told}));
 }
 
 TEST_F(ControllerTest, DeviceAnnouncements) {
@@ -144,13 +145,13 @@ TEST_F(ControllerTest, DeviceAnnouncements) {
     center.post({TamSerialPortListWasClearedNotification, manager.get(), pulled});
 
     using Shown = std::pair<std::string, std::string>;
-    EXPECT_THAT(desktop->notifications(),
-                ElementsAre(Shown{"Serielles Gerät angeschlossen",
-                                  "Serielles Gerät usbserial-A1 wurde an Ihren Computer angeschlossen."},
-                            Shown{"Serielles Gerät angeschlossen",
-                                  "Serielles Gerät usbmodem1 wurde an Ihren Computer angeschlossen."},
-                            Shown{"Serielles Gerät entfernt",
-                                  "Serielles Gerät usbserial-A1 wurde von Ihren Computer entfernt."}));
+    EXPECT_THAT(
+        desktop->notifications(),
+        ElementsAre(
+            Shown{"Serielles Gerät angeschlossen",
+                  "Serielles Gerät usbserial-A1 wurde an Ihren Computer angeschlossen."},
+            Shown{"Serielles Gerät angeschlossen", "Serielles Gerät usbmodem1 wurde an Ihren Computer angeschlossen."},
+            Shown{"Serielles Gerät entfernt", "Serielles Gerät usbserial-A1 wurde von Ihren Computer entfernt."}));
     EXPECT_TRUE(log.contains("serialPortsWereConnected: (usbserial-A1, usbmodem1)"));
     EXPECT_TRUE(log.contains("postUserNotificationForConnectedPorts: Called."));
     EXPECT_TRUE(log.contains("serialPortsWereDisconnected: (usbserial-A1)"));
@@ -165,7 +166,9 @@ TEST_F(ControllerTest, ReceivedChunks) {
     port->setDumpPrinter(true);
     p_ClearPrinter();
 
-    receive(port, "ab\r\n" "\x1b" "H");
+    receive(port, "ab\r\n"
+                  "\x1b"
+                  "H");
     EXPECT_EQ(buffered(), std::string("ab\r") + char(25));
     EXPECT_EQ(p_PrinterContents(), "ab\r[Esc]H");
     EXPECT_TRUE(PrinterDirty);
@@ -273,4 +276,4 @@ TEST_F(ControllerTest, LineFunctionsWhileNotConnected) {
     EXPECT_THAT(log.lines(), ElementsAre("s_SerialSendString: Called.", "s_SerialPortReset: Called."));
 }
 
-} // namespace
+}  // namespace

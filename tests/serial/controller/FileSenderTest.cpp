@@ -30,7 +30,7 @@ TEST(LineEndsTest, EveryKindOfLineEndBecomesTheOneAsked) {
         {"a\nb\r\nc\rd", t_LineEnds::CRLF, "a\r\nb\r\nc\r\nd"},
         {"\n\n", t_LineEnds::CRLF, "\r\n\r\n"},
         {"\r\r\n\n", t_LineEnds::CR, "\r\r\r"},  // CR, CR LF, LF: three line ends
-        {"\n\r", t_LineEnds::CRLF, "\r\n\r\n"},   // LF then CR is two
+        {"\n\r", t_LineEnds::CRLF, "\r\n\r\n"},  // LF then CR is two
         {"", t_LineEnds::CR, ""},
         {"kein Ende", t_LineEnds::CRLF, "kein Ende"},
     };
@@ -220,4 +220,4 @@ TEST_F(FileSenderTest, TheSentCaptureKeepsWhatWasSent) {
     ::unlink(path);
 }
 
-} // namespace
+}  // namespace

@@ -2,10 +2,10 @@
 // window it drives.
 #include "emulation/DecoderHarness.h"
 
+#include "emulation/NativeProtocol.h"
 #include "render/Graphics.h"
 #include "runtime/windows/Color.h"
 #include "serial/controller/SerialConnection.h"
-#include "emulation/NativeProtocol.h"
 #include "support/RuntimeFixture.h"
 
 #include <gmock/gmock.h>
@@ -39,9 +39,11 @@ TEST(NativeProtocol, TextCommands) {
         {"address !!", ESC + "=!!", bytes({kCtrlHome, kCtrlDown, kCtrlRight})},
         {"address two blanks", ESC + "=  ", bytes({kCtrlHome})},
         {"address with a byte below 32", ESC + "=" + bytes({31}) + "!a", "a"},
-        {"address beyond the screen", ESC + "=" + bytes({31 + 40, 31 + 90}), bytes({kCtrlHome}) + repeat(23, kCtrlDown) + repeat(79, kCtrlRight)},
+        {"address beyond the screen", ESC + "=" + bytes({31 + 40, 31 + 90}),
+         bytes({kCtrlHome}) + repeat(23, kCtrlDown) + repeat(79, kCtrlRight)},
         {"control codes are argument bytes", ESC + "f" + CR + "a", bytes({kCtrlEscape, kEscTextColour + 13}) + "a"},
-        {"clear with the terminal colours", ESC + "*", bytes({kCtrlDisplayMode0, kCtrlNormal, kCtrlEscape, kEscTextColour + 12, kCtrlEscape, kEscBackground,
+        {"clear with the terminal colours", ESC + "*",
+         bytes({kCtrlDisplayMode0, kCtrlNormal, kCtrlEscape, kEscTextColour + 12, kCtrlEscape, kEscBackground,
                 kCtrlEscape, kEscBorder, kCtrlClearWindow})},
     };
     for (const Case& c : cases) {
@@ -96,7 +98,9 @@ TEST(NativeProtocol, GraphicsCommandsAreLinkCalls) {
         {"a byte below 32 clears", {ESC + bytes({7}) + bytes({0, 40, 40, 40})}, {"clear", "colour 15"}},
         {"drawing colour modulo 16", {ESC + bytes({3}) + "4" + ESC + bytes({3}) + "T"}, {"colour 4", "colour 4"}},
         {"plot", {ESC + bytes({16}) + coordinates(100, 50)}, {"plot 100,50"}},
-        {"line split across chunks", {ESC + bytes({12}) + coordinates(120, 7).substr(0, 2), coordinates(120, 7).substr(2)}, {"line 120,7"}},
+        {"line split across chunks",
+         {ESC + bytes({12}) + coordinates(120, 7).substr(0, 2), coordinates(120, 7).substr(2)},
+         {"line 120,7"}},
         {"in order of arrival",
          {ESC + bytes({3}) + "1" + ESC + bytes({16}) + coordinates(1, 2) + ESC + bytes({12}) + coordinates(3, 4)},
          {"colour 1", "plot 1,2", "line 3,4"}},
@@ -168,4 +172,4 @@ TEST_F(NativeGraphicsTest, InvalidSizeClearsInsteadOfCreating) {
     EXPECT_EQ(WindowTable[1].RGBColor, t_PaletteColor(15));
 }
 
-} // namespace
+}  // namespace

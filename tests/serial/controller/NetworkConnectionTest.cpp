@@ -27,7 +27,7 @@ protected:
         ConnectionFixture::SetUp();
         if (Ser2net::program().empty()) GTEST_SKIP() << "ser2net is not installed";
         server = std::make_unique<Ser2net>(std::vector<Ser2net::Entry>{{Ser2net::Kind::Rfc2217, remote.path()},
-                                                                        {Ser2net::Kind::Telnet, plain.path()}});
+                                                                       {Ser2net::Kind::Telnet, plain.path()}});
         ASSERT_TRUE(server->start());
     }
     void TearDown() override {
@@ -60,7 +60,7 @@ protected:
     std::unique_ptr<Ser2net> server;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(NetworkConnectionTest, ADroppedServerIsTriedAgainUntilItAnswersAndTheSettingsStay) {
     TamSerialPortPtr port = connect();
@@ -121,7 +121,8 @@ TEST_F(NetworkConnectionTest, AServerWithoutTheComPortOptionIsNamedInTheTitleAnd
     controller->setSerialPort(port);
     controller->openOrClosePort();
     ASSERT_TRUE(pumpUntil([] { return SerialConnection.connected(); }));
-    EXPECT_TRUE(pumpUntil([&] { return desktop->programWindow(0).title.find("einfaches Telnet") != std::string::npos; }));
+    EXPECT_TRUE(
+        pumpUntil([&] { return desktop->programWindow(0).title.find("einfaches Telnet") != std::string::npos; }));
     EXPECT_EQ(desktop->programWindow(0).title, "ZelTerminal • Verbunden mit „" + url + "“ • einfaches Telnet");
     EXPECT_NE(controls.status().find("einfaches Telnet"), std::string::npos) << controls.status();
     ASSERT_EQ(port->queueData("x"), TamQueueResult::Queued);

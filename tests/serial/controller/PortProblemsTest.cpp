@@ -130,4 +130,4 @@ TEST_F(PortProblemsTest, AFarEndThatHangsUpIsShownAndAnnounced) {
     EXPECT_FALSE(SerialConnection.connected());
 }
 
-} // namespace
+}  // namespace

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <memory>
 #include <thread>
 
@@ -67,12 +66,8 @@ TEST_F(PseudoTerminalTest, LettingGoOfAnOpenPortEndsTheConnectionOnce) {
         ASSERT_EQ(SerialConnection.PortName(), port->name());
         log.clear();
         switch (c.how) {
-        case LetGo::SelectAnother:
-            controller->setSerialPort(listedPort("/dev/ttyUSB7", "usbserial-A1"));
-            break;
-        case LetGo::SelectNone:
-            controller->setSerialPort(nullptr);
-            break;
+        case LetGo::SelectAnother: controller->setSerialPort(listedPort("/dev/ttyUSB7", "usbserial-A1")); break;
+        case LetGo::SelectNone: controller->setSerialPort(nullptr); break;
         case LetGo::ReselectWhileClosing:
             controller->setSerialPort(nullptr);
             controller->setSerialPort(port);
@@ -130,4 +125,4 @@ TEST_F(PseudoTerminalTest, FlushDiscardsWhatArrivesMeanwhile) {
     EXPECT_TRUE(SerialReceiveBuffer.Enabled);
 }
 
-} // namespace
+}  // namespace

@@ -191,4 +191,4 @@ TEST(ByteBlocksTest, HoldsTheSameBytesAsAString) {
     EXPECT_EQ(blocks.size(), 0u);
 }
 
-} // namespace
+}  // namespace

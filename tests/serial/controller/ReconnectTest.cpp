@@ -142,9 +142,7 @@ TEST_F(ReconnectTest, NoReconnectAfterTheWaitEnded) {
             controller->setAutoReconnect(false);
             plugIn(back, "usbserial-" + serial, serial);
             break;
-        case End::NeverOn:
-            plugIn(back, "usbserial-" + serial, serial);
-            break;
+        case End::NeverOn: plugIn(back, "usbserial-" + serial, serial); break;
         }
         settle();
         EXPECT_FALSE(SerialConnection.connected());
@@ -176,8 +174,8 @@ TEST(SameDeviceTest, SerialNumberElseNameAndNode) {
         {dev("/dev/ttyUSB0", "usbserial-0", ""), dev("/dev/ttyUSB0", "usbserial-0", "Z"), false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsSameDevice(c.gone, c.back), c.same) << c.gone.usbSerial << c.gone.ttyDevice << " / "
-                                                        << c.back.usbSerial << c.back.ttyDevice;
+        EXPECT_EQ(IsSameDevice(c.gone, c.back), c.same)
+            << c.gone.usbSerial << c.gone.ttyDevice << " / " << c.back.usbSerial << c.back.ttyDevice;
 }
 
-} // namespace
+}  // namespace

@@ -176,8 +176,10 @@ TEST_F(SendQueueTest, ClosingOrLosingTheFarEndWithAFullQueueFinishes) {
         // A sender off the main thread waits for the line; the close ends its wait.
         std::atomic<int> result{-1};
         std::thread sender([&] { result = port->sendData(std::string(1000, 's')) ? 1 : 0; });
-        if (hangUp) remote.reset();
-        else port->close();
+        if (hangUp)
+            remote.reset();
+        else
+            port->close();
         EXPECT_TRUE(pumpUntil([&] { return port->waitUntilClosed(0ms) && !port->isOpen(); })) << hangUp;
         EXPECT_TRUE(pumpUntil([&] { return result.load() != -1; })) << hangUp;
         sender.join();
@@ -199,4 +201,4 @@ TEST_F(SendQueueTest, AWaitingSenderAndTheQueueKeepOneOrder) {
     EXPECT_EQ(readRemote(remote, 14), "eins zwei drei");
 }
 
-} // namespace
+}  // namespace

@@ -50,4 +50,4 @@ TEST(UdevRegistryTest, ListsOnlySerialDevices) {
     EXPECT_TRUE(registry->takeEvents().empty() || true);  // must not block
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
 #include "support/SerialFixture.h"
 
-#include "serial/lines/ModemLines.h"
 #include "serial/device/TamSerialPortManager.h"
+#include "serial/lines/ModemLines.h"
 
 #include <thread>
 
@@ -39,10 +39,10 @@ protected:
         std::atomic<bool> done{false}, result{false};
         std::thread thread;
         Sender(TamSerialPortPtr port, std::vector<uint8_t> data)
-            : thread([this, port, data] {
-                  result = port->sendData(data);
-                  done = true;
-              }) {}
+                : thread([this, port, data] {
+                      result = port->sendData(data);
+                      done = true;
+                  }) {}
         ~Sender() {
             if (thread.joinable()) thread.join();
         }
@@ -59,8 +59,8 @@ TEST_F(ModemLinesTest, ThePollKeepsCTSDSRAndDCDCurrent) {
         int lines;
         bool cts, dsr, dcd;
     };
-    for (Case c : {Case{TamModemLineCTS | TamModemLineDSR, true, true, false}, Case{TamModemLineDCD, false, false, true},
-                   Case{0, false, false, false}}) {
+    for (Case c : {Case{TamModemLineCTS | TamModemLineDSR, true, true, false},
+                   Case{TamModemLineDCD, false, false, true}, Case{0, false, false, false}}) {
         lines->lines = c.lines;
         EXPECT_TRUE(pumpUntil([&] { return port->CTS() == c.cts && port->DSR() == c.dsr && port->DCD() == c.dcd; }))
             << "lines " << c.lines;
@@ -147,7 +147,9 @@ TEST_F(ModemLinesTest, LinesThatVanishStopThePollAfterOneLogLine) {
     auto port = scriptedPort(pty);
     openAndWait(port);
     lines->readError = ENOTTY;
-    ASSERT_TRUE(pumpUntil([&] { return log.count("TamSerialPort: " + pty.path() + " has no modem lines; the port works without them") == 1; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return log.count("TamSerialPort: " + pty.path() + " has no modem lines; the port works without them") == 1;
+    }));
     int reads = lines->reads.load();
     pumpFor(std::chrono::milliseconds(100));
     EXPECT_EQ(lines->reads.load(), reads);  // no longer polled
@@ -209,4 +211,4 @@ TEST_F(ModemLinesTest, ARemovalNoticedByTheRegistryAndThePortIsCleanedUpOnce) {
     EXPECT_FALSE(port->isOpen());
 }
 
-} // namespace
+}  // namespace

@@ -63,4 +63,4 @@ TEST(ReceiveHandOffTest, BytesNeverDeliveredLeaveTheBacklogWhenDropped) {
     EXPECT_EQ(receiveBacklog().waiting(), base);
 }
 
-} // namespace
+}  // namespace

@@ -37,11 +37,11 @@ TEST_F(ResourceTest, AHundredOpenCloseCyclesLeaveNoDescriptorOrThread) {
     }
     EXPECT_EQ(pty.readAvailable().size(), 100u);
     // The last reader thread may still be on its way out.
-    EXPECT_TRUE(pumpUntil([&] { return threads() <= baseThreads; })) << threads() << " threads, " << baseThreads
-                                                                      << " before";
+    EXPECT_TRUE(pumpUntil([&] { return threads() <= baseThreads; }))
+        << threads() << " threads, " << baseThreads << " before";
     EXPECT_EQ(openDescriptors(), descriptors);
     EXPECT_EQ(delegate->count("opened"), 101);
     EXPECT_EQ(delegate->count("closed"), 101);
 }
 
-} // namespace
+}  // namespace

@@ -49,9 +49,15 @@ TEST_F(SerialPortManagerTest, DefaultsFollowTheDeviceName) {
         bool rtsCts;
     };
     const Case cases[] = {
-        {"usbmodem14101", 921600, true},  {"usbmodem", 921600, true},         {"usbmode", 19200, false},
-        {"usbserial-A9XK", 115200, false}, {"usbserial", 115200, false},      {"wchusbserial1420", 921600, false},
-        {"SLAB_USBtoUART3", 115200, false}, {"SLAB_USBtoUAR", 19200, false},  {"ttyS0", 19200, false},
+        {"usbmodem14101", 921600, true},
+        {"usbmodem", 921600, true},
+        {"usbmode", 19200, false},
+        {"usbserial-A9XK", 115200, false},
+        {"usbserial", 115200, false},
+        {"wchusbserial1420", 921600, false},
+        {"SLAB_USBtoUART3", 115200, false},
+        {"SLAB_USBtoUAR", 19200, false},
+        {"ttyS0", 19200, false},
         {"", 19200, false},
     };
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -113,7 +119,7 @@ TEST_F(SerialPortManagerTest, PulledDevicesAreCleanedUpRemovedAndAnnounced) {
 
     EXPECT_EQ(names(), (std::vector<std::string>{"usbmodemB"}));
     EXPECT_EQ(delegate->count("removed"), 2);  // on the main thread, before the announcement
-    ASSERT_EQ(notifications.size(), 1u);  // one removal for the event
+    ASSERT_EQ(notifications.size(), 1u);       // one removal for the event
     EXPECT_EQ(notifications[0].name, TamSerialPortWasDisconnectedNotification);
     EXPECT_EQ(indexesOf(notifications[0]), (std::vector<size_t>{0, 2}));
     auto gone = TamSerialPortsInNotification(notifications[0], TamDisconnectedSerialPortsKey);
@@ -223,4 +229,4 @@ TEST(SerialNotificationTest, ObserversMatchByNameAndSender) {
     for (auto t : {t2, t3, t4}) center.removeObserver(t);
 }
 
-} // namespace
+}  // namespace

@@ -431,7 +431,7 @@ TEST_F(SerialPortTest, APortWithoutDelegateWorks) {
     closeAndWait(port);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(SerialPortTest, EachFlushReachesTheDriverAndTheFarEndHearsIt) {
     PtyPair pty;
@@ -465,8 +465,7 @@ TEST_F(SerialPortTest, AFlushOfTheSendSideDropsTheSendQueueToo) {
     const auto endArrived = [&] {
         return watch.data.size() >= 3 && std::equal(watch.data.end() - 3, watch.data.end(), "end");
     };
-    while (!endArrived() && watch.waitForData(watch.data.size() + 1)) {
-    }
+    while (!endArrived() && watch.waitForData(watch.data.size() + 1)) {}
     EXPECT_TRUE(endArrived());
     EXPECT_LT(watch.data.size(), load.size() / 2);
 }

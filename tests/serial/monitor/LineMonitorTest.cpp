@@ -175,8 +175,8 @@ TEST(LineMonitor, AViewTakesAGrowingBurstWithoutWaitingForTheGap) {
     for (const t_MonitorRecord& r : taken) renderer.render(r, runs);
     std::string text;
     for (const t_MonitorRun& run : runs) text += run.text;
-    EXPECT_EQ(text + "\n", MonitorPlainText(whole.all(), t_MonitorMode::Text, t_MonitorFilter::Both,
-                                             t_TimeStamps::SincePrevious));
+    EXPECT_EQ(text + "\n",
+              MonitorPlainText(whole.all(), t_MonitorMode::Text, t_MonitorFilter::Both, t_TimeStamps::SincePrevious));
 }
 
 TEST(LineMonitor, RecordersAndTheViewRunTogether) {
@@ -206,4 +206,4 @@ TEST(LineMonitor, RecordersAndTheViewRunTogether) {
     EXPECT_EQ(bytes, m.byteCount());
 }
 
-} // namespace
+}  // namespace

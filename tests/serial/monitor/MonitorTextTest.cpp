@@ -57,13 +57,13 @@ TEST_F(MonitorText, TextModeShowsBytesReadably) {
         {"\x1b[2J", "<ESC>[2J"},
         {"\x7f", "<DEL>"},
         {"Grüße €", "Grüße €"},
-        {"\xff\xfe", "<FF><FE>"},                // never UTF-8
-        {"\xc3(", "<C3>("},                      // a lead byte without its continuation
-        {"\xc0\xaf", "<C0><AF>"},                // overlong
-        {"\xed\xa0\x80", "<ED><A0><80>"},        // surrogate
-        {"\xc2\x85", "<C2><85>"},                // C1 control
+        {"\xff\xfe", "<FF><FE>"},          // never UTF-8
+        {"\xc3(", "<C3>("},                // a lead byte without its continuation
+        {"\xc0\xaf", "<C0><AF>"},          // overlong
+        {"\xed\xa0\x80", "<ED><A0><80>"},  // surrogate
+        {"\xc2\x85", "<C2><85>"},          // C1 control
         {"OK\r\nNEXT", "OK<CR><LF>\n               NEXT"},
-        {"END\n", "END<LF>"},                    // no empty line after a closing line feed
+        {"END\n", "END<LF>"},  // no empty line after a closing line feed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -73,7 +73,10 @@ TEST_F(MonitorText, TextModeShowsBytesReadably) {
 
 TEST_F(MonitorText, Utf8CharacterSplitAcrossBurstsOfOneDirection) {
     // "€" is E2 82 AC; a sent burst in between does not disturb it.
-    EXPECT_EQ(text({rec(1, R, "a\xe2"), rec(2, S, "x"), rec(3, R, "\x82\xac" "b")}),
+    EXPECT_EQ(text({rec(1, R, "a\xe2"), rec(2, S, "x"),
+                    rec(3, R,
+                        "\x82\xac"
+                        "b")}),
               "12:34:56.789 ← a\n"
               "12:34:56.789 → x\n"
               "12:34:56.789 ← €b\n");
@@ -82,7 +85,10 @@ TEST_F(MonitorText, Utf8CharacterSplitAcrossBurstsOfOneDirection) {
 }
 
 TEST_F(MonitorText, HexModeDumpsSixteenBytesARowWithTheTextBeside) {
-    EXPECT_EQ(text({rec(1, S, "Hello, world!\r\n\x01" "AB")}, t_MonitorMode::Hex),
+    EXPECT_EQ(text({rec(1, S,
+                        "Hello, world!\r\n\x01"
+                        "AB")},
+                   t_MonitorMode::Hex),
               "12:34:56.789 →\n"
               "  0000  48 65 6C 6C 6F 2C 20 77 6F 72 6C 64 21 0D 0A 01  Hello, world!...\n"
               "  0010  41 42                                            AB\n");
@@ -99,11 +105,10 @@ TEST_F(MonitorText, HexModeDumpsSixteenBytesARowWithTheTextBeside) {
 
 TEST_F(MonitorText, BothModeFilterAndTimeSinceThePreviousBurst) {
     const std::vector<t_MonitorRecord> records = {rec(1, S, "AT\r", kNoon, 0), rec(2, R, "OK", kNoon + 1250, 1250)};
-    EXPECT_EQ(text(records, t_MonitorMode::Both),
-              "12:34:56.789 → AT<CR>\n"
-              "  0000  41 54 0D                                         AT.\n"
-              "12:34:58.039 ← OK\n"
-              "  0000  4F 4B                                            OK\n");
+    EXPECT_EQ(text(records, t_MonitorMode::Both), "12:34:56.789 → AT<CR>\n"
+                                                  "  0000  41 54 0D                                         AT.\n"
+                                                  "12:34:58.039 ← OK\n"
+                                                  "  0000  4F 4B                                            OK\n");
     EXPECT_EQ(text(records, t_MonitorMode::Text, t_MonitorFilter::ReceivedOnly), "12:34:58.039 ← OK\n");
     EXPECT_EQ(text(records, t_MonitorMode::Text, t_MonitorFilter::SentOnly), "12:34:56.789 → AT<CR>\n");
     EXPECT_EQ(text(records, t_MonitorMode::Text, t_MonitorFilter::Both, t_TimeStamps::SincePrevious),
@@ -133,4 +138,4 @@ TEST_F(MonitorText, RendererFedPieceByPieceContinuesTheLine) {
     EXPECT_EQ(runs.at(0).text, "12:34:56.789 ← two");
 }
 
-} // namespace
+}  // namespace

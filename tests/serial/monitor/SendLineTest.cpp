@@ -92,4 +92,4 @@ TEST(SendLine, HistoryKeepsTheNewestHundredAndSurvivesStorage) {
     EXPECT_EQ(restored.entries().size(), t_SendHistory::kLimit);
 }
 
-} // namespace
+}  // namespace

@@ -1,13 +1,13 @@
 // Network ports against a real ser2net serving pseudo-terminals: bytes both
 // ways, line settings arriving in the device's termios, a server that goes
 // away and comes back, and the ways a connection fails.
-#include "support/SerialFixture.h"
 #include "support/Ser2net.h"
+#include "support/SerialFixture.h"
 
+#include "platform/MainThread.h"
 #include "serial/controller/PortProblems.h"
 #include "serial/network/NetworkConnect.h"
 #include "serial/network/NetworkProblems.h"
-#include "platform/MainThread.h"
 
 #include <asm/termbits.h>
 #include <netinet/in.h>
@@ -76,7 +76,7 @@ protected:
     std::unique_ptr<Ser2net> server;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(NetworkPortTest, EveryByteValueGoesBothWaysOverRfc2217AndRawTcp) {
     const struct {
@@ -108,7 +108,8 @@ TEST_F(NetworkPortTest, LineSettingsArriveInTheDevicesTermios) {
     const struct {
         uint32_t baud;
         unsigned parity, stopBits;
-    } steps[] = {{57600, TamSerialPortParityEven, 2}, {1200, TamSerialPortParityOdd, 1}, {230400, TamSerialPortParityNone, 2}};
+    } steps[] = {
+        {57600, TamSerialPortParityEven, 2}, {1200, TamSerialPortParityOdd, 1}, {230400, TamSerialPortParityNone, 2}};
     for (const auto& s : steps) {
         port->setBaudRate(s.baud);
         port->setParity(s.parity);
@@ -118,10 +119,10 @@ TEST_F(NetworkPortTest, LineSettingsArriveInTheDevicesTermios) {
         // on a pseudo-terminal, so only PARODD shows the parity asked for.
         const bool arrived = pumpUntil([&] {
             if (::ioctl(rfcDevice.farEnd(), TCGETS2, &t) != 0) return false;
-            const bool parity = s.parity == TamSerialPortParityNone ||
-                                bool(t.c_cflag & PARODD) == (s.parity == TamSerialPortParityOdd);
-            return t.c_ospeed == s.baud && parity &&
-                   bool(t.c_cflag & CSTOPB) == (s.stopBits == 2) && (t.c_cflag & CSIZE) == CS8;
+            const bool parity =
+                s.parity == TamSerialPortParityNone || bool(t.c_cflag & PARODD) == (s.parity == TamSerialPortParityOdd);
+            return t.c_ospeed == s.baud && parity && bool(t.c_cflag & CSTOPB) == (s.stopBits == 2) &&
+                   (t.c_cflag & CSIZE) == CS8;
         });
         EXPECT_TRUE(arrived) << s.baud << " baud: speed " << t.c_ospeed << ", cflag " << std::hex << t.c_cflag;
     }
@@ -221,8 +222,7 @@ TEST_F(NetworkPortTest, APlainTelnetServerOrGarbageIsSaidAndTheBytesStillFlow) {
         const char reply[] = "HTTP/1.1 400 Bad Request\r\n\r\n\xff\xfa";
         (void)!::write(c, reply, sizeof reply - 1);
         char sink[256];
-        while (::read(c, sink, sizeof sink) > 0) {
-        }
+        while (::read(c, sink, sizeof sink) > 0) {}
         ::close(c);
     });
     auto confused = portAt(answering.url());
@@ -251,8 +251,8 @@ public:
     size_t find(const std::vector<uint8_t>& wanted, size_t from = 0) {
         std::lock_guard lock(mutex_);
         if (from > bytes_.size()) return std::string::npos;
-        const auto at = std::search(bytes_.begin() + static_cast<std::ptrdiff_t>(from), bytes_.end(), wanted.begin(),
-                                    wanted.end());
+        const auto at =
+            std::search(bytes_.begin() + static_cast<std::ptrdiff_t>(from), bytes_.end(), wanted.begin(), wanted.end());
         return at == bytes_.end() ? std::string::npos : static_cast<size_t>(at - bytes_.begin());
     }
 
@@ -277,7 +277,7 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(NetworkPortTest, BreakAndFlushGoToTheServerAsComPortCommands) {
     RecordingServer recorder;
@@ -376,7 +376,7 @@ protected:
     std::unique_ptr<Ser2net> server;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(NetworkPortIpv6Test, BytesGoBothWaysToAnAddressInBrackets) {
     const struct {
@@ -432,7 +432,7 @@ private:
     std::vector<int> fillers_;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(NetworkPortTest, AConnectThatNeverCompletesEndsAfterFiveSecondsWithoutHoldingTheMainThread) {
     FullListener hanging;

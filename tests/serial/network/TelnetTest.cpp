@@ -30,10 +30,14 @@ Split feedInPieces(const Bytes& in, size_t piece) {
     return out;
 }
 
-TelnetEvent negotiation(uint8_t verb, uint8_t option) { return {TelnetEvent::Kind::Negotiation, verb, option, {}, false}; }
-TelnetEvent sub(uint8_t option, Bytes payload) { return {TelnetEvent::Kind::Subnegotiation, kTelnetSB, option, std::move(payload), false}; }
+TelnetEvent negotiation(uint8_t verb, uint8_t option) {
+    return {TelnetEvent::Kind::Negotiation, verb, option, {}, false};
+}
+TelnetEvent sub(uint8_t option, Bytes payload) {
+    return {TelnetEvent::Kind::Subnegotiation, kTelnetSB, option, std::move(payload), false};
+}
 
-} // namespace
+}  // namespace
 
 TEST(TelnetReader, SplitsDataAndEventsTheSameForEveryCut) {
     struct Case {
@@ -86,9 +90,12 @@ TEST(Rfc2217Client, OffersBinarySuppressGoAheadAndTheComPortOption) {
     const Bytes start = client.start();
     const Split got = feedInPieces(start, start.size());
     const std::vector<TelnetEvent> expected = {
-        negotiation(kTelnetWILL, kOptionBinary),         negotiation(kTelnetDO, kOptionBinary),
-        negotiation(kTelnetWILL, kOptionSuppressGoAhead), negotiation(kTelnetDO, kOptionSuppressGoAhead),
-        negotiation(kTelnetWILL, kOptionComPort),        sub(kOptionComPort, {kSetModemStateMask, kWantedModemStateMask}),
+        negotiation(kTelnetWILL, kOptionBinary),
+        negotiation(kTelnetDO, kOptionBinary),
+        negotiation(kTelnetWILL, kOptionSuppressGoAhead),
+        negotiation(kTelnetDO, kOptionSuppressGoAhead),
+        negotiation(kTelnetWILL, kOptionComPort),
+        sub(kOptionComPort, {kSetModemStateMask, kWantedModemStateMask}),
     };
     EXPECT_EQ(got.events, expected);
     EXPECT_TRUE(got.data.empty());
@@ -102,14 +109,14 @@ TEST(Rfc2217Client, AnswersOnlyChangesSoThatNoNegotiationLoops) {
     };
     // As ser2net answers the offers, then a few surprises.
     const Step steps[] = {
-        {kTelnetDO, kOptionBinary, {}},                      // our WILL acknowledged
-        {kTelnetWILL, kOptionBinary, {}},                    // our DO acknowledged
-        {kTelnetWILL, kOptionBinary, {}},                    // said again: no reply
-        {kTelnetWILL, 1, {255, kTelnetDONT, 1}},             // ECHO: not wanted
-        {kTelnetDO, 24, {255, kTelnetWONT, 24}},             // terminal type: not offered
-        {kTelnetDO, kOptionComPort, {}, true},               // the option taken up
-        {kTelnetDO, kOptionComPort, {}},                     // again: nothing new
-        {kTelnetWONT, kOptionBinary, {255, kTelnetDONT, 0}}, // they stop: acknowledged once
+        {kTelnetDO, kOptionBinary, {}},                       // our WILL acknowledged
+        {kTelnetWILL, kOptionBinary, {}},                     // our DO acknowledged
+        {kTelnetWILL, kOptionBinary, {}},                     // said again: no reply
+        {kTelnetWILL, 1, {255, kTelnetDONT, 1}},              // ECHO: not wanted
+        {kTelnetDO, 24, {255, kTelnetWONT, 24}},              // terminal type: not offered
+        {kTelnetDO, kOptionComPort, {}, true},                // the option taken up
+        {kTelnetDO, kOptionComPort, {}},                      // again: nothing new
+        {kTelnetWONT, kOptionBinary, {255, kTelnetDONT, 0}},  // they stop: acknowledged once
         {kTelnetWONT, kOptionBinary, {}},
         {kTelnetDONT, kOptionComPort, {255, kTelnetWONT, 44}, false, true},
     };
@@ -155,8 +162,8 @@ TEST(Rfc2217Client, ReadsTheServersAnswersAndNotifications) {
         {{108}, {}, {}, {}, true},
         {{109}, {}, {}, {}, false},
         {{112, 3}, kPurgeData, {}, {}, {}},
-        {{7, 1}, {}, {}, {}, {}},     // a client command from the server: ignored
-        {{250}, {}, {}, {}, {}},      // unknown
+        {{7, 1}, {}, {}, {}, {}},  // a client command from the server: ignored
+        {{250}, {}, {}, {}, {}},   // unknown
         {{}, {}, {}, {}, {}},
     };
     for (const Case& c : cases) {

@@ -151,7 +151,8 @@ void TransferFixture::connect(Wiring wiring) {
 bool TransferFixture::childWroteToTheLine() const {
     const std::vector<std::string> lines = log.lines();
     for (auto line = lines.rbegin(); line != lines.rend(); ++line)
-        if (line->starts_with("FileTransfer: Start")) return line->starts_with("FileTransfer: Start, writing to the line:");
+        if (line->starts_with("FileTransfer: Start"))
+            return line->starts_with("FileTransfer: Start, writing to the line:");
     return false;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A connected terminal on a pseudo-terminal whose far end runs lrzsz itself,
 // and a recording of what the transfer session tells the desktop.
-#include "support/ConnectionFixture.h"
 #include "serial/transfer/TransferSession.h"
+#include "support/ConnectionFixture.h"
 #include "support/Ser2net.h"
 
 #include <chrono>

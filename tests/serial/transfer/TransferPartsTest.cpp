@@ -59,7 +59,8 @@ TEST(TransferReport, CountsXmodemSectorsAndSeesBlocksMove) {
 }
 
 TEST(ZmodemStart, FindsTheHeaderAcrossChunks) {
-    const std::string header = "xx**\x18" "B00000000000000\r\x8a";
+    const std::string header = "xx**\x18"
+                               "B00000000000000\r\x8a";
     for (size_t split = 0; split <= header.size(); ++split) {
         ZmodemStart start;
         auto bytes = [](const std::string& s) {
@@ -71,6 +72,9 @@ TEST(ZmodemStart, FindsTheHeaderAcrossChunks) {
         EXPECT_EQ(end, 8u) << split;
     }
     ZmodemStart start;
-    const std::string other = "**\x18" "B01 ***\x18" "A00 * *\x18" "B00";
+    const std::string other = "**\x18"
+                              "B01 ***\x18"
+                              "A00 * *\x18"
+                              "B00";
     EXPECT_FALSE(start.feed(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(other.data()), other.size())));
 }

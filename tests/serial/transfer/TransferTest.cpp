@@ -54,7 +54,7 @@ std::string terminalText() {
     return std::string(bytes.begin(), bytes.end());
 }
 
-} // namespace
+}  // namespace
 
 std::string wiringName(Wiring wiring) { return wiring == Wiring::Local ? "local" : "network"; }
 
@@ -123,7 +123,8 @@ TEST_P(Batch, ThreeFilesEachWayAndNoneReplaced) {
     if (IsSkipped()) return;
     const std::string ours = folder("ours");
     std::vector<std::string> files;
-    for (int i = 0; i < 3; ++i) files.push_back(randomFile(ours, "teil" + std::to_string(i) + ".bin", 50'000 + i, 10 + i));
+    for (int i = 0; i < 3; ++i)
+        files.push_back(randomFile(ours, "teil" + std::to_string(i) + ".bin", 50'000 + i, 10 + i));
     const std::string theirs = folder("theirs");
     far.run(commands.Receive, theirs);
     ASSERT_TRUE(s_StartTransfer(port, {protocol, TransferDirection::Send, files, {}, {}}));
@@ -166,15 +167,19 @@ TEST_F(TransferFixture, AQuietZmodemSendersProgressIsWhatItWrote) {
     far.run(farFor(TransferProtocol::Zmodem).Receive, theirs);
     ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {ours}, {}, {}}));
     const std::string arriving = theirs + "/lang.bin";
-    ASSERT_TRUE(pumpFor([&] {
-        std::error_code error;
-        return std::filesystem::file_size(arriving, error) >= kSome && !error;
-    }, 30s));
+    ASSERT_TRUE(pumpFor(
+        [&] {
+            std::error_code error;
+            return std::filesystem::file_size(arriving, error) >= kSome && !error;
+        },
+        30s));
     far.signal(SIGSTOP);
-    const bool held = pumpFor([&] {
-        return !observer->progress_.empty() && observer->progress_.back().Bytes >= kSome &&
-               observer->progress_.back().Bytes < kSize;
-    }, 10s);
+    const bool held = pumpFor(
+        [&] {
+            return !observer->progress_.empty() && observer->progress_.back().Bytes >= kSome &&
+                   observer->progress_.back().Bytes < kSize;
+        },
+        10s);
     far.signal(SIGCONT);
     EXPECT_TRUE(held) << (observer->progress_.empty() ? 0 : observer->progress_.back().Bytes);
     EXPECT_EQ(observer->progress_.back().Total, kSize);
@@ -203,7 +208,8 @@ TEST_F(TransferFixture, AFarZmodemSenderStartsAReceiveUnlessTheSettingIsOff) {
     EXPECT_TRUE(shown);
     if (!shown) {
         std::string t = terminalText().substr(0, 300);
-        for (char& c : t) if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '.';
+        for (char& c : t)
+            if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '.';
         ADD_FAILURE() << t << "\n" << contents(far.errors());
     }
     EXPECT_FALSE(s_TransferRunning());
@@ -262,7 +268,8 @@ TEST_P(Cancel, FromTheFarSideEndsWithItsMessage) {
     if (IsSkipped()) return;
     const std::string file = randomFile(folder("theirs"), "gross.bin", kSlowSize, 5);
     far.run({"sx", "-b", file}, folder("theirs"));
-    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::XmodemCrc, TransferDirection::Receive, {}, folder("received"), "gross.bin"}));
+    ASSERT_TRUE(s_StartTransfer(
+        port, {TransferProtocol::XmodemCrc, TransferDirection::Receive, {}, folder("received"), "gross.bin"}));
     ASSERT_TRUE(pumpFor([&] { return !observer->progress_.empty() && observer->progress_.back().Bytes > 0; }, 30s));
     // The far machine's user gives up: the program ends, and the cancel
     // sequence follows, as lrzsz and a user pressing Ctrl-X send it.
@@ -351,5 +358,6 @@ TEST_F(TransferFixture, MissingLrzszNamesThePackage) {
     TransferResult result = awaitResult(10s);
     ::setenv("PATH", saved.c_str(), 1);
     EXPECT_FALSE(result.Succeeded);
-    EXPECT_EQ(result.Message, "Dateiübertragung nicht möglich: Das Programm „sz“ fehlt. Bitte das Paket „lrzsz“ installieren.");
+    EXPECT_EQ(result.Message,
+              "Dateiübertragung nicht möglich: Das Programm „sz“ fehlt. Bitte das Paket „lrzsz“ installieren.");
 }

@@ -1,10 +1,10 @@
 #include "QtFixture.h"
 
 #include "auxwindows/Console.h"
+#include "desktop/platform/ApplicationQuit.h"
 #include "events/InputEvents.h"
 #include "events/MenuEvents.h"
 #include "platform/Threads.h"
-#include "desktop/platform/ApplicationQuit.h"
 #include "render/AutoUpdate.h"
 #include "runtime/windows/InitWindow.h"
 #include "runtime/windows/VideoMemory.h"

@@ -3,10 +3,10 @@
 // test gets a fresh delegate and runtime; the program thread runs the
 // entry the test gives it.
 #include "desktop/app/AppDelegate.h"
-#include "platform/Log.h"
 #include "desktop/platform/DesktopWindow.h"
 #include "desktop/platform/QtPlatform.h"
 #include "desktop/views/ProgramView.h"
+#include "platform/Log.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
