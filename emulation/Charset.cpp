@@ -1,5 +1,6 @@
 #include "emulation/Charset.h"
 
+#include "emulation/EmulationRegistry.h"
 #include "platform/Utf8.h"
 #include "runtime/windows/CellCodes.h"
 
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr std::string_view kUtf8ByDefault[] = {"ANSI/VT100"};
 constexpr uint8_t kFirstNonAscii = 0x80;
 constexpr char32_t kLastLatin1 = 0xFF;
 
@@ -52,9 +52,8 @@ void decodeUtf8(std::string_view s, t_Utf8Carry& carry, std::string& out) {
 }  // namespace
 
 t_Charset DefaultCharsetOf(std::string_view emulation) {
-    return std::find(std::begin(kUtf8ByDefault), std::end(kUtf8ByDefault), emulation) != std::end(kUtf8ByDefault)
-               ? t_Charset::Utf8
-               : t_Charset::Latin1;
+    const EmulationEntry* entry = EntryNamed(emulation);
+    return entry ? entry->defaultCharset : t_Charset::Latin1;
 }
 
 t_Charset EffectiveCharset(std::string_view charset, std::string_view emulation) {

@@ -3,6 +3,7 @@
 #include "emulation/AnsiEmulation.h"
 #include "emulation/Answers.h"
 #include "emulation/AsciiCodes.h"
+#include "emulation/EmulationRegistry.h"
 #include "emulation/Emulations.h"
 #include "emulation/NativeProtocol.h"
 #include "runtime/text/NativeCodes.h"
@@ -75,8 +76,8 @@ public:
     ChunkDecoder(const DecoderContext& context, t_TerminalDecoderState& state, std::string& data)
             : context_(context), settings_(context.settings), state_(state), data_(data),
               lastWasCR_(state.LastWasCR.load(std::memory_order_relaxed)) {
-        const int index = emulationIndex(settings_.terminalEmulation);
-        emulation_ = index >= 0 ? &emulationAt(index) : nullptr;
+        const EmulationEntry* entry = EntryNamed(settings_.terminalEmulation);
+        emulation_ = entry ? &emulationAt(entry->id) : nullptr;
         leadIn_ = emulation_ ? emulation_->commandLeadIn : 0;
         // With CR to column 1 nothing moved down at the CR, so every LF counts.
         dropLFAfterCR_ = settings_.ignoreCRLF && !settings_.crMovesToColumnOne;
@@ -362,7 +363,7 @@ void DecodeChunk(const DecoderContext& context, std::string_view chunk, t_Termin
     thread_local std::string scratch, withoutDeletes;
     const t_Charset charset = context.settings.charset.value_or(DefaultCharsetOf(context.settings.terminalEmulation));
     const bool ansi =
-        emulationIndex(context.settings.terminalEmulation) == kAnsiEmulation && !context.settings.showCtrlCharacters;
+        context.settings.terminalEmulation == TitleOf(EmulationId::Ansi) && !context.settings.showCtrlCharacters;
     // A VT100 ignores DEL on input, before anything else sees it; so the
     // cell 127 that reaches its parser is always the shade "▒" of UTF-8.
     if (ansi) chunk = AnsiWithoutDeletes(chunk, withoutDeletes);

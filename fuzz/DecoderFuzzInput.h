@@ -2,7 +2,7 @@
 // The shared start of the decoder harnesses: the first bytes of an input
 // choose the emulation and every setting, the rest is what the line sends.
 #include "emulation/DecodeChunk.h"
-#include "emulation/Emulations.h"
+#include "emulation/EmulationRegistry.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +24,9 @@ inline bool readDecoderInput(const uint8_t* data, size_t size, DecoderInput& inp
     if (size < kHeaderBytes) return false;
     DecoderContext& c = input.context;
     // One past the last emulation: a name no emulation has.
-    const int emulation = data[0] % (kTerminalCount + 1);
-    c.settings.terminalEmulation = emulation < kTerminalCount ? std::string(TerminalNames[emulation]) : "VT100";
+    const size_t emulation = data[0] % (kEmulationCount + 1);
+    c.settings.terminalEmulation =
+        emulation < kEmulationCount ? std::string(EmulationRegistry()[emulation].title) : "VT100";
     const uint8_t flags = data[1];
     c.settings.showCtrlCharacters = flags & 1;
     c.settings.ignoreCRLF = flags & 2;

@@ -1,6 +1,6 @@
 #include "program/CommandLine.h"
 
-#include "emulation/Emulations.h"
+#include "emulation/EmulationRegistry.h"
 #include "program/ProgramInfo.h"
 
 #include <algorithm>
@@ -13,26 +13,6 @@
 namespace {
 
 constexpr std::string_view kPrefix = "zelterminal: ";
-
-struct ShortForm {
-    std::string_view shortName;
-    int emulation;  // index in TerminalNames
-};
-
-constexpr std::array<ShortForm, 12> kShortForms = {{
-    {"tty-noesc", 0},
-    {"plain", 0},
-    {"tty", 1},
-    {"vt52", 2},
-    {"soroc", 3},
-    {"hazeltine", 4},
-    {"adm3a", 5},
-    {"tvi950", 6},
-    {"zelterminal", kNativeEmulation},
-    {"native", kNativeEmulation},
-    {"ansi", kAnsiEmulation},
-    {"vt100", kAnsiEmulation},
-}};
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -160,10 +140,11 @@ std::string missingValue(std::string_view option) {
 
 std::optional<std::string> EmulationForName(const std::string& name) {
     const std::string wanted = lower(name);
-    for (std::string_view full : TerminalNames)
-        if (lower(full) == wanted) return std::string(full);
-    for (const ShortForm& s : kShortForms)
-        if (s.shortName == wanted) return std::string(TerminalNames[static_cast<size_t>(s.emulation)]);
+    for (const EmulationEntry& emulation : EmulationRegistry())
+        if (lower(emulation.title) == wanted) return std::string(emulation.title);
+    for (const EmulationEntry& emulation : EmulationRegistry())
+        for (std::string_view shortName : emulation.commandLineNames)
+            if (!shortName.empty() && shortName == wanted) return std::string(emulation.title);
     return std::nullopt;
 }
 

@@ -3,7 +3,7 @@
 #include "auxwindows/Printer.h"
 #include "emulation/AnsiKeys.h"
 #include "emulation/Charset.h"
-#include "emulation/Emulations.h"
+#include "emulation/EmulationRegistry.h"
 #include "emulation/TerminalDecoderState.h"
 #include "events/InputEvents.h"
 #include "platform/Log.h"
@@ -73,7 +73,7 @@ namespace {
 // or function key (the key just taken is CurrentEvent): xterm's sequence.
 std::optional<std::string> ansiKeyBytes(int64_t k, t_Charset charset) {
     const TamSerialPortPtr port = SerialConnection.Port();
-    if (!port || port->terminalEmulation() != TerminalNames[kAnsiEmulation] || CurrentEvent.Value != k)
+    if (!port || port->terminalEmulation() != TitleOf(EmulationId::Ansi) || CurrentEvent.Value != k)
         return std::nullopt;
     const t_AnsiKeyPress press{k, CurrentEvent.Index, CurrentEvent.CursorKeyPressed, CurrentEvent.FunctionKeyPressed,
                                CurrentEvent.OptionPressed};
@@ -82,10 +82,10 @@ std::optional<std::string> ansiKeyBytes(int64_t k, t_Charset charset) {
 
 }  // namespace
 
-std::optional<std::string> KeyBytes(int64_t k, t_KeyKind kind, int originalKeysOf, t_Charset charset) {
+std::optional<std::string> KeyBytes(int64_t k, t_KeyKind kind, const OriginalKeyset* originalKeys, t_Charset charset) {
     if (k < 0) return std::nullopt;
-    if (kind != t_KeyKind::Character && originalKeysOf >= 0)
-        if (std::optional<std::string> original = OriginalKeyBytes(originalKeysOf, kind, k)) return original;
+    if (kind != t_KeyKind::Character)
+        if (std::optional<std::string> original = OriginalKeyBytes(originalKeys, kind, k)) return original;
     if (k > zel::utf8::kMaxCodePoint) return std::nullopt;
     return EncodeCharacter(charset, static_cast<char32_t>(k));
 }
@@ -98,7 +98,7 @@ void HandleKey(int64_t k, t_KeyKind kind) {
     if (k < 0) return;
     const t_Charset charset = SerialConnection.SendCharset;
     std::optional<std::string> bytes = ansiKeyBytes(k, charset);
-    if (!bytes) bytes = KeyBytes(k, kind, SerialConnection.OriginalKeysOf, charset);
+    if (!bytes) bytes = KeyBytes(k, kind, SerialConnection.OriginalKeys, charset);
     if (!bytes) {
         // The port's character set has no such character: nothing goes out.
         zel::logLine("HandleKey: Character " + std::to_string(k) + " not in the character set, not sent.");

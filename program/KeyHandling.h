@@ -19,9 +19,9 @@ std::string KeyPrinterCopy(int64_t k, bool lastWasCR, bool ignoreCRLF);
 bool KeyIsEchoed(int64_t k);
 
 // The bytes key value k sends: what the real terminal's key sent when
-// originalKeysOf names an emulation (and it had that key), else the character
-// k in the port's set; nothing when the set cannot carry it.
-std::optional<std::string> KeyBytes(int64_t k, t_KeyKind kind, int originalKeysOf, t_Charset charset);
+// originalKeys are given (and it had that key), else the character k in the
+// port's set; nothing when the set cannot carry it.
+std::optional<std::string> KeyBytes(int64_t k, t_KeyKind kind, const OriginalKeyset* originalKeys, t_Charset charset);
 
 // Program thread: not connected, the bell; otherwise send KeyBytes and,
 // with keyboard echo, copy it to the printer and show it in palette colour 9.

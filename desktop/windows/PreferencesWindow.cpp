@@ -3,7 +3,7 @@
 #include "serial/network/NetworkAddress.h"
 
 #include "emulation/Charset.h"
-#include "emulation/Emulations.h"
+#include "emulation/EmulationRegistry.h"
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/lines/ModemLines.h"
@@ -164,8 +164,8 @@ void PreferencesWindow::buildLineGroup(QFormLayout* form) {
 
 // Emulation, text and background colour.
 void PreferencesWindow::buildTerminalGroup(QFormLayout* form) {
-    for (std::string_view name : TerminalNames)
-        emulation_->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    for (const EmulationEntry& emulation : EmulationRegistry())
+        emulation_->addItem(QString::fromUtf8(emulation.title.data(), qsizetype(emulation.title.size())));
     form->addRow(QStringLiteral("Emulation:"), emulation_);
     form->addRow(QStringLiteral("Zeichensatz:"), charset_);
     form->addRow(QStringLiteral("Textfarbe:"), fontColor_);

@@ -3,6 +3,7 @@
 // window's size, and the copies of the port's settings that the keyboard path
 // and the main program read.
 #include "emulation/DecodeChunk.h"
+#include "emulation/OriginalKeys.h"
 #include "serial/device/TamSerialPortDelegate.h"
 
 #include <atomic>
@@ -22,9 +23,9 @@ public:
     std::atomic<int64_t> BackgroundColor{0};
     std::atomic<bool> CursorDuringOutput{true};
     std::atomic<bool> ResetInProgress{false};
-    // How typed keys go out: the emulation whose real keys the cursor and
-    // function keys send (-1: the native values), and the character set.
-    std::atomic<int> OriginalKeysOf{-1};
+    // How typed keys go out: the real terminal's keys the cursor and
+    // function keys send (nullptr: the native values), and the character set.
+    std::atomic<const OriginalKeyset*> OriginalKeys{nullptr};
     std::atomic<t_Charset> SendCharset{t_Charset::Utf8};
 
     bool connected() const { return PortId >= 1; }

@@ -3,7 +3,7 @@
 #include "serial/network/NetworkProblems.h"
 
 #include "auxwindows/Printer.h"
-#include "emulation/Emulations.h"
+#include "emulation/EmulationRegistry.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "runtime/text/NativeCodes.h"
@@ -94,7 +94,9 @@ std::vector<int64_t> ZelTerminalController::availableBaudRates() const {
 }
 
 std::vector<std::string> ZelTerminalController::availableTerminals() const {
-    return {TerminalNames.begin(), TerminalNames.end()};
+    std::vector<std::string> titles;
+    for (const EmulationEntry& entry : EmulationRegistry()) titles.emplace_back(entry.title);
+    return titles;
 }
 
 std::vector<std::string> ZelTerminalController::availableFontColors() const {
@@ -172,7 +174,8 @@ void ZelTerminalController::copySettings(const TamTerminalSettings& settings) {
     SerialConnection.EchoKeyboard = settings.shouldEchoKeyboardData;
     SerialConnection.DumpPrinter = settings.dumpPrinter;
     SerialConnection.IgnoreCRLF = settings.ignoreCRLF;
-    SerialConnection.OriginalKeysOf = settings.originalKeys ? emulationIndex(settings.terminalEmulation) : -1;
+    const EmulationEntry* emulation = EntryNamed(settings.terminalEmulation);
+    SerialConnection.OriginalKeys = settings.originalKeys && emulation ? emulation->originalKeys : nullptr;
     SerialConnection.SendCharset = EffectiveCharset(settings.charset, settings.terminalEmulation);
     SerialConnection.FontColor = FontColorIndex();
     SerialConnection.BackgroundColor = BackgroundColorIndex();

@@ -1,7 +1,7 @@
 #include "serial/settings/RememberedSettings.h"
 
 #include "emulation/Charset.h"
-#include "emulation/Emulations.h"
+#include "emulation/EmulationRegistry.h"
 #include "serial/network/NetworkAddress.h"
 #include "serial/settings/SettingChoices.h"
 
@@ -128,7 +128,12 @@ const std::vector<Field>& fields() {
         terminalFlag("zmodemAutoReceive", &TamTerminalSettings::zmodemAutoReceive),
         terminalChoice("fontColor", &TamTerminalSettings::fontColor, AvailableFontColors),
         terminalChoice("backgroundColor", &TamTerminalSettings::backgroundColor, AvailableBackgroundColors),
-        terminalChoice("emulation", &TamTerminalSettings::terminalEmulation, TerminalNames),
+        {"emulation", [](const t_PortSettings& s) { return s.terminal.terminalEmulation; },
+         [](t_PortSettings& s, const std::string& v) {
+             if (!EntryNamed(v)) return false;
+             s.terminal.terminalEmulation = v;
+             return true;
+         }},
         terminalNumber("sendCharacterDelayMs", &TamTerminalSettings::sendCharacterDelayMs, kLongestSendDelayMs),
         terminalNumber("sendLineDelayMs", &TamTerminalSettings::sendLineDelayMs, kLongestSendDelayMs),
         {"sendLineEnds",

@@ -25,7 +25,7 @@ constexpr int kFont = 12, kBack = 0;  // the port's colours in these tests
 
 // A run of the ANSI emulation whose set-up codes (the wrap mode) are already out.
 struct AnsiRun : DecodeRun {
-    AnsiRun() : DecodeRun(kAnsiEmulation) {
+    AnsiRun() : DecodeRun(EmulationId::Ansi) {
         context.fontColor = kFont;
         context.backgroundColor = kBack;
         feed("");
@@ -47,7 +47,7 @@ void expectTable(const std::vector<Case>& cases) {
 }
 
 TEST(AnsiTables, StartsWithTheVt100sWrapAndLeavesItToTheNextEmulation) {
-    DecodeRun run(kAnsiEmulation);
+    DecodeRun run(EmulationId::Ansi);
     run.feed("a");
     EXPECT_EQ(native(run.data), native(command(kEscWrapMode, kWrapDeferred) + "a"));
     run.feed(CSI + "2;5r");

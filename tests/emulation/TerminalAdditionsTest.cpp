@@ -12,10 +12,6 @@ namespace {
 
 using namespace conn;
 
-constexpr int kHazeltine = 4;
-constexpr int kVT52 = 2;
-constexpr int kTeleVideo = 6;
-
 std::string code(int native) { return bytes({native}); }
 std::string moveTo(int row, int column) {
     return code(kCtrlHome) + repeat(row - 1, kCtrlDown) + repeat(column - 1, kCtrlRight);
@@ -57,7 +53,7 @@ TEST(HazeltineLeadIn, EachCommand) {
         {"~ after ESC is a dropped command, DC2 alone is dropped", ESC + kLeadIn + bytes({kDC2}), ""},
     };
     for (const Case& c : cases) {
-        DecodeRun run(kHazeltine);
+        DecodeRun run(EmulationId::Hazeltine);
         run.context.settings.ignoreCRLF = true;
         run.feed(c.input + "x");
         EXPECT_EQ(native(run.data), native(c.expected + "x")) << c.name;
@@ -68,11 +64,11 @@ TEST(HazeltineLeadIn, EachCommand) {
 TEST(HazeltineLeadIn, SplitAtEveryByte) {
     const std::string input = "a~" + bytes({kDC1, 5 + 96, 10 + 96}) + "~" + bytes({kFS}) + "~b~~" + bytes({kDC2}) +
                               "~" + bytes({kDC3}) + "c~";
-    DecodeRun whole(kHazeltine);
+    DecodeRun whole(EmulationId::Hazeltine);
     whole.feed(input);
     for (size_t at = 0; at <= input.size(); ++at) {
         for (size_t second = at; second <= input.size(); ++second) {
-            DecodeRun split(kHazeltine);
+            DecodeRun split(EmulationId::Hazeltine);
             split.feed(input.substr(0, at)).feed(input.substr(at, second - at)).feed(input.substr(second));
             ASSERT_EQ(native(split.data), native(whole.data)) << "split at " << at << " and " << second;
             ASSERT_EQ(split.state.LeadInStage, whole.state.LeadInStage);
@@ -84,15 +80,16 @@ TEST(HazeltineLeadIn, SplitAtEveryByte) {
 }
 
 TEST(HazeltineLeadIn, ShownControlCharactersAreNoCommands) {
-    DecodeRun run(kHazeltine);
+    DecodeRun run(EmulationId::Hazeltine);
     run.context.settings.showCtrlCharacters = true;
     run.feed(kLeadIn + bytes({kDC2}));
     EXPECT_EQ(native(run.data), native("~" + bytes({kCtrlInverse, 'R', kCtrlNormal})));
 }
 
 TEST(HazeltineLeadIn, OtherEmulationsPrintTheTilde) {
-    for (int emulation = 0; emulation < kAnsiEmulation; ++emulation) {  // the table emulations
-        if (emulation == kHazeltine) continue;
+    for (const EmulationEntry& entry : EmulationRegistry()) {
+        const EmulationId emulation = entry.id;
+        if (emulation == EmulationId::Ansi || emulation == EmulationId::Hazeltine) continue;  // the table emulations
         DecodeRun run(emulation);
         run.feed(kLeadIn + bytes({kCAN}) + "~");
         EXPECT_EQ(native(run.data), native("~~")) << "emulation " << emulation;
@@ -100,7 +97,7 @@ TEST(HazeltineLeadIn, OtherEmulationsPrintTheTilde) {
 }
 
 TEST(TeleVideoReverseIndex, EscJIsUp) {
-    DecodeRun run(kTeleVideo);
+    DecodeRun run(EmulationId::TeleVideo950);
     run.feed(ESC + "j" + ESC + "jx");
     EXPECT_EQ(native(run.data), native(code(kCtrlUp) + code(kCtrlUp) + "x"));
 }
@@ -111,34 +108,41 @@ TEST(CarriageReturnSetting, ColumnOneOrNewLine) {
         bool columnOne;
         bool ignoreCRLF;
         bool makeLFCR;
-        int emulation;
+        EmulationId emulation;
         std::vector<std::string> chunks;
         std::string expected;
     };
+    using enum EmulationId;
     const std::vector<Case> cases = {
-        {"CR LF, ignoreCRLF: one new line", false, true, false, 1, {CR + LF}, code(kCtrlReturn)},
-        {"CR LF without ignoreCRLF", false, false, false, 1, {CR + LF}, code(kCtrlReturn) + code(kCtrlDown)},
+        {"CR LF, ignoreCRLF: one new line", false, true, false, Tty, {CR + LF}, code(kCtrlReturn)},
+        {"CR LF without ignoreCRLF", false, false, false, Tty, {CR + LF}, code(kCtrlReturn) + code(kCtrlDown)},
         {"column 1: CR LF is column 1 and down",
          true,
          true,
          false,
-         1,
+         Tty,
          {CR + LF},
          code(kCtrlColumnOne) + code(kCtrlDown)},
-        {"column 1 without ignoreCRLF", true, false, false, 1, {CR + LF}, code(kCtrlColumnOne) + code(kCtrlDown)},
-        {"column 1: CR and LF across chunks", true, true, false, 1, {CR, LF}, code(kCtrlColumnOne) + code(kCtrlDown)},
-        {"column 1: a lone CR", true, true, false, 0, {"ab" + CR + "c"}, "ab" + code(kCtrlColumnOne) + "c"},
+        {"column 1 without ignoreCRLF", true, false, false, Tty, {CR + LF}, code(kCtrlColumnOne) + code(kCtrlDown)},
+        {"column 1: CR and LF across chunks", true, true, false, Tty, {CR, LF}, code(kCtrlColumnOne) + code(kCtrlDown)},
+        {"column 1: a lone CR",
+         true,
+         true,
+         false,
+         TtyWithoutEscape,
+         {"ab" + CR + "c"},
+         "ab" + code(kCtrlColumnOne) + "c"},
         {"column 1 with makeLFCR: every LF is a new line",
          true,
          true,
          true,
-         1,
+         Tty,
          {CR + LF + LF},
          code(kCtrlColumnOne) + code(kCtrlReturn) + code(kCtrlReturn)},
-        {"makeLFCR alone: LF LF is one new line", false, true, true, 1, {LF + LF}, code(kCtrlReturn)},
-        {"VT52 curses: CR ESC B", true, true, false, kVT52, {CR + ESC + "B"}, code(kCtrlColumnOne) + code(kCtrlDown)},
-        {"native emulation", true, true, false, kNativeEmulation, {CR + LF}, code(kCtrlColumnOne) + code(kCtrlDown)},
-        {"Hazeltine", true, true, false, kHazeltine, {CR + LF}, code(kCtrlColumnOne) + code(kCtrlDown)},
+        {"makeLFCR alone: LF LF is one new line", false, true, true, Tty, {LF + LF}, code(kCtrlReturn)},
+        {"VT52 curses: CR ESC B", true, true, false, VT52, {CR + ESC + "B"}, code(kCtrlColumnOne) + code(kCtrlDown)},
+        {"native emulation", true, true, false, ZelTerminal, {CR + LF}, code(kCtrlColumnOne) + code(kCtrlDown)},
+        {"Hazeltine", true, true, false, Hazeltine, {CR + LF}, code(kCtrlColumnOne) + code(kCtrlDown)},
     };
     for (const Case& c : cases) {
         DecodeRun run(c.emulation);
@@ -151,7 +155,9 @@ TEST(CarriageReturnSetting, ColumnOneOrNewLine) {
 }
 
 TEST(CarriageReturnSetting, EveryEmulationGoesToColumnOne) {
-    for (int emulation = 0; emulation < kAnsiEmulation; ++emulation) {  // ANSI/VT100 always does, by its own rules
+    for (const EmulationEntry& entry : EmulationRegistry()) {
+        const EmulationId emulation = entry.id;
+        if (emulation == EmulationId::Ansi) continue;  // ANSI/VT100 always does, by its own rules
         DecodeRun run(emulation);
         run.context.settings.crMovesToColumnOne = true;
         run.feed("a" + CR);
@@ -161,7 +167,7 @@ TEST(CarriageReturnSetting, EveryEmulationGoesToColumnOne) {
 }
 
 TEST(CarriageReturnSetting, PrinterCopyAndShownCharactersUnchanged) {
-    DecodeRun run(kVT52);
+    DecodeRun run(EmulationId::VT52);
     run.context.settings.crMovesToColumnOne = true;
     run.context.settings.ignoreCRLF = true;
     run.context.settings.dumpPrinter = true;
@@ -176,14 +182,15 @@ TEST(CarriageReturnSetting, PrinterCopyAndShownCharactersUnchanged) {
 }
 
 TEST(TwentyFourLines, AddressingAndSizeAnswerFollowTheRows) {
-    for (int emulation : {1, kVT52, kTeleVideo, kNativeEmulation}) {
+    for (EmulationId emulation :
+         {EmulationId::Tty, EmulationId::VT52, EmulationId::TeleVideo950, EmulationId::ZelTerminal}) {
         DecodeRun run(emulation);
         run.context.settings.twentyFourLines = true;
         run.context.textRows = 24;
         run.feed(ESC + "z");
         EXPECT_THAT(run.link.replies, testing::ElementsAre("\t80x24\t")) << "emulation " << emulation;
     }
-    DecodeRun run(kVT52);
+    DecodeRun run(EmulationId::VT52);
     run.context.settings.twentyFourLines = true;
     run.context.textRows = 24;
     run.feed(ESC + "Y" + bytes({31 + 25, 31 + 1}));

@@ -2,7 +2,7 @@
 // real serial stack on a pseudo-terminal, the main program drawing what it sends.
 #include "ProgramFixture.h"
 
-#include "emulation/Emulations.h"
+#include "emulation/EmulationRegistry.h"
 #include "emulation/NativeProtocol.h"
 #include "platform/ProgramWake.h"
 #include "program/MainProgram.h"
@@ -124,13 +124,16 @@ TEST(DemoSessionTest, CoordinatesDecodeToWhatWasEncoded) {
 }
 
 TEST(DemoSessionTest, EmulationNamesAndShortForms) {
-    const std::pair<const char*, int> cases[] = {
-        {"tty0", 0},   {"TTY", 1}, {"vt52", 2},        {"dec vt52", 2}, {"soroc", 3}, {"hazeltine", 4}, {"ADM3A", 5},
-        {"tvi950", 6}, {"7", 7},   {"zelterminal", 7}, {"ansi", 8},     {"8", 8},     {"vt220", -1},    {"", -1}};
-    for (const auto& [name, index] : cases) EXPECT_EQ(DemoEmulationNamed(name), index) << name;
-    for (int i = 0; i < kTerminalCount; ++i) EXPECT_FALSE(DemoTestScreen(i).empty()) << i;
-    EXPECT_TRUE(DemoTestScreen(kTerminalCount).empty());
-    EXPECT_TRUE(DemoTestScreen(-1).empty());
+    // The place in the list; -1: unknown.
+    const std::pair<const char*, int> cases[] = {{"tty0", 0},   {"TTY", 1},         {"vt52", 2},  {"dec vt52", 2},
+                                                 {"soroc", 3},  {"hazeltine", 4},   {"ADM3A", 5}, {"tvi950", 6},
+                                                 {"7", 7},      {"zelterminal", 7}, {"ansi", 8},  {"8", 8},
+                                                 {"vt220", -1}, {"", -1},           {"9", -1}};
+    for (const auto& [name, index] : cases)
+        EXPECT_EQ(DemoEmulationNamed(name), index < 0 ? nullptr : &EmulationRegistry()[static_cast<size_t>(index)])
+            << name;
+    for (const EmulationEntry& emulation : EmulationRegistry())
+        EXPECT_FALSE(DemoTestScreen(emulation).empty()) << emulation.title;
 }
 
 std::string readFile(const std::string& path) {
@@ -272,7 +275,7 @@ TEST_F(DemoPortTest, TheDemoIsListedAndFoundByItsPath) {
 class DemoScreenTest : public DemoPortTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DemoScreenTest, TheLiveTestScreenEqualsItsReplay) {
-    const std::string emulation(TerminalNames[static_cast<size_t>(GetParam())]);
+    const std::string emulation(EmulationRegistry()[static_cast<size_t>(GetParam())].title);
     startProgramLoop();
     const std::string file = capture();
     TamSerialPortPtr port = openDemo(emulation);
@@ -298,6 +301,6 @@ TEST_P(DemoScreenTest, TheLiveTestScreenEqualsItsReplay) {
     EXPECT_EQ(std::memcmp(livePicture->bytes(), replayed->bytes(), livePicture->pixelCount() * 4), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachEmulation, DemoScreenTest, ::testing::Range(0, kTerminalCount));
+INSTANTIATE_TEST_SUITE_P(EachEmulation, DemoScreenTest, ::testing::Range(0, static_cast<int>(kEmulationCount)));
 
 }  // namespace
