@@ -4,6 +4,7 @@
 #include "emulation/AnsiKeys.h"
 #include "emulation/Charset.h"
 #include "emulation/EmulationRegistry.h"
+#include "emulation/KeyBytes.h"
 #include "emulation/TerminalDecoderState.h"
 #include "events/InputEvents.h"
 #include "platform/Log.h"
@@ -81,14 +82,6 @@ std::optional<std::string> ansiKeyBytes(int64_t k, t_Charset charset) {
 }
 
 }  // namespace
-
-std::optional<std::string> KeyBytes(int64_t k, t_KeyKind kind, const OriginalKeyset* originalKeys, t_Charset charset) {
-    if (k < 0) return std::nullopt;
-    if (kind != t_KeyKind::Character)
-        if (std::optional<std::string> original = OriginalKeyBytes(originalKeys, kind, k)) return original;
-    if (k > zel::utf8::kMaxCodePoint) return std::nullopt;
-    return EncodeCharacter(charset, static_cast<char32_t>(k));
-}
 
 void HandleKey(int64_t k, t_KeyKind kind) {
     if (!SerialConnection.connected()) {

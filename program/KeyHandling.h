@@ -1,11 +1,9 @@
 #pragma once
 // What the terminal does with a typed key: send it, copy it to the printer
 // and echo it locally in orange.
-#include "emulation/Charset.h"
 #include "emulation/OriginalKeys.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 // The printer copy of a typed key: control characters in braces ("{Esc}",
@@ -18,13 +16,9 @@ std::string KeyPrinterCopy(int64_t k, bool lastWasCR, bool ignoreCRLF);
 // the control characters only backspace, line feed, form feed and return.
 bool KeyIsEchoed(int64_t k);
 
-// The bytes key value k sends: what the real terminal's key sent when
-// originalKeys are given (and it had that key), else the character k in the
-// port's set; nothing when the set cannot carry it.
-std::optional<std::string> KeyBytes(int64_t k, t_KeyKind kind, const OriginalKeyset* originalKeys, t_Charset charset);
-
-// Program thread: not connected, the bell; otherwise send KeyBytes and,
-// with keyboard echo, copy it to the printer and show it in palette colour 9.
+// Program thread: not connected, the bell; otherwise send the ANSI/VT100
+// emulation's key sequence or KeyBytes and, with keyboard echo, copy it to
+// the printer and show it in palette colour 9.
 // A key that the full send queue refuses, or that the character set cannot
 // carry, rings the bell and is not echoed. A negative k is no character and
 // does nothing.
