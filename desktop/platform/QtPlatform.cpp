@@ -410,7 +410,7 @@ std::string QtPlatform::bundlePath() {
 std::string QtPlatform::resourceFolder() {
     if (const char* env = std::getenv("ZELTERMINAL_RESOURCES"); env && *env) return env;
     const QString dir = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {dir + "/../resources", dir + "/resources", dir + "/../share/zelterminal"}) {
+    for (const QString& candidate : {dir + "/resources", dir + "/../share/zelterminal"}) {
         if (QDir(candidate).exists()) return QDir(candidate).canonicalPath().toStdString();
     }
     return (dir + "/../share/zelterminal").toStdString();
