@@ -1,5 +1,6 @@
 #include "emulation/AnsiEmulation.h"
 
+#include "emulation/AnsiSequences.h"
 #include "emulation/AsciiCodes.h"
 #include "platform/Utf8.h"
 #include "runtime/text/NativeCodes.h"
@@ -17,49 +18,6 @@ constexpr std::string_view kDeviceAttributes = "\x1b[?1;2c";
 constexpr std::string_view kStatusOk = "\x1b[0n";
 constexpr std::string_view kTerminalParameters = "\x1b[2;1;1;112;112;1;0x";  // 9600 baud, 8 bits, no parity
 constexpr std::string_view kTitlePrefix = "ZelTerminal \xE2\x80\xA2 ";       // "ZelTerminal • "
-
-// Parameters the sequences name.
-enum : int64_t {
-    kStatusReport = 5,
-    kCursorReport = 6,
-    kReportSize = 18,
-    kTitleIcon = 0,
-    kTitleOnly = 2,
-};
-
-// Modes of SM/RM and, with "?", DECSET/DECRST.
-enum : int64_t {
-    kModeInsert = 4,
-    kModeNewLine = 20,
-    kModeCursorKeys = 1,
-    kModeOrigin = 6,
-    kModeAutoWrap = 7,
-    kModeCursorVisible = 25,
-    kModeAlternate = 47,
-    kModeAlternate1047 = 1047,
-    kModeSaveCursor = 1048,
-    kModeAlternateSaved = 1049,
-    kModeBracketedPaste = 2004,
-};
-
-// SGR numbers.
-enum : int64_t {
-    kSgrReset = 0,
-    kSgrBold = 1,
-    kSgrReverse = 7,
-    kSgrNormalIntensity = 22,
-    kSgrNotReverse = 27,
-    kSgrForeground = 30,
-    kSgrExtendedForeground = 38,
-    kSgrDefaultForeground = 39,
-    kSgrBackground = 40,
-    kSgrExtendedBackground = 48,
-    kSgrDefaultBackground = 49,
-    kSgrBrightForeground = 90,
-    kSgrBrightBackground = 100,
-    kSgrIndexed = 5,
-    kSgrDirect = 2,
-};
 
 constexpr int kBrightOffset = 8;
 constexpr int64_t kMaxArgument = 255;  // native arguments are one byte
