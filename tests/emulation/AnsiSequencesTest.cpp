@@ -28,7 +28,7 @@ const std::string kBusy = "\x1b(0\x1b)0\x0e\x1b[1;7;31;42m\x1b[4;20h\x1b[?1;6;20
                           "7";
 
 struct Probe : DecodeRun {
-    explicit Probe(bool busy) : DecodeRun(kAnsiEmulation) {
+    explicit Probe(bool busy) : DecodeRun(EmulationId::Ansi) {
         context.link = &titleLink;
         feed(busy ? kBusy : "");
         data.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // The emulations in menu order, as the tool walks them. The ANSI/VT100 one
 // decodes with a parser of its own and has no table (nullptr).
+#include "emulation/EmulationRegistry.h"
 #include "emulation/Emulations.h"
 
 #include <string_view>
@@ -15,8 +16,8 @@ struct ListedEmulation {
 
 inline std::vector<ListedEmulation> listedEmulations() {
     std::vector<ListedEmulation> list;
-    for (int i = 0; i < kTerminalCount; ++i)
-        list.push_back({TerminalNames[i], i == kAnsiEmulation ? nullptr : &emulationAt(i)});
+    for (const EmulationEntry& e : EmulationRegistry())
+        list.push_back({e.title, e.id == EmulationId::Ansi ? nullptr : &emulationAt(e.id)});
     return list;
 }
 
