@@ -42,7 +42,7 @@ void expectTable(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         AnsiRun run;
         run.feed(c.sequence);
-        EXPECT_EQ(native(run.data), native(c.expected)) << "sequence " << spellNative(c.sequence);
+        EXPECT_EQ(native(run.data), native(c.expected)) << "sequence " << SpellNativeCodes(c.sequence);
     }
 }
 
@@ -230,8 +230,8 @@ TEST(AnsiTables, Answers) {
     for (const Answer& a : answers) {
         AnsiRun run;
         run.feed(a.sequence);
-        EXPECT_EQ(run.link.replies, a.replies) << spellNative(a.sequence);
-        EXPECT_EQ(native(run.data), native(a.expected)) << spellNative(a.sequence);
+        EXPECT_EQ(run.link.replies, a.replies) << SpellNativeCodes(a.sequence);
+        EXPECT_EQ(native(run.data), native(a.expected)) << SpellNativeCodes(a.sequence);
     }
     AnsiRun offline;
     offline.context.connected = false;
@@ -277,8 +277,8 @@ TEST(AnsiTables, TitlesAndOtherStrings) {
         TitleLink link;
         run.context.link = &link;
         run.feed(c.sequence);
-        EXPECT_EQ(link.titles, c.titles) << spellNative(c.sequence);
-        EXPECT_TRUE(run.data.ends_with("x")) << spellNative(c.sequence);
+        EXPECT_EQ(link.titles, c.titles) << SpellNativeCodes(c.sequence);
+        EXPECT_TRUE(run.data.ends_with("x")) << SpellNativeCodes(c.sequence);
     }
 }
 
