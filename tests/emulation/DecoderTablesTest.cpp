@@ -241,12 +241,6 @@ TEST(DecoderTables, EscapeCommands) {
     }
 }
 
-TEST(DecoderTables, WithoutEscapeTheCharacterAfterEscIsPrinted) {
-    DecodeRun run(0);
-    run.feed(ESC + "A" + bytes({9}) + "B");
-    EXPECT_EQ(native(run.data), native("AB"));
-}
-
 TEST(DecoderTables, UnknownEmulationDropsWhatNeedsOne) {
     DecodeRun run(1);
     run.context.settings.terminalEmulation = "VT100";

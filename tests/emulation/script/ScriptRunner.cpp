@@ -61,7 +61,7 @@ std::string joined(const std::vector<std::string>& calls) {
 
 class Runner {
 public:
-    Runner(const std::function<void()>& freshRuntime) : freshRuntime_(freshRuntime) {
+    explicit Runner(const std::function<void()>& freshRuntime) : freshRuntime_(freshRuntime) {
         context_.settings.terminalEmulation.clear();  // none until the script chooses
         context_.connected = true;
         context_.link = &link_;
@@ -79,7 +79,7 @@ public:
         if (!in) return {{0, "cannot read " + path}};
         std::string text;
         for (line_ = 1; std::getline(in, text); ++line_) {
-            if (!text.empty() && text.back() == '\r') text.pop_back();
+            while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t')) text.pop_back();
             const size_t start = text.find_first_not_of(" \t");
             if (start == std::string::npos || text[start] == '#') continue;
             const size_t end = text.find_first_of(" \t", start);
@@ -108,17 +108,18 @@ private:
         }
         using Action = void (Runner::*)(const std::vector<Word>&);
         static const std::map<std::string, Action> kActions = {
-            {"push", &Runner::push},       {"screen", &Runner::screen}, {"cursor", &Runner::cursor},
-            {"cell", &Runner::cell},       {"reply", &Runner::reply},   {"link", &Runner::link},
-            {"printer", &Runner::printer}, {"set", &Runner::set},       {"reset", &Runner::reset},
+            {"push", &Runner::push},     {"setup", &Runner::setup},     {"screen", &Runner::screen},
+            {"cursor", &Runner::cursor}, {"cell", &Runner::cell},       {"reply", &Runner::reply},
+            {"link", &Runner::link},     {"printer", &Runner::printer}, {"set", &Runner::set},
+            {"reset", &Runner::reset},
         };
         const auto action = kActions.find(command);
         if (action == kActions.end()) {
             fail("unknown command \"" + command + "\"");
             return false;
         }
-        if (action->first == "push" && context_.settings.terminalEmulation.empty()) {
-            fail("push before any emulation");
+        if ((action->first == "push" || action->first == "setup") && context_.settings.terminalEmulation.empty()) {
+            fail(action->first + " before any emulation");
             return false;
         }
         (this->*action->second)(*words);
@@ -157,12 +158,15 @@ private:
         t_Print(kWindow, std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
     }
 
-    void push(const std::vector<Word>& words) {
-        if (words.size() != 1 || !words[0].quoted) return fail("push takes one quoted string");
+    void push(const std::vector<Word>& words) { receive("push", words, true); }
+    void setup(const std::vector<Word>& words) { receive("setup", words, false); }
+
+    void receive(const char* command, const std::vector<Word>& words, bool listed) {
+        if (words.size() != 1 || !words[0].quoted) return fail(std::string(command) + " takes one quoted string");
         std::string data;
         decode(words[0].text, data);
         print(data);
-        codes_ += data;
+        if (listed) codes_ += data;
     }
 
     void freshScreen() {
@@ -224,15 +228,18 @@ private:
             s.charset = words[1].text == "default" ? std::nullopt
                         : words[1].text == "utf8"  ? std::optional(t_Charset::Utf8)
                                                    : std::optional(t_Charset::Latin1);
-        } else if (key == "colours" && words.size() == 3 && Number(words[1].text) && Number(words[2].text) &&
-                   *Number(words[1].text) >= 0 && *Number(words[1].text) <= 15 && *Number(words[2].text) >= 0 &&
-                   *Number(words[2].text) <= 15) {
-            context_.fontColor = *Number(words[1].text);
-            context_.backgroundColor = *Number(words[2].text);
+        } else if (key == "colours" && words.size() == 3 && paletteIndex(words[1]) && paletteIndex(words[2])) {
+            context_.fontColor = *paletteIndex(words[1]);
+            context_.backgroundColor = *paletteIndex(words[2]);
             applyColours();
         } else {
             fail("unknown setting: set" + (rest(words).empty() ? "" : " " + rest(words)));
         }
+    }
+
+    static std::optional<int> paletteIndex(const Word& word) {
+        const std::optional<int> n = Number(word.text);
+        return n && *n >= 0 && *n <= 15 ? n : std::nullopt;
     }
 
     static std::string rest(const std::vector<Word>& words) {

@@ -16,6 +16,8 @@
 //                       mode, or the modes of the one left) is printed but
 //                       not listed by "codes".
 //   push "BYTES"        one received chunk: decoded and printed.
+//   setup "BYTES"       the same, for a screen to work on: its codes are
+//                       not listed by "codes".
 //   codes WORDS...      the native codes the pushes since the last "codes"
 //                       made, by name: Home Down×2 Esc GotoLine(3) 'text'
 //                       (emulation/NativeCodeNames.h); "(nothing)" or no
