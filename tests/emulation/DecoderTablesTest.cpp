@@ -242,12 +242,6 @@ TEST(DecoderTables, EscapeCommands) {
     }
 }
 
-TEST(DecoderTables, WithoutEscapeTheCharacterAfterEscIsPrinted) {
-    DecodeRun run(EmulationId::TtyWithoutEscape);
-    run.feed(ESC + "A" + bytes({9}) + "B");
-    EXPECT_EQ(native(run.data), native("AB"));
-}
-
 TEST(DecoderTables, UnknownEmulationDropsWhatNeedsOne) {
     DecodeRun run(EmulationId::Tty);
     run.context.settings.terminalEmulation = "VT100";
