@@ -109,11 +109,17 @@ TEST(Rfc2217Client, AnswersOnlyChangesSoThatNoNegotiationLoops) {
     };
     // As ser2net answers the offers, then a few surprises.
     const Step steps[] = {
-        {kTelnetDO, kOptionBinary, {}},                       // our WILL acknowledged
-        {kTelnetWILL, kOptionBinary, {}},                     // our DO acknowledged
-        {kTelnetWILL, kOptionBinary, {}},                     // said again: no reply
-        {kTelnetWILL, 1, {255, kTelnetDONT, 1}},              // ECHO: not wanted
-        {kTelnetDO, 24, {255, kTelnetWONT, 24}},              // terminal type: not offered
+        {kTelnetDO, kOptionBinary, {}},                         // our WILL acknowledged
+        {kTelnetWILL, kOptionBinary, {}},                       // our DO acknowledged
+        {kTelnetWILL, kOptionBinary, {}},                       // said again: no reply
+        {kTelnetWILL, 1, {255, kTelnetDONT, 1}},                // ECHO: not wanted
+        {kTelnetWILL, 1, {}},                                   // asked again: the refusal stands
+        {kTelnetDO, 24, {255, kTelnetWONT, 24}},                // terminal type: not offered
+        {kTelnetDO, 24, {}},                                    // asked again: the refusal stands
+        {kTelnetDONT, 24, {}},                                  // off already
+        {kTelnetDO, 24, {}},                                    // nor after that
+        {kTelnetWILL, kOptionComPort, {255, kTelnetDONT, 44}},  // the server's side is not wanted
+        {kTelnetWILL, kOptionComPort, {}},
         {kTelnetDO, kOptionComPort, {}, true},                // the option taken up
         {kTelnetDO, kOptionComPort, {}},                      // again: nothing new
         {kTelnetWONT, kOptionBinary, {255, kTelnetDONT, 0}},  // they stop: acknowledged once
