@@ -82,24 +82,18 @@ void eraseCells(uint8_t n, t_Window& w, int64_t count) {
 void shiftLines(uint8_t n, t_Window& w, int64_t count, bool insert) {
     const int64_t top = regionTop(w), bottom = regionBottom(w), line = w.TextVpos;
     if (line < top || line > bottom) return;
-    const int64_t k = std::min(atLeastOne(count), bottom - line + 1);
-    for (int64_t i = 0; i < k; ++i) {
-        if (insert)
-            scrollLinesDown(n, w, line, bottom);
-        else
-            scrollLinesUp(n, w, line, bottom);
-    }
+    if (insert)
+        scrollLinesDown(n, w, line, bottom, atLeastOne(count));
+    else
+        scrollLinesUp(n, w, line, bottom, atLeastOne(count));
 }
 
 void scrollRegion(uint8_t n, t_Window& w, int64_t count, bool up) {
     const int64_t top = regionTop(w), bottom = regionBottom(w);
-    const int64_t k = std::min(atLeastOne(count), bottom - top + 1);
-    for (int64_t i = 0; i < k; ++i) {
-        if (up)
-            scrollLinesUp(n, w, top, bottom);
-        else
-            scrollLinesDown(n, w, top, bottom);
-    }
+    if (up)
+        scrollLinesUp(n, w, top, bottom, atLeastOne(count));
+    else
+        scrollLinesDown(n, w, top, bottom, atLeastOne(count));
 }
 
 // A line or column counted from the text window's first, held inside it.

@@ -1,11 +1,13 @@
 // Pictures that lag behind their text must look exactly like pictures drawn
 // at once wherever anyone can look: random mixes of text, graphics, memory
 // and picture operations run both ways leave byte-identical memory.
+#include "runtime/text/NativeCodes.h"
 #include "runtime/windows/WindowChanges.h"
 #include "support/LazyPixelsScenario.h"
 #include "support/RuntimeFixture.h"
 
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,38 @@ TEST_F(LazyPixelsTest, AFloodOfLinesIsOneChangePerScrollNotPerGlyph) {
     t_Print(0, lines);
     EXPECT_GT(t_WindowChangeCount(0) - plainBefore, 3000u);
     EXPECT_TRUE(std::vector<uint8_t>(Memory + HighMemory + 1, Memory + kTopOfMemory + 1) == lagged);
+}
+
+// Scrolling down lags as scrolling up does: reverse line feeds at the top
+// line, a region scrolled down and lines inserted count one change of the
+// window per line, and a look shows what drawing at once shows.
+TEST_F(LazyPixelsTest, ScrollingDownIsOneChangePerLineLikeScrollingUp) {
+    std::string lines;
+    for (int k = 0; k < 25; ++k) lines += "line " + std::to_string(k) + " before\r\n";
+    std::vector<uint8_t> down(200, kCtrlUp);
+    down.insert(down.begin(), kCtrlHome);
+    const uint8_t regionAndInsert[] = {kCtrlEscape, kEscScrollRegionDown, 30, kCtrlEscape, kEscInsertLines, 5};
+    down.insert(down.end(), std::begin(regionAndInsert), std::end(regionAndInsert));
+    down.insert(down.end(), lines.begin(), lines.end());
+    std::vector<uint8_t> pictures[2];
+    for (bool lag : {true, false}) {
+        start();
+        openStartupWindows();
+        {
+            RuntimeGuard guard;
+            WindowTable[0].LazyPixels = lag;
+        }
+        t_Print(0, lines);
+        look();
+        const uint64_t before = t_WindowChangeCount(0);
+        t_Print(0, std::span<const uint8_t>(down));
+        if (lag) {
+            EXPECT_LE(t_WindowChangeCount(0) - before, 200u + 25u + 5u + 2u * 25u + 1u);
+        }
+        look();
+        pictures[lag].assign(Memory + HighMemory + 1, Memory + kTopOfMemory + 1);
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
 }
 
 }  // namespace

@@ -245,6 +245,54 @@ TEST_F(ScreenOperationsTest, KeptCursorAndScreenComeBack) {
     EXPECT_EQ(charAt(1, 1), ' ');
 }
 
+// A scroll or line operation by n lines leaves exactly what n of one line
+// drawn at once leave: cells and picture, whole-width or narrow, lagging or not.
+TEST_F(ScreenOperationsTest, ManyLinesAtOnceAsOneByOne) {
+    struct Shape {
+        const char* name;
+        int depth;
+        int width, height;  // of the picture
+        int64_t firstColumn, lastColumn;
+    };
+    const Shape shapes[] = {
+        {"24 bits", 24, 1280, 800, 1, 80},
+        {"32 bits", 32, 1280, 800, 1, 80},
+        {"16 bits", 16, 1280, 800, 1, 80},
+        {"4 bits", 4, 1280, 800, 1, 80},
+        {"1 bit", 1, 1280, 800, 1, 80},
+        {"a margin right and below", 24, 1288, 810, 1, 80},
+        {"narrow text window", 24, 1280, 800, 3, 60},
+    };
+    const uint8_t commands[] = {kEscScrollRegionDown, kEscScrollRegionUp, kEscInsertLines, kEscDeleteLines};
+    const auto picture = [this](const Shape& shape, bool lag, uint8_t which, uint8_t lines, bool oneByOne) {
+        openWindow(shape.depth, shape.width, shape.height);
+        w0().LazyPixels = lag;
+        // A picture unlike its cells where no glyph reaches: margins, alpha bytes.
+        for (int64_t i = w0().MemoryStart; i <= w0().MemoryEnd; ++i) Memory[i] = static_cast<uint8_t>(i * 7 + i / 4099);
+        for (int l = 1; l <= 25; ++l) {
+            t_Color(0, t_ColorByte{static_cast<uint8_t>(l * 0x17)});
+            setCursor(1, l);
+            t_Print(0, std::string(static_cast<size_t>(l * 3), static_cast<char>('A' + l)));
+        }
+        t_Color(0, t_ColorByte{0x5E});
+        w0().TextFirstColumn = shape.firstColumn;
+        w0().TextLastColumn = shape.lastColumn;
+        print({kCtrlEscape, kEscRegionTop, 4, kCtrlEscape, kEscRegionBottom, 20});
+        setCursor(shape.firstColumn, 7);
+        for (int k = oneByOne ? lines : 1; k > 0; --k) print(command(which, oneByOne ? 1 : lines));
+        look();
+        return std::vector<uint8_t>(Memory + HighMemory + 1, Memory + kTopOfMemory + 1);
+    };
+    for (const Shape& shape : shapes)
+        for (bool lag : {true, false})
+            for (uint8_t which : commands)
+                for (uint8_t lines : {3, 40}) {  // 40: more than the region holds
+                    SCOPED_TRACE(std::string(shape.name) + (lag ? ", lagging, " : ", at once, ") +
+                                 std::to_string(which) + " by " + std::to_string(lines));
+                    EXPECT_TRUE(picture(shape, lag, which, lines, false) == picture(shape, false, which, lines, true));
+                }
+}
+
 std::atomic<int64_t> reportedLine{0}, reportedColumn{0};
 
 // Counted from the text window, or in origin mode from the region's top.
