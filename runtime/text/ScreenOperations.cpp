@@ -244,6 +244,16 @@ void eraseBefore(uint8_t n, t_Window& w, int64_t how) {
     printSymbolRun(n, w, 32, w.TextColor, w.TextFirstColumn, w.TextHpos, w.TextVpos);
 }
 
+// Every cell of the text window the character `code`, coloured as a blank;
+// nothing for a text window edited outside the text screen.
+void fillWindow(uint8_t n, t_Window& w, int64_t code) {
+    if (w.TextFirstColumn < 1 || w.TextFirstColumn > w.TextLastColumn || w.TextLastColumn > w.TextWidth ||
+        w.TextFirstLine < 1 || w.TextFirstLine > w.TextLastLine || w.TextLastLine > w.TextHeight)
+        return;
+    for (int64_t l = w.TextFirstLine; l <= w.TextLastLine; ++l)
+        printSymbolRun(n, w, static_cast<uint8_t>(code), w.TextColor, w.TextFirstColumn, w.TextLastColumn, l);
+}
+
 // Where the cursor is, as the host counts: from the region's top in origin
 // mode (never above line 1, should the cursor stand above the region).
 Deferred::CursorReport cursorReport(uint8_t n, const t_Window& w, int64_t from) {
@@ -313,6 +323,7 @@ void screenCommand(uint8_t n, t_Window& w, int64_t command, int64_t argument, De
         break;
     case kEscReportCursor: later.report = cursorReport(n, w, argument); break;
     case kEscEraseBefore: eraseBefore(n, w, argument); break;
+    case kEscFillWindow: fillWindow(n, w, argument); break;
     default: break;
     }
 }

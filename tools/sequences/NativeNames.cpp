@@ -77,6 +77,7 @@ const Named kEscapes[] = {
     ZEL_NAMED_N(kEscWrapMode, "what printing in the last column does"),
     ZEL_NAMED_N(kEscReportCursor, "report the cursor's place"),
     ZEL_NAMED_N(kEscEraseBefore, "blank up to and with the cursor"),
+    ZEL_NAMED_N(kEscFillWindow, "every cell of the screen one character"),
 };
 
 #undef ZEL_NAMED

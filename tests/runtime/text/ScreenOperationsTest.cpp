@@ -245,6 +245,40 @@ TEST_F(ScreenOperationsTest, KeptCursorAndScreenComeBack) {
     EXPECT_EQ(charAt(1, 1), ' ');
 }
 
+// Every cell of the text window takes the character, coloured as a blank
+// would be; cells outside it and the cursor stay.
+TEST_F(ScreenOperationsTest, FillWindowCoversTheTextWindowOnly) {
+    letters();
+    t_Color(0, t_ColorByte{0x2B});
+    t_Inverse(0);
+    setCursor(5, 4);
+    print(command(kEscEraseCells, 1));  // a blank, for its colour
+    const uint8_t blank = colourAt(5, 4);
+    ASSERT_NE(blank, 0x2B);
+    w0().TextFirstColumn = 3;
+    w0().TextLastColumn = 70;
+    w0().TextFirstLine = 2;
+    w0().TextLastLine = 24;
+    setCursor(5, 4);
+    w0().TextWrapPending = true;
+    print(command(kEscFillWindow, 'E'));
+    EXPECT_EQ(lineText(1, 8), "AAAAAAAA");
+    EXPECT_EQ(lineText(2, 8), "BBEEEEEE");
+    EXPECT_EQ(charAt(70, 24), 'E');
+    EXPECT_EQ(colourAt(70, 24), blank);
+    EXPECT_EQ(charAt(71, 24), ' ');
+    EXPECT_EQ(charAt(3, 25), ' ');
+    EXPECT_EQ(cursor(), std::make_pair(int64_t{5}, int64_t{4}));
+    EXPECT_FALSE(w0().TextWrapPending);
+    look();
+    const std::vector<uint8_t> filled(Memory + w0().MemoryStart, Memory + w0().MemoryEnd + 1);
+    t_Normal(0);  // the colours given are the displayed ones
+    for (int64_t l = 2; l <= 24; ++l)
+        for (int64_t c = 3; c <= 70; ++c) t_PrintSymbol(0, 'E', blank, c, l);
+    look();
+    EXPECT_TRUE(std::vector<uint8_t>(Memory + w0().MemoryStart, Memory + w0().MemoryEnd + 1) == filled);
+}
+
 // A scroll or line operation by n lines leaves exactly what n of one line
 // drawn at once leave: cells and picture, whole-width or narrow, lagging or not.
 TEST_F(ScreenOperationsTest, ManyLinesAtOnceAsOneByOne) {
