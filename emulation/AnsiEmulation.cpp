@@ -87,6 +87,7 @@ public:
                 while (end < size && bytes[end] >= kFirstPrintable) ++end;
                 if (end > i) {
                     data_.append(cells.data() + i, end - i);
+                    state_.LastPrinted = bytes[end - 1];
                     i = end;
                     continue;
                 }
@@ -98,11 +99,11 @@ public:
     // --- The parser's sink ---------------------------------------------
     void print(uint8_t c) {
         if (state_.SpecialGraphics[state_.Shifted ? 1 : 0]) c = DecGraphicsCell(c);
-        if (state_.InsertMode) command(kEscInsertCells, 1);
-        data_ += static_cast<char>(c);
+        put(c, 1);
     }
 
     void execute(uint8_t c) {
+        state_.LastPrinted = -1;
         switch (c) {
         case kBEL: code(kCtrlBell); break;
         case kBS: command(kEscLeftBy, 1); break;
@@ -118,11 +119,16 @@ public:
     }
 
     void escDispatch(uint8_t final) {
+        state_.LastPrinted = -1;
         if (p_.Intermediate == '(' || p_.Intermediate == ')') {
             state_.SpecialGraphics[p_.Intermediate == '(' ? 0 : 1] = final == '0';
             return;
         }
-        if (p_.Intermediate != 0) return;  // ESC # 8, ESC SP F ...: consumed
+        if (p_.Intermediate == '#' && final == '8') {
+            alignmentPattern();
+            return;
+        }
+        if (p_.Intermediate != 0) return;  // ESC # 3, ESC SP F ...: consumed
         switch (final) {
         case '7': saveCursor(); break;
         case '8': restoreCursor(); break;
@@ -137,6 +143,11 @@ public:
     }
 
     void csiDispatch(uint8_t final) {
+        if (final == 'b' && p_.Intermediate == 0 && p_.Private == 0) {
+            repeatLast(arg(0, 1));  // REP: what it repeats stays for the next one
+            return;
+        }
+        state_.LastPrinted = -1;
         if (p_.Intermediate != 0) return;  // DECSCUSR, DECSTR ...: consumed
         if (p_.Private == '?') {
             if (final == 'h' || final == 'l') privateModes(final == 'h');
@@ -212,6 +223,7 @@ public:
     }
 
     void osc() {
+        state_.LastPrinted = -1;
         const std::string& s = p_.Osc;
         const size_t semicolon = s.find(';');
         if (semicolon == std::string::npos || !context_.link) return;
@@ -228,6 +240,37 @@ private:
     bool plainPrinting() const { return !state_.InsertMode && !state_.SpecialGraphics[state_.Shifted ? 1 : 0]; }
 
     int64_t arg(int i, int64_t fallback) const { return AnsiParam(p_, i, fallback); }
+
+    // A cell printed `count` times, each inserted under IRM.
+    void put(uint8_t cell, int64_t count) {
+        if (state_.InsertMode) {
+            for (int64_t k = 0; k < count; ++k) {
+                command(kEscInsertCells, 1);
+                data_ += static_cast<char>(cell);
+            }
+        } else {
+            data_.append(static_cast<size_t>(count), static_cast<char>(cell));
+        }
+        state_.LastPrinted = cell;
+    }
+
+    // REP. Past a screenful, each further whole line of the character leaves
+    // the screen as it was (the region, or the line the cursor stops on, all
+    // of it), so a count beyond a screenful and two lines is cut by whole
+    // lines: the screen ends as the full count leaves it, at a bounded cost.
+    // Without wrap, the last column is only written over.
+    void repeatLast(int64_t count) {
+        if (state_.LastPrinted < 0) return;
+        const int64_t columns = context_.textColumns, rows = context_.textRows;
+        if (columns >= 1 && rows >= 1) {
+            const int64_t enough = (rows + 2) * columns;
+            if (!state_.AutoWrap)
+                count = std::min(count, columns);
+            else if (count > enough)
+                count = enough + (count - enough) % columns;
+        }
+        put(static_cast<uint8_t>(state_.LastPrinted), count);
+    }
 
     void code(uint8_t c) { data_ += static_cast<char>(c); }
     void command(uint8_t c) {
@@ -314,6 +357,7 @@ private:
         for (int i = 0; i < std::max<int>(1, p_.ParamCount); ++i) {
             switch (p_.Params[static_cast<size_t>(i)]) {
             case kModeCursorKeys: state_.ApplicationCursorKeys.store(on); break;
+            case kModeColumns: columnMode(); break;
             case kModeOrigin:
                 state_.OriginMode = on;
                 moveTo(1, 1);
@@ -373,10 +417,9 @@ private:
         state_.AutoWrap = true;
         state_.ApplicationCursorKeys.store(false);
         state_.BracketedPaste.store(false);
-        state_.RegionTop = state_.RegionBottom = 0;
+        state_.LastPrinted = -1;
         if (state_.AlternateScreen) alternateScreen(false, false);
-        command(kEscRegionTop, 0);
-        command(kEscRegionBottom, 0);
+        noRegion();
         command(kEscWrapMode, kWrapDeferred);
         command(kEscTabClear, 3);
         for (int64_t column = 9; column <= kMaxArgument; column += 8) {  // the stops of a fresh screen
@@ -384,6 +427,31 @@ private:
             command(kEscTabSet);
         }
         applyAttributes();
+        code(kCtrlClearWindow);
+    }
+
+    void noRegion() {
+        state_.RegionTop = state_.RegionBottom = 0;
+        command(kEscRegionTop, 0);
+        command(kEscRegionBottom, 0);
+    }
+
+    // DECALN: the screen full of plain Es, no region, the cursor home.
+    void alignmentPattern() {
+        noRegion();
+        const t_AnsiAttributes kept = state_.Attributes;
+        state_.Attributes = {};
+        applyAttributes();
+        command(kEscFillWindow, 'E');
+        state_.Attributes = kept;
+        applyAttributes();
+        moveTo(1, 1);
+    }
+
+    // DECCOLM: a VT100 clears the screen, drops the region and homes the
+    // cursor as it switches between 80 and 132 columns. The width stays.
+    void columnMode() {
+        noRegion();
         code(kCtrlClearWindow);
     }
 
@@ -483,6 +551,7 @@ void DecodeAnsi(const DecoderContext& context, std::string_view cells, t_AnsiTer
 void LeaveAnsi(t_AnsiTerminal& state, std::string& data) {
     if (!state.Active) return;
     state.Active = false;
+    state.LastPrinted = -1;
     state.ApplicationCursorKeys.store(false);  // the keys and pastes of the next emulation are plain
     state.BracketedPaste.store(false);
     const char codes[] = {

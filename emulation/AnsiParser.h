@@ -8,6 +8,7 @@
 // Unknown and malformed sequences are consumed to their end: a CSI with bad
 // bytes runs on to its final byte, strings (OSC, DCS, SOS, PM, APC) to BEL or
 // ST, and CAN or SUB abandon any sequence.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -107,7 +108,7 @@ inline void AnsiFeed(t_AnsiParser& p, uint8_t byte, Sink& sink) {
                 p.ParamOverflow = true;
         } else {
             uint16_t& v = p.Params[static_cast<size_t>(p.ParamCount - 1)];
-            v = static_cast<uint16_t>(v >= kAnsiParamLimit / 10 ? kAnsiParamLimit : v * 10 + (byte - '0'));
+            v = static_cast<uint16_t>(std::min<unsigned>(v * 10u + (byte - '0'), kAnsiParamLimit));
         }
         break;
     case AnsiAction::EscDispatch: sink.escDispatch(byte); break;

@@ -21,6 +21,7 @@ enum : int64_t {
     kModeInsert = 4,
     kModeNewLine = 20,
     kModeCursorKeys = 1,
+    kModeColumns = 3,
     kModeOrigin = 6,
     kModeAutoWrap = 7,
     kModeCursorVisible = 25,
@@ -108,6 +109,8 @@ inline constexpr AnsiSequence kAnsiEscapes[] = {
      "\x1b"
      "c",
      'c'},
+    {"ESC # 8", "DECALN", "screen alignment: the screen full of plain Es, no region, cursor home", "\x1b#8", '8', '8',
+     '#'},
     {"ESC ( c", "SCS", "G0 character set: c = 0 DEC special graphics, any other ASCII", "\x1b(0", 0x30, 0x7E, '('},
     {"ESC ) c", "SCS", "G1 character set: c = 0 DEC special graphics, any other ASCII", "\x1b)0", 0x30, 0x7E, ')'},
 };
@@ -140,6 +143,9 @@ inline constexpr AnsiSequence kAnsiCsi[] = {
     {"CSI n Z", "CBT", "back n tab stops", "\x1b[Z", 'Z'},
     {"CSI n `", "HPA", "cursor to column n", "\x1b[12`", '`'},
     {"CSI n a", "HPR", "cursor right n columns", "\x1b[a", 'a'},
+    {"CSI n b", "REP",
+     "the character just printed, n more times (a count past a screenful cut by whole lines: the screen ends the same)",
+     "x\x1b[3b", 'b'},
     {"CSI c, CSI 0 c", "DA", "device attributes: a VT100 with advanced video", "\x1b[c", 'c', 'c', 0, 0},
     {"CSI n d", "VPA", "cursor to line n (DECOM: of the region)", "\x1b[7d", 'd'},
     {"CSI n e", "VPR", "cursor down n lines", "\x1b[3e", 'e'},
@@ -173,6 +179,8 @@ inline constexpr AnsiNumber kAnsiModes[] = {
 // Modes of CSI ? n h (set) and CSI ? n l (reset).
 inline constexpr AnsiNumber kAnsiPrivateModes[] = {
     {kModeCursorKeys, kModeCursorKeys, "DECCKM", "cursor keys send application sequences (ESC O A ...)", "\x1b[?1h"},
+    {kModeColumns, kModeColumns, "DECCOLM",
+     "set or reset: the screen cleared, no region, cursor home (the width stays)", "\x1b[?3h"},
     {kModeOrigin, kModeOrigin, "DECOM", "origin mode: lines count from the region's top; cursor home", "\x1b[?6h"},
     {kModeAutoWrap, kModeAutoWrap, "DECAWM", "auto wrap, deferred as a VT100 does; reset: no wrap", "\x1b[?7l"},
     {kModeCursorVisible, kModeCursorVisible, "DECTCEM", "cursor shown while received text is printed", "\x1b[?25l"},

@@ -43,6 +43,8 @@ struct t_AnsiTerminal {
     bool AlternateScreen = false;
     // The scroll region as last set (lines; 0: none), for DECOM.
     int64_t RegionTop = 0, RegionBottom = 0;
+    // The cell just printed, for REP; -1 when something else came after it.
+    int16_t LastPrinted = -1;
     // The window has been set up for this emulation (wrap mode) since it was last left.
     bool Active = false;
     std::atomic<bool> ApplicationCursorKeys{false};  // DECCKM

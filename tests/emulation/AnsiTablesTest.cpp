@@ -57,6 +57,35 @@ TEST(AnsiTables, ModesTheKeysAndPasteRead) {
     EXPECT_EQ(run.link.cursorSwitches, (std::vector<bool>{false, true}));
 }
 
+// A count past a screenful is cut by whole lines (the screen then ends the
+// same, see AnsiScreenTest), so that a far end's 9999 costs a few screenfuls.
+TEST(AnsiTables, AHugeRepeatCostsAFewScreenfulsAtMost) {
+    struct Bound {
+        const char* name;
+        const char* setUp;
+        int64_t rows, columns;
+        int count;
+        size_t repeats;
+    };
+    const Bound bounds[] = {
+        {"80 x 24", "", 24, 80, 9999, 26 * 80 + 9999 % 80},
+        {"132 x 50", "", 50, 132, 9999, 52 * 132 + (9999 - 52 * 132) % 132},
+        {"a count below that stays", "", 24, 80, 2159, 2159},
+        {"no wrap: the last column is written over", "\x1b[?7l", 24, 80, 9999, 80},
+        {"size not known: as asked", "", 0, 0, 9998, 9998},
+    };
+    for (const Bound& b : bounds) {
+        SCOPED_TRACE(b.name);
+        AnsiRun run;
+        run.context.textRows = b.rows;
+        run.context.textColumns = b.columns;
+        run.feed(std::string(b.setUp) + "x");
+        run.data.clear();
+        run.feed("\x1b[" + std::to_string(b.count) + "b");
+        EXPECT_EQ(run.data, std::string(b.repeats, 'x'));
+    }
+}
+
 // The scripts' sequences in one stream, split at every byte and fed byte by byte.
 TEST(AnsiTables, AnySplitGivesTheSameCodesAndAnswers) {
     const std::string input =
@@ -68,7 +97,7 @@ TEST(AnsiTables, AnySplitGivesTheSameCodesAndAnswers) {
         "8\x1bM\x1b"
         "D\x1b[?25l\x1b[?1h\x1bP$q\x1b\\\x1b[12;1\xc3\xa4m!\x0e\x0fq\x1b[20h\n"
         "\xE2\x96\x7f\x92\x7f\x1b[2\x7f"
-        "C";
+        "C\x1b#8\x1b[?3lr\x1b[12b\xC3\xA4\x1b[3b";
     AnsiRun whole;
     whole.feed(input);
     for (size_t at = 1; at < input.size(); ++at) {
