@@ -167,10 +167,15 @@ bool scrollLagging(uint8_t n, t_Window& w, int64_t fl, int64_t ll, int64_t lines
     if (!rows) return false;
     Lag& lag = lags[n];
     const bool down = direction == ScrollDirection::Down;
-    if (lag.active && lag.shift > 0 && (lag.shiftFirst != fl || lag.shiftLast != ll || lag.down != down)) catchUp(n);
+    const int64_t height = ll - fl + 1, k = std::min(lines, height);
+    // A band scrolled through since the picture was last brought up to date
+    // holds only lines that came in, every cell to be drawn, over rows that
+    // all hold what its edge line held: a scroll either way leaves that so.
+    const bool sameBand = lag.shiftFirst == fl && lag.shiftLast == ll;
+    const bool through = lag.active && sameBand && lag.shift >= height;
+    if (lag.active && lag.shift > 0 && !(sameBand && (lag.down == down || through))) catchUp(n);
     if (!lag.active) begin(n, w);
     // Lines scrolled past the whole window leave it as one window's worth does.
-    const int64_t height = ll - fl + 1, k = std::min(lines, height);
     const auto moved = static_cast<size_t>((height - k) * W);
     // Lines fl..ll - k go to fl + k..ll going down, and back going up.
     const int64_t upper = (fl - 1) * W, lower = (fl - 1 + k) * W;
@@ -186,7 +191,7 @@ bool scrollLagging(uint8_t n, t_Window& w, int64_t fl, int64_t ll, int64_t lines
     for (int64_t l = cameIn; l < cameIn + k; ++l) clearRow(lag, lag.slot[l - 1]);
     lag.shiftFirst = fl;
     lag.shiftLast = ll;
-    lag.down = down;
+    if (!through) lag.down = down;
     lag.shift = std::min(lag.shift + k, height);
     // Once per line, not per glyph: every scroll counts as a change.
     for (int64_t l = 0; l < k; ++l) t_MarkWindowChanged(n);

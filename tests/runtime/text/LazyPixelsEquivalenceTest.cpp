@@ -138,7 +138,8 @@ TEST_F(LazyPixelsTest, AFloodOfLinesIsOneChangePerScrollNotPerGlyph) {
 
 // Scrolling down lags as scrolling up does: reverse line feeds at the top
 // line, a region scrolled down and lines inserted count one change of the
-// window per line, and a look shows what drawing at once shows.
+// window per line, and a look shows what drawing at once shows, after
+// scrolls either way, past the window and within it.
 TEST_F(LazyPixelsTest, ScrollingDownIsOneChangePerLineLikeScrollingUp) {
     std::string lines;
     for (int k = 0; k < 25; ++k) lines += "line " + std::to_string(k) + " before\r\n";
@@ -147,25 +148,34 @@ TEST_F(LazyPixelsTest, ScrollingDownIsOneChangePerLineLikeScrollingUp) {
     const uint8_t regionAndInsert[] = {kCtrlEscape, kEscScrollRegionDown, 30, kCtrlEscape, kEscInsertLines, 5};
     down.insert(down.end(), std::begin(regionAndInsert), std::end(regionAndInsert));
     down.insert(down.end(), lines.begin(), lines.end());
-    std::vector<uint8_t> pictures[2];
-    for (bool lag : {true, false}) {
-        start();
-        openStartupWindows();
-        {
-            RuntimeGuard guard;
-            WindowTable[0].LazyPixels = lag;
+    const std::vector<uint8_t> upAndDown = {kCtrlEscape, kEscScrollRegionUp, 3, kCtrlEscape, kEscScrollRegionDown, 2,
+                                            kCtrlUp};
+    for (int64_t depth : {24, 32, 16}) {
+        SCOPED_TRACE(depth);
+        std::vector<uint8_t> pictures[2];
+        for (bool lag : {true, false}) {
+            start();
+            t_InitWindow(0, depth, true, 1280, 800, 16, 16, testFont(16, 32), true);
+            t_Print(0, lines);
+            {
+                RuntimeGuard guard;
+                const t_Window& w = WindowTable[0];
+                WindowTable[0].LazyPixels = lag;
+                // Lines unlike each other where no glyph reaches (alpha bytes, the 16-bit first byte).
+                for (int64_t a = w.MemoryStart; a <= w.MemoryEnd; ++a) Memory[a] ^= static_cast<uint8_t>(a / 5119);
+            }
+            const uint64_t before = t_WindowChangeCount(0);
+            t_Print(0, std::span<const uint8_t>(down));
+            if (lag) {
+                EXPECT_LE(t_WindowChangeCount(0) - before, 200u + 25u + 5u + 2u * 25u + 1u);
+            }
+            look();
+            t_Print(0, std::span<const uint8_t>(upAndDown));
+            look();
+            pictures[lag].assign(Memory + HighMemory + 1, Memory + kTopOfMemory + 1);
         }
-        t_Print(0, lines);
-        look();
-        const uint64_t before = t_WindowChangeCount(0);
-        t_Print(0, std::span<const uint8_t>(down));
-        if (lag) {
-            EXPECT_LE(t_WindowChangeCount(0) - before, 200u + 25u + 5u + 2u * 25u + 1u);
-        }
-        look();
-        pictures[lag].assign(Memory + HighMemory + 1, Memory + kTopOfMemory + 1);
+        EXPECT_TRUE(pictures[0] == pictures[1]);
     }
-    EXPECT_TRUE(pictures[0] == pictures[1]);
 }
 
 }  // namespace
