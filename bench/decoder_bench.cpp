@@ -101,10 +101,12 @@ std::string colourfulLog() {
     static constexpr const char* kLevels[] = {"\x1b[32mINFO \x1b[0m", "\x1b[36mDEBUG\x1b[0m", "\x1b[1;33mWARN \x1b[0m",
                                               "\x1b[1;31mERROR\x1b[0m"};
     static constexpr const char* kNames[] = {"wifi", "sensor", "mqtt", "ota", "main"};
-    static constexpr const char* kTexts[] = {
-        "connected to access point, rssi -61 dBm", "temperature 21.4 \xC2\xB0C, humidity 48 %",
-        "publish topic home/livingroom/state qos 1", "heap free 182344 bytes, largest block 110592",
-        "task watchdog fed, uptime 3h 12m"};
+    static constexpr const char* kTexts[] = {"connected to access point, rssi -61 dBm",
+                                             "temperature 21.4 \xC2\xB0"
+                                             "C, humidity 48 %",
+                                             "publish topic home/livingroom/state qos 1",
+                                             "heap free 182344 bytes, largest block 110592",
+                                             "task watchdog fed, uptime 3h 12m"};
     std::string log;
     for (unsigned line = 0; log.size() < kCorpusBytes; ++line) {
         char stamp[40];
