@@ -81,8 +81,12 @@ enum : uint8_t {
     kEscEraseBefore = 153,       // (n) blanks up to and with the cursor: 1 from the line's start, 2 from the window's
     kEscFillWindow =
         154,  // (n) every cell of the text window the character n, coloured as blanks are; the cursor stays
+    kEscRendition = 155,
+    kEscCharHigh = 156,
+    kEscCharMid = 157,
+    kEscCharLow = 158,
     kEscFirstScreenCommand = kEscInsertLines,
-    kEscLastScreenCommand = kEscFillWindow,
+    kEscLastScreenCommand = kEscCharLow,
 };
 
 // Arguments of kEscEraseBefore.
