@@ -2,6 +2,8 @@
 
 #include "emulation/AnsiSequences.h"
 #include "emulation/AsciiCodes.h"
+#include "emulation/CharacterWriter.h"
+#include "emulation/Rendition.h"
 #include "platform/Utf8.h"
 #include "runtime/text/NativeCodes.h"
 #include "runtime/windows/CellCodes.h"
@@ -10,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -69,41 +73,75 @@ const std::array<uint8_t, 256>& xtermPalette() { return kXtermPalette; }
 
 int clampByte(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, 255)); }
 
+// SGR numbers that switch rendition bits: those set, those cleared.
+struct RenditionChange {
+    int64_t number;
+    uint8_t set, clear;
+};
+constexpr RenditionChange kRenditionChanges[] = {
+    {kSgrBold, kRenditionBold, 0},
+    {kSgrDim, kRenditionDim, 0},
+    {kSgrItalic, kRenditionItalic, 0},
+    {kSgrUnderline, kRenditionUnderline, kRenditionDoubleUnderline},
+    {kSgrBlink, kRenditionBlink, 0},
+    {kSgrRapidBlink, kRenditionBlink, 0},
+    {kSgrInvisible, kRenditionInvisible, 0},
+    {kSgrStrikeThrough, kRenditionStrikeThrough, 0},
+    {kSgrDoubleUnderline, kRenditionDoubleUnderline, kRenditionUnderline},
+    {kSgrNormalIntensity, 0, kRenditionBold | kRenditionDim},
+    {kSgrNotItalic, 0, kRenditionItalic},
+    {kSgrNotUnderlined, 0, kRenditionUnderline | kRenditionDoubleUnderline},
+    {kSgrNotBlinking, 0, kRenditionBlink},
+    {kSgrVisible, 0, kRenditionInvisible},
+    {kSgrNotStrikeThrough, 0, kRenditionStrikeThrough},
+};
+
+// The Linux console's SGR 10, 11 and 12 (console_codes(4)): 11 selects the
+// null mapping (bytes straight to the PC's font, which is code page 437) and
+// sets the display control flag, 12 also toggles each byte's high bit before
+// the mapping, 10 goes back to the selected mapping and clears both. The
+// port's UTF-8 is not decoded meanwhile, as the Linux console does it. With
+// the display control flag these still act: NUL, BS, LF, FF, CR, SO, SI and
+// ESC; every other byte, BEL, HT, VT, CAN, SUB and DEL too, shows its glyph.
+constexpr bool actsInPcFont(uint8_t b) {
+    return b == kNUL || b == kBS || b == kLF || b == kFF || b == kCR || b == kSO || b == kSI || b == kESC;
+}
+
+constexpr uint8_t kDelete = 0x7F;
+constexpr uint8_t kHighBit = 0x80;
+// What the parser reads for a character beyond ASCII outside the ground
+// state: a high byte, which no sequence takes as its own.
+constexpr uint8_t kBeyondAscii = kCellReplacement;
+
 // The sequences of one chunk, as native codes. Works on the state in place.
 class AnsiDecoder {
 public:
-    AnsiDecoder(const DecoderContext& context, t_AnsiTerminal& state, std::string& data)
-            : context_(context), state_(state), data_(data), p_(state.Parser) {}
+    AnsiDecoder(const DecoderContext& context, t_Charset charset, t_Utf8Carry& carry, t_AnsiTerminal& state,
+                std::string& data)
+            : context_(context), charset_(charset), carry_(carry), state_(state), data_(data), p_(state.Parser),
+              writer_(data) {}
 
-    void run(std::string_view cells) {
+    void run(std::string_view chunk) {
         if (!state_.Active) enter();
-        const auto* bytes = reinterpret_cast<const uint8_t*>(cells.data());
-        const size_t size = cells.size();
-        size_t i = 0;
-        while (i < size) {
-            if (p_.State == AnsiState::Ground && plainPrinting()) {
-                // Characters go straight to the buffer: a run up to the next control.
-                size_t end = i;
-                while (end < size && bytes[end] >= kFirstPrintable) ++end;
-                if (end > i) {
-                    data_.append(cells.data() + i, end - i);
-                    state_.LastPrinted = bytes[end - 1];
-                    i = end;
-                    continue;
-                }
-            }
-            AnsiFeed(p_, bytes[i++], *this);
+        if (charset_ != t_Charset::Utf8 && carry_.Count > 0) {
+            // The set changed inside a sequence: its bytes as bytes of this set.
+            const t_Utf8Carry carried = std::exchange(carry_, {});
+            decode(std::string_view(reinterpret_cast<const char*>(carried.Bytes.data()), carried.Count));
         }
+        decode(chunk);
     }
 
     // --- The parser's sink ---------------------------------------------
     void print(uint8_t c) {
-        if (state_.SpecialGraphics[state_.Shifted ? 1 : 0]) c = DecGraphicsCell(c);
-        put(c, 1);
+        const bool graphics = state_.SpecialGraphics[state_.Shifted ? 1 : 0];
+        if (graphics && c >= kDecGraphicsFirst && c < kDecGraphicsFirst + kDecSpecialGraphics.size())
+            put(CharacterOf(kDecSpecialGraphics[c - kDecGraphicsFirst]), 1);
+        else
+            put(CellCharacter(c), 1);
     }
 
     void execute(uint8_t c) {
-        state_.LastPrinted = -1;
+        interrupted();
         switch (c) {
         case kBEL: code(kCtrlBell); break;
         case kBS: command(kEscLeftBy, 1); break;
@@ -119,7 +157,7 @@ public:
     }
 
     void escDispatch(uint8_t final) {
-        state_.LastPrinted = -1;
+        interrupted();
         if (p_.Intermediate == '(' || p_.Intermediate == ')') {
             state_.SpecialGraphics[p_.Intermediate == '(' ? 0 : 1] = final == '0';
             return;
@@ -147,7 +185,7 @@ public:
             repeatLast(arg(0, 1));  // REP: what it repeats stays for the next one
             return;
         }
-        state_.LastPrinted = -1;
+        interrupted();
         if (p_.Intermediate != 0) return;  // DECSCUSR, DECSTR ...: consumed
         if (p_.Private == '?') {
             if (final == 'h' || final == 'l') privateModes(final == 'h');
@@ -223,35 +261,154 @@ public:
     }
 
     void osc() {
-        state_.LastPrinted = -1;
-        const std::string& s = p_.Osc;
+        interrupted();
+        const std::string& s = p_.Osc;  // UTF-8: characters beyond ASCII go in as such
         const size_t semicolon = s.find(';');
         if (semicolon == std::string::npos || !context_.link) return;
         const std::string_view which = std::string_view(s).substr(0, semicolon);
         if (which != "0" && which != "2") return;
-        std::string title(kTitlePrefix);
-        for (size_t k = semicolon + 1; k < s.size(); ++k)
-            zel::utf8::appendCodePoint(title, CellCodePoint(static_cast<uint8_t>(s[k])));
-        context_.link->setTitle(title);
+        context_.link->setTitle(std::string(kTitlePrefix) + s.substr(semicolon + 1));
     }
 
 private:
+    void decode(std::string_view chunk) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(chunk.data());
+        const size_t size = chunk.size();
+        size_t i = 0;
+        while (i < size) {
+            const uint8_t b = bytes[i];
+            const bool ground = p_.State == AnsiState::Ground;
+            const bool pcFont = state_.PcFont != t_AnsiPcFont::Off && carry_.Count == 0;
+            // A VT100 ignores DEL on input, even inside a sequence: as if it had not come.
+            if (b == kDelete && !(pcFont && ground)) {
+                ++i;
+                continue;
+            }
+            if (pcFont) {
+                i = pcFontByte(bytes, i, size, ground);
+                continue;
+            }
+            if (carry_.Count == 0 && ground && plainPrinting()) {
+                // Characters go straight to the buffer: a run up to the next control.
+                const size_t end = plainRunEnd(bytes, i, size);
+                if (end > i) {
+                    printedRun(chunk.substr(i, end - i));
+                    i = end;
+                    continue;
+                }
+            }
+            if (carry_.Count == 0 && b < kHighBit) {
+                if (!ground || b < kFirstPrintable) writer_.forget();  // a sequence, even one without effect
+                AnsiFeed(p_, b, *this);
+                ++i;
+                continue;
+            }
+            if (charset_ != t_Charset::Utf8) {
+                character(ByteCharacter(charset_, b));
+                ++i;
+                continue;
+            }
+            char32_t cp = 0;
+            switch (Utf8Step(carry_, b, cp)) {
+            case t_Utf8Step::Pending: ++i; break;
+            case t_Utf8Step::Complete:
+                ++i;
+                character(CharacterOf(cp));
+                break;
+            case t_Utf8Step::Cut: {
+                const uint8_t cut = std::exchange(carry_, {}).Count;
+                for (uint8_t k = 0; k < cut; ++k) character(CharacterOf(zel::utf8::kReplacement));
+                break;  // b is read again
+            }
+            }
+        }
+    }
+
+    // The end of a run of bytes that print as themselves: printable ASCII,
+    // and in Latin-1 the high bytes, which are cells.
+    size_t plainRunEnd(const uint8_t* bytes, size_t i, size_t size) const {
+        const uint8_t last = charset_ == t_Charset::Latin1 ? 0xFF : kDelete - 1;
+        while (i < size && bytes[i] >= kFirstPrintable && bytes[i] <= last && bytes[i] != kDelete) ++i;
+        return i;
+    }
+
+    void printedRun(std::string_view run) {
+        data_.append(run);
+        const t_Character last = CellCharacter(static_cast<uint8_t>(run.back()));
+        writer_.printedCell(last);
+        state_.LastPrinted = last;
+        state_.HasLastPrinted = true;
+    }
+
+    // One byte under SGR 11 or 12; gives where the next one starts.
+    size_t pcFontByte(const uint8_t* bytes, size_t i, size_t size, bool ground) {
+        const uint8_t b = bytes[i];
+        if (actsInPcFont(b) || (!ground && b < kHighBit)) {
+            AnsiFeed(p_, b, *this);
+            return i + 1;
+        }
+        const bool toggled = state_.PcFont == t_AnsiPcFont::ToggledGlyphs;
+        if (ground && !toggled && !state_.InsertMode && b >= kFirstPrintable && b < kDelete) {
+            size_t end = i;
+            while (end < size && bytes[end] >= kFirstPrintable && bytes[end] < kDelete) ++end;
+            printedRun(std::string_view(reinterpret_cast<const char*>(bytes) + i, end - i));
+            return end;
+        }
+        character(CharacterOf(Cp437Glyph(toggled ? b ^ kHighBit : b)));
+        return i + 1;
+    }
+
+    // A character beyond a byte the parser reads as printable ASCII: printed
+    // in the ground state, kept in an OSC string, else consumed by the
+    // sequence as any high byte is.
+    void character(const t_Character& c) {
+        switch (p_.State) {
+        case AnsiState::Ground: printCharacter(c); break;
+        case AnsiState::OscString: {
+            const std::string utf8 =
+                zel::utf8::encode(c.kind == t_CharacterKind::Cell ? CellCodePoint(c.cell) : c.codePoint);
+            if (p_.Osc.size() + utf8.size() <= kAnsiMaxOsc) p_.Osc += utf8;
+            break;
+        }
+        default: AnsiFeed(p_, kBeyondAscii, *this); break;
+        }
+    }
+
+    void printCharacter(const t_Character& c) {
+        if (!JoinsPrevious(c)) {
+            put(c, 1);
+        } else if (const std::optional<t_Character> whole = writer_.join(c)) {
+            state_.LastPrinted = *whole;
+            state_.HasLastPrinted = true;
+        }
+    }
+
+    // Something other than a character: nothing to repeat, nothing to join.
+    void interrupted() {
+        state_.HasLastPrinted = false;
+        writer_.forget();
+    }
+
     // Characters need no mapping and no insertion: they can be copied as they are.
     bool plainPrinting() const { return !state_.InsertMode && !state_.SpecialGraphics[state_.Shifted ? 1 : 0]; }
 
     int64_t arg(int i, int64_t fallback) const { return AnsiParam(p_, i, fallback); }
 
-    // A cell printed `count` times, each inserted under IRM.
-    void put(uint8_t cell, int64_t count) {
+    // A character printed `count` times, each inserted under IRM.
+    void put(const t_Character& c, int64_t count) {
         if (state_.InsertMode) {
             for (int64_t k = 0; k < count; ++k) {
-                command(kEscInsertCells, 1);
-                data_ += static_cast<char>(cell);
+                command(kEscInsertCells, CellsOf(c));
+                writer_.print(c);
             }
+        } else if (c.kind == t_CharacterKind::Cell) {
+            data_.append(static_cast<size_t>(count), static_cast<char>(c.cell));
+            writer_.printedCell(c);
         } else {
-            data_.append(static_cast<size_t>(count), static_cast<char>(cell));
+            for (int64_t k = 0; k < count; ++k) writer_.print(c);
         }
-        state_.LastPrinted = cell;
+        state_.LastPrinted = c;
+        state_.HasLastPrinted = true;
     }
 
     // REP. Past a screenful, each further whole line of the character leaves
@@ -260,16 +417,18 @@ private:
     // lines: the screen ends as the full count leaves it, at a bounded cost.
     // Without wrap, the last column is only written over.
     void repeatLast(int64_t count) {
-        if (state_.LastPrinted < 0) return;
+        if (!state_.HasLastPrinted) return;
         const int64_t columns = context_.textColumns, rows = context_.textRows;
         if (columns >= 1 && rows >= 1) {
-            const int64_t enough = (rows + 2) * columns;
+            // A line holds half as many wide characters.
+            const int64_t perLine = std::max<int64_t>(1, columns / std::max(1, CellsOf(state_.LastPrinted)));
+            const int64_t enough = (rows + 2) * perLine;
             if (!state_.AutoWrap)
-                count = std::min(count, columns);
+                count = std::min(count, perLine);
             else if (count > enough)
-                count = enough + (count - enough) % columns;
+                count = enough + (count - enough) % perLine;
         }
-        put(static_cast<uint8_t>(state_.LastPrinted), count);
+        put(state_.LastPrinted, count);
     }
 
     void code(uint8_t c) { data_ += static_cast<char>(c); }
@@ -293,6 +452,7 @@ private:
             command(kEscRegionTop, state_.RegionTop);
             command(kEscRegionBottom, state_.RegionBottom);
         }
+        if (state_.Attributes.Rendition != 0) syncRendition();  // left with the rendition off
     }
 
     // A line of the screen as the host counts it: inside the region under DECOM.
@@ -411,13 +571,15 @@ private:
 
     void reset() {
         state_.Attributes = {};
+        state_.PcFont = t_AnsiPcFont::Off;
+        state_.RenditionShown = -1;  // sent afresh
         state_.SpecialGraphics = {};
         state_.Shifted = false;
         state_.InsertMode = state_.NewLineMode = state_.OriginMode = false;
         state_.AutoWrap = true;
         state_.ApplicationCursorKeys.store(false);
         state_.BracketedPaste.store(false);
-        state_.LastPrinted = -1;
+        interrupted();
         if (state_.AlternateScreen) alternateScreen(false, false);
         noRegion();
         command(kEscWrapMode, kWrapDeferred);
@@ -460,41 +622,60 @@ private:
     }
 
     // --- SGR ---------------------------------------------------------------
+    bool isSubParameter(int i) const { return i < p_.ParamCount && (p_.SubParams >> i & 1) != 0; }
+
     void graphicRendition() {
         t_AnsiAttributes& a = state_.Attributes;
         const int count = std::max<int>(1, p_.ParamCount);
         for (int i = 0; i < count; ++i) {
+            if (isSubParameter(i)) continue;  // a part of a number that has no parts
             const int64_t v = p_.Params[static_cast<size_t>(i)];
-            if (v == kSgrReset)
+            if (v == kSgrReset) {
                 a = {};
-            else if (v == kSgrBold)
-                a.Bold = true;
-            else if (v == kSgrNormalIntensity)
-                a.Bold = false;
-            else if (v == kSgrReverse)
+            } else if (v == kSgrUnderline && isSubParameter(i + 1)) {
+                // 4:0 none, 4:2 double; single, curly, dotted and dashed all show as single.
+                const int64_t style = p_.Params[static_cast<size_t>(i + 1)];
+                a.Rendition &= static_cast<uint8_t>(~(kRenditionUnderline | kRenditionDoubleUnderline));
+                if (style == kUnderlineDouble)
+                    a.Rendition |= kRenditionDoubleUnderline;
+                else if (style != kUnderlineNone)
+                    a.Rendition |= kRenditionUnderline;
+            } else if (const RenditionChange* change = renditionChange(v)) {
+                a.Rendition = static_cast<uint8_t>((a.Rendition & ~change->clear) | change->set);
+            } else if (v == kSgrReverse) {
                 a.Reverse = true;
-            else if (v == kSgrNotReverse)
+            } else if (v == kSgrNotReverse) {
                 a.Reverse = false;
-            else if (v >= kSgrForeground && v < kSgrForeground + 8)
+            } else if (v >= kSgrPrimaryFont && v <= kSgrPcFontToggled) {
+                state_.PcFont = v == kSgrPcFont          ? t_AnsiPcFont::Glyphs
+                                : v == kSgrPcFontToggled ? t_AnsiPcFont::ToggledGlyphs
+                                                         : t_AnsiPcFont::Off;
+            } else if (v >= kSgrForeground && v < kSgrForeground + 8) {
                 a.Foreground = static_cast<int16_t>(v - kSgrForeground);
-            else if (v == kSgrDefaultForeground)
+            } else if (v == kSgrDefaultForeground) {
                 a.Foreground = -1;
-            else if (v >= kSgrBackground && v < kSgrBackground + 8)
+            } else if (v >= kSgrBackground && v < kSgrBackground + 8) {
                 a.Background = static_cast<int16_t>(v - kSgrBackground);
-            else if (v == kSgrDefaultBackground)
+            } else if (v == kSgrDefaultBackground) {
                 a.Background = -1;
-            else if (v >= kSgrBrightForeground && v < kSgrBrightForeground + 8)
+            } else if (v >= kSgrBrightForeground && v < kSgrBrightForeground + 8) {
                 a.Foreground = static_cast<int16_t>(v - kSgrBrightForeground + kBrightOffset);
-            else if (v >= kSgrBrightBackground && v < kSgrBrightBackground + 8)
+            } else if (v >= kSgrBrightBackground && v < kSgrBrightBackground + 8) {
                 a.Background = static_cast<int16_t>(v - kSgrBrightBackground + kBrightOffset);
-            else if (v == kSgrExtendedForeground || v == kSgrExtendedBackground) {
+            } else if (v == kSgrExtendedForeground || v == kSgrExtendedBackground) {
                 const int colour = extendedColour(i);
                 if (colour >= 0)
                     (v == kSgrExtendedForeground ? a.Foreground : a.Background) = static_cast<int16_t>(colour);
             }
-            // 2, 3, 4, 5, 8, 9, fonts 10..20 and the rest cannot be shown: ignored.
+            // Fonts 13..20, overline and the rest cannot be shown: ignored.
         }
         applyAttributes();
+    }
+
+    static const RenditionChange* renditionChange(int64_t number) {
+        for (const RenditionChange& c : kRenditionChanges)
+            if (c.number == number) return &c;
+        return nullptr;
     }
 
     // 38;5;n or 38;2;r;g;b from parameter i on: an xterm colour (as 256 +
@@ -528,30 +709,46 @@ private:
 
     void applyAttributes() {
         const t_AnsiAttributes& a = state_.Attributes;
-        const int64_t fg = a.Foreground < 0 ? context_.fontColor : paletteOf(a.Foreground, a.Bold);
+        const bool bold = (a.Rendition & kRenditionBold) != 0;
+        const int64_t fg = a.Foreground < 0 ? context_.fontColor : paletteOf(a.Foreground, bold);
         const int64_t bg = a.Background < 0 ? context_.backgroundColor : paletteOf(a.Background, false);
         const char codes[] = {static_cast<char>(kCtrlEscape), static_cast<char>(kEscTextColour + (fg & 15)),
                               static_cast<char>(kCtrlEscape), static_cast<char>(kEscBackground + (bg & 15)),
                               static_cast<char>(a.Reverse ? kCtrlInverse : kCtrlNormal)};
         data_.append(codes, sizeof codes);
+        syncRendition();
+    }
+
+    // The rendition goes out when it changed, and again with every SGR while
+    // it is not plain, so that a window that lost it gets it back.
+    void syncRendition() {
+        const uint8_t r = state_.Attributes.Rendition;
+        if (r == 0 && state_.RenditionShown == 0) return;
+        command(kEscRendition, r);
+        state_.RenditionShown = r;
     }
 
     const DecoderContext& context_;
+    t_Charset charset_;
+    t_Utf8Carry& carry_;
     t_AnsiTerminal& state_;
     std::string& data_;
     t_AnsiParser& p_;
+    t_CharacterWriter writer_;
 };
 
 }  // namespace
 
-void DecodeAnsi(const DecoderContext& context, std::string_view cells, t_AnsiTerminal& state, std::string& data) {
-    AnsiDecoder(context, state, data).run(cells);
+void DecodeAnsi(const DecoderContext& context, std::string_view chunk, t_Charset charset, t_Utf8Carry& carry,
+                t_AnsiTerminal& state, std::string& data) {
+    AnsiDecoder(context, charset, carry, state, data).run(chunk);
 }
 
 void LeaveAnsi(t_AnsiTerminal& state, std::string& data) {
     if (!state.Active) return;
     state.Active = false;
-    state.LastPrinted = -1;
+    state.HasLastPrinted = false;
+    state.PcFont = t_AnsiPcFont::Off;
     state.ApplicationCursorKeys.store(false);  // the keys and pastes of the next emulation are plain
     state.BracketedPaste.store(false);
     const char codes[] = {
@@ -559,69 +756,19 @@ void LeaveAnsi(t_AnsiTerminal& state, std::string& data) {
         static_cast<char>(kCtrlEscape), static_cast<char>(kEscRegionTop),    0,
         static_cast<char>(kCtrlEscape), static_cast<char>(kEscRegionBottom), 0};
     data.append(codes, sizeof codes);
+    if (state.RenditionShown != 0) {
+        const char plain[] = {static_cast<char>(kCtrlEscape), static_cast<char>(kEscRendition), 0};
+        data.append(plain, sizeof plain);
+        state.RenditionShown = 0;
+    }
 }
 
 std::string_view AnsiWithoutDeletes(std::string_view chunk, std::string& scratch) {
-    constexpr char kDelete = 0x7F;
-    if (chunk.find(kDelete) == std::string_view::npos) return chunk;
+    if (chunk.find(static_cast<char>(kDelete)) == std::string_view::npos) return chunk;
     scratch.clear();
-    std::copy_if(chunk.begin(), chunk.end(), std::back_inserter(scratch), [](char c) { return c != kDelete; });
+    std::copy_if(chunk.begin(), chunk.end(), std::back_inserter(scratch),
+                 [](char c) { return c != static_cast<char>(kDelete); });
     return scratch;
 }
 
 int AnsiPaletteIndex(int xtermColour) { return xtermPalette()[static_cast<size_t>(clampByte(xtermColour))]; }
-
-std::string_view AnsiUtf8Cells(std::string_view chunk, t_AnsiUtf8& carry, std::string& scratch) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(chunk.data());
-    if (carry.Needed == 0 && std::all_of(bytes, bytes + chunk.size(), [](uint8_t b) { return b < 0x80; })) return chunk;
-    scratch.clear();
-    const auto emit = [&](char32_t cp) { scratch += static_cast<char>(CellCodeOf(cp)); };
-    for (size_t i = 0; i < chunk.size();) {
-        const uint8_t b = bytes[i];
-        if (carry.Needed > 0) {
-            // The second byte's range shuts out overlong forms, surrogates and values past U+10FFFF.
-            uint8_t low = 0x80, high = 0xBF;
-            if (carry.Seen == 0) {
-                if (carry.Lead == 0xE0)
-                    low = 0xA0;
-                else if (carry.Lead == 0xED)
-                    high = 0x9F;
-                else if (carry.Lead == 0xF0)
-                    low = 0x90;
-                else if (carry.Lead == 0xF4)
-                    high = 0x8F;
-            }
-            if (b < low || b > high) {
-                emit(zel::utf8::kReplacement);  // the cut sequence; b is read again on its own
-                carry = {};
-                continue;
-            }
-            carry.CodePoint = carry.CodePoint << 6 | (b & 0x3F);
-            ++carry.Seen;
-            ++i;
-            if (--carry.Needed == 0) {
-                emit(carry.CodePoint);
-                carry = {};
-            }
-            continue;
-        }
-        if (b < 0x80) {
-            // ASCII runs are copied whole.
-            size_t end = i + 1;
-            while (end < chunk.size() && bytes[end] < 0x80) ++end;
-            scratch.append(chunk.data() + i, end - i);
-            i = end;
-            continue;
-        }
-        ++i;
-        if (b >= 0xC2 && b <= 0xDF)
-            carry = {static_cast<uint32_t>(b & 0x1F), 1, b, 0};
-        else if (b >= 0xE0 && b <= 0xEF)
-            carry = {static_cast<uint32_t>(b & 0x0F), 2, b, 0};
-        else if (b >= 0xF0 && b <= 0xF4)
-            carry = {static_cast<uint32_t>(b & 0x07), 3, b, 0};
-        else
-            emit(zel::utf8::kReplacement);
-    }
-    return scratch;
-}

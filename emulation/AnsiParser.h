@@ -59,6 +59,7 @@ struct t_AnsiParser {
     uint8_t ParamCount = 0;      // parameters started so far
     bool ParamOverflow = false;  // more than kAnsiMaxParams: the rest is ignored
     std::array<uint16_t, kAnsiMaxParams> Params{};
+    uint16_t SubParams = 0;    // bit i: parameter i came after ":" (a part of the one before, as in SGR 4:2)
     uint8_t Private = 0;       // "?", ">", "=" or "<" right after CSI, else 0
     uint8_t Intermediate = 0;  // the last intermediate byte (0x20..0x2F), else 0
     std::string Osc;           // an OSC string so far (at most kAnsiMaxOsc bytes kept)
@@ -88,6 +89,7 @@ inline void AnsiFeed(t_AnsiParser& p, uint8_t byte, Sink& sink) {
         p.ParamCount = 0;
         p.ParamOverflow = false;
         p.Params.fill(0);
+        p.SubParams = 0;
         p.Private = 0;
         p.Intermediate = 0;
         p.Osc.clear();
@@ -102,10 +104,12 @@ inline void AnsiFeed(t_AnsiParser& p, uint8_t byte, Sink& sink) {
         if (p.ParamOverflow) break;
         if (p.ParamCount == 0) p.ParamCount = 1;
         if (byte == ';' || byte == ':') {
-            if (p.ParamCount < kAnsiMaxParams)
+            if (p.ParamCount < kAnsiMaxParams) {
+                if (byte == ':') p.SubParams |= static_cast<uint16_t>(1u << p.ParamCount);
                 ++p.ParamCount;
-            else
+            } else {
                 p.ParamOverflow = true;
+            }
         } else {
             uint16_t& v = p.Params[static_cast<size_t>(p.ParamCount - 1)];
             v = static_cast<uint16_t>(std::min<unsigned>(v * 10u + (byte - '0'), kAnsiParamLimit));

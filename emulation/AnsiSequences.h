@@ -36,9 +36,25 @@ enum : int64_t {
 enum : int64_t {
     kSgrReset = 0,
     kSgrBold = 1,
+    kSgrDim = 2,
+    kSgrItalic = 3,
+    kSgrUnderline = 4,
+    kSgrBlink = 5,
+    kSgrRapidBlink = 6,
     kSgrReverse = 7,
+    kSgrInvisible = 8,
+    kSgrStrikeThrough = 9,
+    kSgrPrimaryFont = 10,
+    kSgrPcFont = 11,
+    kSgrPcFontToggled = 12,
+    kSgrDoubleUnderline = 21,
     kSgrNormalIntensity = 22,
+    kSgrNotItalic = 23,
+    kSgrNotUnderlined = 24,
+    kSgrNotBlinking = 25,
     kSgrNotReverse = 27,
+    kSgrVisible = 28,
+    kSgrNotStrikeThrough = 29,
     kSgrForeground = 30,
     kSgrExtendedForeground = 38,
     kSgrDefaultForeground = 39,
@@ -49,6 +65,12 @@ enum : int64_t {
     kSgrBrightBackground = 100,
     kSgrIndexed = 5,
     kSgrDirect = 2,
+};
+
+// The underline styles of SGR 4:n.
+enum : int64_t {
+    kUnderlineNone = 0,
+    kUnderlineDouble = 2,
 };
 
 inline constexpr int kAnyParameter = -1;
@@ -193,13 +215,31 @@ inline constexpr AnsiNumber kAnsiPrivateModes[] = {
      "\x1b[?2004h"},
 };
 
-// Numbers of CSI ... m; 2, 3, 4, 5, 8, 9 and the others cannot be shown and are ignored.
+// Numbers of CSI ... m; the others cannot be shown and are ignored. A
+// number's parts after ":" are read only by 4 (4:n) and the colours.
 inline constexpr AnsiNumber kAnsiSgr[] = {
-    {kSgrReset, kSgrReset, "", "all attributes off, the port's colours", "\x1b[0m"},
+    {kSgrReset, kSgrReset, "", "all attributes off, the port's colours (SGR 10..12 stay)", "\x1b[0m"},
     {kSgrBold, kSgrBold, "", "bold: colours 0..7 shown bright", "\x1b[1m"},
+    {kSgrDim, kSgrDim, "", "dim (faint)", "\x1b[2m"},
+    {kSgrItalic, kSgrItalic, "", "italic", "\x1b[3m"},
+    {kSgrUnderline, kSgrUnderline, "", "underline; 4:0 none, 4:2 double, 4:1 and 4:3..4:5 single", "\x1b[4m"},
+    {kSgrBlink, kSgrRapidBlink, "", "blink", "\x1b[5m"},
     {kSgrReverse, kSgrReverse, "", "reverse (inverse)", "\x1b[7m"},
-    {kSgrNormalIntensity, kSgrNormalIntensity, "", "not bold", "\x1b[22m"},
+    {kSgrInvisible, kSgrInvisible, "", "invisible", "\x1b[8m"},
+    {kSgrStrikeThrough, kSgrStrikeThrough, "", "strike-through", "\x1b[9m"},
+    {kSgrPrimaryFont, kSgrPrimaryFont, "", "the port's character set again (after 11 or 12)", "\x1b[10m"},
+    {kSgrPcFont, kSgrPcFont, "",
+     "as the Linux console: every byte a glyph of code page 437, controls too but NUL, BS, LF, FF, CR, SO, SI, ESC",
+     "\x1b[11m"},
+    {kSgrPcFontToggled, kSgrPcFontToggled, "", "as 11, each byte's top bit toggled first", "\x1b[12m"},
+    {kSgrDoubleUnderline, kSgrDoubleUnderline, "", "double underline (as xterm)", "\x1b[21m"},
+    {kSgrNormalIntensity, kSgrNormalIntensity, "", "neither bold nor dim", "\x1b[22m"},
+    {kSgrNotItalic, kSgrNotItalic, "", "not italic", "\x1b[23m"},
+    {kSgrNotUnderlined, kSgrNotUnderlined, "", "no underline, single or double", "\x1b[24m"},
+    {kSgrNotBlinking, kSgrNotBlinking, "", "not blinking", "\x1b[25m"},
     {kSgrNotReverse, kSgrNotReverse, "", "not reverse", "\x1b[27m"},
+    {kSgrVisible, kSgrVisible, "", "visible", "\x1b[28m"},
+    {kSgrNotStrikeThrough, kSgrNotStrikeThrough, "", "not struck through", "\x1b[29m"},
     {kSgrForeground, kSgrForeground + 7, "", "foreground colour 0..7, the nearest palette colour", "\x1b[31m"},
     {kSgrExtendedForeground, kSgrExtendedForeground, "",
      "foreground 38;5;n (xterm colour n) or 38;2;r;g;b, the nearest palette colour", "\x1b[38;5;196m"},

@@ -3,6 +3,7 @@
 // character attributes, the character sets and the modes. The two modes the
 // keyboard and the paste read on the program thread are atomic.
 #include "emulation/AnsiParser.h"
+#include "emulation/Characters.h"
 
 #include <array>
 #include <atomic>
@@ -12,23 +13,23 @@
 struct t_AnsiAttributes {
     int16_t Foreground = -1;  // palette index 0..15
     int16_t Background = -1;
-    bool Bold = false;
+    uint8_t Rendition = 0;  // Rendition.h's bits: bold, dim, italic, underlines, blink, invisible, strike-through
     bool Reverse = false;
     bool operator==(const t_AnsiAttributes&) const = default;
 };
 
-// A UTF-8 sequence that a chunk ended inside.
-struct t_AnsiUtf8 {
-    uint32_t CodePoint = 0;
-    uint8_t Needed = 0;  // continuation bytes still to come
-    uint8_t Lead = 0;    // the first byte, for the second byte's range
-    uint8_t Seen = 0;    // continuation bytes read
-};
+// SGR 10, 11 and 12: the port's set, or the bytes straight to the PC's font
+// (12: with their top bit toggled first), as the Linux console has them.
+enum class t_AnsiPcFont : uint8_t { Off, Glyphs, ToggledGlyphs };
 
 struct t_AnsiTerminal {
     t_AnsiParser Parser;
-    t_AnsiUtf8 Utf8;
     t_AnsiAttributes Attributes;
+    t_AnsiPcFont PcFont = t_AnsiPcFont::Off;
+    // The rendition window 0 prints with as far as this emulation knows
+    // (the runtime keeps it with a saved cursor, as the attributes here);
+    // -1 when it cannot know (after a reset).
+    int16_t RenditionShown = 0;
     // G0 and G1: true when DEC special graphics is designated; Shifted: G1 in use (SO).
     std::array<bool, 2> SpecialGraphics{};
     bool Shifted = false;
@@ -43,8 +44,9 @@ struct t_AnsiTerminal {
     bool AlternateScreen = false;
     // The scroll region as last set (lines; 0: none), for DECOM.
     int64_t RegionTop = 0, RegionBottom = 0;
-    // The cell just printed, for REP; -1 when something else came after it.
-    int16_t LastPrinted = -1;
+    // The character just printed, for REP, while nothing else came after it.
+    t_Character LastPrinted;
+    bool HasLastPrinted = false;
     // The window has been set up for this emulation (wrap mode) since it was last left.
     bool Active = false;
     std::atomic<bool> ApplicationCursorKeys{false};  // DECCKM

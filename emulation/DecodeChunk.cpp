@@ -3,6 +3,7 @@
 #include "emulation/AnsiEmulation.h"
 #include "emulation/Answers.h"
 #include "emulation/AsciiCodes.h"
+#include "emulation/CharacterWriter.h"
 #include "emulation/EmulationRegistry.h"
 #include "emulation/Emulations.h"
 #include "emulation/NativeProtocol.h"
@@ -38,58 +39,88 @@ size_t nextControlOr(const uint8_t* bytes, size_t from, size_t size, uint8_t lea
 // number and the number + 96 mean the same.
 int64_t leadInAddressValue(uint8_t v) { return (v & 0x7F) % 96; }
 
-// The printer copy of printable cells: as Latin-1, or (decoded UTF-8) as the
-// characters the cells' shapes stand for.
-void appendPrinterCopy(std::string_view chunk, bool shapes, bool ignoreCRLF, bool& lastWasCR, std::string& printer) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(chunk.data());
-    const size_t size = chunk.size();
-    size_t i = 0;
-    while (i < size) {
-        const size_t end = nextControl(bytes, i, size);
-        if (end > i) {
-            for (size_t k = i; k < end; ++k)
-                zel::utf8::appendCodePoint(printer, shapes ? CellCodePoint(bytes[k]) : bytes[k]);
-            lastWasCR = false;
-            i = end;
-            if (i == size) break;
+// The printer copy of received characters: controls spelled out, the rest
+// as UTF-8 (Latin-1 bytes as the characters they are).
+class PrinterCopy {
+public:
+    PrinterCopy(bool ignoreCRLF, bool& lastWasCR, std::string& printer)
+            : ignoreCRLF_(ignoreCRLF), lastWasCR_(lastWasCR), printer_(printer) {}
+
+    void cells(std::string_view run) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(run.data());
+        const size_t size = run.size();
+        size_t i = 0;
+        while (i < size) {
+            const size_t end = nextControl(bytes, i, size);
+            if (end > i) {
+                for (size_t k = i; k < end; ++k) zel::utf8::appendLatin1(printer_, bytes[k]);
+                lastWasCR_ = false;
+                i = end;
+                if (i == size) break;
+            }
+            control(bytes[i++]);
         }
-        const uint8_t v = bytes[i++];
-        if (v == kLF) {
-            if (!(lastWasCR && ignoreCRLF)) printer += "[LF]";
-        } else if (v == kCR) {
-            printer += static_cast<char>(kCR);
-        } else if (v == kESC) {
-            printer += "[Esc]";
-        } else {
-            printer += "[Ctrl-";
-            printer += static_cast<char>(v + 64);
-            printer += ']';
-        }
-        lastWasCR = v == kCR;
     }
-}
+
+    void character(const t_Character& c) {
+        zel::utf8::appendCodePoint(printer_, c.codePoint);
+        lastWasCR_ = false;
+    }
+
+private:
+    void control(uint8_t v) {
+        if (v == kLF) {
+            if (!(lastWasCR_ && ignoreCRLF_)) printer_ += "[LF]";
+        } else if (v == kCR) {
+            printer_ += static_cast<char>(kCR);
+        } else if (v == kESC) {
+            printer_ += "[Esc]";
+        } else {
+            printer_ += "[Ctrl-";
+            printer_ += static_cast<char>(v + 64);
+            printer_ += ']';
+        }
+        lastWasCR_ = v == kCR;
+    }
+
+    bool ignoreCRLF_;
+    bool& lastWasCR_;
+    std::string& printer_;
+};
 
 // The terminal path of one chunk. The state is worked on in locals and
 // written back at the end.
 class ChunkDecoder {
 public:
-    ChunkDecoder(const DecoderContext& context, t_TerminalDecoderState& state, std::string& data)
-            : context_(context), settings_(context.settings), state_(state), data_(data),
-              lastWasCR_(state.LastWasCR.load(std::memory_order_relaxed)) {
+    ChunkDecoder(const DecoderContext& context, t_Charset charset, t_TerminalDecoderState& state, std::string& data)
+            : context_(context), settings_(context.settings), charset_(charset), state_(state), data_(data),
+              writer_(data), lastWasCR_(state.LastWasCR.load(std::memory_order_relaxed)) {
         const EmulationEntry* entry = EntryNamed(settings_.terminalEmulation);
         emulation_ = entry ? &emulationAt(entry->id) : nullptr;
         leadIn_ = emulation_ ? emulation_->commandLeadIn : 0;
         // With CR to column 1 nothing moved down at the CR, so every LF counts.
         dropLFAfterCR_ = settings_.ignoreCRLF && !settings_.crMovesToColumnOne;
+        if (!emulation_ || emulation_->id != EmulationId::VT52) state_.Vt52Graphics = false;
     }
 
     ~ChunkDecoder() { state_.LastWasCR.store(lastWasCR_, std::memory_order_relaxed); }
 
-    void run(std::string_view chunk) {
+    void run(std::string_view chunk) { ForEachCharacter(charset_, chunk, state_.Utf8Carry, *this); }
+
+    // ForEachCharacter's sink: runs of bytes that are cells, and the other characters.
+    void cells(std::string_view run) {
         if (leadIn_ != 0)
-            runWith<true>(chunk);
+            runWith<true>(run);
         else
-            runWith<false>(chunk);
+            runWith<false>(run);
+    }
+
+    // Read where a byte stands as its cell (an escape command's character,
+    // an address), printed as itself.
+    void character(const t_Character& c) {
+        character_ = &c;
+        byte(c.cell);
+        character_ = nullptr;
     }
 
 private:
@@ -104,33 +135,41 @@ private:
         const size_t size = chunk.size();
         size_t i = 0;
         while (i < size) {
-            if (!busy()) {
+            if (!busy() && !state_.Vt52Graphics) {
                 // Printable characters go straight through the emitter.
                 const size_t end = kWithLeadIn ? nextControlOr(bytes, i, size, leadIn_) : nextControl(bytes, i, size);
                 if (end > i) {
                     data_.append(chunk.data() + i, end - i);
+                    writer_.printedCell(CellCharacter(bytes[end - 1]));
                     lastWasCR_ = false;
                     i = end;
                     if (i == size) break;
                 }
             }
-            character(bytes[i++]);
+            byte(bytes[i++]);
         }
     }
 
-    void character(uint8_t v) {
-        if (state_.LeadInStage != LeadIn::None && leadIn(v)) return;
+    void byte(uint8_t v) {
+        if (state_.LeadInStage != LeadIn::None && leadIn(v)) {
+            writer_.forget();
+            return;
+        }
         if (v == kLF && lastWasCR_ && dropLFAfterCR_) {
             lastWasCR_ = false;
+            writer_.forget();
             return;
         }
         if (v >= kFirstPrintable && !state_.EscapePending && state_.ArgumentsRemaining < 1) {
-            if (v == leadIn_)
+            if (v == leadIn_) {
                 state_.LeadInStage = LeadIn::Read;
-            else
-                emit(v);
+                writer_.forget();
+            } else {
+                print(v);
+            }
             return;
         }
+        writer_.forget();
         if (v < kFirstPrintable && settings_.showCtrlCharacters) {
             const char shown[] = {static_cast<char>(kCtrlInverse), static_cast<char>('@' + v),
                                   static_cast<char>(kCtrlNormal), static_cast<char>(kCtrlReturn)};
@@ -193,6 +232,22 @@ private:
         state_.EscapePending = false;
     }
 
+    // A printable character: the one being read, or the cell v (in graphics
+    // mode the VT52's graphics character for it).
+    void print(uint8_t v) {
+        t_Character c = CellCharacter(v);
+        if (character_)
+            c = *character_;
+        else if (state_.Vt52Graphics && v < 0x80)
+            c = CharacterOf(Vt52GraphicsCharacter(v));
+        if (JoinsPrevious(c))
+            writer_.join(c);
+        else
+            writer_.print(c);
+        lastWasCR_ = false;
+        state_.EscapePending = false;
+    }
+
     void perform(const DecodeAction& action) {
         switch (action.op) {
         case DecodeOp::Drop: break;
@@ -242,6 +297,8 @@ private:
         case DecodeOp::CursorShown:
             if (context_.link) context_.link->setCursorDuringOutput(action.op == DecodeOp::CursorShown);
             break;
+        case DecodeOp::GraphicsSet:
+        case DecodeOp::AsciiSet: state_.Vt52Graphics = action.op == DecodeOp::GraphicsSet; break;
         }
         if (action.keepEscape) state_.EscapePending = true;
     }
@@ -341,8 +398,11 @@ private:
 
     const DecoderContext& context_;
     const TerminalSettings& settings_;
+    t_Charset charset_;
     t_TerminalDecoderState& state_;
     std::string& data_;
+    t_CharacterWriter writer_;
+    const t_Character* character_ = nullptr;  // the character being read, when it is no cell of its own
     const Emulation* emulation_ = nullptr;
     uint8_t leadIn_ = 0;
     bool dropLFAfterCR_ = false;
@@ -360,21 +420,22 @@ void AppendColourCommands(std::string& data, int64_t fontColor, int64_t backgrou
 
 void DecodeChunk(const DecoderContext& context, std::string_view chunk, t_TerminalDecoderState& state,
                  std::string& data, std::string& printer) {
-    thread_local std::string scratch, withoutDeletes;
     const t_Charset charset = context.settings.charset.value_or(DefaultCharsetOf(context.settings.terminalEmulation));
     const bool ansi =
         context.settings.terminalEmulation == TitleOf(EmulationId::Ansi) && !context.settings.showCtrlCharacters;
-    // A VT100 ignores DEL on input, before anything else sees it; so the
-    // cell 127 that reaches its parser is always the shade "▒" of UTF-8.
-    if (ansi) chunk = AnsiWithoutDeletes(chunk, withoutDeletes);
-    const std::string_view cells = ReceivedCells(charset, chunk, state.Utf8Carry, scratch);
-    if (context.settings.dumpPrinter)
-        appendPrinterCopy(cells, charset == t_Charset::Utf8, context.settings.ignoreCRLF, state.PrinterLastWasCR,
-                          printer);
+    if (context.settings.dumpPrinter) {
+        // A VT100 ignores DEL on input, before anything else sees it.
+        thread_local std::string withoutDeletes;
+        PrinterCopy copy(context.settings.ignoreCRLF, state.PrinterLastWasCR, printer);
+        ForEachCharacter(charset, ansi ? AnsiWithoutDeletes(chunk, withoutDeletes) : chunk, state.PrinterUtf8Carry,
+                         copy);
+    } else {
+        state.PrinterUtf8Carry = {};
+    }
     if (ansi) {
-        DecodeAnsi(context, cells, state.Ansi, data);
+        DecodeAnsi(context, chunk, charset, state.Utf8Carry, state.Ansi, data);
         return;
     }
     LeaveAnsi(state.Ansi, data);
-    ChunkDecoder(context, state, data).run(cells);
+    ChunkDecoder(context, charset, state, data).run(chunk);
 }

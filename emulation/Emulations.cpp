@@ -79,7 +79,8 @@ constexpr std::array<Emulation, kEmulationCount> kEmulations = {
                        {kESC, kEscape}},
            .escape = kNone,
            .commonEscape = kCommonFour}),
-    // "DEC VT52"; ESC "I" is the reverse line feed (up, scrolling down at the top).
+    // "DEC VT52"; ESC "I" is the reverse line feed (up, scrolling down at the
+    // top), ESC "F" and ESC "G" enter and leave graphics mode.
     build({.id = EmulationId::VT52,
            .control = {{kBEL, emit(kCtrlBell)},
                        {kBS, emit(kCtrlLeft)},
@@ -91,6 +92,8 @@ constexpr std::array<Emulation, kEmulationCount> kEmulations = {
                       {'B', kLineFeed},
                       {'C', emit(kCtrlRight)},
                       {'D', emit(kCtrlLeft)},
+                      {'F', {DecodeOp::GraphicsSet}},
+                      {'G', {DecodeOp::AsciiSet}},
                       {'H', emit(kCtrlHome)},
                       {'I', emit(kCtrlUp)},
                       {'J', emit(kCtrlClearEndOfWindow)},

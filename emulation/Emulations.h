@@ -25,6 +25,8 @@ enum class DecodeOp : uint8_t {
     Arguments,       // collect a argument bytes for command b
     CursorHidden,    // no cursor while received text is printed
     CursorShown,     // cursor while received text is printed
+    GraphicsSet,     // the VT52's graphics characters for "^" .. "~" from now on
+    AsciiSet,        // the plain characters again
 };
 
 struct DecodeAction {

@@ -24,8 +24,11 @@ struct t_TerminalDecoderState {
     // Also written by the keyboard echo on the program thread.
     std::atomic<bool> LastWasCR{false};
     bool PrinterLastWasCR = false;
-    // A UTF-8 sequence the last chunk ended inside.
+    // A UTF-8 sequence the last chunk ended inside, for the screen and for the printer copy.
     t_Utf8Carry Utf8Carry;
+    t_Utf8Carry PrinterUtf8Carry;
+    // DEC VT52: ESC F chose the graphics set, ESC G not yet.
+    bool Vt52Graphics = false;
     // The ANSI/VT100 emulation's own state.
     t_AnsiTerminal Ansi;
 };

@@ -94,9 +94,11 @@ const std::vector<Option>& options() {
         {0, "rows", choice<bool, 2>(&t_CommandLine::twentyFourLines, {{{"24", true}, {"25", false}}})},
         {0, "original", {}, &t_CommandLine::original},
         {0, "charset",
-         choice<std::string, 4>(
-             &t_CommandLine::charset,
-             {{{"latin1", "Latin-1"}, {"latin-1", "Latin-1"}, {"utf8", "UTF-8"}, {"utf-8", "UTF-8"}}})},
+         choice<std::string, 5>(&t_CommandLine::charset, {{{"latin1", "Latin-1"},
+                                                           {"latin-1", "Latin-1"},
+                                                           {"utf8", "UTF-8"},
+                                                           {"utf-8", "UTF-8"},
+                                                           {"cp437", "CP437"}}})},
         {0, "port", path(&t_CommandLine::port)},
         {0, "demo", {}, &t_CommandLine::demo},
         {'l', "list", {}, &t_CommandLine::list},
@@ -230,7 +232,7 @@ std::string CommandLineHelp() {
            "      --rows 24            24 Zeilen wie das Original (25: ganzer Bildschirm)\n"
            "      --original           die Emulation wie das Original: CR an den Zeilenanfang,\n"
            "                           24 Zeilen, Tasten wie das Original (VT52: kein Umbruch)\n"
-           "      --charset SATZ       Zeichensatz: latin1 oder utf8\n"
+           "      --charset SATZ       Zeichensatz: latin1, utf8 oder cp437\n"
            "      --port PFAD          Gerät nach Pfad öffnen (auch Pseudo-Terminals)\n"
            "      --demo               den eingebauten Demo-Rechner öffnen (ohne Hardware)\n"
            "  -l, --list               Anschlüsse mit Name, Gerätedatei und Treiber zeigen\n"

@@ -20,7 +20,7 @@ struct t_CommandLine {
     std::optional<bool> crMovesToColumnOne;  // --cr column1 / newline
     std::optional<bool> twentyFourLines;     // --rows 24 / 25
     bool original = false;                   // --original: the chosen emulation as its real terminal
-    std::optional<std::string> charset;      // --charset latin1 / utf8: "Latin-1" or "UTF-8"
+    std::optional<std::string> charset;      // --charset latin1 / utf8 / cp437: "Latin-1", "UTF-8", "CP437"
     std::string port;                        // --port PATH
     bool demo = false;                       // open the built-in demo machine
     bool list = false;

@@ -63,8 +63,8 @@ struct TamTerminalSettings {
     bool twentyFourLines = false;         // the terminal window uses 24 lines while open
     bool originalKeys = false;            // cursor, Home and function keys send what the real terminal's did
     bool noWrapAtMargin = false;          // the cursor stays on the last column instead of wrapping
-    std::string charset;                  // "Latin-1" or "UTF-8"; empty: the emulation's own (EffectiveCharset)
-    bool zmodemAutoReceive = true;        // a ZMODEM sender on the far end starts a receive
+    std::string charset;            // "Latin-1", "UTF-8" or "CP437"; empty: the emulation's own (EffectiveCharset)
+    bool zmodemAutoReceive = true;  // a ZMODEM sender on the far end starts a receive
     std::string fontColor = "Grün";
     std::string backgroundColor = "Schwarz";
     std::string terminalEmulation = "ZelTerminal";

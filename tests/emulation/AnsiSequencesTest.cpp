@@ -24,13 +24,17 @@ struct TitleLink : RecordingLink {
 // Attributes, character sets, G1 shifted in, every mode, a region, the
 // alternate screen and a saved cursor: so that a sequence that resets
 // something has something to reset.
-const std::string kBusy = "\x1b(0\x1b)0\x0e\x1b[1;7;31;42m\x1b[4;20h\x1b[?1;6;2004;1049h\x1b[?7l\x1b[5;10r\x1b"
+const std::string kBusy = "\x1b(0\x1b)0\x0e\x1b[1;2;3;4;5;7;8;9;31;42m\x1b[4;20h\x1b[?1;6;2004;1049h\x1b[?7l\x1b["
+                          "5;10r\x1b"
                           "7";
+// The PC's font on top (SGR 11), for SGR 10 to end; where controls print
+// glyphs, so only a start for the attributes.
+const std::string kBusyPc = kBusy + "\x1b[11m";
 
 struct Probe : DecodeRun {
-    explicit Probe(bool busy) : DecodeRun(EmulationId::Ansi) {
+    explicit Probe(const std::string& start) : DecodeRun(EmulationId::Ansi) {
         context.link = &titleLink;
-        feed(busy ? kBusy : "");
+        feed(start);
         data.clear();
         titleLink = {};
     }
@@ -38,16 +42,17 @@ struct Probe : DecodeRun {
 };
 
 auto modesOf(const t_AnsiTerminal& a) {
-    return std::make_tuple(a.Attributes, a.SpecialGraphics, a.Shifted, a.SavedAttributes, a.SavedSpecialGraphics,
-                           a.SavedShifted, a.InsertMode, a.NewLineMode, a.OriginMode, a.AutoWrap, a.AlternateScreen,
-                           a.RegionTop, a.RegionBottom, a.ApplicationCursorKeys.load(), a.BracketedPaste.load());
+    return std::make_tuple(a.Attributes, a.PcFont, a.SpecialGraphics, a.Shifted, a.SavedAttributes,
+                           a.SavedSpecialGraphics, a.SavedShifted, a.InsertMode, a.NewLineMode, a.OriginMode,
+                           a.AutoWrap, a.AlternateScreen, a.RegionTop, a.RegionBottom, a.ApplicationCursorKeys.load(),
+                           a.BracketedPaste.load());
 }
 
 // Whether the bytes do anything from either start: native codes, an answer,
 // a call of the link or a changed mode.
 bool acts(const std::string& bytes) {
-    for (bool busy : {false, true}) {
-        Probe run(busy);
+    for (const std::string& start : {std::string(), kBusy}) {
+        Probe run(start);
         const auto before = modesOf(run.state.Ansi);
         run.feed(bytes);
         const TitleLink& link = run.titleLink;
@@ -60,11 +65,12 @@ bool acts(const std::string& bytes) {
 
 // SGR writes the colours whatever its numbers: only the attributes tell.
 bool changesAttributes(const std::string& bytes) {
-    for (bool busy : {false, true}) {
-        Probe run(busy);
-        const t_AnsiAttributes before = run.state.Ansi.Attributes;
+    for (const std::string& start : {std::string(), kBusy, kBusyPc}) {
+        Probe run(start);
+        const auto attributes = [&] { return std::make_pair(run.state.Ansi.Attributes, run.state.Ansi.PcFont); };
+        const auto before = attributes();
         run.feed(bytes);
-        if (run.state.Ansi.Attributes != before) return true;
+        if (attributes() != before) return true;
     }
     return false;
 }

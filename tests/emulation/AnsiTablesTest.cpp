@@ -31,17 +31,17 @@ TEST(AnsiTables, StartsWithTheVt100sWrapAndLeavesItToTheNextEmulation) {
     DecodeRun run(EmulationId::Ansi);
     run.feed("a");
     EXPECT_EQ(native(run.data), native(command(kEscWrapMode, kWrapDeferred) + "a"));
-    run.feed(CSI + "2;5r");
+    run.feed(CSI + "2;5r" + CSI + "1;4m" + CSI + "11m");
     run.data.clear();
     run.context.settings.terminalEmulation = "DEC VT52";
-    run.feed("b");
+    run.feed("b\x01");  // nor bold and underlined, nor the PC's glyphs
     EXPECT_EQ(native(run.data), native(command(kEscWrapMode, kWrapAtOnce) + command(kEscRegionTop, 0) +
-                                       command(kEscRegionBottom, 0) + "b"));
+                                       command(kEscRegionBottom, 0) + command(kEscRendition, 0) + "b"));
     run.context.settings.terminalEmulation = "ANSI/VT100";
     run.data.clear();
-    run.feed("c");  // the region comes back with the emulation
+    run.feed("c\x01");  // the region and the rendition come back with the emulation, the PC's font not
     EXPECT_EQ(native(run.data), native(command(kEscWrapMode, kWrapDeferred) + command(kEscRegionTop, 2) +
-                                       command(kEscRegionBottom, 5) + "c"));
+                                       command(kEscRegionBottom, 5) + command(kEscRendition, 9) + "c"));
 }
 
 // What the keyboard and the paste read of the modes (the codes and the
@@ -97,7 +97,10 @@ TEST(AnsiTables, AnySplitGivesTheSameCodesAndAnswers) {
         "8\x1bM\x1b"
         "D\x1b[?25l\x1b[?1h\x1bP$q\x1b\\\x1b[12;1\xc3\xa4m!\x0e\x0fq\x1b[20h\n"
         "\xE2\x96\x7f\x92\x7f\x1b[2\x7f"
-        "C\x1b#8\x1b[?3lr\x1b[12b\xC3\xA4\x1b[3b";
+        "C\x1b#8\x1b[?3lr\x1b[12b\xC3\xA4\x1b[3b"
+        // Attributes, wide characters and marks that compose with nothing, the PC's font.
+        "\x1b[1;2;3;4:2;5;8;9mA\x1b[21;22;23;24;25;28;29mB\xe4\xb8\xad\x1b[2bx\xcc\x81\r\xcc\x88\xe2\x80\x8b"
+        "\x1b[11m\xcd\xba\x07\x7f\x1b[12mA\x1b]2;\xc4\x07\x1b[10m\xf0\x9f\x98\x80";
     AnsiRun whole;
     whole.feed(input);
     for (size_t at = 1; at < input.size(); ++at) {

@@ -2,6 +2,7 @@
 // characters bytes; and the one table of the cells' shapes.
 #include "emulation/Charset.h"
 #include "emulation/DecodeChunk.h"
+#include "runtime/text/NativeCodes.h"
 #include "runtime/windows/CellCodes.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,29 @@ std::string cells(std::initializer_list<int> codes) {
     return s;
 }
 
+// The characters of received bytes: their cells, and the characters beyond them.
+struct Collect {
+    std::string cellBytes;
+    std::vector<t_Character> beyond;
+    void cells(std::string_view run) { cellBytes += run; }
+    void character(const t_Character& c) {
+        cellBytes += static_cast<char>(c.cell);
+        if (c.kind != t_CharacterKind::Cell) beyond.push_back(c);
+    }
+};
+
 // The cells of a whole stream fed in the given pieces.
 std::string decodePieces(t_Charset charset, const std::vector<std::string>& pieces) {
     t_Utf8Carry carry;
-    std::string scratch, out;
-    for (const std::string& piece : pieces) out += ReceivedCells(charset, piece, carry, scratch);
-    return out;
+    Collect out;
+    for (const std::string& piece : pieces) ForEachCharacter(charset, piece, carry, out);
+    return out.cellBytes;
+}
+
+std::string cellsOf(t_Charset charset, std::string_view piece, t_Utf8Carry& carry) {
+    Collect out;
+    ForEachCharacter(charset, piece, carry, out);
+    return out.cellBytes;
 }
 
 constexpr int R = kCellReplacement;
@@ -77,15 +95,76 @@ TEST(CharsetTest, SplitAnywhereGivesTheSameCells) {
 
 TEST(CharsetTest, ASequenceCutAtTheEndWaitsForItsRest) {
     t_Utf8Carry carry;
-    std::string scratch;
-    EXPECT_EQ(ReceivedCells(t_Charset::Utf8, "x\xe2\x82", carry, scratch), "x");
+    EXPECT_EQ(cellsOf(t_Charset::Utf8, "x\xe2\x82", carry), "x");
     EXPECT_EQ(carry.Count, 2);
-    EXPECT_EQ(ReceivedCells(t_Charset::Utf8, "\xac", carry, scratch), cells({kCellEuro}));
+    EXPECT_EQ(cellsOf(t_Charset::Utf8, "\xac", carry), cells({kCellEuro}));
     EXPECT_EQ(carry.Count, 0);
-    // Switched to Latin-1 meanwhile: the waiting bytes come first, as they are.
-    ReceivedCells(t_Charset::Utf8, "\xc3", carry, scratch);
-    EXPECT_EQ(ReceivedCells(t_Charset::Latin1, "b", carry, scratch), "\xc3"
-                                                                     "b");
+    // Switched to Latin-1 or CP437 meanwhile: the waiting bytes come first, as bytes of that set.
+    cellsOf(t_Charset::Utf8, "\xc3", carry);
+    EXPECT_EQ(cellsOf(t_Charset::Latin1, "b", carry), "\xc3"
+                                                      "b");
+    cellsOf(t_Charset::Utf8, "\xe2\x94", carry);
+    EXPECT_EQ(cellsOf(t_Charset::Cp437, "b", carry), cells({R, 0xF6, 'b'}));  // CP437's Γ and ö
+}
+
+// What a cell byte cannot hold keeps its code point, with its width: glibc's
+// (spacing marks one cell, Hangul's medial vowels none), utf8proc's where
+// glibc knows none (a CJK extension newer than glibc's tables).
+TEST(CharsetTest, CharactersBeyondTheCellsKeepTheirCodePoints) {
+    using K = t_CharacterKind;
+    const struct {
+        const char* name;
+        t_Charset charset;
+        std::string bytes;
+        std::string cells;
+        std::vector<t_Character> beyond;
+    } cases[] = {
+        {"a plain umlaut is its cell", t_Charset::Utf8, "\xc3\xa4", "\xe4", {}},
+        {"CJK and emoji are wide",
+         t_Charset::Utf8,
+         "\xe4\xb8\xad\xf0\x9f\x98\x80",
+         cells({R, R}),
+         {{0x4E2D, R, K::Wide}, {0x1F600, R, K::Wide}}},
+        {"a newer CJK extension", t_Charset::Utf8, "\xf0\xb1\x8d\x90", cells({R}), {{0x31350, R, K::Wide}}},
+        {"a double line: its code point, the nearest cell",
+         t_Charset::Utf8,
+         "\xe2\x95\x90",
+         cells({kCellHeavyFirst}),
+         {{0x2550, kCellHeavyFirst, K::Single}}},
+        {"Greek", t_Charset::Utf8, "\xce\xa9", cells({R}), {{0x3A9, R, K::Single}}},
+        {"a combining mark", t_Charset::Utf8, "e\xcc\x81", cells({'e', R}), {{0x301, R, K::Mark}}},
+        {"an enclosing mark", t_Charset::Utf8, "\xe2\x83\x9d", cells({R}), {{0x20DD, R, K::Mark}}},
+        {"zero width space", t_Charset::Utf8, "\xe2\x80\x8b", cells({R}), {{0x200B, R, K::Ignorable}}},
+        {"Hangul's medial vowel", t_Charset::Utf8, "\xe1\x85\xa1", cells({R}), {{0x1161, R, K::Ignorable}}},
+        {"a spacing mark takes a cell", t_Charset::Utf8, "\xe0\xa4\x83", cells({R}), {{0x903, R, K::Single}}},
+        {"CP437 letters and single lines are cells",
+         t_Charset::Cp437,
+         "\x80\x94\xb3\xc4\xdb",
+         cells({0xC7, 0xF6, kCellLightFirst + 1, kCellLightFirst, kCellFullBlock}),
+         {}},
+        {"CP437 double lines and Greek",
+         t_Charset::Cp437,
+         "\xcd\xc9\xea",
+         cells({kCellHeavyFirst, kCellHeavyFirst + 2, R}),
+         {{0x2550, kCellHeavyFirst, K::Single}, {0x2554, kCellHeavyFirst + 2, K::Single}, {0x3A9, R, K::Single}}},
+        {"CP437 below 0x80 is ASCII", t_Charset::Cp437, "a\x01\x7f", "a\x01\x7f", {}},
+    };
+    for (const auto& c : cases) {
+        t_Utf8Carry carry;
+        Collect out;
+        ForEachCharacter(c.charset, c.bytes, carry, out);
+        EXPECT_EQ(out.cellBytes, c.cells) << c.name;
+        EXPECT_EQ(out.beyond, c.beyond) << c.name;
+    }
+}
+
+TEST(CharsetTest, ComposedPairs) {
+    EXPECT_EQ(Composed(U'e', 0x301), std::optional<char32_t>(0xE9));
+    EXPECT_EQ(Composed(0xEA, 0x301), std::optional<char32_t>(0x1EBF));     // from a composed base on
+    EXPECT_EQ(Composed(0x304B, 0x3099), std::optional<char32_t>(0x304C));  // kana and its voicing mark
+    EXPECT_EQ(Composed(0x1100, 0x1161), std::optional<char32_t>(0xAC00));  // Hangul's initial and medial
+    EXPECT_EQ(Composed(U'x', 0x301), std::nullopt);
+    EXPECT_EQ(Composed(0x4E2D, 0x301), std::nullopt);
 }
 
 TEST(CharsetTest, TypedCharactersInTheSet) {
@@ -104,6 +183,13 @@ TEST(CharsetTest, TypedCharactersInTheSet) {
         {t_Charset::Utf8, 0x1F600, "\xf0\x9f\x98\x80"},
         {t_Charset::Utf8, 0xD800, std::nullopt},
         {t_Charset::Utf8, 0x110000, std::nullopt},
+        {t_Charset::Cp437, U'a', "a"},
+        {t_Charset::Cp437, U'\u00E4', "\x84"},
+        {t_Charset::Cp437, U'\u2550', "\xcd"},
+        {t_Charset::Cp437, U'\u00A0', "\xff"},
+        {t_Charset::Cp437, U'\u20AC', std::nullopt},
+        {t_Charset::Cp437, U'\u00C0', std::nullopt},  // À: not in the PC's set
+        {t_Charset::Cp437, U'\u263A', std::nullopt},  // ☺: a glyph of the control range, no character
     };
     for (const auto& c : cases)
         EXPECT_EQ(EncodeCharacter(c.charset, c.cp), c.bytes)
@@ -117,6 +203,7 @@ TEST(CharsetTest, EachEmulationHasItsOwnDefault) {
     EXPECT_EQ(EffectiveCharset("UTF-8", "DEC VT52"), t_Charset::Utf8);
     EXPECT_EQ(EffectiveCharset("Latin-1", "ANSI/VT100"), t_Charset::Latin1);
     EXPECT_EQ(EffectiveCharset("ebcdic", "TTY"), t_Charset::Latin1);
+    EXPECT_EQ(EffectiveCharset("CP437", "ANSI/VT100"), t_Charset::Cp437);
 }
 
 TEST(CellCodesTest, EveryShapeCellStandsForACharacterThatMapsBack) {
@@ -168,8 +255,8 @@ TEST(CellCodesTest, CopiedFramesReadAsAscii) {
 }
 
 // The decoder takes the port's set: UTF-8 umlauts print as one cell each,
-// also when their bytes come in separate chunks, and the printer copy shows
-// the characters the cells stand for.
+// also when their bytes come in separate chunks, a character no cell holds
+// by its code point, and the printer copy has the characters themselves.
 TEST(CharsetTest, TheDecoderPrintsCellsAndCopiesCharacters) {
     DecoderContext context;
     context.settings.terminalEmulation = "TTY";
@@ -177,10 +264,12 @@ TEST(CharsetTest, TheDecoderPrintsCellsAndCopiesCharacters) {
     context.settings.dumpPrinter = true;
     t_TerminalDecoderState state;
     std::string data, printer;
-    for (std::string_view piece : {"\xc3", "\xa4\xc3\xb6", "\xc3\xbc \xe2\x94", "\x80"})
+    for (std::string_view piece : {"\xc3", "\xa4\xc3\xb6", "\xc3\xbc \xe2\x94", "\x80\xe4\xb8", "\xad"})
         DecodeChunk(context, piece, state, data, printer);
-    EXPECT_EQ(data, "\xe4\xf6\xfc " + cells({kCellLightFirst}));
-    EXPECT_EQ(printer, "\xc3\xa4\xc3\xb6\xc3\xbc \xe2\x94\x80");
+    EXPECT_EQ(data, "\xe4\xf6\xfc " + cells({kCellLightFirst}) +
+                        cells({kCtrlEscape, kEscCharHigh, kCharHighWide, kCtrlEscape, kEscCharMid, 0x4E, kCtrlEscape,
+                               kEscCharLow, 0x2D}));
+    EXPECT_EQ(printer, "\xc3\xa4\xc3\xb6\xc3\xbc \xe2\x94\x80\xe4\xb8\xad");
 }
 
 }  // namespace

@@ -22,6 +22,11 @@ struct ControlTable {
 };
 
 std::string code(int native) { return bytes({native}); }
+// A character beyond the cell bytes, by its code point.
+std::string character(char32_t cp) {
+    return bytes({kCtrlEscape, kEscCharHigh, static_cast<int>(cp >> 16), kCtrlEscape, kEscCharMid,
+                  static_cast<int>(cp >> 8 & 0xFF), kCtrlEscape, kEscCharLow, static_cast<int>(cp & 0xFF)});
+}
 std::string escapeCommand(int command) { return bytes({kCtrlEscape, command}); }
 
 const std::vector<ControlTable>& controlTables() {
@@ -163,6 +168,7 @@ const std::vector<EscapeTable>& escapeTables() {
                                                 {'B', code(kCtrlDown) + "x"},
                                                 {'C', code(kCtrlRight) + "x"},
                                                 {'D', code(kCtrlLeft) + "x"},
+                                                {'F', character(U'\u2084')},  // graphics: "x" is subscript 4
                                                 {'H', code(kCtrlHome) + "x"},
                                                 {'I', code(kCtrlUp) + "x"},
                                                 {'J', code(kCtrlClearEndOfWindow) + "x"},

@@ -64,6 +64,7 @@ TEST(CommandLineTest, GoodCommandLines) {
         {{"--original"}, [](t_CommandLine& c) { c.original = true; }},
         {{"--charset", "utf8"}, [](t_CommandLine& c) { c.charset = "UTF-8"; }},
         {{"--charset=Latin-1"}, [](t_CommandLine& c) { c.charset = "Latin-1"; }},
+        {{"--charset", "cp437"}, [](t_CommandLine& c) { c.charset = "CP437"; }},
         {{"--port", "/dev/pts/4"}, [](t_CommandLine& c) { c.port = "/dev/pts/4"; }},
         {{"-l"}, [](t_CommandLine& c) { c.list = true; }},
         {{"--list"}, [](t_CommandLine& c) { c.list = true; }},

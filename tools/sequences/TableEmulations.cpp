@@ -110,6 +110,16 @@ Row rowOf(std::string_view name, const Emulation& emulation, const std::string& 
         row.meaning = "the cursor while received text is printed";
         row.result = run(name, input);
         break;
+    case DecodeOp::GraphicsSet:
+        row.meaning = "graphics mode: " + code("^") + " .. " + code("~") +
+                      " show the graphics characters (blanks, \u2588, numerators, \u00B0 \u00B1 \u2192 \u2026 "
+                      "\u00F7 \u2193, eight scan lines, subscripts \u2080 .. \u2089, \u00B6)";
+        row.result = "then " + code("u") + ": " + run(name, input + "u");
+        break;
+    case DecodeOp::AsciiSet:
+        row.meaning = "graphics mode ends";
+        row.result = "then " + code("u") + ": " + run(name, input + "u");
+        break;
     }
     if (action.keepEscape) row.meaning += "; the character after it is again an escape command";
     return row;

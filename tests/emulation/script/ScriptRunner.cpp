@@ -223,11 +223,8 @@ private:
         } else if (key == "rows" && words.size() == 2 && (words[1].text == "24" || words[1].text == "25")) {
             rows_ = words[1].text == "24";
             fitRows();
-        } else if (key == "charset" && words.size() == 2 &&
-                   (words[1].text == "latin1" || words[1].text == "utf8" || words[1].text == "default")) {
-            s.charset = words[1].text == "default" ? std::nullopt
-                        : words[1].text == "utf8"  ? std::optional(t_Charset::Utf8)
-                                                   : std::optional(t_Charset::Latin1);
+        } else if (key == "charset" && words.size() == 2 && charsetNamed(words[1].text)) {
+            s.charset = *charsetNamed(words[1].text);
         } else if (key == "colours" && words.size() == 3 && paletteIndex(words[1]) && paletteIndex(words[2])) {
             context_.fontColor = *paletteIndex(words[1]);
             context_.backgroundColor = *paletteIndex(words[2]);
@@ -235,6 +232,15 @@ private:
         } else {
             fail("unknown setting: set" + (rest(words).empty() ? "" : " " + rest(words)));
         }
+    }
+
+    // A set by its script name; nothing inside for "default" (the emulation's own).
+    static std::optional<std::optional<t_Charset>> charsetNamed(const std::string& name) {
+        static const std::map<std::string, std::optional<t_Charset>> kNames = {
+            {"latin1", t_Charset::Latin1}, {"utf8", t_Charset::Utf8}, {"cp437", t_Charset::Cp437}, {"default", {}}};
+        const auto found = kNames.find(name);
+        if (found == kNames.end()) return std::nullopt;
+        return found->second;
     }
 
     static std::optional<int> paletteIndex(const Word& word) {

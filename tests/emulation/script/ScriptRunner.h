@@ -39,7 +39,7 @@
 //   set KEY VALUE       a terminal setting: cr column1|newline,
 //                       ignorecrlf on|off (on at start, as a port's),
 //                       lfcr on|off, showctrl on|off, printer on|off,
-//                       rows 24|25, charset latin1|utf8|default,
+//                       rows 24|25, charset latin1|utf8|cp437|default,
 //                       connected on|off (on at start), colours FG BG (font
 //                       and background, 12 and 0 at start; printed as a
 //                       connection applies them).
