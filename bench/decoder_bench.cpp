@@ -133,6 +133,36 @@ std::string colourfulLog() {
 void BM_DecodeAnsi_ColourfulLog(benchmark::State& state) { decodeCorpus(state, colourfulLog(), EmulationId::Ansi, 24); }
 BENCHMARK(BM_DecodeAnsi_ColourfulLog);
 
+// A screen of today's text: wide CJK lines, Greek and Cyrillic, double
+// frames, symbols and combining marks, each word with another attribute.
+std::string wideAndAttributes() {
+    static constexpr const char* kWords[] = {
+        "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe6\x96\x87\xe5\xad\x97",  // 日本語の文字
+        "\xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1",                                  // Ωμέγα
+        "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82",                          // Привет
+        "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x90\xe2\x95\x97",                          // ╔══╗
+        "\xe2\x9c\x93 \xe2\x97\x8f \xe2\x98\x85 \xe2\x80\xa6",                       // ✓ ● ★ …
+        "Cafe\xcc\x81 na\xcc\x88ive",                                                // composed
+        "\xe4\xb8\xad\xe6\x96\x87\xe6\xb5\x8b\xe8\xaf\x95",                          // 中文测试
+    };
+    static constexpr const char* kAttributes[] = {"\x1b[1m",   "\x1b[4m",      "\x1b[3;32m", "\x1b[2m",
+                                                  "\x1b[9;7m", "\x1b[1;4;35m", "\x1b[21m"};
+    std::string screen;
+    for (unsigned word = 0; screen.size() < kCorpusBytes; ++word) {
+        screen += kAttributes[word % 7];
+        screen += kWords[word * 3 % 7];
+        screen += "\x1b[0m ";
+        if (word % 6 == 5) screen += "\r\n";
+    }
+    screen.resize(kCorpusBytes);
+    return screen;
+}
+
+void BM_DecodeAnsi_WideAndAttributes(benchmark::State& state) {
+    decodeCorpus(state, wideAndAttributes(), EmulationId::Ansi, 24);
+}
+BENCHMARK(BM_DecodeAnsi_WideAndAttributes);
+
 // The floor: copying the received bytes into the buffer once.
 void BM_DecodeChunkFloor_Copy(benchmark::State& state) {
     const std::string corpus = corpusOf(EmulationId::ZelTerminal);

@@ -7,6 +7,7 @@
 #include "emulation/EmulationRegistry.h"
 #include "emulation/Emulations.h"
 #include "emulation/NativeProtocol.h"
+#include "emulation/Rendition.h"
 #include "runtime/text/NativeCodes.h"
 
 #include "platform/Utf8.h"
@@ -22,6 +23,30 @@ namespace {
 using LeadIn = t_TerminalDecoderState::LeadIn;
 
 constexpr int64_t kGraphicsWhite = 15;
+
+// The TeleVideo 950's video attribute characters: "0" .. "?" at full
+// intensity, "p" .. DEL the same at half intensity; their low bits blank,
+// blink, reverse and underline what is printed after them.
+constexpr uint8_t kAttributeFull = '0', kAttributeHalf = 'p', kAttributeBits = 0x0F;
+constexpr uint8_t kAttributeReverse = 0x04;
+struct AttributeBit {
+    uint8_t bit, rendition;
+};
+constexpr AttributeBit kAttributeRenditions[] = {
+    {0x01, kRenditionInvisible}, {0x02, kRenditionBlink}, {0x08, kRenditionUnderline}};
+
+void appendRendition(std::string& data, uint8_t rendition) {
+    const char codes[] = {static_cast<char>(kCtrlEscape), static_cast<char>(kEscRendition),
+                          static_cast<char>(rendition)};
+    data.append(codes, sizeof codes);
+}
+
+// The table emulations' rendition back to plain, where one was sent.
+void plainRendition(t_TerminalDecoderState& state, std::string& data) {
+    if (state.Rendition == 0) return;
+    appendRendition(data, 0);
+    state.Rendition = 0;
+}
 
 // Index of the first byte at or after `from` that is below 32.
 size_t nextControl(const uint8_t* bytes, size_t from, size_t size) {
@@ -101,6 +126,7 @@ public:
         // With CR to column 1 nothing moved down at the CR, so every LF counts.
         dropLFAfterCR_ = settings_.ignoreCRLF && !settings_.crMovesToColumnOne;
         if (!emulation_ || emulation_->id != EmulationId::VT52) state_.Vt52Graphics = false;
+        if (!emulation_ || emulation_->id != EmulationId::TeleVideo950) plainRendition(state_, data_);
     }
 
     ~ChunkDecoder() { state_.LastWasCR.store(lastWasCR_, std::memory_order_relaxed); }
@@ -280,6 +306,7 @@ private:
         case DecodeOp::ClearScreen:
             data_ += static_cast<char>(kCtrlDisplayMode0);
             data_ += static_cast<char>(kCtrlNormal);
+            plainRendition(state_, data_);
             AppendColourCommands(data_, context_.fontColor, context_.backgroundColor);
             data_ += static_cast<char>(kCtrlClearWindow);
             break;
@@ -384,12 +411,27 @@ private:
         case kCommandTextColour: escapeCommand(kEscTextColour + last % 16); break;
         case kCommandBackgroundColour: escapeCommand(kEscBackground + last % 16); break;
         case kCommandBorderColour: escapeCommand(kEscBorder + last % 16); break;
+        case kCommandVideoAttribute: videoAttribute(last); break;
         default:  // a discarded argument
             break;
         }
     }
 
     DecoderLink* link() const { return context_.link; }
+
+    // ESC G n of the TeleVideo 950: reverse as the inverse flag, the rest as
+    // the rendition; another character is read and ignored.
+    void videoAttribute(uint8_t n) {
+        const bool half = n >= kAttributeHalf;
+        if ((n & ~kAttributeBits) != (half ? kAttributeHalf : kAttributeFull)) return;
+        data_ += static_cast<char>(n & kAttributeReverse ? kCtrlInverse : kCtrlNormal);
+        uint8_t rendition = half ? kRenditionDim : 0;
+        for (const AttributeBit& a : kAttributeRenditions)
+            if (n & a.bit) rendition |= a.rendition;
+        if (rendition == state_.Rendition) return;
+        appendRendition(data_, rendition);
+        state_.Rendition = rendition;
+    }
 
     void escapeCommand(int command) {
         data_ += static_cast<char>(kCtrlEscape);
@@ -433,6 +475,7 @@ void DecodeChunk(const DecoderContext& context, std::string_view chunk, t_Termin
         state.PrinterUtf8Carry = {};
     }
     if (ansi) {
+        plainRendition(state, data);
         DecodeAnsi(context, chunk, charset, state.Utf8Carry, state.Ansi, data);
         return;
     }

@@ -161,9 +161,9 @@ constexpr std::array<Emulation, kEmulationCount> kEmulations = {
            .escape = kNone,
            .addressLeadIn = '='}),
     // "TeleVideo 950"; RS homes, "t" and "y" are the lower-case forms of
-    // "T" and "Y", ESC "G" carries one video attribute character that is not
-    // shown, ESC "j" is the reverse line feed; "E" and "R" insert and delete
-    // a line, "Q" and "W" a character.
+    // "T" and "Y", ESC "G" carries one video attribute character (not shown:
+    // it acts on what is printed after it), ESC "j" is the reverse line feed;
+    // "E" and "R" insert and delete a line, "Q" and "W" a character.
     build({.id = EmulationId::TeleVideo950,
            .control = {{kSOH, emit(kCtrlHome)},
                        {kBEL, emit(kCtrlBell)},
@@ -186,7 +186,7 @@ constexpr std::array<Emulation, kEmulationCount> kEmulations = {
                       {'t', emit(kCtrlClearEndOfLine)},
                       {'y', emit(kCtrlClearEndOfWindow)},
                       {'j', emit(kCtrlUp)},
-                      {'G', arguments(1, kDiscardArgument)},
+                      {'G', arguments(1, kCommandVideoAttribute)},
                       {'E', once(kEscInsertLines)},
                       {'R', once(kEscDeleteLines)},
                       {'Q', once(kEscInsertCells)},

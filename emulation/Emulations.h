@@ -70,4 +70,5 @@ enum NativeCommand : uint8_t {
     kCommandBackgroundColour = 6,
     kCommandBorderColour = 7,
     kCommandLineTo = 8,
+    kCommandVideoAttribute = 9,  // the TeleVideo 950's ESC G: one attribute character
 };

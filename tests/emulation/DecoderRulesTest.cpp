@@ -130,10 +130,23 @@ TEST(DecoderAddressing, UnknownScreenSizeLimitsNothing) {
     EXPECT_EQ(native(run.data), native(moveTo(30, 90)));
 }
 
+// The attribute acts on what follows; a control in its place is read and
+// ignored. Another emulation starts plain.
 TEST(DecoderTeleVideo, AttributeCharacterIsNotShown) {
     DecodeRun run(EmulationId::TeleVideo950);
-    run.feed(ESC + "G4ab" + ESC + "G" + CR + "c");
-    EXPECT_EQ(native(run.data), native("abc"));
+    run.feed(ESC + "G4ab" + ESC + "G" + CR + "c" + ESC + "G8");
+    const std::string underline = bytes({kCtrlEscape, kEscRendition, 8});
+    EXPECT_EQ(native(run.data), native(bytes({kCtrlInverse}) + "abc" + bytes({kCtrlNormal}) + underline));
+    run.data.clear();
+    run.context.settings.terminalEmulation = "ADM-3A";
+    run.feed("d");
+    EXPECT_EQ(native(run.data), native(bytes({kCtrlEscape, kEscRendition, 0}) + "d"));
+    run.context.settings.terminalEmulation = "TeleVideo 950";
+    run.feed(ESC + "G2");
+    run.data.clear();
+    run.context.settings.terminalEmulation = "ANSI/VT100";
+    run.feed("e");
+    EXPECT_EQ(native(run.data), native(bytes({kCtrlEscape, kEscRendition, 0, kCtrlEscape, kEscWrapMode, 2}) + "e"));
 }
 
 TEST(DecoderAnswers, SentOnlyWhileConnected) {

@@ -44,6 +44,11 @@ ArgumentForm argumentForm(uint8_t command, int count) {
     case kCommandTextColour: return {"c", "text colour c modulo 16", "$", "c = 36"};
     case kCommandBackgroundColour: return {"c", "background colour c modulo 16", "$", "c = 36"};
     case kCommandBorderColour: return {"c", "border colour c modulo 16", "$", "c = 36"};
+    case kCommandVideoAttribute:
+        return {"n",
+                "video attribute n for what is printed after it: \"0\" normal, + 1 blank, + 2 blink, + 4 reverse, "
+                "+ 8 underline; \"p\" .. DEL the same at half intensity; other n ignored",
+                "<", "n = < (underline, reverse)"};
     default: break;
     }
     std::string placeholders;
