@@ -1,10 +1,14 @@
 // libFuzzer harness for the terminal decoder: any received bytes, under any
 // emulation and settings, decode without a crash, and decoding them whole or
 // in small chunks gives the same result: native codes, printer copy,
-// answers, link calls and the state left for the next chunk.
+// answers, link calls and the state left for the next chunk. A combining
+// mark composes only with a character of its own chunk, so no chunk ends
+// between a character and a zero-width one after it.
 #include "fuzz/DecoderFuzzInput.h"
 
+#include "emulation/Characters.h"
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -71,6 +75,22 @@ Result decode(DecoderContext context, Feed feed) {
     return r;
 }
 
+// Where a chunk must not end: from a zero-width character's first byte (and
+// the DELs the ANSI emulation drops before it) to its last, read as UTF-8.
+std::vector<bool> insideAJoin(std::string_view text) {
+    std::vector<bool> inside(text.size() + 1, false);
+    for (size_t at = 0; at < text.size();) {
+        const zel::utf8::Decoded d = zel::utf8::decode(text, at);
+        if (d.valid && JoinsPrevious(CharacterOf(d.codePoint))) {
+            size_t from = at;
+            while (from > 0 && text[from - 1] == 0x7F) --from;
+            for (size_t k = from; k < at + d.length; ++k) inside[k] = true;
+        }
+        at += d.length;
+    }
+    return inside;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -83,9 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // At least one call, as the whole run makes one even for no text:
         // the ANSI emulation sets its wrap rule up on its first chunk.
         fuzz::ChunkSizes sizes(input.seed);
+        const std::vector<bool> inside = insideAJoin(input.text);
         size_t at = 0;
         do {
-            const size_t n = sizes.next();
+            size_t n = sizes.next();
+            while (at + n < input.text.size() && inside[at + n]) ++n;
             decodeChunk(input.text.substr(std::min(at, input.text.size()), n));
             at += n;
         } while (at < input.text.size());
