@@ -98,6 +98,8 @@ private:
     // last column.
     void fitMargin(bool noWrapAtMargin);
     void restoreMargin();
+    // Window 0's title while connected: the port and its speed.
+    void showConnectedTitle(const TamSerialPort& port);
     // Shows a port's trouble in the status line and as a desktop notification.
     void tell(const PortProblem& problem);
     void tellAboutError(const TamSerialPortPtr& port, const TamSerialError& error);
@@ -131,6 +133,8 @@ private:
     // The cursor was told to stop at the right margin.
     bool marginHeld_ = false;
     bool droppingAnswers_ = false;
+    // The connected server answered without the COM port option.
+    bool plainTelnet_ = false;
     std::vector<zel::NotificationCenter::Token> observers_;
 };
 

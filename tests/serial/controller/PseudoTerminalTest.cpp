@@ -33,6 +33,25 @@ TEST_F(PseudoTerminalTest, AnswersAndSendingReachTheFarEnd) {
     EXPECT_EQ(readRemote(remote, 2), "ok");
 }
 
+// A speed chosen while connected is the one the title names, at once.
+TEST_F(PseudoTerminalTest, TheTitleFollowsASpeedChangedWhileConnected) {
+    RemoteEnd remote;
+    TamSerialPortPtr port = openRemote(remote);
+    const std::string connected = "ZelTerminal • Verbunden mit „" + port->name() + "“ • ";
+    EXPECT_EQ(desktop->programWindow(0).title, connected + std::to_string(port->baudRate()) + " Baud");
+    for (uint32_t rate : {57600u, 300u}) {
+        port->setBaudRate(rate);
+        controller->serialPreferencesUpdateHandler();
+        EXPECT_EQ(desktop->programWindow(0).title, connected + std::to_string(rate) + " Baud");
+    }
+    controller->openOrClosePort();
+    ASSERT_TRUE(pumpUntil([] { return !SerialConnection.connected(); }));
+    // Not connected, a change names no speed.
+    port->setBaudRate(9600);
+    controller->serialPreferencesUpdateHandler();
+    EXPECT_EQ(desktop->programWindow(0).title, "ZelTerminal");
+}
+
 TEST_F(PseudoTerminalTest, TheSizeAnswerCountsTwentyFourLinesWhenSet) {
     RemoteEnd remote;
     TamSerialPortPtr port = TamSerialPort::serialPortWithPath(remote.path());
