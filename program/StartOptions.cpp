@@ -4,17 +4,23 @@
 
 #include "events/EventFiles.h"
 #include "platform/Log.h"
+#include "serial/controller/PortProblems.h"
 #include "serial/controller/ZelTerminalController.h"
+#include "serial/network/NetworkAddress.h"
 #include "serial/settings/EmulationChoice.h"
 #include "serial/settings/OriginalSettings.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 
 namespace {
+
+// Where the system keeps its device nodes.
+constexpr std::string_view kDeviceFolder = "/dev/";
 
 std::string baseName(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -26,6 +32,13 @@ std::string baseName(const std::string& path) {
 bool IsCharacterDevice(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+bool NamesDevice(const std::string& path) {
+    if (path.empty()) return false;
+    if (IsCharacterDevice(path) || zel::net::LooksLikeNetworkAddress(path)) return true;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0 && path.starts_with(kDeviceFolder);
 }
 
 t_StartPlan PlanStart(const t_CommandLine& options, const std::function<bool(const std::string&)>& isDevice) {
@@ -82,6 +95,7 @@ bool OpenStartDevice(ZelTerminalController& controller, const std::string& devic
     TamSerialPortPtr port = TamSerialPort::serialPortWithPath(device);
     if (!port) {
         zel::logLine("OpenStartDevice: No serial port at '" + device + "'.");
+        controller.tellMissingDevice(device);
         return false;
     }
     // Settings first: a flow-control change on an open port would reopen it.
@@ -90,6 +104,8 @@ bool OpenStartDevice(ZelTerminalController& controller, const std::string& devic
     if (!port->isOpen()) controller.openOrClosePort();
     return true;
 }
+
+std::string MissingDeviceText(const std::string& device) { return OpenFailure({ENOENT, device, {}, {}}).Text; }
 
 void PostEventFiles(const std::vector<std::string>& paths) {
     // Named relative to where the terminal was started, as a hand-off sends them.

@@ -319,6 +319,8 @@ void ZelTerminalController::tell(const PortProblem& problem) {
     zel::platform().notify(problem.Title, problem.Text);
 }
 
+void ZelTerminalController::tellMissingDevice(const std::string& path) { tell(OpenFailure({ENOENT, path, {}, {}})); }
+
 void ZelTerminalController::tellAboutError(const TamSerialPortPtr& port, const TamSerialError& error) {
     const std::string path = error.filePath.empty() ? port->path() : error.filePath;
     // A port that is closed and made no connection failed to open.

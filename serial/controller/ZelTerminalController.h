@@ -52,6 +52,9 @@ public:
     void serialPreferencesUpdateHandler();
     void serialColorPrefsUpdateHandler();
 
+    // A device named at start that is not there: told like a failed open.
+    void tellMissingDevice(const std::string& path);
+
     // Device announcements.
     void serialPortsWereConnected(const zel::Notification& notification);
     void serialPortsWereDisconnected(const zel::Notification& notification);

@@ -3,14 +3,18 @@
 #include "ProgramFixture.h"
 
 #include "program/CommandLine.h"
+#include "program/CommandLineFront.h"
 #include "program/StartOptions.h"
 #include "serial/controller/ReceiveCapture.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/settings/EmulationChoice.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -135,6 +139,57 @@ TEST_F(StartOptionsTest, NoPortAtTheGivenPathIsALogLine) {
     EXPECT_FALSE(OpenStartDevice(*controller, "/nonexistent/tty", parsed({})));
     EXPECT_TRUE(log.contains("OpenStartDevice: No serial port at '/nonexistent/tty'."));
     EXPECT_FALSE(controller->serialPort());
+}
+
+// A device not plugged in is the device all the same, whether named with
+// --port or alone: it is said missing, not handed on as an event file.
+TEST_F(StartOptionsTest, WhichPathOnTheCommandLineNamesTheDevice) {
+    char file[] = "/tmp/zel-event-XXXXXX";
+    const int fd = ::mkstemp(file);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const struct {
+        std::string path;
+        bool device;
+    } cases[] = {
+        {"/dev/null", true},  // a character device
+        {"rfc2217://lab-pi:2000", true},
+        {"tcp://[fe80::2]:2001", true},
+        {"/dev/ttyZELMISSING9", true},  // not there
+        {file, false},                  // an existing file of any name is an event file
+        {"/tmp", false},
+        {"/tmp/zel-missing-folder/sitzung.zelev", false},  // a missing event file stays one
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NamesDevice(c.path), c.device) << c.path;
+    ::unlink(file);
+}
+
+// A device named at start that is not there is said where the user looks:
+// the status line, a desktop notification and standard error; nothing else
+// is selected in its place (the last port used stays unselected).
+TEST_F(StartOptionsTest, AMissingDeviceIsToldAndNothingIsSelected) {
+    const std::string missing = "/dev/ttyZELMISSING9";
+    const std::string told = "Gerät " + missing + " nicht gefunden – ist es angeschlossen?";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--port", missing}, {missing}}) {
+        SCOPED_TRACE(args.front());
+        t_CommandLineFront front;
+        front.options = parsed(args);
+        front.plan = PlanStart(front.options);
+        ASSERT_TRUE(front.plan.ok);
+        EXPECT_EQ(front.plan.device, missing);
+        EXPECT_TRUE(front.plan.eventFiles.empty());
+        std::ostringstream err;
+        log.clear();
+        ApplyStartPlan(*controller, front, err);
+        EXPECT_EQ(err.str(), "zelterminal: " + told + "\n");
+        EXPECT_EQ(controls.status(), told);
+        EXPECT_FALSE(desktop->notifications().empty());
+        if (!desktop->notifications().empty())
+            EXPECT_EQ(desktop->notifications().back(), std::make_pair(std::string("Verbindung fehlgeschlagen"), told));
+        EXPECT_FALSE(controller->serialPort());
+        EXPECT_TRUE(log.contains("OpenStartDevice: No serial port at '" + missing + "'."));
+    }
 }
 
 TEST_F(StartOptionsTest, ThePortListShowsNameNodeAndDriver) {
