@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "serial/controller/PortProblems.h"
 #include "serial/controller/ZelTerminalController.h"
+#include "serial/device/TamSerialPortManager.h"
 #include "serial/network/NetworkAddress.h"
 #include "serial/settings/EmulationChoice.h"
 #include "serial/settings/OriginalSettings.h"
@@ -98,6 +99,10 @@ bool OpenStartDevice(ZelTerminalController& controller, const std::string& devic
         controller.tellMissingDevice(device);
         return false;
     }
+    // A path the registry does not list (a pseudo-terminal) stays in the
+    // list while the program runs, also while it is gone.
+    if (const auto& manager = controller.serialPortManager(); manager && !manager->registryDevice(port->path()))
+        manager->addPort(port);
     // Settings first: a flow-control change on an open port would reopen it.
     ApplyPortOptions(*port, options);
     controller.setSerialPort(port);

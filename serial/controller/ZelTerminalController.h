@@ -65,11 +65,14 @@ public:
 
     // Reconnect after unplug: a connected device that goes away is awaited,
     // and when it comes back (the same USB serial number, else the same name
-    // and node) it is selected and opened again with its settings. The wait
-    // shows on the button; the button, or choosing a port, ends it.
+    // and node; a port opened by its path: a device at that path again) it
+    // is selected and opened again with its settings. The wait shows on the
+    // button; the button, or choosing a port, ends it.
     void setAutoReconnect(bool on);
     bool autoReconnect() const { return autoReconnect_; }
     bool waitingForDevice() const { return awaited_ != nullptr; }
+    // The port waited for (empty when none is).
+    const TamSerialPortPtr& awaitedPort() const { return awaited_; }
     void cancelWaitForDevice();
 
     // The palette index of the selected port's colours (12 and 0 while not connected).
@@ -113,12 +116,13 @@ private:
     void awaitReturnOf(const TamSerialPortPtr& port);
     void devicesReturned(const std::vector<TamSerialPortPtr>& ports);
     void reconnect(const TamSerialPortPtr& port, uint64_t wait);
-    // A network port that went away is tried again after growing pauses:
+    // A network port or a port opened by its path that went away is tried
+    // again (the network after growing pauses, a path every second):
     // nothing announces its return.
-    void tryNetworkPortLater(const TamSerialPortPtr& port, size_t attempt);
-    void tryNetworkPort(const TamSerialPortPtr& port, uint64_t wait, size_t attempt);
-    void networkPortAnswered(const TamSerialPortPtr& port, uint64_t wait, size_t attempt, bool opened);
-    friend class NetworkRetryListener;
+    void tryPortLater(const TamSerialPortPtr& port, size_t attempt);
+    void tryPort(const TamSerialPortPtr& port, uint64_t wait, size_t attempt);
+    void portAnswered(const TamSerialPortPtr& port, uint64_t wait, size_t attempt, bool opened);
+    friend class RetryListener;
 
     std::shared_ptr<TamSerialPortManager> manager_;
     ConnectionControls* controls_;

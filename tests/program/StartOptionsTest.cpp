@@ -7,13 +7,16 @@
 #include "program/StartOptions.h"
 #include "serial/controller/ReceiveCapture.h"
 #include "serial/controller/SerialConnection.h"
+#include "serial/controller/SerialLine.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/settings/EmulationChoice.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -133,6 +136,56 @@ TEST_F(StartOptionsTest, ADeviceGivenAtStartIsSelectedAndOpenedWithTheOptions) {
     EXPECT_EQ(controller->serialPort()->terminalEmulation(), "DEC VT52");
     EXPECT_TRUE(SerialConnection.EchoKeyboard);
     EXPECT_EQ(controls.clears, 1);
+}
+
+// A path given with --port that the registry does not know (here a link to a
+// pseudo-terminal, as socat makes one) is treated like a device: it stays in
+// the port list, and when its far end goes and comes back under the same
+// path it is opened again with its settings.
+TEST_F(StartOptionsTest, APathGivenAtStartIsListedAndReopenedWhenItComesBack) {
+    char folder[] = "/tmp/zel-link-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string link = std::string(folder) + "/ttyV0";
+    const auto pointTo = [&](const RemoteEnd& remote) {
+        const std::string fresh = link + ".new";
+        ::unlink(fresh.c_str());
+        ASSERT_EQ(::symlink(remote.path().c_str(), fresh.c_str()), 0);
+        ASSERT_EQ(::rename(fresh.c_str(), link.c_str()), 0);
+    };
+    const auto listed = [&](const TamSerialPortPtr& port) {
+        const auto ports = manager->availablePorts();
+        return std::find(ports.begin(), ports.end(), port) != ports.end();
+    };
+    auto remote = std::make_unique<RemoteEnd>();
+    pointTo(*remote);
+    ASSERT_TRUE(OpenStartDevice(*controller, link, parsed({"-b", "38400"})));
+    ASSERT_TRUE(pumpUntil([] { return SerialConnection.connected(); }));
+    const TamSerialPortPtr port = controller->serialPort();
+    ASSERT_TRUE(port);
+    EXPECT_TRUE(listed(port));
+
+    // The far end goes: the port is waited for and stays listed.
+    remote.reset();
+    ASSERT_TRUE(pumpUntil([&] { return controller->waitingForDevice(); }));
+    EXPECT_EQ(controls.titles.back(), "Warte auf Gerät…");
+    EXPECT_EQ(controller->awaitedPort(), port);
+    EXPECT_TRUE(listed(port));
+
+    // A new far end under the same path is opened, the speed kept.
+    RemoteEnd back;
+    pointTo(back);
+    ASSERT_TRUE(pumpUntil([] { return SerialConnection.connected(); }));
+    EXPECT_EQ(controller->serialPort(), port);
+    EXPECT_EQ(port->baudRate(), 38400u);
+    EXPECT_FALSE(controller->waitingForDevice());
+    EXPECT_EQ(controls.titles.back(), "Trennen");
+    s_SerialSendString("da");
+    EXPECT_EQ(readRemote(back, 2), "da");
+    EXPECT_TRUE(listed(port));
+
+    controller->setSerialPort(nullptr);
+    ::unlink(link.c_str());
+    ::rmdir(folder);
 }
 
 TEST_F(StartOptionsTest, NoPortAtTheGivenPathIsALogLine) {

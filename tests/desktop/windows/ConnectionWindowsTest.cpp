@@ -213,7 +213,8 @@ TEST_F(ConnectionWindowsTest, ButtonTitleCycleSendAndUnplugWithAPseudoTerminal) 
     main->openCloseButton()->click();
     ASSERT_TRUE(pumpUntil([&] { return title() == "Trennen"; }));
     far.hangUp();
-    ASSERT_TRUE(pumpUntil([&] { return title() == "Anschluss wählen"; }));
+    // A path like a device: waited for, to be opened again when it is back.
+    ASSERT_TRUE(pumpUntil([&] { return title() == "Warte auf Gerät…"; }));
     EXPECT_FALSE(controller()->serialPort());
     EXPECT_TRUE(pumpUntil([&] { return !SerialConnection.connected(); }));
 }

@@ -76,7 +76,8 @@ TEST_F(PseudoTerminalTest, LettingGoOfAnOpenPortEndsTheConnectionOnce) {
         {"another port selected", LetGo::SelectAnother, "Verbinden"},
         {"no port selected", LetGo::SelectNone, "Verbinden"},
         {"the same port selected again while it closes", LetGo::ReselectWhileClosing, "Verbinden"},
-        {"the far end goes away", LetGo::Unplug, "Anschluss wählen"},
+        // Opened by its path, the port is waited for like a device.
+        {"the far end goes away", LetGo::Unplug, "Warte auf Gerät…"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
