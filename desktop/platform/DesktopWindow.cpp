@@ -27,6 +27,7 @@ DesktopWindow::DesktopWindow(const QString& title) : content_(new QWidget(this))
     // Files dropped anywhere on the window become event files (see FileDrop.h).
     setAcceptDrops(true);
     content_->setAutoFillBackground(true);
+    content_->installEventFilter(this);
 }
 
 void DesktopWindow::setDelegate(WindowDelegate* d) { delegate = d; }
@@ -90,6 +91,7 @@ void DesktopWindow::setTitled(bool titled) {
 void DesktopWindow::layoutChrome() {
     const int bar = menuBarHeight();
     if (fixedContent_.isValid()) setFixedSize(fixedContent_.width(), fixedContent_.height() + bar);
+    keepContentMinimum();
     if (menuBar_) menuBar_->setGeometry(0, 0, width(), bar);
     // Children keep their distance to the bottom edge, as they do on a
     // desktop whose coordinates start at the bottom left.
@@ -101,6 +103,20 @@ void DesktopWindow::layoutChrome() {
             if (auto* w = qobject_cast<QWidget*>(o)) w->move(w->x(), w->y() + shift);
         }
     }
+}
+
+void DesktopWindow::keepContentMinimum() {
+    // A window whose content is laid out is never smaller than its controls.
+    if (fixedContent_.isValid() || !content_->layout()) return;
+    const QSize least = content_->minimumSizeHint() + QSize(0, menuBarHeight());
+    if (least != minimumSize()) setMinimumSize(least);
+}
+
+bool DesktopWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A control's text changed (a button's title): the least size may have.
+    if (watched == content_ && event->type() == QEvent::LayoutRequest)
+        QTimer::singleShot(0, this, &DesktopWindow::keepContentMinimum);
+    return QWidget::eventFilter(watched, event);
 }
 
 void DesktopWindow::closeEvent(QCloseEvent* event) {

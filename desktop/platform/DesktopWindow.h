@@ -104,6 +104,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -114,6 +115,8 @@ private:
     void placeScaledChildren();
     // Moves the window, with its frame, into its screen's free area.
     void keepOnScreen();
+    // The least size of a laid-out content, with the menu bar above it.
+    void keepContentMinimum();
 
     QWidget* content_;
     QMenuBar* menuBar_ = nullptr;

@@ -17,6 +17,7 @@
 #include "serial/lines/ModemLines.h"
 #include "serial/settings/RememberedSettings.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -177,6 +178,31 @@ TEST_F(ConnectionWindowsTest, PortListHearsTheListEmptiedAtExit) {
     ASSERT_EQ(portLabels().size(), 1);
     manager->cleanupPortsForExit();
     EXPECT_TRUE(portLabels().isEmpty());  // told at once, on this thread
+}
+
+// The connection window is never narrower than its controls: at its first
+// size and made as small as it goes, every button, switch and label shows
+// its whole text.
+TEST_F(ConnectionWindowsTest, EveryControlOfTheConnectionWindowShowsItsWholeText) {
+    main->show();
+    for (const std::string when : {"at its first size", "made as small as it goes", "with a longer title"}) {
+        SCOPED_TRACE(when);
+        if (when == "with a longer title") main->setOpenCloseButtonTitle("Warte auf Gerät…");
+        if (when != "at its first size") main->resize(1, 1);
+        pump(std::chrono::milliseconds(20));
+        int checked = 0;
+        for (QWidget* w : main->findChildren<QWidget*>()) {
+            const bool text = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w);
+            if (!text || !w->isVisibleTo(main) || qobject_cast<QLabel*>(w) == main->statusLine()) continue;
+            ++checked;
+            EXPECT_GE(w->width(), w->minimumSizeHint().width())
+                << w->metaObject()->className() << " " << w->property("text").toString().toStdString();
+            // Inside the window, not cut off at its right edge.
+            EXPECT_LE(w->mapTo(main, QPoint(w->width(), 0)).x(), main->width())
+                << w->property("text").toString().toStdString();
+        }
+        EXPECT_GT(checked, 8);
+    }
 }
 
 TEST_F(ConnectionWindowsTest, ButtonTitleCycleSendAndUnplugWithAPseudoTerminal) {
