@@ -124,6 +124,8 @@ void MainWindow::refreshPorts() {
     if (controller_) {
         if (controller_->serialPortManager()) ports = controller_->serialPortManager()->availablePorts();
         selected = controller_->serialPort();
+        // While a port that went away is waited for, the list names it.
+        if (!selected) selected = controller_->awaitedPort();
         const bool listed = std::any_of(ports.begin(), ports.end(),
                                         [&](const TamSerialPortPtr& p) { return p && selected && *p == *selected; });
         if (selected && !listed) ports.push_back(selected);

@@ -35,7 +35,7 @@ public:
     // the port list and keeps it current. nullptr lets go.
     void setController(std::shared_ptr<ZelTerminalController> controller);
     // Rebuilds the port list: every available port, and the selected port
-    // when it is not among them (opened by its path).
+    // (or the one waited for to come back) when it is not among them.
     void refreshPorts();
 
     // ConnectionControls.

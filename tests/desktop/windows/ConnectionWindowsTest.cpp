@@ -239,9 +239,11 @@ TEST_F(ConnectionWindowsTest, ButtonTitleCycleSendAndUnplugWithAPseudoTerminal) 
     main->openCloseButton()->click();
     ASSERT_TRUE(pumpUntil([&] { return title() == "Trennen"; }));
     far.hangUp();
-    // A path like a device: waited for, to be opened again when it is back.
+    // A path like a device: waited for, to be opened again when it is back;
+    // the list shows the port waited for, not "Kein Anschluss gewählt".
     ASSERT_TRUE(pumpUntil([&] { return title() == "Warte auf Gerät…"; }));
     EXPECT_FALSE(controller()->serialPort());
+    EXPECT_EQ(main->portList()->currentText().toStdString(), zel::qt::portLabel(*port).toStdString());
     EXPECT_TRUE(pumpUntil([&] { return !SerialConnection.connected(); }));
 }
 
