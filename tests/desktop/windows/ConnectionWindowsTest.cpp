@@ -18,6 +18,7 @@
 #include "serial/settings/RememberedSettings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -203,6 +205,62 @@ TEST_F(ConnectionWindowsTest, EveryControlOfTheConnectionWindowShowsItsWholeText
         }
         EXPECT_GT(checked, 8);
     }
+}
+
+// "Netzwerk-Anschluss… → Hinzufügen" while connected asks before the open
+// connection is closed: kept, the new port only joins the list; or closed
+// and the new port chosen.
+TEST_F(ConnectionWindowsTest, AddingANetworkPortAsksBeforeClosingTheConnection) {
+    auto store = std::make_shared<t_SettingsStore>(std::make_shared<t_MemorySettings>());
+    t_InstallSettingsStore(store);
+    FarEnd far;
+    TamSerialPortPtr port = TamSerialPort::serialPortWithPath(far.path());
+    ASSERT_TRUE(port);
+    const struct {
+        const char* answer;
+        int serverPort;
+        bool switched;
+    } cases[] = {{"Nur zur Liste", 7100, false}, {"Trennen und wählen", 7101, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        if (controller()->serialPort() != port) {
+            controller()->setSerialPort(port);
+            main->openCloseButton()->click();
+        }
+        ASSERT_TRUE(pumpUntil([&] { return SerialConnection.connected(); }));
+        QStringList asked;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = dynamic_cast<zel::qt::NetworkPortDialog*>(modal)) {
+                dialog->hostField()->setText(QStringLiteral("127.0.0.1"));
+                dialog->portField()->setValue(c.serverPort);
+                dialog->kindChoice()->setCurrentIndex(1);
+                dialog->accept();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                asked << box->text();
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == QString::fromUtf8(c.answer)) button->click();
+            }
+        });
+        answer.start(5);
+        main->networkPortButton()->click();
+        answer.stop();
+        const std::string url = "tcp://127.0.0.1:" + std::to_string(c.serverPort);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].contains(QString::fromStdString(port->name()))) << asked[0].toStdString();
+        EXPECT_TRUE(portLabels().contains(QString::fromStdString(url + " (" + url + ")")));
+        EXPECT_EQ(store->networkPorts().back(), url);
+        ASSERT_TRUE(controller()->serialPort());
+        EXPECT_EQ(controller()->serialPort()->path(), c.switched ? url : far.path());
+        if (!c.switched) {
+            EXPECT_TRUE(port->isOpen());
+            EXPECT_TRUE(SerialConnection.connected());
+        }
+        EXPECT_TRUE(pumpUntil([&] { return port->isOpen() != c.switched; }));
+    }
+    controller()->setSerialPort(nullptr);
+    t_InstallSettingsStore(nullptr);
 }
 
 TEST_F(ConnectionWindowsTest, ButtonTitleCycleSendAndUnplugWithAPseudoTerminal) {
