@@ -43,7 +43,7 @@ QString portLabel(const TamSerialPort& port) {
 }
 
 MainWindow::MainWindow()
-        : DesktopWindow(QStringLiteral("ZelTerminal")), portList_(new QComboBox),
+        : DesktopWindow(QStringLiteral("ZelTerminal – Verbindung")), portList_(new QComboBox),
           openCloseButton_(new QPushButton(QStringLiteral("Anschluss wählen"))),
           networkPortButton_(new QPushButton(QStringLiteral("Netzwerk-Anschluss…"))), sendTextField_(new QLineEdit),
           sendButton_(new QPushButton(QStringLiteral("Senden"))), statusLine_(new QLabel), monitor_(new MonitorView),

@@ -7,7 +7,9 @@
 #include "desktop/windows/NetworkPortDialog.h"
 #include "desktop/windows/PreferencesWindow.h"
 #include "events/InputEvents.h"
+#include "program/CommandLine.h"
 #include "program/KeyHandling.h"
+#include "runtime/windows/Geometry.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/controller/ZelTerminalController.h"
@@ -26,10 +28,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -205,6 +210,32 @@ TEST_F(ConnectionWindowsTest, EveryControlOfTheConnectionWindowShowsItsWholeText
         }
         EXPECT_GT(checked, 8);
     }
+}
+
+// Not connected, the terminal window, the connection window and the About
+// box carry titles of their own; the About box names the version.
+TEST_F(ConnectionWindowsTest, TheWindowsAndTheAboutBoxCarryTitlesOfTheirOwn) {
+    t_WindowTitle(0, "ZelTerminal");  // what window 0 says once a connection ended
+    QAction* about = nullptr;
+    for (QAction* menu : windowOf(0)->menuBar()->actions())
+        for (QAction* item : menu->menu()->actions())
+            if (item->text() == QStringLiteral("Über ZelTerminal")) about = item;
+    ASSERT_TRUE(about);
+    QString aboutTitle, aboutText;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            aboutTitle = box->windowTitle();
+            aboutText = box->text();
+            box->close();
+        }
+    });
+    answer.start(5);
+    about->trigger();
+    answer.stop();
+    EXPECT_TRUE(aboutText.contains(QString::fromStdString(VersionLine()))) << aboutText.toStdString();
+    const QStringList titles = {windowOf(0)->windowTitle(), main->windowTitle(), aboutTitle};
+    EXPECT_EQ(QSet<QString>(titles.begin(), titles.end()).size(), 3) << titles.join(" | ").toStdString();
 }
 
 // "Netzwerk-Anschluss… → Hinzufügen" while connected asks before the open
