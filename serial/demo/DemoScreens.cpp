@@ -52,15 +52,18 @@ ScreenCodes codesOf(int index) {
 
 const std::string kNewLine = "\r\n";
 
-// What only today's terminal shows: colours, line drawing, UTF-8 and line edits.
-std::string ansiExtras(const ScreenCodes& codes) {
+// What only today's terminal shows: colours, line drawing, UTF-8 and line
+// edits, inside the frame whose right border is in column `right`.
+std::string ansiExtras(const ScreenCodes& codes, int right) {
     std::string out = codes.address(2, 8);
     static constexpr std::array<int, 8> kColours = {31, 32, 33, 34, 35, 36, 37, 91};
     for (int c : kColours) out += kCsi + std::to_string(c) + "mFarbe " + std::to_string(c) + " ";
     out += kCsi + "0m";
     out += codes.address(9, 8) + "\x1b(0lqqqqk\x1b(B Linien \x1b(0x\x1b(B \xC3\xA4\xC3\xB6\xC3\xBC \xE2\x82\xAC";
-    // A line edit: "Zeile A" is pushed right by an inserted "neu ".
+    // Line edits: "Zeile A" is pushed right by an inserted "neu ", and as
+    // many cells deleted before the frame's border bring the border back.
     out += codes.address(10, 30) + "Zeile A" + codes.address(10, 30) + kCsi + "4@neu ";
+    out += codes.address(10, right) + kCsi + "4P";
     return out;
 }
 
@@ -128,7 +131,7 @@ std::string DemoTestScreen(int index) {
         out += codes.address(8, 19) + codes.clearToEndOfLine;
         out += codes.address(8, right) + "|";
     }
-    if (index == kAnsiEmulation) out += ansiExtras(codes);
+    if (index == kAnsiEmulation) out += ansiExtras(codes, right);
     out += codes.address(14, 1) + "Ende des Testbilds.";
     out += codes.address(15, 1);
     return out;
