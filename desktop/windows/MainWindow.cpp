@@ -211,7 +211,11 @@ void MainWindow::portChosen(int index) {
     if (refreshing_ || !controller_ || index < 0 || static_cast<size_t>(index) >= listed_.size()) return;
     TamSerialPortPtr port = listed_[static_cast<size_t>(index)];
     if (port == controller_->serialPort()) return;
-    if (auto store = t_InstalledSettingsStore(); store && port) store->setLastPort(*port);
+    if (auto store = t_InstalledSettingsStore(); store && port) {
+        store->setLastPort(*port);
+        // A port without settings of its own takes the defaults chosen since it was found.
+        store->applyDefaults(*port);
+    }
     controller_->setSerialPort(std::move(port));
 }
 

@@ -480,12 +480,19 @@ TEST_F(ConnectionWindowsTest, LineMonitorAndSendLineWithAPseudoTerminal) {
     EXPECT_EQ(main->lineEndChoice()->currentIndex(), lf);
 }
 
-TEST_F(ConnectionWindowsTest, PreferencesAreDisabledWithoutAPort) {
+// Without a port the preferences show the defaults for the next port, to be
+// changed there (not greyed); the line indicators, which no port drives, are.
+TEST_F(ConnectionWindowsTest, WithoutAPortThePreferencesShowTheDefaultsForTheNextPort) {
     preferences->refresh();
-    EXPECT_FALSE(preferences->speed()->isEnabled());
-    EXPECT_FALSE(preferences->checkBox("Tastatur-Echo")->isEnabled());
+    EXPECT_TRUE(preferences->speed()->isEnabled());
+    EXPECT_TRUE(preferences->checkBox("Tastatur-Echo")->isEnabled());
+    EXPECT_TRUE(preferences->emulation()->isEnabled());
+    EXPECT_FALSE(preferences->indicator("CTS")->isEnabled());
+    EXPECT_TRUE(preferences->windowTitle().contains("Voreinstellungen")) << preferences->windowTitle().toStdString();
+    EXPECT_EQ(preferences->speed()->currentText(), "19200");
     choose(0);
     preferences->refresh();
+    EXPECT_EQ(preferences->windowTitle(), "Einstellungen");
     EXPECT_TRUE(preferences->speed()->isEnabled());
     EXPECT_TRUE(preferences->checkBox("Tastatur-Echo")->isEnabled());
     // The device-name defaults of a usbserial adapter show.
