@@ -8,11 +8,15 @@
 #include "serial/network/NetworkAddress.h"
 #include "serial/settings/RememberedSettings.h"
 
+#include "serial/device/PortHolders.h"
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -24,6 +28,14 @@ bool isPathPort(const TamSerialPort& port) { return port.device().systemPath.emp
 bool isCharacterDevice(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// Another program that has the device open, if any: a pseudo-terminal's
+// number soon serves someone else (a shell in a new terminal tab).
+std::optional<TamPortHolder> otherHolder(const std::string& path) {
+    for (const TamPortHolder& holder : TamPortHolders(path, 2))
+        if (holder.pid != ::getpid()) return holder;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -54,6 +66,7 @@ void ZelTerminalController::awaitReturnOf(const TamSerialPortPtr& port) {
     if (!autoReconnect_ || (port->device().systemPath.empty() && !network && !byPath)) return;
     awaited_ = port;
     ++waitNumber_;
+    heldNoted_ = false;
     setButtonTitle("Warte auf Gerät…");
     zel::logLine("Reconnect: Waiting for " + port->name() + ".");
     if (network || byPath) tryPortLater(port, 0);
@@ -107,10 +120,18 @@ void ZelTerminalController::tryPortLater(const TamSerialPortPtr& port, size_t at
 
 void ZelTerminalController::tryPort(const TamSerialPortPtr& port, uint64_t wait, size_t attempt) {
     if (!awaited_ || wait != waitNumber_) return;
-    // Until the path is a device again there is nothing to open.
-    if (isPathPort(*port) && !isCharacterDevice(port->path())) {
-        tryPortLater(port, attempt + 1);
-        return;
+    if (isPathPort(*port)) {
+        // Until the path is a device again there is nothing to open; one
+        // that another program holds is not taken from it.
+        const std::optional<TamPortHolder> holder =
+            isCharacterDevice(port->path()) ? otherHolder(port->path()) : std::nullopt;
+        if (holder && !std::exchange(heldNoted_, true))
+            zel::logLine("Reconnect: " + port->path() + " is held by " + holder->command + " (PID " +
+                         std::to_string(holder->pid) + "), not taken over.");
+        if (holder || !isCharacterDevice(port->path())) {
+            tryPortLater(port, attempt + 1);
+            return;
+        }
     }
     port->setDelegate(std::make_shared<RetryListener>(weak_from_this(), wait, attempt));
     port->open();

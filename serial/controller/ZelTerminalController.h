@@ -131,6 +131,8 @@ private:
     // a reconnect queued for an earlier wait does nothing.
     TamSerialPortPtr awaited_;
     uint64_t waitNumber_ = 0;
+    // The awaited path was found held by another program (said once a wait).
+    bool heldNoted_ = false;
     TamSerialPortPtr serialPort_;
     // The port whose opened event began the connection and whose closed
     // event has not ended it yet.

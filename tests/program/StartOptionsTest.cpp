@@ -11,7 +11,12 @@
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/settings/EmulationChoice.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <fstream>
@@ -171,6 +176,29 @@ TEST_F(StartOptionsTest, APathGivenAtStartIsListedAndReopenedWhenItComesBack) {
     EXPECT_EQ(controller->awaitedPort(), port);
     EXPECT_TRUE(listed(port));
 
+    // A pseudo-terminal that another program holds (a shell in a new
+    // terminal tab that got the number) is not taken from it.
+    {
+        RemoteEnd taken;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, taken.path().c_str(), O_RDWR | O_NOCTTY, 0);
+        char sleep[] = "sleep", seconds[] = "30";
+        char* argv[] = {sleep, seconds, nullptr};
+        pid_t holder = 0;
+        ASSERT_EQ(::posix_spawnp(&holder, "sleep", &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        pointTo(taken);
+        const std::string held =
+            "Reconnect: " + link + " is held by sleep (PID " + std::to_string(holder) + "), not taken over.";
+        EXPECT_TRUE(pumpUntil([&] { return log.contains(held); }));
+        EXPECT_FALSE(SerialConnection.connected());
+        EXPECT_TRUE(controller->waitingForDevice());
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+        ::unlink(link.c_str());
+    }
+
     // A new far end under the same path is opened, the speed kept.
     RemoteEnd back;
     pointTo(back);
@@ -238,8 +266,9 @@ TEST_F(StartOptionsTest, AMissingDeviceIsToldAndNothingIsSelected) {
         EXPECT_EQ(err.str(), "zelterminal: " + told + "\n");
         EXPECT_EQ(controls.status(), told);
         EXPECT_FALSE(desktop->notifications().empty());
-        if (!desktop->notifications().empty())
+        if (!desktop->notifications().empty()) {
             EXPECT_EQ(desktop->notifications().back(), std::make_pair(std::string("Verbindung fehlgeschlagen"), told));
+        }
         EXPECT_FALSE(controller->serialPort());
         EXPECT_TRUE(log.contains("OpenStartDevice: No serial port at '" + missing + "'."));
     }
