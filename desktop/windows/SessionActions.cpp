@@ -40,7 +40,8 @@ void askForCapture(QWidget* parent) {
     dialog.setLabelText(QFileDialog::FileName, QString::fromUtf8(kSavePanelNameLabel));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
     dialog.selectFile(QStringLiteral("mitschnitt.cap"));
-    auto* sentToo = new QCheckBox(QStringLiteral("Auch die gesendeten Bytes mitschneiden (in „….gesendet“)"));
+    auto* sentToo = new QCheckBox(
+        QStringLiteral("Auch die gesendeten Bytes mitschneiden (in eine Datei gleichen Namens mit „.gesendet“)"));
     sentToo->setObjectName(QStringLiteral("sentToo"));
     sentToo->setChecked(true);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
