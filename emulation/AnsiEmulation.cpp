@@ -132,7 +132,9 @@ public:
         case 'H': command(kEscTabSet); break;
         case 'Z': reply(kDeviceAttributes); break;
         case 'c': reset(); break;
-        default: break;  // keypad modes "=" and ">", and the rest: no effect
+        case '=': state_.ApplicationKeypad.store(true); break;   // DECKPAM
+        case '>': state_.ApplicationKeypad.store(false); break;  // DECKPNM
+        default: break;
         }
     }
 
@@ -372,6 +374,7 @@ private:
         state_.InsertMode = state_.NewLineMode = state_.OriginMode = false;
         state_.AutoWrap = true;
         state_.ApplicationCursorKeys.store(false);
+        state_.ApplicationKeypad.store(false);
         state_.BracketedPaste.store(false);
         state_.RegionTop = state_.RegionBottom = 0;
         if (state_.AlternateScreen) alternateScreen(false, false);
@@ -484,6 +487,7 @@ void LeaveAnsi(t_AnsiTerminal& state, std::string& data) {
     if (!state.Active) return;
     state.Active = false;
     state.ApplicationCursorKeys.store(false);  // the keys and pastes of the next emulation are plain
+    state.ApplicationKeypad.store(false);
     state.BracketedPaste.store(false);
     const char codes[] = {
         static_cast<char>(kCtrlEscape), static_cast<char>(kEscWrapMode),     static_cast<char>(kWrapAtOnce),
