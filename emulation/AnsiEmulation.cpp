@@ -15,6 +15,8 @@
 #include <optional>
 #include <utility>
 
+using namespace zel::emulation;
+
 namespace {
 
 // Answers of a VT100 with advanced video.
@@ -116,16 +118,16 @@ constexpr uint8_t kBeyondAscii = kCellReplacement;
 // The sequences of one chunk, as native codes. Works on the state in place.
 class AnsiDecoder {
 public:
-    AnsiDecoder(const DecoderContext& context, t_Charset charset, t_Utf8Carry& carry, t_AnsiTerminal& state,
+    AnsiDecoder(const DecoderContext& context, Charset charset, PartialUtf8& carry, AnsiTerminal& state,
                 std::string& data)
             : context_(context), charset_(charset), carry_(carry), state_(state), data_(data), p_(state.Parser),
               writer_(data) {}
 
     void run(std::string_view chunk) {
         if (!state_.Active) enter();
-        if (charset_ != t_Charset::Utf8 && carry_.Count > 0) {
+        if (charset_ != Charset::Utf8 && carry_.Count > 0) {
             // The set changed inside a sequence: its bytes as bytes of this set.
-            const t_Utf8Carry carried = std::exchange(carry_, {});
+            const PartialUtf8 carried = std::exchange(carry_, {});
             decode(std::string_view(reinterpret_cast<const char*>(carried.Bytes.data()), carried.Count));
         }
         decode(chunk);
@@ -176,7 +178,9 @@ public:
         case 'H': command(kEscTabSet); break;
         case 'Z': reply(kDeviceAttributes); break;
         case 'c': reset(); break;
-        default: break;  // keypad modes "=" and ">", and the rest: no effect
+        case '=': state_.ApplicationKeypad.store(true); break;   // DECKPAM
+        case '>': state_.ApplicationKeypad.store(false); break;  // DECKPNM
+        default: break;
         }
     }
 
@@ -278,7 +282,7 @@ private:
         while (i < size) {
             const uint8_t b = bytes[i];
             const bool ground = p_.State == AnsiState::Ground;
-            const bool pcFont = state_.PcFont != t_AnsiPcFont::Off && carry_.Count == 0;
+            const bool pcFont = state_.PcFont != AnsiPcFont::Off && carry_.Count == 0;
             // A VT100 ignores DEL on input, even inside a sequence: as if it had not come.
             if (b == kDelete && !(pcFont && ground)) {
                 ++i;
@@ -303,19 +307,19 @@ private:
                 ++i;
                 continue;
             }
-            if (charset_ != t_Charset::Utf8) {
+            if (charset_ != Charset::Utf8) {
                 character(ByteCharacter(charset_, b));
                 ++i;
                 continue;
             }
             char32_t cp = 0;
             switch (Utf8Step(carry_, b, cp)) {
-            case t_Utf8Step::Pending: ++i; break;
-            case t_Utf8Step::Complete:
+            case Utf8Progress::Pending: ++i; break;
+            case Utf8Progress::Complete:
                 ++i;
                 character(CharacterOf(cp));
                 break;
-            case t_Utf8Step::Cut: {
+            case Utf8Progress::Cut: {
                 const uint8_t cut = std::exchange(carry_, {}).Count;
                 for (uint8_t k = 0; k < cut; ++k) character(CharacterOf(zel::utf8::kReplacement));
                 break;  // b is read again
@@ -327,14 +331,14 @@ private:
     // The end of a run of bytes that print as themselves: printable ASCII,
     // and in Latin-1 the high bytes, which are cells.
     size_t plainRunEnd(const uint8_t* bytes, size_t i, size_t size) const {
-        const uint8_t last = charset_ == t_Charset::Latin1 ? 0xFF : kDelete - 1;
+        const uint8_t last = charset_ == Charset::Latin1 ? 0xFF : kDelete - 1;
         while (i < size && bytes[i] >= kFirstPrintable && bytes[i] <= last && bytes[i] != kDelete) ++i;
         return i;
     }
 
     void printedRun(std::string_view run) {
         data_.append(run);
-        const t_Character last = CellCharacter(static_cast<uint8_t>(run.back()));
+        const Character last = CellCharacter(static_cast<uint8_t>(run.back()));
         writer_.printedCell(last);
         state_.LastPrinted = last;
         state_.HasLastPrinted = true;
@@ -347,7 +351,7 @@ private:
             AnsiFeed(p_, b, *this);
             return i + 1;
         }
-        const bool toggled = state_.PcFont == t_AnsiPcFont::ToggledGlyphs;
+        const bool toggled = state_.PcFont == AnsiPcFont::ToggledGlyphs;
         if (ground && !toggled && !state_.InsertMode && b >= kFirstPrintable && b < kDelete) {
             size_t end = i;
             while (end < size && bytes[end] >= kFirstPrintable && bytes[end] < kDelete) ++end;
@@ -361,12 +365,12 @@ private:
     // A character beyond a byte the parser reads as printable ASCII: printed
     // in the ground state, kept in an OSC string, else consumed by the
     // sequence as any high byte is.
-    void character(const t_Character& c) {
+    void character(const Character& c) {
         switch (p_.State) {
         case AnsiState::Ground: printCharacter(c); break;
         case AnsiState::OscString: {
             const std::string utf8 =
-                zel::utf8::encode(c.kind == t_CharacterKind::Cell ? CellCodePoint(c.cell) : c.codePoint);
+                zel::utf8::encode(c.kind == CharacterKind::Cell ? CellCodePoint(c.cell) : c.codePoint);
             if (p_.Osc.size() + utf8.size() <= kAnsiMaxOsc) p_.Osc += utf8;
             break;
         }
@@ -374,10 +378,10 @@ private:
         }
     }
 
-    void printCharacter(const t_Character& c) {
+    void printCharacter(const Character& c) {
         if (!JoinsPrevious(c)) {
             put(c, 1);
-        } else if (const std::optional<t_Character> whole = writer_.join(c)) {
+        } else if (const std::optional<Character> whole = writer_.join(c)) {
             state_.LastPrinted = *whole;
             state_.HasLastPrinted = true;
         }
@@ -395,13 +399,13 @@ private:
     int64_t arg(int i, int64_t fallback) const { return AnsiParam(p_, i, fallback); }
 
     // A character printed `count` times, each inserted under IRM.
-    void put(const t_Character& c, int64_t count) {
+    void put(const Character& c, int64_t count) {
         if (state_.InsertMode) {
             for (int64_t k = 0; k < count; ++k) {
                 command(kEscInsertCells, CellsOf(c));
                 writer_.print(c);
             }
-        } else if (c.kind == t_CharacterKind::Cell) {
+        } else if (c.kind == CharacterKind::Cell) {
             data_.append(static_cast<size_t>(count), static_cast<char>(c.cell));
             writer_.printedCell(c);
         } else {
@@ -571,13 +575,14 @@ private:
 
     void reset() {
         state_.Attributes = {};
-        state_.PcFont = t_AnsiPcFont::Off;
+        state_.PcFont = AnsiPcFont::Off;
         state_.RenditionShown = -1;  // sent afresh
         state_.SpecialGraphics = {};
         state_.Shifted = false;
         state_.InsertMode = state_.NewLineMode = state_.OriginMode = false;
         state_.AutoWrap = true;
         state_.ApplicationCursorKeys.store(false);
+        state_.ApplicationKeypad.store(false);
         state_.BracketedPaste.store(false);
         interrupted();
         if (state_.AlternateScreen) alternateScreen(false, false);
@@ -601,7 +606,7 @@ private:
     // DECALN: the screen full of plain Es, no region, the cursor home.
     void alignmentPattern() {
         noRegion();
-        const t_AnsiAttributes kept = state_.Attributes;
+        const AnsiAttributes kept = state_.Attributes;
         state_.Attributes = {};
         applyAttributes();
         command(kEscFillWindow, 'E');
@@ -625,7 +630,7 @@ private:
     bool isSubParameter(int i) const { return i < p_.ParamCount && (p_.SubParams >> i & 1) != 0; }
 
     void graphicRendition() {
-        t_AnsiAttributes& a = state_.Attributes;
+        AnsiAttributes& a = state_.Attributes;
         const int count = std::max<int>(1, p_.ParamCount);
         for (int i = 0; i < count; ++i) {
             if (isSubParameter(i)) continue;  // a part of a number that has no parts
@@ -647,9 +652,9 @@ private:
             } else if (v == kSgrNotReverse) {
                 a.Reverse = false;
             } else if (v >= kSgrPrimaryFont && v <= kSgrPcFontToggled) {
-                state_.PcFont = v == kSgrPcFont          ? t_AnsiPcFont::Glyphs
-                                : v == kSgrPcFontToggled ? t_AnsiPcFont::ToggledGlyphs
-                                                         : t_AnsiPcFont::Off;
+                state_.PcFont = v == kSgrPcFont          ? AnsiPcFont::Glyphs
+                                : v == kSgrPcFontToggled ? AnsiPcFont::ToggledGlyphs
+                                                         : AnsiPcFont::Off;
             } else if (v >= kSgrForeground && v < kSgrForeground + 8) {
                 a.Foreground = static_cast<int16_t>(v - kSgrForeground);
             } else if (v == kSgrDefaultForeground) {
@@ -708,7 +713,7 @@ private:
     }
 
     void applyAttributes() {
-        const t_AnsiAttributes& a = state_.Attributes;
+        const AnsiAttributes& a = state_.Attributes;
         const bool bold = (a.Rendition & kRenditionBold) != 0;
         const int64_t fg = a.Foreground < 0 ? context_.fontColor : paletteOf(a.Foreground, bold);
         const int64_t bg = a.Background < 0 ? context_.backgroundColor : paletteOf(a.Background, false);
@@ -729,27 +734,28 @@ private:
     }
 
     const DecoderContext& context_;
-    t_Charset charset_;
-    t_Utf8Carry& carry_;
-    t_AnsiTerminal& state_;
+    Charset charset_;
+    PartialUtf8& carry_;
+    AnsiTerminal& state_;
     std::string& data_;
-    t_AnsiParser& p_;
-    t_CharacterWriter writer_;
+    AnsiParser& p_;
+    CharacterWriter writer_;
 };
 
 }  // namespace
 
-void DecodeAnsi(const DecoderContext& context, std::string_view chunk, t_Charset charset, t_Utf8Carry& carry,
-                t_AnsiTerminal& state, std::string& data) {
+void DecodeAnsi(const DecoderContext& context, std::string_view chunk, Charset charset, PartialUtf8& carry,
+                AnsiTerminal& state, std::string& data) {
     AnsiDecoder(context, charset, carry, state, data).run(chunk);
 }
 
-void LeaveAnsi(t_AnsiTerminal& state, std::string& data) {
+void LeaveAnsi(AnsiTerminal& state, std::string& data) {
     if (!state.Active) return;
     state.Active = false;
     state.HasLastPrinted = false;
-    state.PcFont = t_AnsiPcFont::Off;
+    state.PcFont = AnsiPcFont::Off;
     state.ApplicationCursorKeys.store(false);  // the keys and pastes of the next emulation are plain
+    state.ApplicationKeypad.store(false);
     state.BracketedPaste.store(false);
     const char codes[] = {
         static_cast<char>(kCtrlEscape), static_cast<char>(kEscWrapMode),     static_cast<char>(kWrapAtOnce),

@@ -9,12 +9,13 @@
 // Decodes one received chunk: its bytes are characters of the port's set
 // (a UTF-8 sequence the chunk ends in waits in carry), but under SGR 11 and
 // 12 those of the PC's font. Native codes go to data.
-void DecodeAnsi(const DecoderContext& context, std::string_view chunk, t_Charset charset, t_Utf8Carry& carry,
-                t_AnsiTerminal& state, std::string& data);
+void DecodeAnsi(const DecoderContext& context, std::string_view chunk, zel::emulation::Charset charset,
+                zel::emulation::PartialUtf8& carry, zel::emulation::AnsiTerminal& state, std::string& data);
 
-// The native codes that take window 0 out of this emulation's wrap mode and
-// scroll region, when the emulation was in use; the next emulation starts plain.
-void LeaveAnsi(t_AnsiTerminal& state, std::string& data);
+// The native codes that take window 0 out of this emulation's wrap mode,
+// scroll region and rendition, when the emulation was in use; the next
+// emulation starts plain.
+void LeaveAnsi(zel::emulation::AnsiTerminal& state, std::string& data);
 
 // The received bytes without DEL, which a VT100 ignores on input (for the
 // printer copy). Gives chunk itself when it holds none, else a view of scratch.

@@ -1,6 +1,6 @@
 #pragma once
 // What the ANSI/VT100 emulation keeps between chunks: the parser, the
-// character attributes, the character sets and the modes. The two modes the
+// character attributes, the character sets and the modes. The modes the
 // keyboard and the paste read on the program thread are atomic.
 #include "emulation/AnsiParser.h"
 #include "emulation/Characters.h"
@@ -9,23 +9,24 @@
 #include <atomic>
 #include <cstdint>
 
+namespace zel::emulation {
 // Character attributes as received (colours -1: the port's own).
-struct t_AnsiAttributes {
+struct AnsiAttributes {
     int16_t Foreground = -1;  // palette index 0..15
     int16_t Background = -1;
     uint8_t Rendition = 0;  // Rendition.h's bits: bold, dim, italic, underlines, blink, invisible, strike-through
     bool Reverse = false;
-    bool operator==(const t_AnsiAttributes&) const = default;
+    bool operator==(const AnsiAttributes&) const = default;
 };
 
 // SGR 10, 11 and 12: the port's set, or the bytes straight to the PC's font
 // (12: with their top bit toggled first), as the Linux console has them.
-enum class t_AnsiPcFont : uint8_t { Off, Glyphs, ToggledGlyphs };
+enum class AnsiPcFont : uint8_t { Off, Glyphs, ToggledGlyphs };
 
-struct t_AnsiTerminal {
-    t_AnsiParser Parser;
-    t_AnsiAttributes Attributes;
-    t_AnsiPcFont PcFont = t_AnsiPcFont::Off;
+struct AnsiTerminal {
+    AnsiParser Parser;
+    AnsiAttributes Attributes;
+    AnsiPcFont PcFont = AnsiPcFont::Off;
     // The rendition window 0 prints with as far as this emulation knows
     // (the runtime keeps it with a saved cursor, as the attributes here);
     // -1 when it cannot know (after a reset).
@@ -34,7 +35,7 @@ struct t_AnsiTerminal {
     std::array<bool, 2> SpecialGraphics{};
     bool Shifted = false;
     // What ESC 7 / CSI s keep beside the runtime's cursor.
-    t_AnsiAttributes SavedAttributes;
+    AnsiAttributes SavedAttributes;
     std::array<bool, 2> SavedSpecialGraphics{};
     bool SavedShifted = false;
     bool InsertMode = false;   // IRM
@@ -45,10 +46,12 @@ struct t_AnsiTerminal {
     // The scroll region as last set (lines; 0: none), for DECOM.
     int64_t RegionTop = 0, RegionBottom = 0;
     // The character just printed, for REP, while nothing else came after it.
-    t_Character LastPrinted;
+    Character LastPrinted;
     bool HasLastPrinted = false;
     // The window has been set up for this emulation (wrap mode) since it was last left.
     bool Active = false;
     std::atomic<bool> ApplicationCursorKeys{false};  // DECCKM
+    std::atomic<bool> ApplicationKeypad{false};      // DECKPAM (ESC =), DECKPNM (ESC >) resets it
     std::atomic<bool> BracketedPaste{false};         // mode 2004
 };
+}  // namespace zel::emulation

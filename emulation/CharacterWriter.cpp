@@ -2,31 +2,33 @@
 
 #include "runtime/text/NativeCodes.h"
 
-void AppendCharacterCodes(std::string& data, const t_Character& c) {
-    if (c.kind == t_CharacterKind::Cell) {
+namespace zel::emulation {
+
+void AppendCharacterCodes(std::string& data, const Character& c) {
+    if (c.kind == CharacterKind::Cell) {
         data += static_cast<char>(c.cell);
         return;
     }
     const char32_t cp = c.codePoint;
-    const uint8_t high = static_cast<uint8_t>(cp >> 16) | (c.kind == t_CharacterKind::Wide ? kCharHighWide : 0) |
-                         (c.kind == t_CharacterKind::Mark ? kCharHighCombining : 0);
+    const uint8_t high = static_cast<uint8_t>(cp >> 16) | (c.kind == CharacterKind::Wide ? kCharHighWide : 0) |
+                         (c.kind == CharacterKind::Mark ? kCharHighCombining : 0);
     const char codes[] = {static_cast<char>(kCtrlEscape), static_cast<char>(kEscCharHigh), static_cast<char>(high),
                           static_cast<char>(kCtrlEscape), static_cast<char>(kEscCharMid),  static_cast<char>(cp >> 8),
                           static_cast<char>(kCtrlEscape), static_cast<char>(kEscCharLow),  static_cast<char>(cp)};
     data.append(codes, sizeof codes);
 }
 
-void t_CharacterWriter::print(const t_Character& c) {
+void CharacterWriter::print(const Character& c) {
     const size_t offset = data_.size();
     AppendCharacterCodes(data_, c);
     last_ = {offset, data_.size(), c};
     hasLast_ = true;
 }
 
-std::optional<t_Character> t_CharacterWriter::join(const t_Character& c) {
+std::optional<Character> CharacterWriter::join(const Character& c) {
     if (lastIsAtTheEnd()) {
         if (const std::optional<char32_t> composed = Composed(last_.character.codePoint, c.codePoint)) {
-            const t_Character whole = CharacterOf(*composed);
+            const Character whole = CharacterOf(*composed);
             if (!JoinsPrevious(whole)) {
                 data_.resize(last_.offset);
                 print(whole);
@@ -34,7 +36,9 @@ std::optional<t_Character> t_CharacterWriter::join(const t_Character& c) {
             }
         }
     }
-    if (c.kind == t_CharacterKind::Mark) AppendCharacterCodes(data_, c);
+    if (c.kind == CharacterKind::Mark) AppendCharacterCodes(data_, c);
     hasLast_ = false;
     return std::nullopt;
 }
+
+}  // namespace zel::emulation

@@ -16,17 +16,19 @@
 #include <optional>
 #include <string>
 
-class t_CharacterWriter {
+namespace zel::emulation {
+
+class CharacterWriter {
 public:
-    explicit t_CharacterWriter(std::string& data) : data_(data) {}
+    explicit CharacterWriter(std::string& data) : data_(data) {}
 
     // A character of one or two cells.
-    void print(const t_Character& c);
+    void print(const Character& c);
     // A zero-width character; gives the composed character when it joined
     // the one before into one.
-    std::optional<t_Character> join(const t_Character& c);
+    std::optional<Character> join(const Character& c);
     // The caller appended c's cell byte itself (the last of a run).
-    void printedCell(const t_Character& c) {
+    void printedCell(const Character& c) {
         last_ = {data_.size() - 1, data_.size(), c};
         hasLast_ = true;
     }
@@ -39,7 +41,7 @@ private:
 
     struct Printed {
         size_t offset = 0, end = 0;  // where its codes are in data
-        t_Character character;
+        Character character;
     };
     std::string& data_;
     Printed last_;
@@ -48,4 +50,6 @@ private:
 
 // Appends the native codes that print c (a spacing character, or a
 // combining mark as such).
-void AppendCharacterCodes(std::string& data, const t_Character& c);
+void AppendCharacterCodes(std::string& data, const Character& c);
+
+}  // namespace zel::emulation

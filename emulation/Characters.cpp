@@ -8,6 +8,7 @@
 #include <utf8proc.h>
 #include <wchar.h>
 
+namespace zel::emulation {
 namespace {
 
 constexpr char32_t kFirstC1 = 0x80, kFirstLatin1 = 0xA0;
@@ -41,15 +42,15 @@ int CharacterWidth(char32_t cp) {
     return width >= 0 ? width : utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp));
 }
 
-t_Character CharacterOf(char32_t cp) {
+Character CharacterOf(char32_t cp) {
     if (cp < kFirstC1) return CellCharacter(static_cast<uint8_t>(cp));
     if (cp < kFirstLatin1 || !zel::utf8::isScalar(cp))
-        return {zel::utf8::kReplacement, kCellReplacement, t_CharacterKind::Cell};
+        return {zel::utf8::kReplacement, kCellReplacement, CharacterKind::Cell};
     const uint8_t cell = CellCodeOf(cp);
     switch (CharacterWidth(cp)) {
-    case 0: return {cp, cell, isMark(cp) ? t_CharacterKind::Mark : t_CharacterKind::Ignorable};
-    case 2: return {cp, cell, t_CharacterKind::Wide};
-    default: return {cp, cell, CellCodePoint(cell) == cp ? t_CharacterKind::Cell : t_CharacterKind::Single};
+    case 0: return {cp, cell, isMark(cp) ? CharacterKind::Mark : CharacterKind::Ignorable};
+    case 2: return {cp, cell, CharacterKind::Wide};
+    default: return {cp, cell, CellCodePoint(cell) == cp ? CharacterKind::Cell : CharacterKind::Single};
     }
 }
 
@@ -58,3 +59,5 @@ std::optional<char32_t> Composed(char32_t base, char32_t mark) {
     if (utf8proc_normalize_utf32(pair, 2, UTF8PROC_COMPOSE) != 1) return std::nullopt;
     return static_cast<char32_t>(pair[0]);
 }
+
+}  // namespace zel::emulation

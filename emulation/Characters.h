@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <optional>
 
-enum class t_CharacterKind : uint8_t {
+namespace zel::emulation {
+
+enum class CharacterKind : uint8_t {
     Cell,       // the cell byte shows it as it is: it goes out as that byte
     Single,     // one cell, beyond what a cell byte shows
     Wide,       // two cells (East Asian wide)
@@ -15,11 +17,11 @@ enum class t_CharacterKind : uint8_t {
     Ignorable,  // zero width and no mark: only ever joins by composition, else dropped
 };
 
-struct t_Character {
+struct Character {
     char32_t codePoint = 0;
     uint8_t cell = 0;  // what the emulations read it as, and the cell byte the runtime keeps
-    t_CharacterKind kind = t_CharacterKind::Cell;
-    bool operator==(const t_Character&) const = default;
+    CharacterKind kind = CharacterKind::Cell;
+    bool operator==(const Character&) const = default;
 };
 
 // The flags of kEscCharHigh's argument, above the code point's bits 16..20.
@@ -28,15 +30,15 @@ inline constexpr uint8_t kCharHighCombining = 0x40;
 
 // A code point as received. Controls below 32 and DEL stay themselves; C1
 // controls, surrogates and values past U+10FFFF are the replacement cell.
-t_Character CharacterOf(char32_t cp);
+Character CharacterOf(char32_t cp);
 
 // A cell byte as itself (Latin-1, and ASCII of every set).
-constexpr t_Character CellCharacter(uint8_t cell) { return {cell, cell, t_CharacterKind::Cell}; }
+constexpr Character CellCharacter(uint8_t cell) { return {cell, cell, CharacterKind::Cell}; }
 
-constexpr bool JoinsPrevious(const t_Character& c) {
-    return c.kind == t_CharacterKind::Mark || c.kind == t_CharacterKind::Ignorable;
+constexpr bool JoinsPrevious(const Character& c) {
+    return c.kind == CharacterKind::Mark || c.kind == CharacterKind::Ignorable;
 }
-constexpr int CellsOf(const t_Character& c) { return c.kind == t_CharacterKind::Wide ? 2 : JoinsPrevious(c) ? 0 : 1; }
+constexpr int CellsOf(const Character& c) { return c.kind == CharacterKind::Wide ? 2 : JoinsPrevious(c) ? 0 : 1; }
 
 // The canonical composition of base and mark (NFC of the pair), if there is one.
 std::optional<char32_t> Composed(char32_t base, char32_t mark);
@@ -44,3 +46,5 @@ std::optional<char32_t> Composed(char32_t base, char32_t mark);
 // The width of a code point as glibc's wcwidth gives it in C.UTF-8, or
 // utf8proc's where glibc has none (-1): 0, 1 or 2; -1 for controls.
 int CharacterWidth(char32_t cp);
+
+}  // namespace zel::emulation

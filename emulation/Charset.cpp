@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using zel::emulation::Charset;
+
 namespace {
 
 constexpr uint8_t kFirstHigh = 0x80;
@@ -53,28 +55,47 @@ size_t announcedLength(uint8_t lead) {
 
 }  // namespace
 
-t_Charset DefaultCharsetOf(std::string_view emulation) {
+Charset DefaultCharsetOf(std::string_view emulation) {
     const EmulationEntry* entry = EntryNamed(emulation);
-    return entry ? entry->defaultCharset : t_Charset::Latin1;
+    return entry ? entry->defaultCharset : Charset::Latin1;
 }
 
-t_Charset EffectiveCharset(std::string_view charset, std::string_view emulation) {
+Charset EffectiveCharset(std::string_view charset, std::string_view emulation) {
     for (size_t i = 0; i < AvailableCharsets.size(); ++i)
-        if (AvailableCharsets[i] == charset) return static_cast<t_Charset>(i);
+        if (AvailableCharsets[i] == charset) return static_cast<Charset>(i);
     return DefaultCharsetOf(emulation);
 }
 
-std::string_view CharsetName(t_Charset charset) { return AvailableCharsets[static_cast<size_t>(charset)]; }
+std::string_view CharsetName(Charset charset) { return AvailableCharsets[static_cast<size_t>(charset)]; }
 
-t_Utf8Step Utf8Step(t_Utf8Carry& carry, uint8_t byte, char32_t& cp) {
+std::optional<std::string> EncodeCharacter(Charset charset, char32_t cp) {
+    if (!zel::utf8::isScalar(cp)) return std::nullopt;
+    switch (charset) {
+    case Charset::Utf8: return zel::utf8::encode(cp);
+    case Charset::Latin1:
+        if (cp > kLastLatin1) return std::nullopt;
+        return std::string(1, static_cast<char>(cp));
+    case Charset::Cp437: {
+        if (cp < kFirstHigh) return std::string(1, static_cast<char>(cp));
+        const auto* found = std::find(kCp437High.begin(), kCp437High.end(), cp);
+        if (found == kCp437High.end()) return std::nullopt;
+        return std::string(1, static_cast<char>(kFirstHigh + (found - kCp437High.begin())));
+    }
+    }
+    return std::nullopt;
+}
+
+namespace zel::emulation {
+
+Utf8Progress Utf8Step(PartialUtf8& carry, uint8_t byte, char32_t& cp) {
     if (carry.Count == 0) {
         if (announcedLength(byte) == 0) {
             cp = byte < kFirstHigh ? byte : zel::utf8::kReplacement;
-            return t_Utf8Step::Complete;
+            return Utf8Progress::Complete;
         }
         carry.Bytes[0] = byte;
         carry.Count = 1;
-        return t_Utf8Step::Pending;
+        return Utf8Progress::Pending;
     }
     // The second byte's range shuts out overlong forms, surrogates and values past U+10FFFF.
     const uint8_t lead = carry.Bytes[0];
@@ -89,17 +110,17 @@ t_Utf8Step Utf8Step(t_Utf8Carry& carry, uint8_t byte, char32_t& cp) {
         else if (lead == 0xF4)
             high = 0x8F;
     }
-    if (byte < low || byte > high) return t_Utf8Step::Cut;
+    if (byte < low || byte > high) return Utf8Progress::Cut;
     const size_t length = announcedLength(lead);
     if (carry.Count + 1u < length) {
         carry.Bytes[carry.Count++] = byte;
-        return t_Utf8Step::Pending;
+        return Utf8Progress::Pending;
     }
     cp = lead & (0x7F >> length);
     for (uint8_t k = 1; k < carry.Count; ++k) cp = cp << 6 | (carry.Bytes[k] & 0x3F);
     cp = cp << 6 | (byte & 0x3F);
     carry = {};
-    return t_Utf8Step::Complete;
+    return Utf8Progress::Complete;
 }
 
 char32_t Cp437Character(uint8_t byte) { return byte < kFirstHigh ? byte : kCp437High[byte - kFirstHigh]; }
@@ -115,24 +136,9 @@ char32_t Vt52GraphicsCharacter(uint8_t byte) {
     return kVt52Graphics[byte - kVt52GraphicsFirst];
 }
 
-t_Character ByteCharacter(t_Charset charset, uint8_t byte) {
-    if (charset == t_Charset::Cp437 && byte >= kFirstHigh) return CharacterOf(Cp437Character(byte));
+Character ByteCharacter(Charset charset, uint8_t byte) {
+    if (charset == Charset::Cp437 && byte >= kFirstHigh) return CharacterOf(Cp437Character(byte));
     return CellCharacter(byte);
 }
 
-std::optional<std::string> EncodeCharacter(t_Charset charset, char32_t cp) {
-    if (!zel::utf8::isScalar(cp)) return std::nullopt;
-    switch (charset) {
-    case t_Charset::Utf8: return zel::utf8::encode(cp);
-    case t_Charset::Latin1:
-        if (cp > kLastLatin1) return std::nullopt;
-        return std::string(1, static_cast<char>(cp));
-    case t_Charset::Cp437: {
-        if (cp < kFirstHigh) return std::string(1, static_cast<char>(cp));
-        const auto* found = std::find(kCp437High.begin(), kCp437High.end(), cp);
-        if (found == kCp437High.end()) return std::nullopt;
-        return std::string(1, static_cast<char>(kFirstHigh + (found - kCp437High.begin())));
-    }
-    }
-    return std::nullopt;
-}
+}  // namespace zel::emulation

@@ -11,27 +11,36 @@
 #include <string_view>
 #include <utility>
 
-enum class t_Charset : uint8_t { Latin1, Utf8, Cp437 };
+namespace zel::emulation {
+enum class Charset : uint8_t { Latin1, Utf8, Cp437 };
+}  // namespace zel::emulation
 
-// The names a port's `charset` takes, in t_Charset order.
+// The names a port's `charset` takes, in Charset order.
 inline constexpr std::array<std::string_view, 3> AvailableCharsets = {"Latin-1", "UTF-8", "CP437"};
 
 // The set an emulation uses when its port names none: UTF-8 for the
 // emulations of today's machines, Latin-1 for the vintage ones.
-t_Charset DefaultCharsetOf(std::string_view emulation);
+zel::emulation::Charset DefaultCharsetOf(std::string_view emulation);
 
 // A port's `charset` ("Latin-1", "UTF-8", "CP437"; anything else: the emulation's own).
-t_Charset EffectiveCharset(std::string_view charset, std::string_view emulation);
+zel::emulation::Charset EffectiveCharset(std::string_view charset, std::string_view emulation);
 
-std::string_view CharsetName(t_Charset charset);
+std::string_view CharsetName(zel::emulation::Charset charset);
+
+// The bytes that send code point cp, nothing when the set has no such
+// character (Latin-1 beyond U+00FF, CP437 beyond its 256, or no Unicode
+// scalar value).
+std::optional<std::string> EncodeCharacter(zel::emulation::Charset charset, char32_t cp);
+
+namespace zel::emulation {
 
 // The bytes of a UTF-8 sequence that a chunk ended in the middle of.
-struct t_Utf8Carry {
+struct PartialUtf8 {
     std::array<uint8_t, 3> Bytes{};
     uint8_t Count = 0;
 };
 
-enum class t_Utf8Step : uint8_t {
+enum class Utf8Progress : uint8_t {
     Pending,   // the byte waits in carry for the rest of its sequence
     Complete,  // cp is a character: a whole sequence, or U+FFFD for a byte that starts none
     Cut,       // the carried bytes make no character: each is one U+FFFD; the byte is read again
@@ -42,7 +51,7 @@ enum class t_Utf8Step : uint8_t {
 // gives U+FFFD for each of its bytes, so that the character after it is
 // never lost. After Cut the caller counts carry.Count replacements and
 // clears carry.
-t_Utf8Step Utf8Step(t_Utf8Carry& carry, uint8_t byte, char32_t& cp);
+Utf8Progress Utf8Step(PartialUtf8& carry, uint8_t byte, char32_t& cp);
 
 // Code page 437 as a port's set: ASCII and the controls below 0x80, the
 // PC's letters, lines and symbols above.
@@ -56,7 +65,7 @@ char32_t Vt52GraphicsCharacter(uint8_t byte);
 
 // A byte of a one-byte set: Latin-1 bytes are their own cells, CP437 bytes
 // the characters of their code points.
-t_Character ByteCharacter(t_Charset charset, uint8_t byte);
+Character ByteCharacter(Charset charset, uint8_t byte);
 
 // The characters of a received chunk in the port's set, in order: each run of
 // bytes that are their own cells (every byte in Latin-1, ASCII and controls
@@ -66,13 +75,13 @@ t_Character ByteCharacter(t_Charset charset, uint8_t byte);
 // characters; bytes a one-byte set finds in carry (the set changed) go first,
 // as bytes of that set.
 template <class Sink>
-void ForEachCharacter(t_Charset charset, std::string_view chunk, t_Utf8Carry& carry, Sink& sink) {
-    if (charset != t_Charset::Utf8 && carry.Count > 0) {
-        const t_Utf8Carry carried = std::exchange(carry, {});
+void ForEachCharacter(Charset charset, std::string_view chunk, PartialUtf8& carry, Sink& sink) {
+    if (charset != Charset::Utf8 && carry.Count > 0) {
+        const PartialUtf8 carried = std::exchange(carry, {});
         const std::string_view bytes(reinterpret_cast<const char*>(carried.Bytes.data()), carried.Count);
         ForEachCharacter(charset, bytes, carry, sink);
     }
-    if (charset == t_Charset::Latin1) {
+    if (charset == Charset::Latin1) {
         if (!chunk.empty()) sink.cells(chunk);
         return;
     }
@@ -88,18 +97,18 @@ void ForEachCharacter(t_Charset charset, std::string_view chunk, t_Utf8Carry& ca
                 continue;
             }
         }
-        if (charset == t_Charset::Cp437) {
+        if (charset == Charset::Cp437) {
             sink.character(ByteCharacter(charset, bytes[i++]));
             continue;
         }
         char32_t cp = 0;
         switch (Utf8Step(carry, bytes[i], cp)) {
-        case t_Utf8Step::Pending: ++i; break;
-        case t_Utf8Step::Complete:
+        case Utf8Progress::Pending: ++i; break;
+        case Utf8Progress::Complete:
             ++i;
             sink.character(CharacterOf(cp));
             break;
-        case t_Utf8Step::Cut:
+        case Utf8Progress::Cut:
             for (uint8_t k = 0; k < carry.Count; ++k) sink.character(CharacterOf(0xFFFD));
             carry = {};
             break;
@@ -107,7 +116,4 @@ void ForEachCharacter(t_Charset charset, std::string_view chunk, t_Utf8Carry& ca
     }
 }
 
-// The bytes that send code point cp, nothing when the set has no such
-// character (Latin-1 beyond U+00FF, CP437 beyond its 256, or no Unicode
-// scalar value).
-std::optional<std::string> EncodeCharacter(t_Charset charset, char32_t cp);
+}  // namespace zel::emulation

@@ -16,11 +16,13 @@
 #include <algorithm>
 #include <ctime>
 
-t_TerminalDecoderState TerminalDecoderState;
+using namespace zel::emulation;
+
+DecoderState TerminalDecoderState;
 
 namespace {
 
-using LeadIn = t_TerminalDecoderState::LeadIn;
+using LeadIn = DecoderState::LeadIn;
 
 constexpr int64_t kGraphicsWhite = 15;
 
@@ -42,7 +44,7 @@ void appendRendition(std::string& data, uint8_t rendition) {
 }
 
 // The table emulations' rendition back to plain, where one was sent.
-void plainRendition(t_TerminalDecoderState& state, std::string& data) {
+void plainRendition(DecoderState& state, std::string& data) {
     if (state.Rendition == 0) return;
     appendRendition(data, 0);
     state.Rendition = 0;
@@ -87,7 +89,7 @@ public:
         }
     }
 
-    void character(const t_Character& c) {
+    void character(const Character& c) {
         zel::utf8::appendCodePoint(printer_, c.codePoint);
         lastWasCR_ = false;
     }
@@ -117,7 +119,7 @@ private:
 // written back at the end.
 class ChunkDecoder {
 public:
-    ChunkDecoder(const DecoderContext& context, t_Charset charset, t_TerminalDecoderState& state, std::string& data)
+    ChunkDecoder(const DecoderContext& context, Charset charset, DecoderState& state, std::string& data)
             : context_(context), settings_(context.settings), charset_(charset), state_(state), data_(data),
               writer_(data), lastWasCR_(state.LastWasCR.load(std::memory_order_relaxed)) {
         const EmulationEntry* entry = EntryNamed(settings_.terminalEmulation);
@@ -143,7 +145,7 @@ public:
 
     // Read where a byte stands as its cell (an escape command's character,
     // an address), printed as itself.
-    void character(const t_Character& c) {
+    void character(const Character& c) {
         character_ = &c;
         byte(c.cell);
         character_ = nullptr;
@@ -261,7 +263,7 @@ private:
     // A printable character: the one being read, or the cell v (in graphics
     // mode the VT52's graphics character for it).
     void print(uint8_t v) {
-        t_Character c = CellCharacter(v);
+        Character c = CellCharacter(v);
         if (character_)
             c = *character_;
         else if (state_.Vt52Graphics && v < 0x80)
@@ -440,11 +442,11 @@ private:
 
     const DecoderContext& context_;
     const TerminalSettings& settings_;
-    t_Charset charset_;
-    t_TerminalDecoderState& state_;
+    Charset charset_;
+    DecoderState& state_;
     std::string& data_;
-    t_CharacterWriter writer_;
-    const t_Character* character_ = nullptr;  // the character being read, when it is no cell of its own
+    CharacterWriter writer_;
+    const Character* character_ = nullptr;  // the character being read, when it is no cell of its own
     const Emulation* emulation_ = nullptr;
     uint8_t leadIn_ = 0;
     bool dropLFAfterCR_ = false;
@@ -460,9 +462,9 @@ void AppendColourCommands(std::string& data, int64_t fontColor, int64_t backgrou
     data.append(commands, sizeof commands);
 }
 
-void DecodeChunk(const DecoderContext& context, std::string_view chunk, t_TerminalDecoderState& state,
-                 std::string& data, std::string& printer) {
-    const t_Charset charset = context.settings.charset.value_or(DefaultCharsetOf(context.settings.terminalEmulation));
+void DecodeChunk(const DecoderContext& context, std::string_view chunk, DecoderState& state, std::string& data,
+                 std::string& printer) {
+    const Charset charset = context.settings.charset.value_or(DefaultCharsetOf(context.settings.terminalEmulation));
     const bool ansi =
         context.settings.terminalEmulation == TitleOf(EmulationId::Ansi) && !context.settings.showCtrlCharacters;
     if (context.settings.dumpPrinter) {

@@ -3,6 +3,8 @@
 // window prints from then on, beside their colours.
 #include <cstdint>
 
+namespace zel::emulation {
+
 enum : uint8_t {
     kRenditionBold = 1 << 0,
     kRenditionDim = 1 << 1,
@@ -13,3 +15,5 @@ enum : uint8_t {
     kRenditionInvisible = 1 << 6,
     kRenditionStrikeThrough = 1 << 7,
 };
+
+}  // namespace zel::emulation

@@ -7,7 +7,8 @@
 #include <atomic>
 #include <cstdint>
 
-struct t_TerminalDecoderState {
+namespace zel::emulation {
+struct DecoderState {
     bool EscapePending = false;
     bool AddressPending = false;
     uint16_t AddressAccumulator = 0;
@@ -25,16 +26,17 @@ struct t_TerminalDecoderState {
     std::atomic<bool> LastWasCR{false};
     bool PrinterLastWasCR = false;
     // A UTF-8 sequence the last chunk ended inside, for the screen and for the printer copy.
-    t_Utf8Carry Utf8Carry;
-    t_Utf8Carry PrinterUtf8Carry;
+    PartialUtf8 Utf8Carry;
+    PartialUtf8 PrinterUtf8Carry;
     // DEC VT52: ESC F chose the graphics set, ESC G not yet.
     bool Vt52Graphics = false;
     // The rendition the TeleVideo 950's video attributes last sent to the
     // screen (Rendition.h); the other table emulations send it back to 0.
     uint8_t Rendition = 0;
     // The ANSI/VT100 emulation's own state.
-    t_AnsiTerminal Ansi;
+    AnsiTerminal Ansi;
 };
+}  // namespace zel::emulation
 
 // The one process-wide instance.
-extern t_TerminalDecoderState TerminalDecoderState;
+extern zel::emulation::DecoderState TerminalDecoderState;

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using zel::emulation::DecoderState;
+
 namespace {
 
 // Every call on the link, in order. The date answer is kept as a marker, as
@@ -46,7 +48,7 @@ struct Result {
     std::vector<std::string> calls;
     bool escapePending, addressPending, leadInSeen, lastWasCR, printerLastWasCR;
     uint16_t accumulator;
-    t_TerminalDecoderState::LeadIn leadIn;
+    DecoderState::LeadIn leadIn;
     uint8_t leadInColumn;
     int64_t argumentsRemaining, pendingCommand;
     uint64_t argumentValue;
@@ -57,7 +59,7 @@ template <class Feed>
 Result decode(DecoderContext context, Feed feed) {
     RecordingLink link;
     context.link = &link;
-    t_TerminalDecoderState state;
+    DecoderState state;
     Result r;
     feed([&](std::string_view chunk) { DecodeChunk(context, chunk, state, r.data, r.printer); });
     r.calls = link.calls;
@@ -81,7 +83,7 @@ std::vector<bool> insideAJoin(std::string_view text) {
     std::vector<bool> inside(text.size() + 1, false);
     for (size_t at = 0; at < text.size();) {
         const zel::utf8::Decoded d = zel::utf8::decode(text, at);
-        if (d.valid && JoinsPrevious(CharacterOf(d.codePoint))) {
+        if (d.valid && zel::emulation::JoinsPrevious(zel::emulation::CharacterOf(d.codePoint))) {
             size_t from = at;
             while (from > 0 && text[from - 1] == 0x7F) --from;
             for (size_t k = from; k < at + d.length; ++k) inside[k] = true;

@@ -36,7 +36,7 @@ struct ScreenState {
 
 std::array<ScreenState, 8> states;
 // A window set up anew starts without kept state; installed before main runs.
-[[maybe_unused]] const bool resetInstalled = (t_InstallScreenStateReset(forgetScreenState), true);
+[[maybe_unused]] const bool resetInstalled = (windows::InstallScreenStateReset(forgetScreenState), true);
 
 int64_t atLeastOne(int64_t count) { return std::max<int64_t>(1, count); }
 
@@ -223,7 +223,7 @@ void restoreScreen(uint8_t n, t_Window& w) {
         std::copy(s.keptColours.begin(), s.keptColours.end(), Memory + w.colourPlaneStart());
         w.TextHpos = s.keptHpos;
         w.TextVpos = s.keptVpos;
-        t_MarkWindowChanged(n);
+        windows::MarkWindowChanged(n);
     }
     s = ScreenState{.customTabs = s.customTabs,
                     .tabs = s.tabs,

@@ -28,6 +28,12 @@
 #include <span>
 #include <utility>
 
+using enum zel::windows::WindowPosCode;
+using zel::serial::CaptureSent;
+using zel::serial::TransferRunning;
+using zel::text::SetTextLastLine;
+using zel::windows::SystemBeep;
+
 namespace {
 
 constexpr int64_t kDefaultFontColor = 12;
@@ -81,7 +87,7 @@ std::shared_ptr<ZelTerminalController> ZelTerminalController::create(std::shared
 ZelTerminalController::ZelTerminalController(Token, std::shared_ptr<TamSerialPortManager> manager,
                                              ConnectionControls* controls)
         : manager_(std::move(manager)), controls_(controls) {
-    t_SetCursorReportHook(&s_SendCursorReport);
+    zel::text::SetCursorReportHook(&zel::serial::SendCursorReport);
 }
 
 ZelTerminalController::~ZelTerminalController() {
@@ -153,16 +159,16 @@ void ZelTerminalController::openOrClosePort() {
 }
 
 void ZelTerminalController::send() {
-    if (s_TransferRunning()) {
+    if (TransferRunning()) {
         zel::logLine("send: A file transfer owns the line, text refused.");
-        t_SystemBeep();
+        SystemBeep();
     } else if (serialPort_) {
         const std::string text = controls().sendFieldText();
         switch (serialPort_->queueData(utf8Bytes(text))) {
-        case TamQueueResult::Queued: s_CaptureSent(utf8Bytes(text)); break;
+        case TamQueueResult::Queued: CaptureSent(utf8Bytes(text)); break;
         case TamQueueResult::Full:
             zel::logLine("send: Send queue full, text refused.");
-            t_SystemBeep();
+            SystemBeep();
             break;
         case TamQueueResult::NotOpen: break;
         }
@@ -184,7 +190,7 @@ void ZelTerminalController::copySettings(const TamTerminalSettings& settings) {
 void ZelTerminalController::fitScreenLines(bool twentyFourLines) {
     if (twentyFourLines) {
         const uint8_t window = DefaultWindow;
-        const int64_t last = t_SetTextLastLine(window, kVintageScreenLines);
+        const int64_t last = SetTextLastLine(window, kVintageScreenLines);
         if (last < 1) return;
         if (limitedWindow_ != window) restoreScreenLines();
         limitedWindow_ = window;
@@ -208,7 +214,7 @@ void ZelTerminalController::restoreMargin() { fitMargin(false); }
 
 void ZelTerminalController::restoreScreenLines() {
     if (limitedWindow_ == kNoWindow) return;
-    const int64_t last = t_SetTextLastLine(limitedWindow_, kWholeScreen);
+    const int64_t last = SetTextLastLine(limitedWindow_, kWholeScreen);
     if (last >= 1) SerialConnection.TextRows = last;
     limitedWindow_ = kNoWindow;
 }
@@ -220,7 +226,16 @@ void ZelTerminalController::serialPreferencesUpdateHandler() {
     if (connectedPort_ == serialPort_) {
         fitScreenLines(settings.twentyFourLines);
         fitMargin(settings.noWrapAtMargin);
+        // The speed may have changed: the title names the one in use.
+        showConnectedTitle(*serialPort_);
     }
+}
+
+void ZelTerminalController::showConnectedTitle(const TamSerialPort& port) {
+    const std::string connected = "ZelTerminal • Verbunden mit „" + port.name() + "“ • ";
+    // A server without the COM port option carries bytes only: no speed applies.
+    t_WindowTitle(0, connected +
+                         (plainTelnet_ ? std::string("einfaches Telnet") : std::to_string(port.baudRate()) + " Baud"));
 }
 
 void ZelTerminalController::serialColorPrefsUpdateHandler() {
@@ -249,8 +264,8 @@ void ZelTerminalController::serialPortWasOpened(const TamSerialPortPtr& port) {
     setButtonTitle("Trennen");
     SerialConnection.PortId = portIdentity(*port);
     SerialConnection.setPortPathAndName(port->path(), port->name());
-    t_WindowTitle(0,
-                  "ZelTerminal • Verbunden mit „" + port->name() + "“ • " + std::to_string(port->baudRate()) + " Baud");
+    plainTelnet_ = false;
+    showConnectedTitle(*port);
     const uint8_t window = DefaultWindow;
     SerialConnection.TextColumns = t_WindowPos(window, kWindowPosTextWidth);
     SerialConnection.TextRows = t_WindowPos(window, kWindowPosTextHeight);
@@ -302,16 +317,18 @@ void ZelTerminalController::serialPortDidEncounterError(const TamSerialPortPtr& 
     zel::logLine("SerialPort " + port->description() + " encountered an error: " + error.description());
     zel::logLine("serialPort, didEncounterError: Called.");
     tellAboutError(port, error);
-    // A server without the COM port option carries bytes only: the title
-    // says so instead of a speed that does not apply.
-    if (error.code == zel::net::kNoComPortAnswer && port == connectedPort_)
-        t_WindowTitle(0, "ZelTerminal • Verbunden mit „" + port->name() + "“ • einfaches Telnet");
+    if (error.code == zel::net::kNoComPortAnswer && port == connectedPort_) {
+        plainTelnet_ = true;
+        showConnectedTitle(*port);
+    }
 }
 
 void ZelTerminalController::tell(const PortProblem& problem) {
     controls().setStatusText(problem.Text);
     zel::platform().notify(problem.Title, problem.Text);
 }
+
+void ZelTerminalController::tellMissingDevice(const std::string& path) { tell(OpenFailure({ENOENT, path, {}, {}})); }
 
 void ZelTerminalController::tellAboutError(const TamSerialPortPtr& port, const TamSerialError& error) {
     const std::string path = error.filePath.empty() ? port->path() : error.filePath;
@@ -327,20 +344,20 @@ void ZelTerminalController::tellAboutError(const TamSerialPortPtr& port, const T
 }
 
 void ZelTerminalController::serialPortDidReceiveData(const TamSerialPortPtr& port, const std::vector<uint8_t>& data) {
-    s_CaptureReceived(data);
+    zel::serial::CaptureReceived(data);
     // A transfer owns the line: what was read just before it took over is
     // protocol, not text.
-    if (s_TransferRunning()) return;
-    const size_t text = s_WatchForZmodemStart(port, data);
+    if (TransferRunning()) return;
+    const size_t text = zel::serial::WatchForZmodemStart(port, data);
     const std::string_view chunk(reinterpret_cast<const char*>(data.data()), text);
-    s_SerialReceiveChunk(chunk, [&](std::string_view text) { DecodeReceivedText(*port, text, *this); });
+    zel::serial::ReceiveChunk(chunk, [&](std::string_view text) { DecodeReceivedText(*port, text, *this); });
 }
 
 void ZelTerminalController::reply(const std::string& text) {
-    if (!SerialConnection.connected() || !serialPort_ || s_TransferRunning()) return;
+    if (!SerialConnection.connected() || !serialPort_ || TransferRunning()) return;
     switch (serialPort_->queueData(utf8Bytes(text))) {
     case TamQueueResult::Queued:
-        s_CaptureSent(utf8Bytes(text));
+        CaptureSent(utf8Bytes(text));
         droppingAnswers_ = false;
         break;
     case TamQueueResult::Full:
@@ -431,6 +448,6 @@ void DecodeReceivedText(const TamSerialPort& port, std::string_view text, ZelTer
     printer.clear();
     DecodeChunk(context, text, TerminalDecoderState, data, printer);
     if (!data.empty()) SerialReceiveBuffer.append(data);
-    if (!printer.empty()) p_PrinterAppend(printer);
+    if (!printer.empty()) zel::auxwindows::PrinterAppend(printer);
     if (useKept) keptInUse = false;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace zel::emulation;
+
 namespace {
 
 std::string cells(std::initializer_list<int> codes) {
@@ -21,23 +23,23 @@ std::string cells(std::initializer_list<int> codes) {
 // The characters of received bytes: their cells, and the characters beyond them.
 struct Collect {
     std::string cellBytes;
-    std::vector<t_Character> beyond;
+    std::vector<Character> beyond;
     void cells(std::string_view run) { cellBytes += run; }
-    void character(const t_Character& c) {
+    void character(const Character& c) {
         cellBytes += static_cast<char>(c.cell);
-        if (c.kind != t_CharacterKind::Cell) beyond.push_back(c);
+        if (c.kind != CharacterKind::Cell) beyond.push_back(c);
     }
 };
 
 // The cells of a whole stream fed in the given pieces.
-std::string decodePieces(t_Charset charset, const std::vector<std::string>& pieces) {
-    t_Utf8Carry carry;
+std::string decodePieces(Charset charset, const std::vector<std::string>& pieces) {
+    PartialUtf8 carry;
     Collect out;
     for (const std::string& piece : pieces) ForEachCharacter(charset, piece, carry, out);
     return out.cellBytes;
 }
 
-std::string cellsOf(t_Charset charset, std::string_view piece, t_Utf8Carry& carry) {
+std::string cellsOf(Charset charset, std::string_view piece, PartialUtf8& carry) {
     Collect out;
     ForEachCharacter(charset, piece, carry, out);
     return out.cellBytes;
@@ -48,34 +50,34 @@ constexpr int R = kCellReplacement;
 TEST(CharsetTest, ReceivedBytesBecomeCells) {
     const struct {
         const char* name;
-        t_Charset charset;
+        Charset charset;
         std::string bytes;
         std::string cells;
     } cases[] = {
-        {"Latin-1 keeps every byte", t_Charset::Latin1, "a\xe4\xc3\xa4\x80\xff", "a\xe4\xc3\xa4\x80\xff"},
-        {"umlauts", t_Charset::Utf8, "\xc3\xa4\xc3\xb6\xc3\xbc", "\xe4\xf6\xfc"},
-        {"controls pass", t_Charset::Utf8, "\x1b[\r\n\x7f", "\x1b[\r\n\x7f"},
-        {"light and heavy lines", t_Charset::Utf8, "\xe2\x94\x80\xe2\x94\x83\xe2\x95\x8b",
+        {"Latin-1 keeps every byte", Charset::Latin1, "a\xe4\xc3\xa4\x80\xff", "a\xe4\xc3\xa4\x80\xff"},
+        {"umlauts", Charset::Utf8, "\xc3\xa4\xc3\xb6\xc3\xbc", "\xe4\xf6\xfc"},
+        {"controls pass", Charset::Utf8, "\x1b[\r\n\x7f", "\x1b[\r\n\x7f"},
+        {"light and heavy lines", Charset::Utf8, "\xe2\x94\x80\xe2\x94\x83\xe2\x95\x8b",
          cells({kCellLightFirst, kCellHeavyFirst + 1, kCellHeavyFirst + 10})},
-        {"double lines as heavy, arcs as corners", t_Charset::Utf8, "\xe2\x95\x94\xe2\x95\xad",
+        {"double lines as heavy, arcs as corners", Charset::Utf8, "\xe2\x95\x94\xe2\x95\xad",
          cells({kCellHeavyFirst + 2, kCellLightFirst + 2})},
-        {"blocks and shades", t_Charset::Utf8, "\xe2\x96\x88\xe2\x96\x80\xe2\x96\x91\xe2\x96\x92",
+        {"blocks and shades", Charset::Utf8, "\xe2\x96\x88\xe2\x96\x80\xe2\x96\x91\xe2\x96\x92",
          cells({kCellFullBlock, kCellUpperHalf, kCellLightShade, kCellMediumShade})},
-        {"euro", t_Charset::Utf8, "\xe2\x82\xac", cells({kCellEuro})},
-        {"no glyph", t_Charset::Utf8, "\xe4\xb8\xad\xf0\x9f\x98\x80", cells({R, R})},
-        {"C1 control", t_Charset::Utf8, "\xc2\x85", cells({R})},
-        {"cut lead keeps the next character", t_Charset::Utf8,
+        {"euro", Charset::Utf8, "\xe2\x82\xac", cells({kCellEuro})},
+        {"no glyph", Charset::Utf8, "\xe4\xb8\xad\xf0\x9f\x98\x80", cells({R, R})},
+        {"C1 control", Charset::Utf8, "\xc2\x85", cells({R})},
+        {"cut lead keeps the next character", Charset::Utf8,
          "\xc3"
          "A",
          cells({R, 'A'})},
-        {"stray continuation", t_Charset::Utf8,
+        {"stray continuation", Charset::Utf8,
          "\x80"
          "b",
          cells({R, 'b'})},
-        {"overlong", t_Charset::Utf8, "\xc0\xaf", cells({R, R})},
-        {"surrogate", t_Charset::Utf8, "\xed\xa0\x80", cells({R, R, R})},
-        {"beyond U+10FFFF", t_Charset::Utf8, "\xf4\x90\x80\x80", cells({R, R, R, R})},
-        {"three-byte cut by an escape", t_Charset::Utf8, "\xe2\x82\x1b", cells({R, R, 0x1b})},
+        {"overlong", Charset::Utf8, "\xc0\xaf", cells({R, R})},
+        {"surrogate", Charset::Utf8, "\xed\xa0\x80", cells({R, R, R})},
+        {"beyond U+10FFFF", Charset::Utf8, "\xf4\x90\x80\x80", cells({R, R, R, R})},
+        {"three-byte cut by an escape", Charset::Utf8, "\xe2\x82\x1b", cells({R, R, 0x1b})},
     };
     for (const auto& c : cases) EXPECT_EQ(decodePieces(c.charset, {c.bytes}), c.cells) << c.name;
 }
@@ -84,73 +86,73 @@ TEST(CharsetTest, ReceivedBytesBecomeCells) {
 TEST(CharsetTest, SplitAnywhereGivesTheSameCells) {
     const std::string stream = "a\xc3\xa4\xe2\x94\x80\xf0\x9f\x98\x80\xc3"
                                "A\xe2\x82\x80\xed\xa0\x80\xe2\x82\xac\xc3";
-    const std::string whole = decodePieces(t_Charset::Utf8, {stream + "z"});
+    const std::string whole = decodePieces(Charset::Utf8, {stream + "z"});
     for (size_t i = 0; i <= stream.size(); ++i)
         for (size_t j = i; j <= stream.size(); ++j)
             EXPECT_EQ(
-                decodePieces(t_Charset::Utf8, {stream.substr(0, i), stream.substr(i, j - i), stream.substr(j), "z"}),
+                decodePieces(Charset::Utf8, {stream.substr(0, i), stream.substr(i, j - i), stream.substr(j), "z"}),
                 whole)
                 << i << " " << j;
 }
 
 TEST(CharsetTest, ASequenceCutAtTheEndWaitsForItsRest) {
-    t_Utf8Carry carry;
-    EXPECT_EQ(cellsOf(t_Charset::Utf8, "x\xe2\x82", carry), "x");
+    PartialUtf8 carry;
+    EXPECT_EQ(cellsOf(Charset::Utf8, "x\xe2\x82", carry), "x");
     EXPECT_EQ(carry.Count, 2);
-    EXPECT_EQ(cellsOf(t_Charset::Utf8, "\xac", carry), cells({kCellEuro}));
+    EXPECT_EQ(cellsOf(Charset::Utf8, "\xac", carry), cells({kCellEuro}));
     EXPECT_EQ(carry.Count, 0);
     // Switched to Latin-1 or CP437 meanwhile: the waiting bytes come first, as bytes of that set.
-    cellsOf(t_Charset::Utf8, "\xc3", carry);
-    EXPECT_EQ(cellsOf(t_Charset::Latin1, "b", carry), "\xc3"
-                                                      "b");
-    cellsOf(t_Charset::Utf8, "\xe2\x94", carry);
-    EXPECT_EQ(cellsOf(t_Charset::Cp437, "b", carry), cells({R, 0xF6, 'b'}));  // CP437's Γ and ö
+    cellsOf(Charset::Utf8, "\xc3", carry);
+    EXPECT_EQ(cellsOf(Charset::Latin1, "b", carry), "\xc3"
+                                                    "b");
+    cellsOf(Charset::Utf8, "\xe2\x94", carry);
+    EXPECT_EQ(cellsOf(Charset::Cp437, "b", carry), cells({R, 0xF6, 'b'}));  // CP437's Γ and ö
 }
 
 // What a cell byte cannot hold keeps its code point, with its width: glibc's
 // (spacing marks one cell, Hangul's medial vowels none), utf8proc's where
 // glibc knows none (a CJK extension newer than glibc's tables).
 TEST(CharsetTest, CharactersBeyondTheCellsKeepTheirCodePoints) {
-    using K = t_CharacterKind;
+    using K = CharacterKind;
     const struct {
         const char* name;
-        t_Charset charset;
+        Charset charset;
         std::string bytes;
         std::string cells;
-        std::vector<t_Character> beyond;
+        std::vector<Character> beyond;
     } cases[] = {
-        {"a plain umlaut is its cell", t_Charset::Utf8, "\xc3\xa4", "\xe4", {}},
+        {"a plain umlaut is its cell", Charset::Utf8, "\xc3\xa4", "\xe4", {}},
         {"CJK and emoji are wide",
-         t_Charset::Utf8,
+         Charset::Utf8,
          "\xe4\xb8\xad\xf0\x9f\x98\x80",
          cells({R, R}),
          {{0x4E2D, R, K::Wide}, {0x1F600, R, K::Wide}}},
-        {"a newer CJK extension", t_Charset::Utf8, "\xf0\xb1\x8d\x90", cells({R}), {{0x31350, R, K::Wide}}},
+        {"a newer CJK extension", Charset::Utf8, "\xf0\xb1\x8d\x90", cells({R}), {{0x31350, R, K::Wide}}},
         {"a double line: its code point, the nearest cell",
-         t_Charset::Utf8,
+         Charset::Utf8,
          "\xe2\x95\x90",
          cells({kCellHeavyFirst}),
          {{0x2550, kCellHeavyFirst, K::Single}}},
-        {"Greek", t_Charset::Utf8, "\xce\xa9", cells({R}), {{0x3A9, R, K::Single}}},
-        {"a combining mark", t_Charset::Utf8, "e\xcc\x81", cells({'e', R}), {{0x301, R, K::Mark}}},
-        {"an enclosing mark", t_Charset::Utf8, "\xe2\x83\x9d", cells({R}), {{0x20DD, R, K::Mark}}},
-        {"zero width space", t_Charset::Utf8, "\xe2\x80\x8b", cells({R}), {{0x200B, R, K::Ignorable}}},
-        {"Hangul's medial vowel", t_Charset::Utf8, "\xe1\x85\xa1", cells({R}), {{0x1161, R, K::Ignorable}}},
-        {"a spacing mark takes a cell", t_Charset::Utf8, "\xe0\xa4\x83", cells({R}), {{0x903, R, K::Single}}},
+        {"Greek", Charset::Utf8, "\xce\xa9", cells({R}), {{0x3A9, R, K::Single}}},
+        {"a combining mark", Charset::Utf8, "e\xcc\x81", cells({'e', R}), {{0x301, R, K::Mark}}},
+        {"an enclosing mark", Charset::Utf8, "\xe2\x83\x9d", cells({R}), {{0x20DD, R, K::Mark}}},
+        {"zero width space", Charset::Utf8, "\xe2\x80\x8b", cells({R}), {{0x200B, R, K::Ignorable}}},
+        {"Hangul's medial vowel", Charset::Utf8, "\xe1\x85\xa1", cells({R}), {{0x1161, R, K::Ignorable}}},
+        {"a spacing mark takes a cell", Charset::Utf8, "\xe0\xa4\x83", cells({R}), {{0x903, R, K::Single}}},
         {"CP437 letters and single lines are cells",
-         t_Charset::Cp437,
+         Charset::Cp437,
          "\x80\x94\xb3\xc4\xdb",
          cells({0xC7, 0xF6, kCellLightFirst + 1, kCellLightFirst, kCellFullBlock}),
          {}},
         {"CP437 double lines and Greek",
-         t_Charset::Cp437,
+         Charset::Cp437,
          "\xcd\xc9\xea",
          cells({kCellHeavyFirst, kCellHeavyFirst + 2, R}),
          {{0x2550, kCellHeavyFirst, K::Single}, {0x2554, kCellHeavyFirst + 2, K::Single}, {0x3A9, R, K::Single}}},
-        {"CP437 below 0x80 is ASCII", t_Charset::Cp437, "a\x01\x7f", "a\x01\x7f", {}},
+        {"CP437 below 0x80 is ASCII", Charset::Cp437, "a\x01\x7f", "a\x01\x7f", {}},
     };
     for (const auto& c : cases) {
-        t_Utf8Carry carry;
+        PartialUtf8 carry;
         Collect out;
         ForEachCharacter(c.charset, c.bytes, carry, out);
         EXPECT_EQ(out.cellBytes, c.cells) << c.name;
@@ -169,27 +171,27 @@ TEST(CharsetTest, ComposedPairs) {
 
 TEST(CharsetTest, TypedCharactersInTheSet) {
     const struct {
-        t_Charset charset;
+        Charset charset;
         char32_t cp;
         std::optional<std::string> bytes;
     } cases[] = {
-        {t_Charset::Latin1, U'a', "a"},
-        {t_Charset::Latin1, U'\u00E4', "\xe4"},
-        {t_Charset::Latin1, U'\u00FF', "\xff"},
-        {t_Charset::Latin1, U'\u20AC', std::nullopt},
-        {t_Charset::Latin1, U'\u0100', std::nullopt},
-        {t_Charset::Utf8, U'\u00E4', "\xc3\xa4"},
-        {t_Charset::Utf8, U'\u20AC', "\xe2\x82\xac"},
-        {t_Charset::Utf8, 0x1F600, "\xf0\x9f\x98\x80"},
-        {t_Charset::Utf8, 0xD800, std::nullopt},
-        {t_Charset::Utf8, 0x110000, std::nullopt},
-        {t_Charset::Cp437, U'a', "a"},
-        {t_Charset::Cp437, U'\u00E4', "\x84"},
-        {t_Charset::Cp437, U'\u2550', "\xcd"},
-        {t_Charset::Cp437, U'\u00A0', "\xff"},
-        {t_Charset::Cp437, U'\u20AC', std::nullopt},
-        {t_Charset::Cp437, U'\u00C0', std::nullopt},  // À: not in the PC's set
-        {t_Charset::Cp437, U'\u263A', std::nullopt},  // ☺: a glyph of the control range, no character
+        {Charset::Latin1, U'a', "a"},
+        {Charset::Latin1, U'\u00E4', "\xe4"},
+        {Charset::Latin1, U'\u00FF', "\xff"},
+        {Charset::Latin1, U'\u20AC', std::nullopt},
+        {Charset::Latin1, U'\u0100', std::nullopt},
+        {Charset::Utf8, U'\u00E4', "\xc3\xa4"},
+        {Charset::Utf8, U'\u20AC', "\xe2\x82\xac"},
+        {Charset::Utf8, 0x1F600, "\xf0\x9f\x98\x80"},
+        {Charset::Utf8, 0xD800, std::nullopt},
+        {Charset::Utf8, 0x110000, std::nullopt},
+        {Charset::Cp437, U'a', "a"},
+        {Charset::Cp437, U'\u00E4', "\x84"},
+        {Charset::Cp437, U'\u2550', "\xcd"},
+        {Charset::Cp437, U'\u00A0', "\xff"},
+        {Charset::Cp437, U'\u20AC', std::nullopt},
+        {Charset::Cp437, U'\u00C0', std::nullopt},  // À: not in the PC's set
+        {Charset::Cp437, U'\u263A', std::nullopt},  // ☺: a glyph of the control range, no character
     };
     for (const auto& c : cases)
         EXPECT_EQ(EncodeCharacter(c.charset, c.cp), c.bytes)
@@ -197,13 +199,13 @@ TEST(CharsetTest, TypedCharactersInTheSet) {
 }
 
 TEST(CharsetTest, EachEmulationHasItsOwnDefault) {
-    EXPECT_EQ(EffectiveCharset("", "DEC VT52"), t_Charset::Latin1);
-    EXPECT_EQ(EffectiveCharset("", "ZelTerminal"), t_Charset::Latin1);
-    EXPECT_EQ(EffectiveCharset("", "ANSI/VT100"), t_Charset::Utf8);
-    EXPECT_EQ(EffectiveCharset("UTF-8", "DEC VT52"), t_Charset::Utf8);
-    EXPECT_EQ(EffectiveCharset("Latin-1", "ANSI/VT100"), t_Charset::Latin1);
-    EXPECT_EQ(EffectiveCharset("ebcdic", "TTY"), t_Charset::Latin1);
-    EXPECT_EQ(EffectiveCharset("CP437", "ANSI/VT100"), t_Charset::Cp437);
+    EXPECT_EQ(EffectiveCharset("", "DEC VT52"), Charset::Latin1);
+    EXPECT_EQ(EffectiveCharset("", "ZelTerminal"), Charset::Latin1);
+    EXPECT_EQ(EffectiveCharset("", "ANSI/VT100"), Charset::Utf8);
+    EXPECT_EQ(EffectiveCharset("UTF-8", "DEC VT52"), Charset::Utf8);
+    EXPECT_EQ(EffectiveCharset("Latin-1", "ANSI/VT100"), Charset::Latin1);
+    EXPECT_EQ(EffectiveCharset("ebcdic", "TTY"), Charset::Latin1);
+    EXPECT_EQ(EffectiveCharset("CP437", "ANSI/VT100"), Charset::Cp437);
 }
 
 TEST(CellCodesTest, EveryShapeCellStandsForACharacterThatMapsBack) {
@@ -260,9 +262,9 @@ TEST(CellCodesTest, CopiedFramesReadAsAscii) {
 TEST(CharsetTest, TheDecoderPrintsCellsAndCopiesCharacters) {
     DecoderContext context;
     context.settings.terminalEmulation = "TTY";
-    context.settings.charset = t_Charset::Utf8;
+    context.settings.charset = Charset::Utf8;
     context.settings.dumpPrinter = true;
-    t_TerminalDecoderState state;
+    zel::emulation::DecoderState state;
     std::string data, printer;
     for (std::string_view piece : {"\xc3", "\xa4\xc3\xb6", "\xc3\xbc \xe2\x94", "\x80\xe4\xb8", "\xad"})
         DecodeChunk(context, piece, state, data, printer);

@@ -66,11 +66,11 @@ public:
         context_.connected = true;
         context_.link = &link_;
         reportLink = &link_;
-        t_SetCursorReportHook(&recordCursorReport);
+        zel::text::SetCursorReportHook(&recordCursorReport);
         freshScreen();
     }
     ~Runner() {
-        t_SetCursorReportHook(nullptr);
+        zel::text::SetCursorReportHook(nullptr);
         reportLink = nullptr;
     }
 
@@ -171,7 +171,7 @@ private:
 
     void freshScreen() {
         freshRuntime_();
-        state_ = std::make_unique<t_TerminalDecoderState>();
+        state_ = std::make_unique<zel::emulation::DecoderState>();
         codes_.clear();
         printer_.clear();
         link_.replies.clear();
@@ -184,7 +184,7 @@ private:
     void fitRows() {
         const bool shortScreen = rows_.value_or(UsesTwentyFourLines(context_.settings.terminalEmulation));
         context_.settings.twentyFourLines = shortScreen;
-        context_.textRows = t_SetTextLastLine(kWindow, shortScreen ? kShortScreen : kWholeScreen);
+        context_.textRows = zel::text::SetTextLastLine(kWindow, shortScreen ? kShortScreen : kWholeScreen);
     }
 
     void applyColours() {
@@ -235,9 +235,12 @@ private:
     }
 
     // A set by its script name; nothing inside for "default" (the emulation's own).
-    static std::optional<std::optional<t_Charset>> charsetNamed(const std::string& name) {
-        static const std::map<std::string, std::optional<t_Charset>> kNames = {
-            {"latin1", t_Charset::Latin1}, {"utf8", t_Charset::Utf8}, {"cp437", t_Charset::Cp437}, {"default", {}}};
+    static std::optional<std::optional<zel::emulation::Charset>> charsetNamed(const std::string& name) {
+        static const std::map<std::string, std::optional<zel::emulation::Charset>> kNames = {
+            {"latin1", zel::emulation::Charset::Latin1},
+            {"utf8", zel::emulation::Charset::Utf8},
+            {"cp437", zel::emulation::Charset::Cp437},
+            {"default", {}}};
         const auto found = kNames.find(name);
         if (found == kNames.end()) return std::nullopt;
         return found->second;
@@ -355,7 +358,7 @@ private:
 
     const std::function<void()>& freshRuntime_;
     DecoderContext context_;
-    std::unique_ptr<t_TerminalDecoderState> state_;  // atomics inside: made anew, not assigned
+    std::unique_ptr<zel::emulation::DecoderState> state_;  // atomics inside: made anew, not assigned
     ScriptLink link_;
     std::optional<bool> rows_;  // "set rows": 24 lines or not, whatever the emulation
     std::string codes_;
