@@ -66,7 +66,8 @@ constexpr std::string_view kScreenCommandNames[] = {
     "ScrollRegionDown+", "RegionTop+",   "RegionBottom+", "GotoLine+",    "GotoColumn+",   "UpBy+",
     "DownBy+",           "RightBy+",     "LeftBy+",       "TabForward+",  "TabBackward+",  "TabSet",
     "TabClear+",         "SaveCursor",   "RestoreCursor", "SaveScreen",   "RestoreScreen", "WrapMode+",
-    "ReportCursor+",     "EraseBefore+", "FillWindow+"};
+    "ReportCursor+",     "EraseBefore+", "FillWindow+",   "Rendition+",   "CharHigh+",     "CharMid+",
+    "CharLow+"};
 static_assert(std::size(kScreenCommandNames) == kEscLastScreenCommand - kEscFirstScreenCommand + 1);
 
 bool isScreenCommand(uint8_t c) { return c >= kEscFirstScreenCommand && c <= kEscLastScreenCommand; }

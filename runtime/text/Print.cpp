@@ -54,6 +54,15 @@ constexpr std::array<ControlAction, 32> kControls = [] {
     return a;
 }();
 
+// A byte at the cursor with the colour and rendition in force.
+void printByte(uint8_t n, t_Window& w, uint8_t code) {
+    wrapIfPending(n, w);
+    const int64_t column = w.TextHpos, line = w.TextVpos;
+    printSymbol(n, w, code, w.TextColor, column, line, w.TextRendition != 0 ? byteWord(w, code) : 0);
+    if (w.Cells.allocated()) mendPairs(n, w, column, column, line);
+    advanceAfterPrint(n, w);
+}
+
 // One character of a string or byte text, as t_Print treats it.
 void printOne(uint8_t n, t_Window& w, uint32_t c, Deferred& later) {
     t_DisplayResult r = applyDisplayMode(n, w, c, later);
@@ -61,11 +70,7 @@ void printOne(uint8_t n, t_Window& w, uint32_t c, Deferred& later) {
         if (w.TextDisplayMode == kModeRedControls) setForeground(w, 1);
         r.Code = '?';
     }
-    if (r.Code >= 0) {
-        wrapIfPending(n, w);
-        printSymbol(n, w, static_cast<uint8_t>(r.Code), w.TextColor, w.TextHpos, w.TextVpos);
-        advanceAfterPrint(n, w);
-    }
+    if (r.Code >= 0) printByte(n, w, static_cast<uint8_t>(r.Code));
     w.TextInverse = r.Inverse;
     w.TextColor = r.Color;
 }
@@ -95,6 +100,10 @@ void printPlainRun(uint8_t n, t_Window& w, const uint8_t* codes, int64_t count) 
     std::memcpy(Memory + w.TextMemoryStart + index, codes, static_cast<size_t>(count));
     std::memset(Memory + w.colourPlaneStart() + index, static_cast<int>(fg << 4 | bg), static_cast<size_t>(count));
     notePrinted(n, w, w.TextHpos, w.TextHpos + count - 1, w.TextVpos);
+    if (planeInUse(w)) {
+        storeByteWords(w, index, codes, count);
+        mendPairs(n, w, w.TextHpos, w.TextHpos + count - 1, w.TextVpos);
+    }
     w.TextHpos += count;
 }
 
@@ -209,11 +218,7 @@ void printControl(uint8_t n, t_Window& w, uint32_t code) {
 void printChar(uint8_t n, t_Window& w, uint32_t code, Deferred& later) {
     expectRuntimeLock();
     const t_DisplayResult r = applyDisplayMode(n, w, code, later);
-    if (r.Code >= 0 && r.Code < 256) {
-        wrapIfPending(n, w);
-        printSymbol(n, w, static_cast<uint8_t>(r.Code), w.TextColor, w.TextHpos, w.TextVpos);
-        advanceAfterPrint(n, w);
-    }
+    if (r.Code >= 0 && r.Code < 256) printByte(n, w, static_cast<uint8_t>(r.Code));
     w.TextInverse = r.Inverse;
     w.TextColor = r.Color;
 }

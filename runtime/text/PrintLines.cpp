@@ -101,6 +101,10 @@ size_t printPlainLines(uint8_t n, t_Window& w, std::span<const uint8_t> codes, u
         std::memcpy(Memory + w.TextMemoryStart + index, codes.data() + from, count);
         std::memset(Memory + w.colourPlaneStart() + index, colour, count);
         notePrinted(n, w, column, column + static_cast<int64_t>(count) - 1, line);
+        if (planeInUse(w)) {
+            storeByteWords(w, index, codes.data() + from, static_cast<int64_t>(count));
+            mendPairs(n, w, column, column + static_cast<int64_t>(count) - 1, line);
+        }
     });
     w.TextHpos = ahead.column;
     return ahead.used;
