@@ -44,9 +44,10 @@ std::optional<t_CellRange> t_DragRange(const t_TextGrid& grid, t_PicturePoint fr
 // itself.
 std::optional<t_CellRange> t_WordDragRange(uint8_t n, const t_TextGrid& grid, t_PicturePoint from, t_PicturePoint to);
 
-// The text of the cells as UTF-8 (cells hold Latin-1): one line per selected
-// line, each without its trailing blanks, joined by LF. Empty when n has no
-// text screen.
+// The text of the cells as UTF-8 (each cell read as runtime/windows/CellText.h
+// has it; a line that starts on the second cell of a two-cell character
+// takes the character): one line per selected line, each without its
+// trailing blanks, joined by LF. Empty when n has no text screen.
 std::string t_CellRangeText(uint8_t n, const t_CellRange& range);
 
 // The selection window n shows; nullopt takes it away. Any thread.

@@ -82,6 +82,15 @@ inline uint64_t blocksHash() {
     return h ^ static_cast<uint64_t>(HighMemory);
 }
 
+// Window 0's cell plane: its words and marks.
+inline uint64_t planeHash() {
+    const zel::windows::CellPlane& plane = WindowTable[0].Cells;
+    uint64_t h = static_cast<uint64_t>(plane.cells());
+    for (int64_t i = 0; i < plane.cells(); ++i)
+        h = (h ^ plane.word(i) ^ uint64_t{plane.mark(i)} << 32) * 1099511628211ull;
+    return h;
+}
+
 // A text byte biased towards what matters: control codes, line ends,
 // printable characters, and now and then anything.
 inline uint8_t textByte(Bytes& in) {
@@ -140,7 +149,7 @@ private:
 
     void look(std::string op) {
         RuntimeGuard guard;  // any other operation: the picture is up to date
-        run_.looks.push_back(blocksHash());
+        run_.looks.push_back(blocksHash() ^ planeHash() << 1);
         run_.ops.push_back(std::move(op));
     }
 
@@ -346,7 +355,9 @@ private:
                     kEscFirstScreenCommand + in.below(kEscLastScreenCommand - kEscFirstScreenCommand + 1));
                 codes.push_back(kCtrlEscape);
                 codes.push_back(command);
-                codes.push_back(static_cast<uint8_t>(in.below(shape_.lines + 3)));
+                // A character's high byte: now and then two cells wide or a combining mark.
+                const uint8_t flags = command == kEscCharHigh ? in.next() & (kCharHighWide | kCharHighCombining) : 0;
+                codes.push_back(static_cast<uint8_t>(in.below(shape_.lines + 3) | flags));
                 if (in.next() % 4 == 0) codes.push_back(textByte(in));
             }
             t_Print(0, std::span<const uint8_t>(codes));
