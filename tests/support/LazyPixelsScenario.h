@@ -82,12 +82,16 @@ inline uint64_t blocksHash() {
     return h ^ static_cast<uint64_t>(HighMemory);
 }
 
-// Window 0's cell plane: its words and marks.
+// Window 0's cell plane: its words and the marks they have (no plane reads
+// as words of 0).
 inline uint64_t planeHash() {
-    const zel::windows::CellPlane& plane = WindowTable[0].Cells;
-    uint64_t h = static_cast<uint64_t>(plane.cells());
-    for (int64_t i = 0; i < plane.cells(); ++i)
-        h = (h ^ plane.word(i) ^ uint64_t{plane.mark(i)} << 32) * 1099511628211ull;
+    const t_Window& w = WindowTable[0];
+    const zel::windows::CellPlane& plane = w.Cells;
+    uint64_t h = 0;
+    for (int64_t i = 0; i < w.TextWidth * w.TextHeight; ++i) {
+        const uint32_t word = plane.word(i);
+        h = (h ^ word ^ (word & kWordMark ? uint64_t{plane.mark(i)} << 32 : 0)) * 1099511628211ull;
+    }
     return h;
 }
 
