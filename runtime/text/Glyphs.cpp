@@ -242,5 +242,5 @@ void t_PrintSymbol(uint8_t n, uint8_t code, uint8_t colour, int64_t column, int6
     t_Window& w = WindowTable[n];
     // A byte alone: the cell's byte says it all.
     zel::text::printSymbol(n, w, code, colour, column, line, 0);
-    zel::text::mendPairs(n, w, column, column, line);
+    if (w.Cells.allocated()) zel::text::mendPairs(n, w, column, column, line);
 }

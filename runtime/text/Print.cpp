@@ -108,11 +108,12 @@ void printPlainRun(uint8_t n, t_Window& w, const uint8_t* codes, int64_t count) 
 }
 
 // The loop of both t_Print forms; next(c) yields the characters in order,
-// run(most, codes) takes up to `most` of the next ones when they are single
-// bytes of 32 and above (the same characters) and gives how many;
-// lines(w, most) prints up to `most` of them with printPlainLines.
-template <class Next, class Run, class Lines>
-void printCodes(uint8_t n, Next next, Run run, Lines lines) {
+// plain() tells whether the next one is a single byte of 32 and above,
+// run(most, codes) takes up to `most` of the next ones when they are (the
+// same characters) and gives how many; lines(w, most) prints up to `most` of
+// them with printPlainLines.
+template <class Next, class Plain, class Run, class Lines>
+void printCodes(uint8_t n, Next next, Plain plain, Run run, Lines lines) {
     if (n > 7) {
         logNotGraphic("t_Print");
         return;
@@ -154,7 +155,9 @@ void printCodes(uint8_t n, Next next, Run run, Lines lines) {
                 continue;
             }
         }
-        if (const int64_t room = std::min<int64_t>(plainRunRoom(w), kCharactersPerHold - held); room > 1) {
+        // Commands between the characters (colours, renditions, code points) skip the run's checks.
+        if (const int64_t room = plain() ? std::min<int64_t>(plainRunRoom(w), kCharactersPerHold - held) : 0;
+            room > 1) {
             const uint8_t* codes = nullptr;
             if (const int64_t count = run(static_cast<size_t>(room), codes); count > 0) {
                 printPlainRun(n, w, codes, count);
@@ -266,6 +269,7 @@ void t_Print(uint8_t n, std::string_view text) {
             i += d.length;
             return true;
         },
+        [&] { return i < bytes.size() && bytes[i] >= 32 && bytes[i] < 128; },
         [&](size_t most, const uint8_t*& codes) { return takeRun(bytes, i, most, 128, codes); },  // ASCII only
         [&](t_Window& w, size_t most) { return takeLines(n, w, bytes, i, most, 128); });
 }
@@ -279,6 +283,7 @@ void t_Print(uint8_t n, std::span<const uint8_t> text) {
             c = text[i++];
             return true;
         },
+        [&] { return i < text.size() && text[i] >= 32; },
         [&](size_t most, const uint8_t*& codes) { return takeRun(text, i, most, 256, codes); },
         [&](t_Window& w, size_t most) { return takeLines(n, w, text, i, most, 256); });
 }

@@ -85,7 +85,8 @@ bool stretchFits(const t_Window& w) {
 
 size_t printPlainLines(uint8_t n, t_Window& w, std::span<const uint8_t> codes, unsigned limit) {
     expectRuntimeLock();
-    if (!stretchFits(w)) return 0;
+    // A command first (colours, renditions, code points) starts no stretch: no checks for it.
+    if (codes.empty() || stepOf(codes[0], limit) == Step::Stop || !stretchFits(w)) return 0;
     const Walk ahead = walk(w, codes, limit, [](int64_t, int64_t, size_t, size_t) {});
     if (ahead.lines < 1 || !scrollUpLines(n, w, ahead.lines)) return 0;
     unsigned fg = w.TextColor >> 4, bg = w.TextColor & 15;
