@@ -138,7 +138,9 @@ public:
         case 'H': command(kEscTabSet); break;
         case 'Z': reply(kDeviceAttributes); break;
         case 'c': reset(); break;
-        default: break;  // keypad modes "=" and ">", and the rest: no effect
+        case '=': state_.ApplicationKeypad.store(true); break;   // DECKPAM
+        case '>': state_.ApplicationKeypad.store(false); break;  // DECKPNM
+        default: break;
         }
     }
 
@@ -416,6 +418,7 @@ private:
         state_.InsertMode = state_.NewLineMode = state_.OriginMode = false;
         state_.AutoWrap = true;
         state_.ApplicationCursorKeys.store(false);
+        state_.ApplicationKeypad.store(false);
         state_.BracketedPaste.store(false);
         state_.LastPrinted = -1;
         if (state_.AlternateScreen) alternateScreen(false, false);
@@ -553,6 +556,7 @@ void LeaveAnsi(t_AnsiTerminal& state, std::string& data) {
     state.Active = false;
     state.LastPrinted = -1;
     state.ApplicationCursorKeys.store(false);  // the keys and pastes of the next emulation are plain
+    state.ApplicationKeypad.store(false);
     state.BracketedPaste.store(false);
     const char codes[] = {
         static_cast<char>(kCtrlEscape), static_cast<char>(kEscWrapMode),     static_cast<char>(kWrapAtOnce),

@@ -94,6 +94,8 @@ inline constexpr AnsiSequence kAnsiEscapes[] = {
      "\x1b"
      "8",
      '8'},
+    {"ESC =", "DECKPAM", "application keypad: while Num Lock is off the keypad sends ESC O sequences", "\x1b=", '='},
+    {"ESC >", "DECKPNM", "numeric keypad: the keypad sends its characters", "\x1b>", '>'},
     {"ESC D", "IND", "down one line, scrolling at the region's bottom",
      "\x1b"
      "D",

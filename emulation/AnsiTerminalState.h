@@ -1,6 +1,6 @@
 #pragma once
 // What the ANSI/VT100 emulation keeps between chunks: the parser, the
-// character attributes, the character sets and the modes. The two modes the
+// character attributes, the character sets and the modes. The modes the
 // keyboard and the paste read on the program thread are atomic.
 #include "emulation/AnsiParser.h"
 
@@ -48,5 +48,6 @@ struct t_AnsiTerminal {
     // The window has been set up for this emulation (wrap mode) since it was last left.
     bool Active = false;
     std::atomic<bool> ApplicationCursorKeys{false};  // DECCKM
+    std::atomic<bool> ApplicationKeypad{false};      // DECKPAM (ESC =), DECKPNM (ESC >) resets it
     std::atomic<bool> BracketedPaste{false};         // mode 2004
 };

@@ -137,6 +137,7 @@ void t_KeyEventHandler(uint8_t n, const t_KeyInput& key) {
     e.FnPressed = m & kFunction;
     e.CursorKeyPressed = t.CursorKey;
     e.FunctionKeyPressed = t.FunctionKey;
+    e.NumLockOn = key.NumLock;
     KeyEventQueue.append(std::move(e));
 }
 

@@ -42,6 +42,7 @@ struct t_KeyInput {
     int64_t KeyCode = 0;         // the physical key position code
     std::string Characters;      // the produced text, UTF-8, may be empty
     uint64_t ModifierFlags = 0;  // bits 16 ... 23
+    bool NumLock = false;        // the keypad's Num Lock was on
 };
 
 // What a view knows about a mouse press.

@@ -49,7 +49,8 @@ std::string DeviceListText(const std::vector<TamSerialDeviceInfo>& devices) {
     return text;
 }
 
-void ApplyStartPlan(ZelTerminalController& controller, const t_CommandLineFront& front) {
-    if (!front.plan.device.empty()) OpenStartDevice(controller, front.plan.device, front.options);
+void ApplyStartPlan(ZelTerminalController& controller, const t_CommandLineFront& front, std::ostream& err) {
+    if (!front.plan.device.empty() && !OpenStartDevice(controller, front.plan.device, front.options))
+        err << "zelterminal: " << MissingDeviceText(front.plan.device) << std::endl;
     PostEventFiles(front.plan.eventFiles);
 }

@@ -34,4 +34,6 @@ std::string DeviceListText(const std::vector<TamSerialDeviceInfo>& devices);
 
 // Main thread, once the controller exists (not in a replay): opens the
 // planned device with the options and hands the event files over, in order.
-void ApplyStartPlan(ZelTerminalController& controller, const t_CommandLineFront& front);
+// A device that is not there is one line on err as well; the program goes
+// on without a port (its exit status stays that of its end).
+void ApplyStartPlan(ZelTerminalController& controller, const t_CommandLineFront& front, std::ostream& err);

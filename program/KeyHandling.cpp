@@ -70,15 +70,23 @@ bool KeyIsEchoed(int64_t k) {
 
 namespace {
 
-// What key k sends in the ANSI/VT100 emulation when it is a cursor, editing
-// or function key (the key just taken is CurrentEvent): xterm's sequence.
+// What key k sends in the ANSI/VT100 emulation when it is a cursor, editing,
+// function or keypad key (the key just taken is CurrentEvent): xterm's sequence.
 std::optional<std::string> ansiKeyBytes(int64_t k, t_Charset charset) {
     const TamSerialPortPtr port = SerialConnection.Port();
     if (!port || port->terminalEmulation() != TitleOf(EmulationId::Ansi) || CurrentEvent.Value != k)
         return std::nullopt;
-    const t_AnsiKeyPress press{k, CurrentEvent.Index, CurrentEvent.CursorKeyPressed, CurrentEvent.FunctionKeyPressed,
-                               CurrentEvent.OptionPressed};
-    return AnsiKeyBytes(press, TerminalDecoderState.Ansi.ApplicationCursorKeys.load(), charset);
+    const t_Event& e = CurrentEvent;
+    const t_AnsiKeyPress press{k,
+                               e.Index,
+                               e.CursorKeyPressed,
+                               e.FunctionKeyPressed,
+                               e.OptionPressed,
+                               e.ShiftPressed,
+                               e.ControlPressed,
+                               e.NumLockOn};
+    const t_AnsiTerminal& ansi = TerminalDecoderState.Ansi;
+    return AnsiKeyBytes(press, {ansi.ApplicationCursorKeys.load(), ansi.ApplicationKeypad.load()}, charset);
 }
 
 }  // namespace

@@ -4,17 +4,24 @@
 
 #include "events/EventFiles.h"
 #include "platform/Log.h"
+#include "serial/controller/PortProblems.h"
 #include "serial/controller/ZelTerminalController.h"
+#include "serial/device/TamSerialPortManager.h"
+#include "serial/network/NetworkAddress.h"
 #include "serial/settings/EmulationChoice.h"
 #include "serial/settings/OriginalSettings.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 
 namespace {
+
+// Where the system keeps its device nodes.
+constexpr std::string_view kDeviceFolder = "/dev/";
 
 std::string baseName(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -26,6 +33,13 @@ std::string baseName(const std::string& path) {
 bool IsCharacterDevice(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+bool NamesDevice(const std::string& path) {
+    if (path.empty()) return false;
+    if (IsCharacterDevice(path) || zel::net::LooksLikeNetworkAddress(path)) return true;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0 && path.starts_with(kDeviceFolder);
 }
 
 t_StartPlan PlanStart(const t_CommandLine& options, const std::function<bool(const std::string&)>& isDevice) {
@@ -82,14 +96,21 @@ bool OpenStartDevice(ZelTerminalController& controller, const std::string& devic
     TamSerialPortPtr port = TamSerialPort::serialPortWithPath(device);
     if (!port) {
         zel::logLine("OpenStartDevice: No serial port at '" + device + "'.");
+        controller.tellMissingDevice(device);
         return false;
     }
+    // A path the registry does not list (a pseudo-terminal) stays in the
+    // list while the program runs, also while it is gone.
+    if (const auto& manager = controller.serialPortManager(); manager && !manager->registryDevice(port->path()))
+        manager->addPort(port);
     // Settings first: a flow-control change on an open port would reopen it.
     ApplyPortOptions(*port, options);
     controller.setSerialPort(port);
     if (!port->isOpen()) controller.openOrClosePort();
     return true;
 }
+
+std::string MissingDeviceText(const std::string& device) { return OpenFailure({ENOENT, device, {}, {}}).Text; }
 
 void PostEventFiles(const std::vector<std::string>& paths) {
     // Named relative to where the terminal was started, as a hand-off sends them.

@@ -3,6 +3,7 @@
 #include "files/FileUtils.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "render/GlyphPageLoader.h"
 #include "runtime/windows/InitWindow.h"
 #include "runtime/windows/VideoMemory.h"
 
@@ -213,6 +214,8 @@ t_Font t_LoadFontResource(const std::string& name) {
 void t_InitWindow(uint8_t n, int64_t bitDepth, int64_t columns, int64_t rows, int64_t border,
                   const std::string& fontName) {
     t_WaitForRuntime();
+    // The glyphs beyond the font's cells come from files beside it.
+    t_InstallGlyphPageLoader(t_LoadGlyphPage);
     const t_Font font = t_LoadFontResource(fontName);
     if (font.Data.empty()) {
         logLine("t_InitWindow: Font '" + fontName + "' not found.");

@@ -19,6 +19,7 @@
 #include "events/MenuStartup.h"
 #include "platform/Log.h"
 #include "platform/Threads.h"
+#include "program/CommandLine.h"
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
@@ -92,6 +93,8 @@ void AppDelegate::loadInterface() {
     zel::qt::installFileDrop(this);
     platform_->setMenuChosen([this](QAction* item) { MenuHandler(item); });
     zel::qt::setProgramActions(zel::qt::runSessionAction);
+    zel::qt::setAboutText(QString::fromStdString(VersionLine()) +
+                          QStringLiteral("\nEin Terminal für serielle Leitungen."));
     zel::qt::installFileTransfer(MainWindow);
     ProgramView::setMiddleButtonPaste([](QWidget* parent) { zel::qt::pasteToLine(QClipboard::Selection, parent); });
     zel::qt::setQuitHandler([this] { terminate(); });

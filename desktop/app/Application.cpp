@@ -76,7 +76,7 @@ void applyStartPlanWhenProgramStarted(AppDelegate& delegate, const t_CommandLine
             [target, &front, store] {
                 const auto& controller = target->serialController();
                 if (controller) {
-                    ApplyStartPlan(*controller, front);
+                    ApplyStartPlan(*controller, front, std::cerr);
                     if (store && front.plan.device.empty()) selectLastPort(*controller, *store);
                 }
                 plugTestDevices();

@@ -135,11 +135,12 @@ void QtPlatform::setFrame(WindowRef w, const Rect& requested) {
         const double contentW = std::max(1.0, frame.Width);
         const double contentH = std::max(1.0, frame.Height - chrome);
         const double room = available.height() - chrome - window->decorationHeight();
-        const double scale = std::min({1.0, available.width() / contentW, room / contentH});
+        const double fit = std::min(available.width() / contentW, room / contentH);
+        const double scale = std::min(1.0, fit);
         window->setBaseContentSize(QSizeF(contentW, contentH));
-        // A zoom the user chose wins over fitting the screen.
+        // A zoom the user chose wins over fitting the screen, up to the screen's size.
         if (window->zoom() != 1.0)
-            window->setScale(window->zoom());
+            window->setScale(fit > 0 ? std::min(window->zoom(), fit) : window->zoom());
         else
             window->setScale(scale > 0 ? scale : 1.0);
         frame.Width = contentW * window->scale();

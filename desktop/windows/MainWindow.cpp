@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -42,7 +43,7 @@ QString portLabel(const TamSerialPort& port) {
 }
 
 MainWindow::MainWindow()
-        : DesktopWindow(QStringLiteral("ZelTerminal")), portList_(new QComboBox),
+        : DesktopWindow(QStringLiteral("ZelTerminal – Verbindung")), portList_(new QComboBox),
           openCloseButton_(new QPushButton(QStringLiteral("Anschluss wählen"))),
           networkPortButton_(new QPushButton(QStringLiteral("Netzwerk-Anschluss…"))), sendTextField_(new QLineEdit),
           sendButton_(new QPushButton(QStringLiteral("Senden"))), statusLine_(new QLabel), monitor_(new MonitorView),
@@ -124,6 +125,8 @@ void MainWindow::refreshPorts() {
     if (controller_) {
         if (controller_->serialPortManager()) ports = controller_->serialPortManager()->availablePorts();
         selected = controller_->serialPort();
+        // While a port that went away is waited for, the list names it.
+        if (!selected) selected = controller_->awaitedPort();
         const bool listed = std::any_of(ports.begin(), ports.end(),
                                         [&](const TamSerialPortPtr& p) { return p && selected && *p == *selected; });
         if (selected && !listed) ports.push_back(selected);
@@ -208,25 +211,50 @@ void MainWindow::portChosen(int index) {
     if (refreshing_ || !controller_ || index < 0 || static_cast<size_t>(index) >= listed_.size()) return;
     TamSerialPortPtr port = listed_[static_cast<size_t>(index)];
     if (port == controller_->serialPort()) return;
-    if (auto store = t_InstalledSettingsStore(); store && port) store->setLastPort(*port);
+    if (auto store = t_InstalledSettingsStore(); store && port) {
+        store->setLastPort(*port);
+        // A port without settings of its own takes the defaults chosen since it was found.
+        store->applyDefaults(*port);
+    }
     controller_->setSerialPort(std::move(port));
 }
 
 void MainWindow::askForNetworkPort() {
     NetworkPortDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted) return;
-    if (const auto url = dialog.portName()) addNetworkPort(*url);
+    const auto url = dialog.portName();
+    if (!url) return;
+    addNetworkPort(*url, mayCloseConnectionFor(*url));
 }
 
-bool MainWindow::addNetworkPort(const std::string& url) {
+bool MainWindow::mayCloseConnectionFor(const std::string& url) {
+    const TamSerialPortPtr open = controller_ ? controller_->serialPort() : nullptr;
+    if (!open || !open->isOpen() || open->path() == url) return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Netzwerk-Anschluss"),
+                    QStringLiteral("Die Verbindung mit „%1“ ist offen. Trennen und „%2“ wählen, oder „%2“ nur "
+                                   "zur Anschlussliste hinzufügen?")
+                        .arg(QString::fromStdString(open->name()), QString::fromStdString(url)),
+                    QMessageBox::NoButton, this);
+    QPushButton* switchTo = box.addButton(QStringLiteral("Trennen und wählen"), QMessageBox::AcceptRole);
+    // Return keeps the connection: dropping it is the choice to make on purpose.
+    QPushButton* listOnly = box.addButton(QStringLiteral("Nur zur Liste"), QMessageBox::RejectRole);
+    box.setDefaultButton(listOnly);
+    box.setEscapeButton(listOnly);
+    box.exec();
+    return box.clickedButton() == switchTo;
+}
+
+bool MainWindow::addNetworkPort(const std::string& url, bool select) {
     if (!controller_ || !controller_->serialPortManager()) return false;
     TamSerialPortPtr port = TamSerialPort::serialPortWithPath(url);
     if (!port || !zel::net::LooksLikeNetworkAddress(port->path())) return false;
-    if (auto store = t_InstalledSettingsStore()) {
-        store->rememberNetworkPort(port->path());
-        store->setLastPort(*port);
-    }
+    if (auto store = t_InstalledSettingsStore()) store->rememberNetworkPort(port->path());
     controller_->serialPortManager()->addPort(port);
+    if (!select) {
+        refreshPorts();
+        return true;
+    }
+    if (auto store = t_InstalledSettingsStore()) store->setLastPort(*port);
     if (port != controller_->serialPort()) controller_->setSerialPort(port);
     refreshPorts();
     return true;

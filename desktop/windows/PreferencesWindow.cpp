@@ -266,13 +266,21 @@ void PreferencesWindow::setController(std::shared_ptr<ZelTerminalController> con
 }
 
 void PreferencesWindow::preferencesChanged() {
-    controller_->serialPreferencesUpdateHandler();
+    if (controller_ && !showsDefaults()) controller_->serialPreferencesUpdateHandler();
     remember();
 }
 
 void PreferencesWindow::colorsChanged() {
-    controller_->serialColorPrefsUpdateHandler();
+    if (controller_ && !showsDefaults()) controller_->serialColorPrefsUpdateHandler();
     remember();
+}
+
+bool PreferencesWindow::showsDefaults() const { return shown_ && shown_ == defaults_; }
+
+const TamSerialPortPtr& PreferencesWindow::defaultsPort() {
+    // Made once the store is in place: it starts from the remembered defaults.
+    if (!defaults_) defaults_ = TamSerialPort::serialPortWithDevice(DefaultsDevice());
+    return defaults_;
 }
 
 void PreferencesWindow::remember() {
@@ -281,6 +289,8 @@ void PreferencesWindow::remember() {
 
 void PreferencesWindow::refresh() {
     TamSerialPortPtr port = controller_ ? controller_->serialPort() : nullptr;
+    // Without a port, the defaults for the next one are shown and edited.
+    if (!port) port = defaultsPort();
     if (port == shown_ && port) {
         showModemLines();
         return;
@@ -288,6 +298,10 @@ void PreferencesWindow::refresh() {
     shown_ = std::move(port);
     loading_ = true;
     setControlsEnabled(shown_ != nullptr);
+    // The defaults have no lines to show.
+    for (auto& [i, box] : indicators_) box->setEnabled(shown_ && !showsDefaults());
+    setWindowTitle(showsDefaults() ? QStringLiteral("Einstellungen – Voreinstellungen für neue Anschlüsse")
+                                   : QStringLiteral("Einstellungen"));
     offerLineSettings(!shown_ || !IsRawNetworkPort(*shown_));
     if (shown_) {
         const TamSerialPort& p = *shown_;

@@ -4,6 +4,7 @@
 #include "platform/MainThread.h"
 #include "platform/Threads.h"
 #include "platform/Time.h"
+#include "runtime/windows/GlyphStore.h"
 #include "runtime/windows/LazyPixels.h"
 #include "runtime/windows/WindowChanges.h"
 
@@ -154,4 +155,6 @@ void t_ResetRuntimeForTests() {
     DefaultWindow.store(kNoWindow);
     HighMemory = kTopOfMemory;
     WindowTable.fill(t_Window{});
+    // Pages read for another test's fonts.
+    zel::windows::glyphStore().clear();
 }

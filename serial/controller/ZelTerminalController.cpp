@@ -220,7 +220,16 @@ void ZelTerminalController::serialPreferencesUpdateHandler() {
     if (connectedPort_ == serialPort_) {
         fitScreenLines(settings.twentyFourLines);
         fitMargin(settings.noWrapAtMargin);
+        // The speed may have changed: the title names the one in use.
+        showConnectedTitle(*serialPort_);
     }
+}
+
+void ZelTerminalController::showConnectedTitle(const TamSerialPort& port) {
+    const std::string connected = "ZelTerminal • Verbunden mit „" + port.name() + "“ • ";
+    // A server without the COM port option carries bytes only: no speed applies.
+    t_WindowTitle(0, connected +
+                         (plainTelnet_ ? std::string("einfaches Telnet") : std::to_string(port.baudRate()) + " Baud"));
 }
 
 void ZelTerminalController::serialColorPrefsUpdateHandler() {
@@ -249,8 +258,8 @@ void ZelTerminalController::serialPortWasOpened(const TamSerialPortPtr& port) {
     setButtonTitle("Trennen");
     SerialConnection.PortId = portIdentity(*port);
     SerialConnection.setPortPathAndName(port->path(), port->name());
-    t_WindowTitle(0,
-                  "ZelTerminal • Verbunden mit „" + port->name() + "“ • " + std::to_string(port->baudRate()) + " Baud");
+    plainTelnet_ = false;
+    showConnectedTitle(*port);
     const uint8_t window = DefaultWindow;
     SerialConnection.TextColumns = t_WindowPos(window, kWindowPosTextWidth);
     SerialConnection.TextRows = t_WindowPos(window, kWindowPosTextHeight);
@@ -302,16 +311,18 @@ void ZelTerminalController::serialPortDidEncounterError(const TamSerialPortPtr& 
     zel::logLine("SerialPort " + port->description() + " encountered an error: " + error.description());
     zel::logLine("serialPort, didEncounterError: Called.");
     tellAboutError(port, error);
-    // A server without the COM port option carries bytes only: the title
-    // says so instead of a speed that does not apply.
-    if (error.code == zel::net::kNoComPortAnswer && port == connectedPort_)
-        t_WindowTitle(0, "ZelTerminal • Verbunden mit „" + port->name() + "“ • einfaches Telnet");
+    if (error.code == zel::net::kNoComPortAnswer && port == connectedPort_) {
+        plainTelnet_ = true;
+        showConnectedTitle(*port);
+    }
 }
 
 void ZelTerminalController::tell(const PortProblem& problem) {
     controls().setStatusText(problem.Text);
     zel::platform().notify(problem.Title, problem.Text);
 }
+
+void ZelTerminalController::tellMissingDevice(const std::string& path) { tell(OpenFailure({ENOENT, path, {}, {}})); }
 
 void ZelTerminalController::tellAboutError(const TamSerialPortPtr& port, const TamSerialError& error) {
     const std::string path = error.filePath.empty() ? port->path() : error.filePath;

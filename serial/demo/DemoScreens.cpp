@@ -31,16 +31,19 @@ std::string addressOf(const ScreenCodes& codes, int row, int column) {
 
 const std::string kNewLine = "\r\n";
 
-// What only today's terminal shows: colours, line drawing, UTF-8 and line edits.
-std::string ansiExtras(const ScreenCodes& codes) {
+// What only today's terminal shows: colours, line drawing, UTF-8 and line
+// edits, inside the frame whose right border is in column `right`.
+std::string ansiExtras(const ScreenCodes& codes, int right) {
     const auto address = [&codes](int row, int column) { return addressOf(codes, row, column); };
     std::string out = address(2, 8);
     static constexpr std::array<int, 8> kColours = {31, 32, 33, 34, 35, 36, 37, 91};
     for (int c : kColours) out += kCsi + std::to_string(c) + "mFarbe " + std::to_string(c) + " ";
     out += kCsi + "0m";
     out += address(9, 8) + "\x1b(0lqqqqk\x1b(B Linien \x1b(0x\x1b(B \xC3\xA4\xC3\xB6\xC3\xBC \xE2\x82\xAC";
-    // A line edit: "Zeile A" is pushed right by an inserted "neu ".
+    // Line edits: "Zeile A" is pushed right by an inserted "neu ", and as
+    // many cells deleted before the frame's border bring the border back.
     out += address(10, 30) + "Zeile A" + address(10, 30) + kCsi + "4@neu ";
+    out += address(10, right) + kCsi + "4P";
     return out;
 }
 
@@ -108,7 +111,7 @@ std::string DemoTestScreen(const EmulationEntry& emulation) {
         out += address(8, 19) + std::string(codes.clearToEndOfLine);
         out += address(8, right) + "|";
     }
-    if (emulation.id == EmulationId::Ansi) out += ansiExtras(codes);
+    if (emulation.id == EmulationId::Ansi) out += ansiExtras(codes, right);
     out += address(14, 1) + "Ende des Testbilds.";
     out += address(15, 1);
     return out;

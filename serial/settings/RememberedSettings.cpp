@@ -203,6 +203,18 @@ void ApplyPortSettings(TamSerialPort& port, const t_PortSettings& s) {
     port.setTerminalSettings(s.terminal);
 }
 
+t_PortSettings BuiltInPortSettings() {
+    t_PortSettings s;
+    // A port asserts neither line until it is told to.
+    s.rts = false;
+    s.dtr = false;
+    return s;
+}
+
+TamSerialDeviceInfo DefaultsDevice() {
+    return {"zelterminal:voreinstellungen", "zelterminal:voreinstellungen", "Voreinstellungen", "", ""};
+}
+
 std::string PortSettingsKey(const TamSerialDeviceInfo& device) {
     if (!device.usbSerial.empty()) return "usb/" + keyPart(device.usbSerial);
     if (zel::net::LooksLikeNetworkAddress(device.calloutDevice)) return "net/" + keyPart(device.calloutDevice);
@@ -249,6 +261,25 @@ bool t_SettingsStore::applyRemembered(TamSerialPort& port) const {
     }
     if (!remembered) return false;
     ApplyPortSettings(port, *remembered);
+    return true;
+}
+
+bool t_SettingsStore::applyDefaults(TamSerialPort& port) const {
+    const TamSerialDeviceInfo defaultsDevice = DefaultsDevice();
+    if (PortSettingsKey(port.device()) == PortSettingsKey(defaultsDevice) || portSettings(port.device())) return false;
+    const std::optional<t_PortSettings> defaults = portSettings(defaultsDevice);
+    if (!defaults) return false;
+    // Only what the defaults change: a setting left alone keeps the port's
+    // name default (the speed of a usbmodem, say).
+    const t_PortSettings builtIn = BuiltInPortSettings();
+    t_PortSettings chosen = CapturePortSettings(port);
+    bool any = false;
+    for (const Field& f : fields()) {
+        const std::string value = f.write(*defaults);
+        if (value != f.write(builtIn)) any = f.read(chosen, value) || any;
+    }
+    if (!any) return false;
+    ApplyPortSettings(port, chosen);
     return true;
 }
 
@@ -343,6 +374,6 @@ void t_InstallSettingsStore(std::shared_ptr<t_SettingsStore> store) {
         installedStore = std::move(store);
     }
     TamSerialPort::setMadeHook([](TamSerialPort& port) {
-        if (auto s = t_InstalledSettingsStore()) s->applyRemembered(port);
+        if (auto s = t_InstalledSettingsStore(); s && !s->applyRemembered(port)) s->applyDefaults(port);
     });
 }

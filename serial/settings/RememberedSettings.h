@@ -54,6 +54,14 @@ t_PortSettings CapturePortSettings(const TamSerialPort& port);
 // preferences window does.
 void ApplyPortSettings(TamSerialPort& port, const t_PortSettings& settings);
 
+// What a port starts with before its name's defaults or any remembered
+// setting (a port whose name has no defaults of its own).
+t_PortSettings BuiltInPortSettings();
+
+// The stand-in device whose remembered settings are the defaults for the
+// next port: what the preferences show and edit while no port is selected.
+TamSerialDeviceInfo DefaultsDevice();
+
 // "usb/<serial number>" for a device that has one, "net/<url>" for a network
 // port, else "name/<name>" (slashes in the part after the kind made "_").
 std::string PortSettingsKey(const TamSerialDeviceInfo& device);
@@ -68,6 +76,10 @@ public:
     void rememberPort(const TamSerialPort& port);
     // Puts a remembered device's settings on the port; false for a new device.
     bool applyRemembered(TamSerialPort& port) const;
+    // A port without remembered settings of its own takes what the defaults
+    // (DefaultsDevice) change against the built-in settings; the rest stays
+    // (its name's defaults). False when it has its own, or nothing changed.
+    bool applyDefaults(TamSerialPort& port) const;
 
     // The port chosen last: its settings key and its device node.
     void setLastPort(const TamSerialPort& port);
@@ -92,6 +104,7 @@ private:
 };
 
 // The store of the process (nullptr: nothing is remembered). Installing one
-// makes every new port object start from its device's remembered settings.
+// makes every new port object start from its device's remembered settings,
+// or for a device seen for the first time from the defaults.
 std::shared_ptr<t_SettingsStore> t_InstalledSettingsStore();
 void t_InstallSettingsStore(std::shared_ptr<t_SettingsStore> store);

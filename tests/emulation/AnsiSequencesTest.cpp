@@ -21,10 +21,11 @@ struct TitleLink : RecordingLink {
     void setTitle(const std::string& title) override { titles.push_back(title); }
 };
 
-// Attributes, character sets, G1 shifted in, every mode, a region, the
-// alternate screen and a saved cursor: so that a sequence that resets
+// Attributes, character sets, G1 shifted in, every mode (the keypad's too),
+// a region, the alternate screen and a saved cursor: so that a sequence that resets
 // something has something to reset.
-const std::string kBusy = "\x1b(0\x1b)0\x0e\x1b[1;7;31;42m\x1b[4;20h\x1b[?1;6;2004;1049h\x1b[?7l\x1b[5;10r\x1b"
+const std::string kBusy = "\x1b(0\x1b)0\x0e\x1b[1;7;31;42m\x1b[4;20h\x1b[?1;6;2004;1049h\x1b[?7l\x1b[5;10r\x1b="
+                          "\x1b"
                           "7";
 
 struct Probe : DecodeRun {
@@ -40,7 +41,8 @@ struct Probe : DecodeRun {
 auto modesOf(const t_AnsiTerminal& a) {
     return std::make_tuple(a.Attributes, a.SpecialGraphics, a.Shifted, a.SavedAttributes, a.SavedSpecialGraphics,
                            a.SavedShifted, a.InsertMode, a.NewLineMode, a.OriginMode, a.AutoWrap, a.AlternateScreen,
-                           a.RegionTop, a.RegionBottom, a.ApplicationCursorKeys.load(), a.BracketedPaste.load());
+                           a.RegionTop, a.RegionBottom, a.ApplicationCursorKeys.load(), a.ApplicationKeypad.load(),
+                           a.BracketedPaste.load());
 }
 
 // Whether the bytes do anything from either start: native codes, an answer,

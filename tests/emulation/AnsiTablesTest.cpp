@@ -48,13 +48,23 @@ TEST(AnsiTables, StartsWithTheVt100sWrapAndLeavesItToTheNextEmulation) {
 // cursor switches are in tests/emulation/ansi_modes.test).
 TEST(AnsiTables, ModesTheKeysAndPasteRead) {
     AnsiRun run;
-    run.feed("\x1b[?1h\x1b[?2004h");
+    run.feed("\x1b[?1h\x1b[?2004h\x1b=");
     EXPECT_TRUE(run.state.Ansi.ApplicationCursorKeys.load());
     EXPECT_TRUE(run.state.Ansi.BracketedPaste.load());
-    run.feed("\x1b[?1;2004l\x1b[?25l\x1b[?25h");
+    EXPECT_TRUE(run.state.Ansi.ApplicationKeypad.load());
+    run.feed("\x1b[?1;2004l\x1b[?25l\x1b[?25h\x1b>");
     EXPECT_FALSE(run.state.Ansi.ApplicationCursorKeys.load());
     EXPECT_FALSE(run.state.Ansi.BracketedPaste.load());
+    EXPECT_FALSE(run.state.Ansi.ApplicationKeypad.load());
     EXPECT_EQ(run.link.cursorSwitches, (std::vector<bool>{false, true}));
+    // A reset, and leaving the emulation, give the next keys plain keypads.
+    run.feed("\x1b=\x1b"
+             "c");
+    EXPECT_FALSE(run.state.Ansi.ApplicationKeypad.load());
+    run.feed("\x1b=");
+    run.context.settings.terminalEmulation = "DEC VT52";
+    run.feed("x");
+    EXPECT_FALSE(run.state.Ansi.ApplicationKeypad.load());
 }
 
 // A count past a screenful is cut by whole lines (the screen then ends the
@@ -116,7 +126,7 @@ TEST(AnsiKeys, AsXtermSendsThem) {
     struct Key {
         const char* name;
         t_AnsiKeyPress press;
-        bool application;
+        bool application;  // DECCKM
         std::optional<std::string> bytes;
         t_Charset charset = t_Charset::Utf8;
     };
@@ -139,6 +149,7 @@ TEST(AnsiKeys, AsXtermSendsThem) {
         {"F13", function(13), false, ""},
         {"forward delete", {7, 117, false, false, false}, false, "\x1b[3~"},
         {"insert", {-1, 114, false, false, false}, false, "\x1b[2~"},
+        {"insert as the key table gives it: a function key", {195, 114, false, true, false}, false, "\x1b[2~"},
         {"backspace", {127, 51, false, false, false}, false, "\x7f"},
         {"Alt+x", {'x', 7, false, false, true}, false, "\x1bx"},
         {"Ctrl-G is no delete", {7, 5, false, false, false}, false, std::nullopt},
@@ -154,7 +165,65 @@ TEST(AnsiKeys, AsXtermSendsThem) {
         {"Alt and no character", {0x110000, 14, false, false, true}, false, std::nullopt},
         {"Alt and a negative value", {-5, 14, false, false, true}, false, std::nullopt},
     };
-    for (const Key& k : keys) EXPECT_EQ(AnsiKeyBytes(k.press, k.application, k.charset), k.bytes) << k.name;
+    for (const Key& k : keys) EXPECT_EQ(AnsiKeyBytes(k.press, {k.application, false}, k.charset), k.bytes) << k.name;
+}
+
+// Shift+Tab, Backspace and the keypad; the cursor, editing and function keys
+// with every modifier are in tests/program/AnsiKeysTest.cpp, from the key
+// table on.
+TEST(AnsiKeys, BackTabBackspaceAndTheKeypad) {
+    struct Key {
+        const char* name;
+        t_AnsiKeyPress press;
+        t_AnsiKeyModes modes;
+        std::optional<std::string> bytes;
+    };
+    const auto keypad = [](int64_t position, int64_t value, bool numLock) {
+        t_AnsiKeyPress k{value, position};
+        k.numLock = numLock;
+        return k;
+    };
+    const auto with = [](t_AnsiKeyPress k, bool shift, bool alt, bool control) {
+        k.shift = shift;
+        k.alt = alt;
+        k.control = control;
+        return k;
+    };
+    const t_AnsiKeyModes plain{}, application{false, true};
+    const t_AnsiKeyPress tab{20, 48}, backspace{127, 51};
+    const Key keys[] = {
+        {"Shift+Tab", with(tab, true, false, false), plain, "\x1b[Z"},
+        {"Ctrl+Shift+Tab", with(tab, true, false, true), plain, "\x1b[Z"},
+        {"Ctrl-T typed is no back-tab", {20, 17}, plain, std::nullopt},
+        {"Backspace", backspace, plain, "\x7f"},
+        {"Alt+Backspace", with(backspace, false, true, false), plain, "\x1b\x7f"},
+        {"Ctrl+Backspace", with(backspace, false, false, true), plain, "\x08"},
+        // Num Lock on: the characters, in either mode and without ESC for Alt.
+        {"keypad 1", keypad(83, '1', true), plain, std::nullopt},
+        {"keypad 1 under DECKPAM", keypad(83, '1', true), application, std::nullopt},
+        {"keypad Enter under DECKPAM", keypad(76, 13, true), application, std::nullopt},
+        {"Alt+keypad 1", with(keypad(83, 185, true), false, true, false), plain, "1"},
+        {"Alt+keypad +", with(keypad(69, '+', true), false, true, false), application, "+"},
+        // Num Lock off: the keys that still send characters.
+        {"keypad +", keypad(69, '+', false), plain, std::nullopt},
+        {"keypad Enter", keypad(76, 13, false), plain, std::nullopt},
+        {"keypad Enter under DECKPAM", keypad(76, 13, false), application, "\x1bOM"},
+        {"keypad * under DECKPAM", keypad(67, '*', false), application, "\x1bOj"},
+        {"keypad + under DECKPAM", keypad(69, '+', false), application, "\x1bOk"},
+        {"keypad - under DECKPAM", keypad(78, '-', false), application, "\x1bOm"},
+        {"keypad / under DECKPAM", keypad(75, '/', false), application, "\x1bOo"},
+        {"keypad = under DECKPAM", keypad(81, '=', false), application, "\x1bOX"},
+        {"Ctrl+keypad + under DECKPAM", with(keypad(69, '+', false), false, false, true), application, "\x1bO5k"},
+        // Shift gives the digits back with Num Lock off.
+        {"Shift+keypad 0 under DECKPAM", with(keypad(82, '0', false), true, false, false), application, "\x1bO2p"},
+        {"Shift+keypad 9 under DECKPAM", with(keypad(92, '9', false), true, false, false), application, "\x1bO2y"},
+        {"Shift+keypad . under DECKPAM", with(keypad(65, '.', false), true, false, false), application, "\x1bO2n"},
+        {"Shift+keypad 5", with(keypad(87, '5', false), true, false, false), plain, std::nullopt},
+        // DECKPAM leaves other keys alone.
+        {"a letter under DECKPAM", {'a', 0}, application, std::nullopt},
+        {"Return under DECKPAM", {13, 36}, application, std::nullopt},
+    };
+    for (const Key& k : keys) EXPECT_EQ(AnsiKeyBytes(k.press, k.modes, t_Charset::Utf8), k.bytes) << k.name;
 }
 
 }  // namespace

@@ -111,7 +111,17 @@ TEST_F(KeyEventTest, ModifierBits) {
         EXPECT_EQ(e->ClickX, 0);
         EXPECT_FALSE(e->CloseBox);
         EXPECT_GT(e->Time, 0);
+        EXPECT_FALSE(e->NumLockOn);
     }
+    // Num Lock is no modifier bit: the view says it beside them.
+    KeyEventQueue.clear();
+    t_KeyInput keypad{83, "1", kNumericPad};
+    keypad.NumLock = true;
+    t_KeyEventHandler(0, keypad);
+    const auto e = newestKey();
+    ASSERT_TRUE(e.has_value());
+    EXPECT_TRUE(e->NumLockOn);
+    EXPECT_EQ(e->Mods, 0x20);
 }
 
 TEST_F(KeyEventTest, ControlKeypadRedirectsOutputInsteadOfQueueing) {

@@ -1,9 +1,16 @@
 // The command line parser: a table of good command lines and one of bad ones.
 #include "program/CommandLine.h"
+#include "emulation/EmulationRegistry.h"
+
+#include "emulation/Emulations.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <regex>
+#include <set>
 
 namespace {
 
@@ -155,6 +162,79 @@ TEST(CommandLineTest, HelpAndVersion) {
          {"--baud", "--flow", "--parity", "--stopbits", "--echo", "--emulation", "--cr", "--rows", "--port", "--list",
           "--log", "--replay", "--screenshot", "--screen-text", "--version", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+// The words of `text` that match `pattern`'s first group.
+std::set<std::string> matches(const std::string& text, const std::regex& pattern) {
+    std::set<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+        found.insert((*it)[1]);
+    return found;
+}
+
+// `pattern`'s first group wherever it matches in `text`, one a line.
+std::string joined(const std::string& text, const std::regex& pattern) {
+    std::string lines;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+        lines += (*it)[1].str() + "\n";
+    return lines;
+}
+
+// From `start` to the first `end` after it (or the end of the text).
+std::string between(const std::string& text, const std::string& start, const std::string& end) {
+    const size_t from = text.find(start);
+    if (from == std::string::npos) return {};
+    const size_t to = text.find(end, from + start.size());
+    return text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+// The manual page and --help name the same options, each known to the
+// parser, and the same emulation names, each an emulation; together the
+// names reach all nine emulations.
+TEST(CommandLineTest, TheManualPageAndTheHelpNameTheSameOptionsAndEmulations) {
+    std::ifstream in(ZEL_TEST_SOURCE_DIR "/../resources/zelterminal.1.in");
+    ASSERT_TRUE(in) << "no manual page";
+    std::string manual((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // troff writes a minus as "\-".
+    manual = std::regex_replace(manual, std::regex(R"(\\-)"), "-");
+    const std::string help = CommandLineHelp();
+
+    // Options: in the help at the start of its lines, in the manual in the
+    // bold tags of its OPTIONS section.
+    const std::regex option(R"((--?[a-z][a-z-]*))");
+    const std::set<std::string> helpOptions =
+        matches(joined(help, std::regex(R"(\n(  -[a-z], --[a-z-]+|      --[a-z-]+))")), option);
+    const std::string options = between(manual, ".SH OPTIONS", "\n.SH ");
+    // Without the italic arguments (RATE, KIND, PATH).
+    const std::string tags =
+        std::regex_replace(joined(options, std::regex(R"(\n\.BR? ([^\n]*))")), std::regex(R"(\\fI[^\\]*\\fR)"), "");
+    const std::set<std::string> manualOptions = matches(tags, option);
+    EXPECT_EQ(helpOptions, manualOptions);
+    EXPECT_GE(helpOptions.size(), 25u);
+    for (const std::string& o : helpOptions) {
+        const t_CommandLineResult r = ParseCommandLine({o, "1"});
+        EXPECT_EQ(r.error.find("unbekannte Option"), std::string::npos) << o << ": " << r.error;
+    }
+    for (const char* networkPort : {"rfc2217://", "tcp://"}) {
+        EXPECT_NE(help.find(networkPort), std::string::npos) << networkPort;
+        EXPECT_NE(options.find(networkPort), std::string::npos) << networkPort;
+    }
+
+    // The emulation names of -t.
+    const std::set<std::string> helpNames =
+        matches(between(help, "ein Name der Liste oder", "\n      --") + "\n", std::regex(R"(([a-z][a-z0-9-]+)[,\n])"));
+    const std::set<std::string> manualNames =
+        matches(between(manual, ".BR -t", ".TP"), std::regex(R"(\\fB([a-z][a-z0-9-]*)\\fR)"));
+    EXPECT_EQ(helpNames, manualNames);
+    std::set<std::string> reached;
+    for (const std::string& name : helpNames) {
+        const auto emulation = EmulationForName(name);
+        EXPECT_TRUE(emulation) << name;
+        if (emulation) reached.insert(*emulation);
+    }
+    EXPECT_EQ(reached.size(), EmulationRegistry().size());
+    EXPECT_EQ(EmulationRegistry().size(), 9u);
+    EXPECT_NE(manual.find("nine terminal emulations"), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "emulation/EmulationRegistry.h"
 #include "emulation/NativeProtocol.h"
 #include "platform/ProgramWake.h"
+#include "platform/Utf8.h"
 #include "program/MainProgram.h"
 #include "program/Replay.h"
 #include "program/StartOptions.h"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -288,6 +290,27 @@ TEST_P(DemoScreenTest, TheLiveTestScreenEqualsItsReplay) {
     const std::string liveText = t_GetScreenAsShown(0, "\n");
     const t_ImageRef livePicture = t_WindowImage(0);
     EXPECT_NE(liveText.find("Ende des Testbilds."), std::string::npos) << liveText;
+    if (GetParam() >= 2) {
+        // The frame's borders stay in their columns on every row, whatever
+        // is done inside it (ANSI/VT100's line edit too).
+        constexpr size_t kTop = 3, kBottom = 12, kLeft = 5, kRight = 60;
+        std::istringstream rows(liveText);
+        std::string row;
+        for (size_t number = 1; std::getline(rows, row) && number <= kBottom; ++number) {
+            if (number <= kTop || number >= kBottom) continue;
+            std::u32string cells;
+            for (size_t at = 0; at < row.size();) {
+                const zel::utf8::Decoded d = zel::utf8::decode(row, at);
+                cells += d.codePoint;
+                at += d.length;
+            }
+            cells.erase(cells.find_last_not_of(U' ') + 1);
+            EXPECT_EQ(cells.size(), kRight) << "row " << number << ": " << row;
+            if (cells.size() < kRight) continue;
+            EXPECT_EQ(cells[kLeft - 1], U'|') << "row " << number << ": " << row;
+            EXPECT_EQ(cells[kRight - 1], U'|') << "row " << number << ": " << row;
+        }
+    }
     closeDemo(port);
     s_SetReceiveCapture("");
 

@@ -48,6 +48,12 @@ protected:
     std::shared_ptr<t_MemorySettings> backend = std::make_shared<t_MemorySettings>();
 };
 
+// The defaults apply what they change against the built-in settings: these
+// must be what a port of a name without defaults starts with.
+TEST_F(RememberedSettingsTest, TheBuiltInSettingsAreThoseOfAFreshPort) {
+    EXPECT_EQ(CapturePortSettings(*portFor("/dev/ttyFRESH0", "ttyFRESH0")), BuiltInPortSettings());
+}
+
 TEST_F(RememberedSettingsTest, KeyedByUsbSerialNumberElseByName) {
     struct Case {
         TamSerialDeviceInfo device;

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace {
 
@@ -80,6 +81,68 @@ TEST_F(PreferencesMemoryTest, AChosenPortAndAChangedPreferenceAreRemembered) {
     EXPECT_EQ(remembered->terminal.terminalEmulation, "ADM-3A");
     EXPECT_TRUE(remembered->terminal.shouldEchoKeyboardData);
     EXPECT_EQ(remembered->baudRate, controller()->serialPort()->baudRate());
+}
+
+// What is chosen while no port is selected is the default of the next port
+// seen for the first time: only what was changed, the rest stays its name's
+// default; a port with settings of its own keeps them.
+TEST_F(PreferencesMemoryTest, TheDefaultsChosenWithoutAPortGoToTheNextNewPort) {
+    const TamSerialDeviceInfo modem = TamFakeSerialDeviceRegistry::device("/dev/fakeACM9", "usbmodem77", "U77");
+    const TamSerialDeviceInfo known = TamFakeSerialDeviceRegistry::device("/dev/fakeUSB8", "usbserial-K8", "K8");
+    {
+        // A device with a record of its own.
+        TamSerialPortPtr port = TamSerialPort::serialPortWithDevice(known);
+        port->setBaudRate(2400);
+        store->rememberPort(*port);
+    }
+    registry->plugIn(modem);
+    registry->plugIn(known);
+    manager->handleRegistryEvents();
+    const auto choosePort = [&](const TamSerialDeviceInfo& d) -> TamSerialPortPtr {
+        main->refreshPorts();
+        for (size_t i = 0; i < main->listedPorts().size(); ++i)
+            if (main->listedPorts()[i]->path() == d.calloutDevice) {
+                main->portList()->setCurrentIndex(int(i));
+                emit main->portList()->activated(int(i));
+                return controller()->serialPort();
+            }
+        ADD_FAILURE() << "not listed: " << d.calloutDevice;
+        return nullptr;
+    };
+
+    ASSERT_FALSE(controller()->serialPort());
+    preferences->refresh();
+    QComboBox* emulation = preferences->emulation();
+    const int adm = emulation->findText(QStringLiteral("ADM-3A"));
+    emulation->setCurrentIndex(adm);
+    emit emulation->activated(adm);
+    preferences->checkBox(QStringLiteral("Tastatur-Echo"))->click();
+
+    TamSerialPortPtr port = choosePort(modem);
+    ASSERT_TRUE(port);
+    EXPECT_EQ(port->terminalEmulation(), "ADM-3A");
+    EXPECT_TRUE(port->shouldEchoKeyboardData());
+    EXPECT_EQ(port->baudRate(), 921600u);  // a usbmodem's own speed, not changed in the defaults
+    EXPECT_TRUE(port->usesRTSCTSFlowControl());
+
+    // A speed chosen with no port selected; the defaults survive a restart.
+    controller()->setSerialPort(nullptr);
+    preferences->refresh();
+    preferences->speed()->setEditText(QStringLiteral("57600"));
+    emit preferences->speed()->lineEdit()->editingFinished();
+    const auto defaults = t_SettingsStore(backend).portSettings(DefaultsDevice());
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->baudRate, 57600u);
+    EXPECT_EQ(defaults->terminal.terminalEmulation, "ADM-3A");
+
+    port = choosePort(device);
+    ASSERT_TRUE(port);
+    EXPECT_EQ(port->baudRate(), 57600u);
+    EXPECT_EQ(port->terminalEmulation(), "ADM-3A");
+    port = choosePort(known);
+    ASSERT_TRUE(port);
+    EXPECT_EQ(port->baudRate(), 2400u);
+    EXPECT_EQ(port->terminalEmulation(), "ZelTerminal");
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -86,6 +89,50 @@ TEST_F(DesktopTest, TheSessionCaptureEmptiesItsFilesAndKeepsBothDirectionsUntilS
     EXPECT_FALSE(s_ReceiveCaptureOn());
     ::unlink(received.c_str());
     ::unlink(sent.c_str());
+}
+
+// "Mitschnitt starten…" is one dialog: once the file is chosen nothing else
+// waits for an answer, so the first line typed goes to the line (a question
+// after the file dialog took it, its Return answering the question).
+TEST_F(DesktopTest, TheCaptureIsChosenInOneDialogAndNothingAsksAfterIt) {
+    launchWithWindow0();
+    for (bool sentToo : {true, false}) {
+        SCOPED_TRACE(sentToo ? "sent bytes too" : "received bytes only");
+        const std::string received = tempFile("");
+        ::unlink(received.c_str());  // a new file: no question whether to replace it
+        QStringList askedAfter;
+        bool chosen = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            if (auto* files = qobject_cast<QFileDialog*>(modal); files && !chosen) {
+                if (auto* box = files->findChild<QCheckBox*>(QStringLiteral("sentToo")))
+                    box->setChecked(sentToo);
+                else
+                    askedAfter << QStringLiteral("(no choice of the sent bytes in the file dialog)");
+                files->selectFile(QString::fromStdString(received));
+                chosen = true;
+                QMetaObject::invokeMethod(files, "accept");
+                return;
+            }
+            askedAfter << modal->windowTitle();
+            modal->close();
+        });
+        answer.start(5);
+        zel::qt::runSessionAction(zel::MenuRole::StartCapture, windowOf(0));
+        answer.stop();
+        EXPECT_TRUE(chosen);
+        EXPECT_TRUE(askedAfter.isEmpty()) << askedAfter.join(',').toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(s_ReceiveCaptureOn());
+        put("zeile\r", s_CaptureSent);
+        zel::qt::stopSessionCapture();
+        EXPECT_EQ(contentOf(received), "");
+        EXPECT_EQ(contentOf(received + ".gesendet"), sentToo ? "zeile\r" : "");
+        ::unlink(received.c_str());
+        ::unlink((received + ".gesendet").c_str());
+    }
 }
 
 TEST_F(DesktopTest, TheSendDialogReportsAMissingFileAndALineThatIsNotOpen) {
