@@ -75,7 +75,7 @@ void decodeCorpus(benchmark::State& state, const std::string& corpus, EmulationI
     context.textColumns = 80;
     context.textRows = rows;
     context.link = &link;
-    t_TerminalDecoderState decoderState;
+    zel::emulation::DecoderState decoderState;
     std::string data, printer;
     data.reserve(4 * kCorpusBytes);
     for (auto _ : state) {

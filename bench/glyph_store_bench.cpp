@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+using zel::windows::GlyphPage;
+
 namespace {
 
 using zel::windows::Face;
@@ -13,8 +15,8 @@ using zel::windows::GlyphStore;
 
 constexpr int64_t kW = 16, kH = 32;
 
-std::optional<t_GlyphPage> madePage(const std::string& name) {
-    t_GlyphPage p;
+std::optional<GlyphPage> madePage(const std::string& name) {
+    GlyphPage p;
     const bool wide = name.find(" wide") != std::string::npos;
     unsigned page = 0;
     std::sscanf(name.c_str(), "%*s %*s U+%x", &page);

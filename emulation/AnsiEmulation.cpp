@@ -11,6 +11,9 @@
 #include <array>
 #include <iterator>
 
+using zel::emulation::AnsiAttributes;
+using zel::emulation::AnsiTerminal;
+
 namespace {
 
 // Answers of a VT100 with advanced video.
@@ -72,7 +75,7 @@ int clampByte(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, 255
 // The sequences of one chunk, as native codes. Works on the state in place.
 class AnsiDecoder {
 public:
-    AnsiDecoder(const DecoderContext& context, t_AnsiTerminal& state, std::string& data)
+    AnsiDecoder(const DecoderContext& context, AnsiTerminal& state, std::string& data)
             : context_(context), state_(state), data_(data), p_(state.Parser) {}
 
     void run(std::string_view cells) {
@@ -442,7 +445,7 @@ private:
     // DECALN: the screen full of plain Es, no region, the cursor home.
     void alignmentPattern() {
         noRegion();
-        const t_AnsiAttributes kept = state_.Attributes;
+        const AnsiAttributes kept = state_.Attributes;
         state_.Attributes = {};
         applyAttributes();
         command(kEscFillWindow, 'E');
@@ -464,7 +467,7 @@ private:
 
     // --- SGR ---------------------------------------------------------------
     void graphicRendition() {
-        t_AnsiAttributes& a = state_.Attributes;
+        AnsiAttributes& a = state_.Attributes;
         const int count = std::max<int>(1, p_.ParamCount);
         for (int i = 0; i < count; ++i) {
             const int64_t v = p_.Params[static_cast<size_t>(i)];
@@ -530,7 +533,7 @@ private:
     }
 
     void applyAttributes() {
-        const t_AnsiAttributes& a = state_.Attributes;
+        const AnsiAttributes& a = state_.Attributes;
         const int64_t fg = a.Foreground < 0 ? context_.fontColor : paletteOf(a.Foreground, a.Bold);
         const int64_t bg = a.Background < 0 ? context_.backgroundColor : paletteOf(a.Background, false);
         const char codes[] = {static_cast<char>(kCtrlEscape), static_cast<char>(kEscTextColour + (fg & 15)),
@@ -540,18 +543,18 @@ private:
     }
 
     const DecoderContext& context_;
-    t_AnsiTerminal& state_;
+    AnsiTerminal& state_;
     std::string& data_;
-    t_AnsiParser& p_;
+    zel::emulation::AnsiParser& p_;
 };
 
 }  // namespace
 
-void DecodeAnsi(const DecoderContext& context, std::string_view cells, t_AnsiTerminal& state, std::string& data) {
+void DecodeAnsi(const DecoderContext& context, std::string_view cells, AnsiTerminal& state, std::string& data) {
     AnsiDecoder(context, state, data).run(cells);
 }
 
-void LeaveAnsi(t_AnsiTerminal& state, std::string& data) {
+void LeaveAnsi(AnsiTerminal& state, std::string& data) {
     if (!state.Active) return;
     state.Active = false;
     state.LastPrinted = -1;
@@ -575,7 +578,7 @@ std::string_view AnsiWithoutDeletes(std::string_view chunk, std::string& scratch
 
 int AnsiPaletteIndex(int xtermColour) { return xtermPalette()[static_cast<size_t>(clampByte(xtermColour))]; }
 
-std::string_view AnsiUtf8Cells(std::string_view chunk, t_AnsiUtf8& carry, std::string& scratch) {
+std::string_view AnsiUtf8Cells(std::string_view chunk, zel::emulation::AnsiUtf8& carry, std::string& scratch) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(chunk.data());
     if (carry.Needed == 0 && std::all_of(bytes, bytes + chunk.size(), [](uint8_t b) { return b < 0x80; })) return chunk;
     scratch.clear();

@@ -6,6 +6,9 @@
 
 #include <string_view>
 
+using zel::emulation::AnsiKeyModes;
+using zel::emulation::AnsiKeyPress;
+
 namespace {
 
 constexpr std::string_view kCsi = "\x1b[";
@@ -69,7 +72,7 @@ constexpr KeypadKey kKeypad[] = {
     {69, '+', 'k'}, {78, '-', 'm'}, {75, '/', 'o'}, {81, '=', 'X'}, {76, kCR, 'M'},
 };
 
-bool matches(const XtermKey& k, const t_AnsiKeyPress& key) {
+bool matches(const XtermKey& k, const AnsiKeyPress& key) {
     switch (k.by) {
     case By::CursorValue: return key.cursorKey && key.value == k.id;
     case By::FunctionValue: return key.functionKey && key.value == k.id;
@@ -78,12 +81,12 @@ bool matches(const XtermKey& k, const t_AnsiKeyPress& key) {
     return false;
 }
 
-int modifierParameter(const t_AnsiKeyPress& key) {
+int modifierParameter(const AnsiKeyPress& key) {
     return kNoModifiers + (key.shift ? kShiftParameter : 0) + (key.alt ? kAltParameter : 0) +
            (key.control ? kControlParameter : 0);
 }
 
-std::string spell(const XtermKey& k, int m, const t_AnsiKeyModes& modes) {
+std::string spell(const XtermKey& k, int m, const AnsiKeyModes& modes) {
     const std::string parameter = std::to_string(m);
     const char final = static_cast<char>(k.code);
     if (k.form == Form::Tilde)
@@ -101,7 +104,7 @@ const KeypadKey* keypadKeyOf(int64_t position) {
 
 }  // namespace
 
-std::optional<std::string> AnsiKeyBytes(const t_AnsiKeyPress& key, t_AnsiKeyModes modes, t_Charset charset) {
+std::optional<std::string> AnsiKeyBytes(const AnsiKeyPress& key, AnsiKeyModes modes, zel::emulation::Charset charset) {
     const int m = modifierParameter(key);
     for (const XtermKey& k : kXtermKeys)
         if (matches(k, key)) return spell(k, m, modes);

@@ -8,8 +8,9 @@
 #include <optional>
 #include <string>
 
+namespace zel::emulation {
 // A key as the program took it from the queue.
-struct t_AnsiKeyPress {
+struct AnsiKeyPress {
     int64_t value = 0;         // the translated key value
     int64_t keyCode = -1;      // the key's position (the desktop's key code)
     bool cursorKey = false;    // an arrow, Home, End, Page Up or Page Down
@@ -21,10 +22,11 @@ struct t_AnsiKeyPress {
 };
 
 // The modes of the keys, as the far end set them.
-struct t_AnsiKeyModes {
+struct AnsiKeyModes {
     bool applicationCursorKeys = false;  // DECCKM: unmodified arrows, Home and End as SS3 x
     bool applicationKeypad = false;      // DECKPAM: the keypad as SS3 x while Num Lock is off
 };
+}  // namespace zel::emulation
 
 // The bytes the key sends, or nothing when it is a plain character that goes
 // out as it is. A cursor, editing or function key held with Shift, Alt or
@@ -32,4 +34,5 @@ struct t_AnsiKeyModes {
 // Control 4). A character typed with Alt goes as ESC and the character in
 // the port's charset; one the set cannot carry is left to the plain path,
 // which refuses it with the bell.
-std::optional<std::string> AnsiKeyBytes(const t_AnsiKeyPress& key, t_AnsiKeyModes modes, t_Charset charset);
+std::optional<std::string> AnsiKeyBytes(const zel::emulation::AnsiKeyPress& key, zel::emulation::AnsiKeyModes modes,
+                                        zel::emulation::Charset charset);

@@ -14,11 +14,14 @@
 #include <algorithm>
 #include <ctime>
 
-t_TerminalDecoderState TerminalDecoderState;
+using zel::emulation::Charset;
+using zel::emulation::DecoderState;
+
+DecoderState TerminalDecoderState;
 
 namespace {
 
-using LeadIn = t_TerminalDecoderState::LeadIn;
+using LeadIn = DecoderState::LeadIn;
 
 constexpr int64_t kGraphicsWhite = 15;
 
@@ -73,7 +76,7 @@ void appendPrinterCopy(std::string_view chunk, bool shapes, bool ignoreCRLF, boo
 // written back at the end.
 class ChunkDecoder {
 public:
-    ChunkDecoder(const DecoderContext& context, t_TerminalDecoderState& state, std::string& data)
+    ChunkDecoder(const DecoderContext& context, DecoderState& state, std::string& data)
             : context_(context), settings_(context.settings), state_(state), data_(data),
               lastWasCR_(state.LastWasCR.load(std::memory_order_relaxed)) {
         const EmulationEntry* entry = EntryNamed(settings_.terminalEmulation);
@@ -341,7 +344,7 @@ private:
 
     const DecoderContext& context_;
     const TerminalSettings& settings_;
-    t_TerminalDecoderState& state_;
+    DecoderState& state_;
     std::string& data_;
     const Emulation* emulation_ = nullptr;
     uint8_t leadIn_ = 0;
@@ -358,10 +361,10 @@ void AppendColourCommands(std::string& data, int64_t fontColor, int64_t backgrou
     data.append(commands, sizeof commands);
 }
 
-void DecodeChunk(const DecoderContext& context, std::string_view chunk, t_TerminalDecoderState& state,
-                 std::string& data, std::string& printer) {
+void DecodeChunk(const DecoderContext& context, std::string_view chunk, DecoderState& state, std::string& data,
+                 std::string& printer) {
     thread_local std::string scratch, withoutDeletes;
-    const t_Charset charset = context.settings.charset.value_or(DefaultCharsetOf(context.settings.terminalEmulation));
+    const Charset charset = context.settings.charset.value_or(DefaultCharsetOf(context.settings.terminalEmulation));
     const bool ansi =
         context.settings.terminalEmulation == TitleOf(EmulationId::Ansi) && !context.settings.showCtrlCharacters;
     // A VT100 ignores DEL on input, before anything else sees it; so the
@@ -369,7 +372,7 @@ void DecodeChunk(const DecoderContext& context, std::string_view chunk, t_Termin
     if (ansi) chunk = AnsiWithoutDeletes(chunk, withoutDeletes);
     const std::string_view cells = ReceivedCells(charset, chunk, state.Utf8Carry, scratch);
     if (context.settings.dumpPrinter)
-        appendPrinterCopy(cells, charset == t_Charset::Utf8, context.settings.ignoreCRLF, state.PrinterLastWasCR,
+        appendPrinterCopy(cells, charset == Charset::Utf8, context.settings.ignoreCRLF, state.PrinterLastWasCR,
                           printer);
     if (ansi) {
         DecodeAnsi(context, cells, state.Ansi, data);

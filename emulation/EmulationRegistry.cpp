@@ -1,5 +1,7 @@
 #include "emulation/EmulationRegistry.h"
 
+using zel::emulation::Charset;
+
 namespace {
 
 constexpr OriginalSettings kNoRealTerminal = {};
@@ -19,7 +21,7 @@ constexpr std::array<EmulationEntry, kEmulationCount> kRegistry = {{
      .demoNames = {"ttyohneesc", "tty0"},
      .original = kNoRealTerminal,
      .originalKeys = nullptr,
-     .defaultCharset = t_Charset::Latin1,
+     .defaultCharset = Charset::Latin1,
      .twentyFourLines = false,
      .screen = kTeletype},
     {.id = EmulationId::Tty,
@@ -28,7 +30,7 @@ constexpr std::array<EmulationEntry, kEmulationCount> kRegistry = {{
      .demoNames = {"tty"},
      .original = kNoRealTerminal,
      .originalKeys = nullptr,
-     .defaultCharset = t_Charset::Latin1,
+     .defaultCharset = Charset::Latin1,
      .twentyFourLines = false,
      .screen = kTeletype},
     // Home and clear to the end: ESC H ESC J; ESC K.
@@ -38,7 +40,7 @@ constexpr std::array<EmulationEntry, kEmulationCount> kRegistry = {{
      .demoNames = {"vt52"},
      .original = kLikeTheVT52,
      .originalKeys = &kVT52Keys,
-     .defaultCharset = t_Charset::Latin1,
+     .defaultCharset = Charset::Latin1,
      .twentyFourLines = false,
      .screen = {.clear = "\x1bH\x1bJ",
                 .addressing = Addressing::RowColumn,
@@ -50,7 +52,7 @@ constexpr std::array<EmulationEntry, kEmulationCount> kRegistry = {{
      .demoNames = {"soroc"},
      .original = kLikeTheTerminal,
      .originalKeys = &kSorocKeys,
-     .defaultCharset = t_Charset::Latin1,
+     .defaultCharset = Charset::Latin1,
      .twentyFourLines = false,
      .screen = {.clear = "\x1b*",
                 .addressing = Addressing::RowColumn,
@@ -66,7 +68,7 @@ constexpr std::array<EmulationEntry, kEmulationCount> kRegistry = {{
      .demoNames = {"hazeltine"},
      .original = kLikeTheTerminal,
      .originalKeys = &kHazeltineKeys,
-     .defaultCharset = t_Charset::Latin1,
+     .defaultCharset = Charset::Latin1,
      .twentyFourLines = false,
      .screen = {.clear = "~\x1c",
                 .addressing = Addressing::ColumnRow,
@@ -81,7 +83,7 @@ constexpr std::array<EmulationEntry, kEmulationCount> kRegistry = {{
      .demoNames = {"adm3a"},
      .original = kLikeTheTerminal,
      .originalKeys = &kADM3AKeys,
-     .defaultCharset = t_Charset::Latin1,
+     .defaultCharset = Charset::Latin1,
      .twentyFourLines = false,
      .screen = {.clear = "\x1a", .addressing = Addressing::RowColumn, .addressLeadIn = "\x1b="}},
     // SUB clears.
@@ -91,7 +93,7 @@ constexpr std::array<EmulationEntry, kEmulationCount> kRegistry = {{
      .demoNames = {"tvi950"},
      .original = kLikeTheTerminal,
      .originalKeys = &kTeleVideo950Keys,
-     .defaultCharset = t_Charset::Latin1,
+     .defaultCharset = Charset::Latin1,
      .twentyFourLines = false,
      .screen = {.clear = "\x1a",
                 .addressing = Addressing::RowColumn,
@@ -106,7 +108,7 @@ constexpr std::array<EmulationEntry, kEmulationCount> kRegistry = {{
      .demoNames = {"zelterminal"},
      .original = kNoRealTerminal,
      .originalKeys = nullptr,
-     .defaultCharset = t_Charset::Latin1,
+     .defaultCharset = Charset::Latin1,
      .twentyFourLines = false,
      .screen = {.clear = "\f",
                 .addressing = Addressing::RowColumn,
@@ -121,7 +123,7 @@ constexpr std::array<EmulationEntry, kEmulationCount> kRegistry = {{
      .demoNames = {"ansi"},
      .original = kNoRealTerminal,
      .originalKeys = nullptr,
-     .defaultCharset = t_Charset::Utf8,
+     .defaultCharset = Charset::Utf8,
      .twentyFourLines = true,
      .screen = {.clear = "\x1b[H\x1b[2J",
                 .addressing = Addressing::Csi,

@@ -52,7 +52,7 @@ struct EmulationEntry {
     std::array<std::string_view, 2> demoNames;
     OriginalSettings original;
     const OriginalKeyset* originalKeys;  // nullptr: the keys send their native values
-    t_Charset defaultCharset;
+    zel::emulation::Charset defaultCharset;
     bool twentyFourLines;  // unless the user chooses: a VT100 had 24, the vintage emulations use the whole window
     ScreenCodes screen;
 };

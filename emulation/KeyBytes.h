@@ -10,4 +10,5 @@
 // The bytes key value k sends: what the real terminal's key sent when
 // originalKeys are given (and it had that key), else the character k in the
 // port's set; nothing when the set cannot carry it or k is no character.
-std::optional<std::string> KeyBytes(int64_t k, t_KeyKind kind, const OriginalKeyset* originalKeys, t_Charset charset);
+std::optional<std::string> KeyBytes(int64_t k, zel::emulation::KeyKind kind, const OriginalKeyset* originalKeys,
+                                    zel::emulation::Charset charset);

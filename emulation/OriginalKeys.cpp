@@ -2,6 +2,8 @@
 
 #include "emulation/AsciiCodes.h"
 
+using zel::emulation::KeyKind;
+
 namespace {
 
 constexpr char kCtrlH[] = {kBS, 0}, kCtrlJ[] = {kLF, 0}, kCtrlK[] = {kVT, 0}, kCtrlL[] = {kFF, 0}, kCtrlV[] = {kSYN, 0},
@@ -62,14 +64,14 @@ constexpr OriginalKeyset kHazeltineKeys = {{"~\x0c", "~\x0b", kDataLinkEscape, k
 constexpr OriginalKeyset kADM3AKeys = {{kCtrlK, kCtrlJ, kCtrlL, kCtrlH, kCtrlCaret}, {}};
 constexpr OriginalKeyset kTeleVideo950Keys = {{kCtrlK, kCtrlV, kCtrlL, kCtrlH, kCtrlCaret}, kTeleVideoFunction};
 
-std::optional<std::string> OriginalKeyBytes(const OriginalKeyset* keys, t_KeyKind kind, int64_t value) {
+std::optional<std::string> OriginalKeyBytes(const OriginalKeyset* keys, KeyKind kind, int64_t value) {
     if (!keys) return std::nullopt;
-    if (kind == t_KeyKind::Cursor) {
+    if (kind == KeyKind::Cursor) {
         const int index = cursorIndex(value);
         if (index < 0) return std::nullopt;
         return std::string(keys->cursor[static_cast<size_t>(index)]);
     }
-    if (kind != t_KeyKind::Function || value < kKeyF1) return std::nullopt;
+    if (kind != KeyKind::Function || value < kKeyF1) return std::nullopt;
     const int64_t number = value - kKeyF1;  // 0 for F1
     if (number >= static_cast<int64_t>(keys->function.size())) return std::nullopt;
     return std::string(keys->function[static_cast<size_t>(number)]);

@@ -9,8 +9,10 @@
 #include <string>
 #include <string_view>
 
+namespace zel::emulation {
 // How a key value came about: typed or pasted characters are never remapped.
-enum class t_KeyKind : uint8_t { Character, Cursor, Function };
+enum class KeyKind : uint8_t { Character, Cursor, Function };
+}  // namespace zel::emulation
 
 // Native key values of the cursor keys (the key table's values).
 enum : int64_t {
@@ -41,4 +43,4 @@ extern const OriginalKeyset kTeleVideo950Keys;
 
 // The bytes the real terminal with `keys` sent for the key; nothing when it
 // had no such key or keys is nullptr (the native value is sent then).
-std::optional<std::string> OriginalKeyBytes(const OriginalKeyset* keys, t_KeyKind kind, int64_t value);
+std::optional<std::string> OriginalKeyBytes(const OriginalKeyset* keys, zel::emulation::KeyKind kind, int64_t value);

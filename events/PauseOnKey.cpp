@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using zel::events::MenuEventCount;
+
 namespace {
 constexpr int64_t kPollNanoseconds = 10'000'000;
 }
@@ -22,7 +24,7 @@ void t_PauseOnKey(int64_t value, bool wait) {
     const bool paused = KeyEventQueue.withEvents([value, &menuEvents](std::deque<t_Event>& events) {
         if (events.empty() || events.back().Value != value) return false;
         events.clear();
-        menuEvents = t_MenuEventCount();
+        menuEvents = MenuEventCount();
         return true;
     });
     if (!paused || !wait) return;
@@ -32,6 +34,6 @@ void t_PauseOnKey(int64_t value, bool wait) {
         std::fputs("t_PauseOnKey: called while holding a runtime lock\n", stderr);
         std::abort();
     }
-    while (!KeyEventPending.load() && t_MenuEventCount() == menuEvents) zel::sleepNanoseconds(kPollNanoseconds);
+    while (!KeyEventPending.load() && MenuEventCount() == menuEvents) zel::sleepNanoseconds(kPollNanoseconds);
     if (KeyEventPending.load()) t_NextKeyEvent();
 }

@@ -35,7 +35,7 @@ inline bool readDecoderInput(const uint8_t* data, size_t size, DecoderInput& inp
     c.settings.crMovesToColumnOne = flags & 16;
     c.settings.twentyFourLines = flags & 32;
     c.connected = flags & 64;
-    c.settings.charset = flags & 128 ? t_Charset::Utf8 : t_Charset::Latin1;
+    c.settings.charset = flags & 128 ? zel::emulation::Charset::Utf8 : zel::emulation::Charset::Latin1;
     static constexpr int64_t kSizes[][2] = {{80, 25}, {80, 24}, {0, 0}, {1, 1}, {132, 50}, {40, 12}, {80, 0}, {0, 25}};
     c.textColumns = kSizes[data[2] % 8][0];
     c.textRows = kSizes[data[2] % 8][1];

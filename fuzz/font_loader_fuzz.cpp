@@ -15,11 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zel::LogCapture quiet(true);
     const std::span<const uint8_t> bytes(data, size);
 
-    const t_Font font = t_ParseFont("fuzz.font", bytes);
+    const t_Font font = zel::render::ParseFont("fuzz.font", bytes);
     // A font without a cell size keeps its data: the window refuses it, not the loader.
     if (font.Data.size() > kMaxFontDataBytes + size) __builtin_trap();
 
-    if (const std::optional<t_GlyphPage> page = t_ParseGlyphPage("fuzz.font", bytes)) {
+    if (const std::optional<zel::windows::GlyphPage> page = zel::render::ParseGlyphPage("fuzz.font", bytes)) {
         if (page->Width <= 0 || page->Height <= 0 || (page->Cells != 1 && page->Cells != 2) ||
             page->Width % page->Cells != 0 || (page->FirstCodePoint & 0xFF) != 0 ||
             page->Data.size() != static_cast<size_t>(256 * page->Width * page->Height))

@@ -10,6 +10,11 @@
 #include <limits>
 #include <string_view>
 
+using zel::program::CommandLine;
+using zel::program::CommandLineResult;
+using zel::program::FlowOption;
+using zel::program::ParityOption;
+
 namespace {
 
 constexpr std::string_view kPrefix = "zelterminal: ";
@@ -25,15 +30,15 @@ std::string lower(std::string_view s) {
 std::string quoted(std::string_view s) { return "„" + std::string(s) + "“"; }
 
 // What an option does with its value; an empty string is the error.
-using Setter = std::function<std::string(t_CommandLine&, const std::string& option, const std::string& value)>;
+using Setter = std::function<std::string(CommandLine&, const std::string& option, const std::string& value)>;
 
 std::string badValue(const std::string& option, const std::string& value) {
     return std::string(kPrefix) + "ungültiger Wert " + quoted(value) + " für " + quoted(option);
 }
 
 template <class T, size_t N>
-Setter choice(std::optional<T> t_CommandLine::*field, std::array<std::pair<std::string_view, T>, N> table) {
-    return [field, table](t_CommandLine& c, const std::string& option, const std::string& value) -> std::string {
+Setter choice(std::optional<T> CommandLine::*field, std::array<std::pair<std::string_view, T>, N> table) {
+    return [field, table](CommandLine& c, const std::string& option, const std::string& value) -> std::string {
         for (const auto& [name, v] : table)
             if (lower(value) == name) {
                 c.*field = v;
@@ -43,15 +48,15 @@ Setter choice(std::optional<T> t_CommandLine::*field, std::array<std::pair<std::
     };
 }
 
-Setter path(std::string t_CommandLine::*field) {
-    return [field](t_CommandLine& c, const std::string& option, const std::string& value) -> std::string {
+Setter path(std::string CommandLine::*field) {
+    return [field](CommandLine& c, const std::string& option, const std::string& value) -> std::string {
         if (value.empty()) return badValue(option, value);
         c.*field = value;
         return {};
     };
 }
 
-std::string setBaud(t_CommandLine& c, const std::string& option, const std::string& value) {
+std::string setBaud(CommandLine& c, const std::string& option, const std::string& value) {
     uint64_t rate = 0;
     const char* end = value.data() + value.size();
     const auto [p, ec] = std::from_chars(value.data(), end, rate);
@@ -61,7 +66,7 @@ std::string setBaud(t_CommandLine& c, const std::string& option, const std::stri
     return {};
 }
 
-std::string setEmulation(t_CommandLine& c, const std::string&, const std::string& value) {
+std::string setEmulation(CommandLine& c, const std::string&, const std::string& value) {
     const auto name = EmulationForName(value);
     if (!name) return std::string(kPrefix) + "unbekannte Emulation " + quoted(value);
     c.emulation = *name;
@@ -72,40 +77,40 @@ struct Option {
     char shortName;  // 0: none
     std::string_view longName;
     Setter set;  // empty: a switch
-    bool t_CommandLine::*flag = nullptr;
+    bool CommandLine::*flag = nullptr;
 };
 
 const std::vector<Option>& options() {
     static const std::vector<Option> table = {
         {'b', "baud", setBaud},
         {'f', "flow",
-         choice<t_FlowOption, 4>(&t_CommandLine::flow, {{{"none", t_FlowOption::None},
-                                                         {"rtscts", t_FlowOption::RtsCts},
-                                                         {"dtrdsr", t_FlowOption::DtrDsr},
-                                                         {"dcd", t_FlowOption::Dcd}}})},
+         choice<FlowOption, 4>(&CommandLine::flow, {{{"none", FlowOption::None},
+                                                     {"rtscts", FlowOption::RtsCts},
+                                                     {"dtrdsr", FlowOption::DtrDsr},
+                                                     {"dcd", FlowOption::Dcd}}})},
         {'y', "parity",
-         choice<t_ParityOption, 3>(
-             &t_CommandLine::parity,
-             {{{"none", t_ParityOption::None}, {"odd", t_ParityOption::Odd}, {"even", t_ParityOption::Even}}})},
-        {'s', "stopbits", choice<unsigned, 2>(&t_CommandLine::stopBits, {{{"1", 1u}, {"2", 2u}}})},
-        {'e', "echo", {}, &t_CommandLine::echo},
+         choice<ParityOption, 3>(
+             &CommandLine::parity,
+             {{{"none", ParityOption::None}, {"odd", ParityOption::Odd}, {"even", ParityOption::Even}}})},
+        {'s', "stopbits", choice<unsigned, 2>(&CommandLine::stopBits, {{{"1", 1u}, {"2", 2u}}})},
+        {'e', "echo", {}, &CommandLine::echo},
         {'t', "emulation", setEmulation},
-        {0, "cr", choice<bool, 2>(&t_CommandLine::crMovesToColumnOne, {{{"newline", false}, {"column1", true}}})},
-        {0, "rows", choice<bool, 2>(&t_CommandLine::twentyFourLines, {{{"24", true}, {"25", false}}})},
-        {0, "original", {}, &t_CommandLine::original},
+        {0, "cr", choice<bool, 2>(&CommandLine::crMovesToColumnOne, {{{"newline", false}, {"column1", true}}})},
+        {0, "rows", choice<bool, 2>(&CommandLine::twentyFourLines, {{{"24", true}, {"25", false}}})},
+        {0, "original", {}, &CommandLine::original},
         {0, "charset",
          choice<std::string, 4>(
-             &t_CommandLine::charset,
+             &CommandLine::charset,
              {{{"latin1", "Latin-1"}, {"latin-1", "Latin-1"}, {"utf8", "UTF-8"}, {"utf-8", "UTF-8"}}})},
-        {0, "port", path(&t_CommandLine::port)},
-        {0, "demo", {}, &t_CommandLine::demo},
-        {'l', "list", {}, &t_CommandLine::list},
-        {0, "log", path(&t_CommandLine::logFile)},
-        {0, "replay", path(&t_CommandLine::replayFile)},
-        {0, "screenshot", path(&t_CommandLine::screenshotFile)},
-        {0, "screen-text", path(&t_CommandLine::screenTextFile)},
-        {'v', "version", {}, &t_CommandLine::version},
-        {'h', "help", {}, &t_CommandLine::help},
+        {0, "port", path(&CommandLine::port)},
+        {0, "demo", {}, &CommandLine::demo},
+        {'l', "list", {}, &CommandLine::list},
+        {0, "log", path(&CommandLine::logFile)},
+        {0, "replay", path(&CommandLine::replayFile)},
+        {0, "screenshot", path(&CommandLine::screenshotFile)},
+        {0, "screen-text", path(&CommandLine::screenTextFile)},
+        {'v', "version", {}, &CommandLine::version},
+        {'h', "help", {}, &CommandLine::help},
     };
     return table;
 }
@@ -122,8 +127,8 @@ const Option* findShort(char c) {
     return nullptr;
 }
 
-t_CommandLineResult failed(std::string error) {
-    t_CommandLineResult r;
+CommandLineResult failed(std::string error) {
+    CommandLineResult r;
     r.ok = false;
     r.error = std::move(error);
     return r;
@@ -148,9 +153,9 @@ std::optional<std::string> EmulationForName(const std::string& name) {
     return std::nullopt;
 }
 
-t_CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
-    t_CommandLineResult result;
-    t_CommandLine& c = result.options;
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult result;
+    CommandLine& c = result.options;
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

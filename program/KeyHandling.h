@@ -22,6 +22,6 @@ bool KeyIsEchoed(int64_t k);
 // A key that the full send queue refuses, or that the character set cannot
 // carry, rings the bell and is not echoed. A negative k is no character and
 // does nothing.
-void HandleKey(int64_t k, t_KeyKind kind = t_KeyKind::Character);
+void HandleKey(int64_t k, zel::emulation::KeyKind kind = zel::emulation::KeyKind::Character);
 
 inline constexpr int64_t kEchoColour = 9;  // "Orange"

@@ -18,6 +18,10 @@
 #include <climits>
 #include <filesystem>
 
+using zel::program::CommandLine;
+using zel::program::FlowOption;
+using zel::program::StartPlan;
+
 namespace {
 
 // Where the system keeps its device nodes.
@@ -42,8 +46,8 @@ bool NamesDevice(const std::string& path) {
     return ::stat(path.c_str(), &st) != 0 && path.starts_with(kDeviceFolder);
 }
 
-t_StartPlan PlanStart(const t_CommandLine& options, const std::function<bool(const std::string&)>& isDevice) {
-    t_StartPlan plan;
+StartPlan PlanStart(const CommandLine& options, const std::function<bool(const std::string&)>& isDevice) {
+    StartPlan plan;
     plan.device = options.port;
     if (options.demo) {
         if (!plan.device.empty()) {
@@ -69,7 +73,7 @@ t_StartPlan PlanStart(const t_CommandLine& options, const std::function<bool(con
     return plan;
 }
 
-TamTerminalSettings TerminalSettingsWith(TamTerminalSettings s, const t_CommandLine& o) {
+TamTerminalSettings TerminalSettingsWith(TamTerminalSettings s, const CommandLine& o) {
     if (o.echo) s.shouldEchoKeyboardData = true;
     if (o.emulation) s = WithEmulation(s, *o.emulation);
     // The original's settings first, so that --cr and --rows still choose.
@@ -80,19 +84,19 @@ TamTerminalSettings TerminalSettingsWith(TamTerminalSettings s, const t_CommandL
     return s;
 }
 
-void ApplyPortOptions(TamSerialPort& port, const t_CommandLine& o) {
+void ApplyPortOptions(TamSerialPort& port, const CommandLine& o) {
     if (o.baudRate) port.setBaudRate(*o.baudRate);
     if (o.parity) port.setParity(static_cast<unsigned>(*o.parity));
     if (o.stopBits) port.setNumberOfStopBits(*o.stopBits);
     if (o.flow) {
-        port.setUsesRTSCTSFlowControl(*o.flow == t_FlowOption::RtsCts);
-        port.setUsesDTRDSRFlowControl(*o.flow == t_FlowOption::DtrDsr);
-        port.setUsesDCDOutputFlowControl(*o.flow == t_FlowOption::Dcd);
+        port.setUsesRTSCTSFlowControl(*o.flow == FlowOption::RtsCts);
+        port.setUsesDTRDSRFlowControl(*o.flow == FlowOption::DtrDsr);
+        port.setUsesDCDOutputFlowControl(*o.flow == FlowOption::Dcd);
     }
     port.setTerminalSettings(TerminalSettingsWith(port.terminalSettings(), o));
 }
 
-bool OpenStartDevice(ZelTerminalController& controller, const std::string& device, const t_CommandLine& options) {
+bool OpenStartDevice(ZelTerminalController& controller, const std::string& device, const CommandLine& options) {
     TamSerialPortPtr port = TamSerialPort::serialPortWithPath(device);
     if (!port) {
         zel::logLine("OpenStartDevice: No serial port at '" + device + "'.");
@@ -118,7 +122,7 @@ void PostEventFiles(const std::vector<std::string>& paths) {
         std::error_code error;
         const std::filesystem::path full =
             path.empty() ? std::filesystem::path() : std::filesystem::absolute(path, error);
-        t_OpenEventFile(error ? path : full.string());
+        zel::events::OpenEventFile(error ? path : full.string());
     }
 }
 

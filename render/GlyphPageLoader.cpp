@@ -15,19 +15,20 @@ constexpr size_t kPageTag = 16, kFirstCodePoint = 20, kCells = 23, kPresent = 24
 constexpr size_t kPageHeader = kPresent + 32;
 constexpr uint8_t kTag[4] = {'p', 'a', 'g', 'e'};
 
-std::optional<t_GlyphPage> invalid(const std::string& name) {
-    zel::logLine("t_LoadGlyphPage: Invalid glyph page \u201E" + name + "\u201C");
+std::optional<zel::windows::GlyphPage> invalid(const std::string& name) {
+    zel::logLine("LoadGlyphPage: Invalid glyph page \u201E" + name + "\u201C");
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<t_GlyphPage> t_ParseGlyphPage(const std::string& name, std::span<const uint8_t> bytes) {
-    t_Font font = t_ParseFont(name, bytes);
+namespace zel::render {
+std::optional<windows::GlyphPage> ParseGlyphPage(const std::string& name, std::span<const uint8_t> bytes) {
+    t_Font font = ParseFont(name, bytes);
     if (!font.present() || font.Format != kFontFormatGrey || font.Start != 0 || font.End != 255 || font.Width <= 0 ||
         font.Height <= 0 || font.Data.size() != static_cast<size_t>(256 * font.Width * font.Height))
         return invalid(name);
-    t_GlyphPage page;
+    windows::GlyphPage page;
     page.Width = font.Width;
     page.Height = font.Height;
     const size_t headerSize = bytes[0];
@@ -49,9 +50,10 @@ std::optional<t_GlyphPage> t_ParseGlyphPage(const std::string& name, std::span<c
     return page;
 }
 
-std::optional<t_GlyphPage> t_LoadGlyphPage(const std::string& fileName) {
+std::optional<windows::GlyphPage> LoadGlyphPage(const std::string& fileName) {
     const std::string path = zel::platform().resourceFolder() + "/" + fileName;
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    return t_ParseGlyphPage(fileName, getbinaryfromfile(path));
+    return ParseGlyphPage(fileName, getbinaryfromfile(path));
 }
+}  // namespace zel::render

@@ -19,9 +19,11 @@
 #include <span>
 #include <string>
 
+namespace zel::render {
 // From the file's bytes; nothing, after a log line, for a file that is not a
 // valid page (name is only used in the log line).
-[[nodiscard]] std::optional<t_GlyphPage> t_ParseGlyphPage(const std::string& name, std::span<const uint8_t> bytes);
+[[nodiscard]] std::optional<windows::GlyphPage> ParseGlyphPage(const std::string& name, std::span<const uint8_t> bytes);
 // By file name from the resource folder; nothing and no log line when there
-// is no such file. The glyph store's loader (t_InstallGlyphPageLoader).
-[[nodiscard]] std::optional<t_GlyphPage> t_LoadGlyphPage(const std::string& fileName);
+// is no such file. The glyph store's loader (InstallGlyphPageLoader).
+[[nodiscard]] std::optional<windows::GlyphPage> LoadGlyphPage(const std::string& fileName);
+}  // namespace zel::render

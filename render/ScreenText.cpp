@@ -30,7 +30,7 @@ std::string tidy(const std::string& text) {
     return out;
 }
 
-// The screen text, each cell as t_AppendCellText reads it; name is the
+// The screen text, each cell as AppendCellText reads it; name is the
 // operation's for the log lines.
 std::string screenText(const char* name, uint8_t n, const std::string& lineEnd) {
     if (n > 7) {
@@ -48,7 +48,8 @@ std::string screenText(const char* name, uint8_t n, const std::string& lineEnd) 
         if (w.TextWidth > 0 && w.TextHeight > 0)
             text.reserve(static_cast<size_t>(w.TextHeight * (2 * w.TextWidth + static_cast<int64_t>(lineEnd.size()))));
         for (int64_t r = 0; r < w.TextHeight; ++r) {
-            for (int64_t c = 0; c < w.TextWidth; ++c) t_AppendCellText(text, t_CellContentAt(w, r * w.TextWidth + c));
+            for (int64_t c = 0; c < w.TextWidth; ++c)
+                zel::windows::AppendCellText(text, zel::windows::CellContentAt(w, r * w.TextWidth + c));
             text += lineEnd;
         }
     }
@@ -60,6 +61,8 @@ std::string screenText(const char* name, uint8_t n, const std::string& lineEnd) 
 
 std::string t_GetScreen(uint8_t n, const std::string& lineEnd) { return screenText("t_GetScreen", n, lineEnd); }
 
-std::string t_GetScreenAsShown(uint8_t n, const std::string& lineEnd) {
-    return screenText("t_GetScreenAsShown", n, lineEnd);
+namespace zel::render {
+std::string GetScreenAsShown(uint8_t n, const std::string& lineEnd) {
+    return screenText("GetScreenAsShown", n, lineEnd);
 }
+}  // namespace zel::render

@@ -14,5 +14,7 @@
 // carriage returns.
 std::string t_GetScreen(uint8_t n, const std::string& lineEnd);
 
+namespace zel::render {
 // The same text under the name of what the replay writes (`--screen-text`).
-std::string t_GetScreenAsShown(uint8_t n, const std::string& lineEnd);
+std::string GetScreenAsShown(uint8_t n, const std::string& lineEnd);
+}  // namespace zel::render

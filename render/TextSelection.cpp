@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+using zel::render::CellRange;
+using zel::render::PicturePoint;
+using zel::render::TextGrid;
+
 namespace {
 
 constexpr uint8_t kProgramWindows = 8;
@@ -46,29 +50,27 @@ int64_t clampedIndex(double value, int64_t last) {
     return static_cast<int64_t>(value);
 }
 
-bool usable(const t_TextGrid& g) { return g.CellWidth > 0 && g.CellHeight > 0 && g.Columns > 0 && g.Lines > 0; }
+bool usable(const TextGrid& g) { return g.CellWidth > 0 && g.CellHeight > 0 && g.Columns > 0 && g.Lines > 0; }
 
-int64_t lineAt(const t_TextGrid& g, t_PicturePoint p) {
+int64_t lineAt(const TextGrid& g, PicturePoint p) {
     return clampedIndex(p.Y / static_cast<double>(g.CellHeight), g.Lines - 1) + 1;
 }
-int64_t columnAt(const t_TextGrid& g, t_PicturePoint p) {
+int64_t columnAt(const TextGrid& g, PicturePoint p) {
     return clampedIndex(p.X / static_cast<double>(g.CellWidth), g.Columns - 1) + 1;
 }
 // The cell edge nearest to p: 0 left of the first column .. Columns right of the last.
-int64_t edgeAt(const t_TextGrid& g, t_PicturePoint p) {
+int64_t edgeAt(const TextGrid& g, PicturePoint p) {
     return clampedIndex(p.X / static_cast<double>(g.CellWidth) + 0.5, g.Columns);
 }
 
-t_CellRange wholeLines(const t_TextGrid& g, int64_t a, int64_t b) {
-    return {std::min(a, b), std::max(a, b), 1, g.Columns};
-}
+CellRange wholeLines(const TextGrid& g, int64_t a, int64_t b) { return {std::min(a, b), std::max(a, b), 1, g.Columns}; }
 
-using Cells = std::vector<t_CellContent>;
+using Cells = std::vector<zel::windows::CellContent>;
 
 // The cells of the range exactly as text memory and the cell plane hold
 // them, line after line; nullopt when window n has no text screen or the
 // range does not fit it.
-std::optional<Cells> rawCells(uint8_t n, const t_CellRange& r) {
+std::optional<Cells> rawCells(uint8_t n, const CellRange& r) {
     if (n >= kProgramWindows) return std::nullopt;
     RuntimeGuard guard;
     const t_Window& w = WindowTable[n];
@@ -80,12 +82,12 @@ std::optional<Cells> rawCells(uint8_t n, const t_CellRange& r) {
     raw.reserve(static_cast<size_t>((r.LastLine - r.FirstLine + 1) * (r.LastColumn - r.FirstColumn + 1)));
     for (int64_t line = r.FirstLine; line <= r.LastLine; ++line)
         for (int64_t column = r.FirstColumn; column <= r.LastColumn; ++column)
-            raw.push_back(t_CellContentAt(w, (line - 1) * w.TextWidth + column - 1));
+            raw.push_back(zel::windows::CellContentAt(w, (line - 1) * w.TextWidth + column - 1));
     return raw;
 }
 
 // The run of cells of one class around `column` on `line`.
-std::optional<t_CellRange> wordAt(uint8_t n, const t_TextGrid& g, int64_t line, int64_t column) {
+std::optional<CellRange> wordAt(uint8_t n, const TextGrid& g, int64_t line, int64_t column) {
     const auto row = rawCells(n, {line, line, 1, g.Columns});
     if (!row) return std::nullopt;
     auto at = [&](int64_t c) { return (*row)[static_cast<size_t>(c - 1)].codePoint(); };
@@ -95,11 +97,11 @@ std::optional<t_CellRange> wordAt(uint8_t n, const t_TextGrid& g, int64_t line, 
         while (first > 1 && classOf(at(first - 1)) == cls) --first;
         while (last < g.Columns && classOf(at(last + 1)) == cls) ++last;
     }
-    return t_CellRange{line, line, first, last};
+    return CellRange{line, line, first, last};
 }
 
 struct Shown {
-    std::optional<t_CellRange> range;
+    std::optional<CellRange> range;
     Cells raw;                // the cells when the selection was made
     uint64_t generation = 0;  // tells a later selection from this one
 };
@@ -109,41 +111,42 @@ std::array<Shown, kProgramWindows> shown;
 
 }  // namespace
 
-std::optional<t_TextGrid> t_TextGridOf(uint8_t n) {
+namespace zel::render {
+std::optional<TextGrid> TextGridOf(uint8_t n) {
     if (n >= kProgramWindows) return std::nullopt;
     RuntimeGuard guard;
     const t_Window& w = WindowTable[n];
     if (!MemoryReady.load() || !w.Initialized || !w.hasText() || !w.Font.present()) return std::nullopt;
-    t_TextGrid g{w.Font.Width, w.Font.Height, w.TextWidth, w.TextHeight, w.Width, w.Height};
+    TextGrid g{w.Font.Width, w.Font.Height, w.TextWidth, w.TextHeight, w.Width, w.Height};
     if (!usable(g) || g.PictureWidth <= 0 || g.PictureHeight <= 0) return std::nullopt;
     return g;
 }
 
-std::optional<t_CellRange> t_DragRange(const t_TextGrid& grid, t_PicturePoint from, t_PicturePoint to) {
+std::optional<CellRange> DragRange(const TextGrid& grid, PicturePoint from, PicturePoint to) {
     if (!usable(grid)) return std::nullopt;
     const int64_t lineFrom = lineAt(grid, from), lineTo = lineAt(grid, to);
     if (lineFrom != lineTo) return wholeLines(grid, lineFrom, lineTo);
     const int64_t a = edgeAt(grid, from), b = edgeAt(grid, to);
     if (a == b) return std::nullopt;
-    return t_CellRange{lineFrom, lineFrom, std::min(a, b) + 1, std::max(a, b)};
+    return CellRange{lineFrom, lineFrom, std::min(a, b) + 1, std::max(a, b)};
 }
 
-std::optional<t_CellRange> t_WordDragRange(uint8_t n, const t_TextGrid& grid, t_PicturePoint from, t_PicturePoint to) {
+std::optional<CellRange> WordDragRange(uint8_t n, const TextGrid& grid, PicturePoint from, PicturePoint to) {
     if (!usable(grid)) return std::nullopt;
     const int64_t lineFrom = lineAt(grid, from), lineTo = lineAt(grid, to);
     if (lineFrom != lineTo) return wholeLines(grid, lineFrom, lineTo);
     const auto a = wordAt(n, grid, lineFrom, columnAt(grid, from));
     const auto b = wordAt(n, grid, lineFrom, columnAt(grid, to));
     if (!a || !b) return std::nullopt;
-    return t_CellRange{lineFrom, lineFrom, std::min(a->FirstColumn, b->FirstColumn),
-                       std::max(a->LastColumn, b->LastColumn)};
+    return CellRange{lineFrom, lineFrom, std::min(a->FirstColumn, b->FirstColumn),
+                     std::max(a->LastColumn, b->LastColumn)};
 }
 
-std::string t_CellRangeText(uint8_t n, const t_CellRange& range) {
+std::string CellRangeText(uint8_t n, const CellRange& range) {
     // With the cell left of the range: a line that starts on the second cell
     // of a two-cell character takes the character.
     if (range.LastColumn < range.FirstColumn) return {};
-    t_CellRange wider = range;
+    CellRange wider = range;
     if (range.FirstColumn > 1) --wider.FirstColumn;
     const auto raw = rawCells(n, wider);
     if (!raw) return {};
@@ -153,7 +156,8 @@ std::string t_CellRangeText(uint8_t n, const t_CellRange& range) {
     for (size_t start = 0; start < raw->size(); start += width) {
         std::string line;
         for (size_t i = start + left; i < start + width; ++i)
-            t_AppendCellText(line, i == start + left && left && (*raw)[i].wideRight() ? (*raw)[i - 1] : (*raw)[i]);
+            windows::AppendCellText(line,
+                                    i == start + left && left && (*raw)[i].wideRight() ? (*raw)[i - 1] : (*raw)[i]);
         while (!line.empty() && line.back() == static_cast<char>(kBlank)) line.pop_back();
         if (start) text += '\n';
         text += line;
@@ -161,7 +165,7 @@ std::string t_CellRangeText(uint8_t n, const t_CellRange& range) {
     return text;
 }
 
-void t_SelectCells(uint8_t n, std::optional<t_CellRange> range) {
+void SelectCells(uint8_t n, std::optional<CellRange> range) {
     if (n >= kProgramWindows) return;
     std::optional<Cells> raw;
     if (range) raw = rawCells(n, *range);
@@ -172,7 +176,7 @@ void t_SelectCells(uint8_t n, std::optional<t_CellRange> range) {
     ++s.generation;
 }
 
-std::optional<t_CellRange> t_CurrentSelection(uint8_t n) {
+std::optional<CellRange> CurrentSelection(uint8_t n) {
     if (n >= kProgramWindows) return std::nullopt;
     Shown copy;
     {
@@ -191,3 +195,4 @@ std::optional<t_CellRange> t_CurrentSelection(uint8_t n) {
     }
     return std::nullopt;
 }
+}  // namespace zel::render

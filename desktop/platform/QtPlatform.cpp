@@ -48,7 +48,7 @@ QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cas
 
 QStringList nameFilters(const std::string& fileTypes) {
     QStringList patterns;
-    for (const std::string& type : f_SplitFileTypes(fileTypes)) patterns << ("*." + qs(type));
+    for (const std::string& type : files::SplitFileTypes(fileTypes)) patterns << ("*." + qs(type));
     if (patterns.isEmpty()) return {};
     return {patterns.join(' ')};
 }
@@ -341,7 +341,7 @@ std::string QtPlatform::openPanel(const std::string& title, const std::string& m
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(chooseDirectories && !chooseFiles ? QFileDialog::Directory : QFileDialog::ExistingFile);
-    dialog.setLabelText(QFileDialog::Accept, qs(f_OpenPanelPrompt(chooseDirectories)));
+    dialog.setLabelText(QFileDialog::Accept, qs(files::OpenPanelPrompt(chooseDirectories)));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
     if (!message.empty()) dialog.setToolTip(qs(message));
     if (QStringList filters = nameFilters(fileTypes); !filters.isEmpty()) dialog.setNameFilters(filters);

@@ -79,7 +79,7 @@ void ProgramView::keyPressEvent(QKeyEvent* event) {
     // Neither a position nor a character (Menu, Pause, the keypad's 5
     // without Num Lock): there is nothing to send, not even NUL.
     if (!position && characters.isEmpty()) return;
-    t_KeyInput key;
+    zel::events::KeyInput key;
     key.KeyCode = position ? position->KeyCode : 0xFFFF;
     key.Characters = characters.toStdString();
     key.ModifierFlags = flags;

@@ -33,7 +33,7 @@ namespace {
 constexpr const char* kLineEndSetting = "sendLineEnd";
 constexpr const char* kHistorySetting = "sendHistory";
 // What a terminal's Return sends.
-constexpr t_SendLineEnd kDefaultLineEnd = t_SendLineEnd::CR;
+constexpr serial::SendLineEnd kDefaultLineEnd = serial::SendLineEnd::CR;
 const QString kMalformedStyle = QStringLiteral("QLineEdit { color: #c00000; }");
 
 }  // namespace
@@ -53,7 +53,7 @@ MainWindow::MainWindow()
     portList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     sendTextField_->setPlaceholderText(QStringLiteral("Text zum Senden"));
     sendTextField_->installEventFilter(this);
-    for (const t_SendLineEndChoice& choice : kSendLineEnds) lineEnd_->addItem(QString::fromUtf8(choice.label));
+    for (const serial::LineEndChoice& choice : kSendLineEnds) lineEnd_->addItem(QString::fromUtf8(choice.label));
     lineEnd_->setCurrentIndex(static_cast<int>(kDefaultLineEnd));
     lineEnd_->setToolTip(QStringLiteral("Zeilenende"));
     hex_->setToolTip(QStringLiteral("Das Feld als Hex-Bytes senden, z. B. 48 65 6c 6c 6f 0d"));
@@ -107,7 +107,7 @@ void MainWindow::setController(std::shared_ptr<ZelTerminalController> controller
     stopObserving();
     controller_ = std::move(controller);
     // The network ports added before are listed like devices.
-    if (auto store = t_InstalledSettingsStore(); store && controller_ && controller_->serialPortManager())
+    if (auto store = serial::InstalledSettingsStore(); store && controller_ && controller_->serialPortManager())
         for (const std::string& url : store->networkPorts())
             controller_->serialPortManager()->addPort(TamSerialPort::serialPortWithPath(url));
     if (controller_ && controller_->serialPortManager()) {
@@ -149,9 +149,9 @@ void MainWindow::loadPortMemory() {
     const TamSerialPortPtr port = controller_ ? controller_->serialPort() : nullptr;
     if (port == memoryPort_) return;
     memoryPort_ = port;
-    t_SendLineEnd end = kDefaultLineEnd;
+    serial::SendLineEnd end = kDefaultLineEnd;
     std::deque<std::string> entries;
-    if (auto store = t_InstalledSettingsStore(); store && port) {
+    if (auto store = serial::InstalledSettingsStore(); store && port) {
         if (auto v = store->portValue(port->device(), kLineEndSetting)) end = SendLineEndForKey(*v).value_or(end);
         if (auto v = store->portValue(port->device(), kHistorySetting)) entries = DecodeSendHistory(*v);
     }
@@ -160,7 +160,7 @@ void MainWindow::loadPortMemory() {
 }
 
 void MainWindow::savePortMemory() {
-    auto store = t_InstalledSettingsStore();
+    auto store = serial::InstalledSettingsStore();
     if (!store || !memoryPort_) return;
     const auto index = static_cast<size_t>(std::clamp(lineEnd_->currentIndex(), 0, int(kSendLineEnds.size()) - 1));
     store->setPortValue(memoryPort_->device(), kLineEndSetting, std::string(kSendLineEnds[index].key));
@@ -181,10 +181,10 @@ bool MainWindow::sendLine() {
     const std::optional<std::string> bytes = SendLineBytes(entry, hex_->isChecked(), kSendLineEnds[index].end);
     if (!bytes) {
         sendTextField_->setStyleSheet(kMalformedStyle);
-        t_SystemBeep();
+        windows::SystemBeep();
         return false;
     }
-    if (!s_SendLineBytes(*bytes)) return false;
+    if (!serial::QueueSendLine(*bytes)) return false;
     history_.add(entry);
     savePortMemory();
     if (!keep_->isChecked()) sendTextField_->clear();
@@ -211,7 +211,7 @@ void MainWindow::portChosen(int index) {
     if (refreshing_ || !controller_ || index < 0 || static_cast<size_t>(index) >= listed_.size()) return;
     TamSerialPortPtr port = listed_[static_cast<size_t>(index)];
     if (port == controller_->serialPort()) return;
-    if (auto store = t_InstalledSettingsStore(); store && port) {
+    if (auto store = serial::InstalledSettingsStore(); store && port) {
         store->setLastPort(*port);
         // A port without settings of its own takes the defaults chosen since it was found.
         store->applyDefaults(*port);
@@ -248,13 +248,13 @@ bool MainWindow::addNetworkPort(const std::string& url, bool select) {
     if (!controller_ || !controller_->serialPortManager()) return false;
     TamSerialPortPtr port = TamSerialPort::serialPortWithPath(url);
     if (!port || !zel::net::LooksLikeNetworkAddress(port->path())) return false;
-    if (auto store = t_InstalledSettingsStore()) store->rememberNetworkPort(port->path());
+    if (auto store = serial::InstalledSettingsStore()) store->rememberNetworkPort(port->path());
     controller_->serialPortManager()->addPort(port);
     if (!select) {
         refreshPorts();
         return true;
     }
-    if (auto store = t_InstalledSettingsStore()) store->setLastPort(*port);
+    if (auto store = serial::InstalledSettingsStore()) store->setLastPort(*port);
     if (port != controller_->serialPort()) controller_->setSerialPort(port);
     refreshPorts();
     return true;

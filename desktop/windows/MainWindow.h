@@ -58,7 +58,7 @@ public:
     QComboBox* lineEndChoice() const { return lineEnd_; }
     QCheckBox* hexToggle() const { return hex_; }
     QCheckBox* keepToggle() const { return keep_; }
-    const t_SendHistory& sendHistory() const { return history_; }
+    const serial::SendHistory& sendHistory() const { return history_; }
     // Sends the field as the send line's choices say; false when it was not
     // sent (malformed hex, marked red; or no connection).
     bool sendLine();
@@ -90,7 +90,7 @@ private:
     QComboBox* lineEnd_;
     QCheckBox* hex_;
     QCheckBox* keep_;
-    t_SendHistory history_;
+    serial::SendHistory history_;
     TamSerialPortPtr memoryPort_;  // whose line end and history the send line shows
     std::shared_ptr<ZelTerminalController> controller_;
     zel::NotificationCenter::Token portsObserver_ = 0;

@@ -250,7 +250,7 @@ void PreferencesWindow::buildModemLines(QFormLayout* lineForm) {
     connect(reconnect_, &QCheckBox::toggled, this, [this](bool on) {
         if (loading_) return;
         if (controller_) controller_->setAutoReconnect(on);
-        if (auto store = t_InstalledSettingsStore()) store->setAutoReconnect(on);
+        if (auto store = serial::InstalledSettingsStore()) store->setAutoReconnect(on);
     });
 }
 
@@ -284,7 +284,7 @@ const TamSerialPortPtr& PreferencesWindow::defaultsPort() {
 }
 
 void PreferencesWindow::remember() {
-    if (auto store = t_InstalledSettingsStore(); store && shown_) store->rememberPort(*shown_);
+    if (auto store = serial::InstalledSettingsStore(); store && shown_) store->rememberPort(*shown_);
 }
 
 void PreferencesWindow::refresh() {

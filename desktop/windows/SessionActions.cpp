@@ -58,9 +58,9 @@ void askForCapture(QWidget* parent) {
 
 bool startSessionCapture(const std::string& received, const std::string& sent) {
     stopSessionCapture();
-    if (!emptied(received) || !s_SetReceiveCapture(received)) return false;
-    if (!sent.empty() && (!emptied(sent) || !s_SetSendCapture(sent))) {
-        s_SetReceiveCapture("");
+    if (!emptied(received) || !serial::SetReceiveCapture(received)) return false;
+    if (!sent.empty() && (!emptied(sent) || !serial::SetSendCapture(sent))) {
+        serial::SetReceiveCapture("");
         return false;
     }
     zel::logLine("Session capture: Started (" + received + (sent.empty() ? "" : ", " + sent) + ").");
@@ -68,12 +68,12 @@ bool startSessionCapture(const std::string& received, const std::string& sent) {
 }
 
 void stopSessionCapture() {
-    s_SetReceiveCapture("");
-    s_SetSendCapture("");
+    serial::SetReceiveCapture("");
+    serial::SetSendCapture("");
 }
 
 void installCaptureFailureNotice() {
-    s_SetCaptureFailureListener([](const std::string& message) {
+    serial::SetCaptureFailureListener([](const std::string& message) {
         // Later, on the main thread: the failure may come from the decoder or the program thread.
         QMetaObject::invokeMethod(
             qApp,

@@ -76,8 +76,8 @@ void begin(uint8_t n, const t_Window& w) {
     }
     anyLag = true;
     // Whoever takes the runtime lock from here on brings it up to date.
-    t_InstallPixelSync(t_SyncAllPixels);
-    t_MarkWindowChanged(n);
+    windows::InstallPixelSync(windows::SyncAllPixels);
+    windows::MarkWindowChanged(n);
 }
 
 // The scrolls as one move of whole pixel rows. Lines that came in (at the
@@ -144,7 +144,7 @@ bool glyphDrawn(const t_Window& w, uint8_t code) {
            (int64_t{code} + 1) * cellBytes <= static_cast<int64_t>(f.Data.size());
 }
 
-bool mayLag(const t_Window& w) { return w.LazyPixels && t_PixelsMayLagHere(); }
+bool mayLag(const t_Window& w) { return w.LazyPixels && windows::PixelsMayLagHere(); }
 
 void notePrinted(uint8_t n, const t_Window& w, int64_t c1, int64_t c2, int64_t line) {
     Lag& lag = lags[n];
@@ -198,7 +198,7 @@ bool scrollLagging(uint8_t n, t_Window& w, int64_t fl, int64_t ll, int64_t lines
     if (!through) lag.down = down;
     lag.shift = std::min(lag.shift + k, height);
     // Once per line, not per glyph: every scroll counts as a change.
-    for (int64_t l = 0; l < k; ++l) t_MarkWindowChanged(n);
+    for (int64_t l = 0; l < k; ++l) windows::MarkWindowChanged(n);
     return true;
 }
 
@@ -208,10 +208,12 @@ void catchUpPixels(uint8_t n) {
 
 }  // namespace zel::text
 
-void t_SyncAllPixels() {
+namespace zel::windows {
+void SyncAllPixels() {
     if (!zel::text::anyLag) return;
     for (uint8_t n = 0; n < 8; ++n) zel::text::catchUpPixels(n);
     zel::text::anyLag = false;
 }
 
-void t_SyncWindowPixels(uint8_t n) { zel::text::catchUpPixels(n); }
+void SyncWindowPixels(uint8_t n) { zel::text::catchUpPixels(n); }
+}  // namespace zel::windows

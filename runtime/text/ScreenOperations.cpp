@@ -37,7 +37,7 @@ struct ScreenState {
 
 std::array<ScreenState, 8> states;
 // A window set up anew starts without kept state; installed before main runs.
-[[maybe_unused]] const bool resetInstalled = (t_InstallScreenStateReset(forgetScreenState), true);
+[[maybe_unused]] const bool resetInstalled = (windows::InstallScreenStateReset(forgetScreenState), true);
 
 int64_t atLeastOne(int64_t count) { return std::max<int64_t>(1, count); }
 
@@ -228,7 +228,7 @@ void restoreScreen(uint8_t n, t_Window& w) {
         w.Cells = std::move(s.keptCells);
         w.TextHpos = s.keptHpos;
         w.TextVpos = s.keptVpos;
-        t_MarkWindowChanged(n);
+        windows::MarkWindowChanged(n);
     }
     s = ScreenState{.customTabs = s.customTabs,
                     .tabs = s.tabs,

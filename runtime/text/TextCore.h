@@ -160,7 +160,7 @@ void screenCommand(uint8_t n, t_Window& w, int64_t command, int64_t argument, De
 void forgetScreenState(uint8_t n);
 
 // Output.
-t_DisplayResult applyDisplayMode(uint8_t n, t_Window& w, uint32_t code, Deferred& later);
+DisplayResult applyDisplayMode(uint8_t n, t_Window& w, uint32_t code, Deferred& later);
 void printChar(uint8_t n, t_Window& w, uint32_t code, Deferred& later);
 void printTab(uint8_t n, t_Window& w, int64_t column, uint32_t code, Deferred& later);
 // The control table; the caller has checked the window and redirection 1.

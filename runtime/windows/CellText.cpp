@@ -4,16 +4,18 @@
 #include "runtime/windows/CellCodes.h"
 #include "runtime/windows/VideoMemory.h"
 
-char32_t t_CellContent::codePoint() const { return Word != 0 ? WordCodePoint(Word) : CellCodePoint(Byte); }
+namespace zel::windows {
+char32_t CellContent::codePoint() const { return Word != 0 ? WordCodePoint(Word) : CellCodePoint(Byte); }
 
-t_CellContent t_CellContentAt(const t_Window& w, int64_t cell) {
-    t_CellContent c{Memory[w.TextMemoryStart + cell], w.Cells.word(cell), 0};
+CellContent CellContentAt(const t_Window& w, int64_t cell) {
+    CellContent c{Memory[w.TextMemoryStart + cell], w.Cells.word(cell), 0};
     if (c.Word & kWordMark) c.Mark = w.Cells.mark(cell);
     return c;
 }
 
-void t_AppendCellText(std::string& out, const t_CellContent& cell) {
+void AppendCellText(std::string& out, const CellContent& cell) {
     if (cell.wideRight()) return;
     zel::utf8::appendCodePoint(out, cell.codePoint());
     if (cell.Mark != 0) zel::utf8::appendCodePoint(out, cell.Mark);
 }
+}  // namespace zel::windows

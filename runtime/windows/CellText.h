@@ -9,11 +9,12 @@
 #include <cstdint>
 #include <string>
 
-struct t_CellContent {
+namespace zel::windows {
+struct CellContent {
     uint8_t Byte = ' ';
     uint32_t Word = 0;
     char32_t Mark = 0;  // with kWordMark only
-    bool operator==(const t_CellContent&) const = default;
+    bool operator==(const CellContent&) const = default;
 
     char32_t codePoint() const;
     // The second cell of a two-cell character.
@@ -22,8 +23,9 @@ struct t_CellContent {
 
 // Cell `cell` (0-based, row by row) of window w's text screen; the caller
 // holds the runtime lock and has checked that w has one.
-[[nodiscard]] t_CellContent t_CellContentAt(const t_Window& w, int64_t cell);
+[[nodiscard]] CellContent CellContentAt(const t_Window& w, int64_t cell);
 
 // Appends the cell's text as UTF-8: nothing for the second cell of a
 // two-cell character.
-void t_AppendCellText(std::string& out, const t_CellContent& cell);
+void AppendCellText(std::string& out, const CellContent& cell);
+}  // namespace zel::windows

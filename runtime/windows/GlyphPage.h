@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-struct t_GlyphPage {
+namespace zel::windows {
+struct GlyphPage {
     uint32_t FirstCodePoint = 0;    // page << 8
     int Cells = 1;                  // each glyph's width in cells: 1 or 2
     int64_t Width = 0, Height = 0;  // of one glyph, in pixels
@@ -24,9 +25,10 @@ struct t_GlyphPage {
 
 // Reads a page file by name from the resource folder; nothing (and no log
 // line) when there is no such file.
-using t_GlyphPageLoader = std::optional<t_GlyphPage> (*)(const std::string& fileName);
+using GlyphPageLoader = std::optional<GlyphPage> (*)(const std::string& fileName);
 
 // Installed by the font loader when a window first opens with a font file;
 // until then no page is found. Any thread.
-void t_InstallGlyphPageLoader(t_GlyphPageLoader loader);
-t_GlyphPageLoader t_InstalledGlyphPageLoader();
+void InstallGlyphPageLoader(GlyphPageLoader loader);
+GlyphPageLoader InstalledGlyphPageLoader();
+}  // namespace zel::windows

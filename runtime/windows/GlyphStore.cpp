@@ -8,7 +8,7 @@
 
 namespace {
 
-std::atomic<t_GlyphPageLoader> installedLoader{nullptr};
+std::atomic<zel::windows::GlyphPageLoader> installedLoader{nullptr};
 
 constexpr const char* kFaceNames[] = {"MenloRegular", "MenloBold", "MenloItalic", "MenloBoldItalic"};
 
@@ -59,10 +59,9 @@ uint8_t nearestCell(char32_t cp) {
 
 }  // namespace
 
-void t_InstallGlyphPageLoader(t_GlyphPageLoader loader) { installedLoader.store(loader); }
-t_GlyphPageLoader t_InstalledGlyphPageLoader() { return installedLoader.load(); }
-
 namespace zel::windows {
+void InstallGlyphPageLoader(GlyphPageLoader loader) { installedLoader.store(loader); }
+GlyphPageLoader InstalledGlyphPageLoader() { return installedLoader.load(); }
 
 GlyphStore::GlyphStore(Loader loader, size_t budgetBytes) : loader_(std::move(loader)), budget_(budgetBytes) {}
 
@@ -133,20 +132,20 @@ GlyphStore::PagePtr GlyphStore::page(const t_Font& font, Face face, uint32_t pag
 }
 
 GlyphStore::PagePtr GlyphStore::loadLocked(const t_Font& font, Face face, uint32_t page, bool wide) {
-    const t_GlyphPageLoader installed = loader_ ? nullptr : t_InstalledGlyphPageLoader();
+    const GlyphPageLoader installed = loader_ ? nullptr : InstalledGlyphPageLoader();
     if (!loader_ && !installed) return nullptr;  // not known yet whether the file exists: ask again later
     const std::string name = pageFileName(face, font.Width, font.Height, page, wide);
     ++stats_.filesAsked;
-    std::optional<t_GlyphPage> loaded = loader_ ? loader_(name) : installed(name);
+    std::optional<GlyphPage> loaded = loader_ ? loader_(name) : installed(name);
     const int cells = wide ? 2 : 1;
     PagePtr result;
     if (loaded) {
-        const t_GlyphPage& p = *loaded;
+        const GlyphPage& p = *loaded;
         const bool fits = p.FirstCodePoint == page << 8 && p.Cells == cells && p.Height == font.Height &&
                           p.Width == cells * font.Width && p.Width > 0 &&
                           p.Data.size() == static_cast<size_t>(256 * p.Width * p.Height);
         if (fits)
-            result = std::make_shared<const t_GlyphPage>(std::move(*loaded));
+            result = std::make_shared<const GlyphPage>(std::move(*loaded));
         else
             zel::logLine("GlyphStore: glyph page \u201E" + name + "\u201C does not fit the font");
     }
@@ -177,7 +176,7 @@ GlyphStore::PagePtr GlyphStore::substitute(const t_Font& font, int cells) {
     if (const auto it = substitutes_.find(key); it != substitutes_.end()) return it->second;
     // The window font's replacement shape, centred across the cells; an
     // outlined box when the font has none.
-    t_GlyphPage p;
+    GlyphPage p;
     p.Cells = cells;
     p.Width = std::max<int64_t>(cells * font.Width, 1);
     p.Height = std::max<int64_t>(font.Height, 1);
@@ -193,7 +192,7 @@ GlyphStore::PagePtr GlyphStore::substitute(const t_Font& font, int cells) {
             for (int64_t x = 0; x < p.Width; ++x)
                 if (y == 1 || y == p.Height - 2 || x == 1 || x == p.Width - 2) p.Data[y * p.Width + x] = 255;
     }
-    PagePtr made = std::make_shared<const t_GlyphPage>(std::move(p));
+    PagePtr made = std::make_shared<const GlyphPage>(std::move(p));
     substitutes_[key] = made;
     return made;
 }

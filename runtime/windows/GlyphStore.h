@@ -49,10 +49,10 @@ struct Glyph {
 
 class GlyphStore {
 public:
-    using Loader = std::function<std::optional<t_GlyphPage>(const std::string& fileName)>;
+    using Loader = std::function<std::optional<GlyphPage>(const std::string& fileName)>;
     static constexpr size_t kDefaultBudget = size_t{32} << 20;
 
-    // Without a loader the store uses the installed one (t_InstallGlyphPageLoader).
+    // Without a loader the store uses the installed one (InstallGlyphPageLoader).
     explicit GlyphStore(Loader loader = {}, size_t budgetBytes = kDefaultBudget);
 
     // The glyph of codePoint in the face, for a window with this font (its cell
@@ -75,7 +75,7 @@ public:
     static std::string pageFileName(Face face, int64_t cellWidth, int64_t cellHeight, uint32_t page, bool wide);
 
 private:
-    using PagePtr = std::shared_ptr<const t_GlyphPage>;
+    using PagePtr = std::shared_ptr<const GlyphPage>;
     struct Entry {
         PagePtr page;  // null: no such file, or one that does not fit
         uint64_t lastUse = 0;

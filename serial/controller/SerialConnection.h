@@ -11,7 +11,8 @@
 #include <mutex>
 #include <string>
 
-class t_SerialConnection {
+namespace zel::serial {
+class ConnectionState {
 public:
     std::atomic<int64_t> PortId{-1};  // >= 1 while a port is open (connected)
     std::atomic<int64_t> TextColumns{0};
@@ -26,7 +27,7 @@ public:
     // How typed keys go out: the real terminal's keys the cursor and
     // function keys send (nullptr: the native values), and the character set.
     std::atomic<const OriginalKeyset*> OriginalKeys{nullptr};
-    std::atomic<t_Charset> SendCharset{t_Charset::Utf8};
+    std::atomic<emulation::Charset> SendCharset{emulation::Charset::Utf8};
 
     bool connected() const { return PortId >= 1; }
 
@@ -44,8 +45,9 @@ private:
     std::string portPath_;
     std::string portName_;
 };
+}  // namespace zel::serial
 
-extern t_SerialConnection SerialConnection;
+extern zel::serial::ConnectionState SerialConnection;
 
 // The decoder's link on the connection's side: the cursor switch goes to
 // SerialConnection, the graphics commands draw into the graphics window

@@ -28,6 +28,12 @@
 #include <span>
 #include <utility>
 
+using enum zel::windows::WindowPosCode;
+using zel::serial::CaptureSent;
+using zel::serial::TransferRunning;
+using zel::text::SetTextLastLine;
+using zel::windows::SystemBeep;
+
 namespace {
 
 constexpr int64_t kDefaultFontColor = 12;
@@ -81,7 +87,7 @@ std::shared_ptr<ZelTerminalController> ZelTerminalController::create(std::shared
 ZelTerminalController::ZelTerminalController(Token, std::shared_ptr<TamSerialPortManager> manager,
                                              ConnectionControls* controls)
         : manager_(std::move(manager)), controls_(controls) {
-    t_SetCursorReportHook(&s_SendCursorReport);
+    zel::text::SetCursorReportHook(&zel::serial::SendCursorReport);
 }
 
 ZelTerminalController::~ZelTerminalController() {
@@ -153,16 +159,16 @@ void ZelTerminalController::openOrClosePort() {
 }
 
 void ZelTerminalController::send() {
-    if (s_TransferRunning()) {
+    if (TransferRunning()) {
         zel::logLine("send: A file transfer owns the line, text refused.");
-        t_SystemBeep();
+        SystemBeep();
     } else if (serialPort_) {
         const std::string text = controls().sendFieldText();
         switch (serialPort_->queueData(utf8Bytes(text))) {
-        case TamQueueResult::Queued: s_CaptureSent(utf8Bytes(text)); break;
+        case TamQueueResult::Queued: CaptureSent(utf8Bytes(text)); break;
         case TamQueueResult::Full:
             zel::logLine("send: Send queue full, text refused.");
-            t_SystemBeep();
+            SystemBeep();
             break;
         case TamQueueResult::NotOpen: break;
         }
@@ -184,7 +190,7 @@ void ZelTerminalController::copySettings(const TamTerminalSettings& settings) {
 void ZelTerminalController::fitScreenLines(bool twentyFourLines) {
     if (twentyFourLines) {
         const uint8_t window = DefaultWindow;
-        const int64_t last = t_SetTextLastLine(window, kVintageScreenLines);
+        const int64_t last = SetTextLastLine(window, kVintageScreenLines);
         if (last < 1) return;
         if (limitedWindow_ != window) restoreScreenLines();
         limitedWindow_ = window;
@@ -208,7 +214,7 @@ void ZelTerminalController::restoreMargin() { fitMargin(false); }
 
 void ZelTerminalController::restoreScreenLines() {
     if (limitedWindow_ == kNoWindow) return;
-    const int64_t last = t_SetTextLastLine(limitedWindow_, kWholeScreen);
+    const int64_t last = SetTextLastLine(limitedWindow_, kWholeScreen);
     if (last >= 1) SerialConnection.TextRows = last;
     limitedWindow_ = kNoWindow;
 }
@@ -338,20 +344,20 @@ void ZelTerminalController::tellAboutError(const TamSerialPortPtr& port, const T
 }
 
 void ZelTerminalController::serialPortDidReceiveData(const TamSerialPortPtr& port, const std::vector<uint8_t>& data) {
-    s_CaptureReceived(data);
+    zel::serial::CaptureReceived(data);
     // A transfer owns the line: what was read just before it took over is
     // protocol, not text.
-    if (s_TransferRunning()) return;
-    const size_t text = s_WatchForZmodemStart(port, data);
+    if (TransferRunning()) return;
+    const size_t text = zel::serial::WatchForZmodemStart(port, data);
     const std::string_view chunk(reinterpret_cast<const char*>(data.data()), text);
-    s_SerialReceiveChunk(chunk, [&](std::string_view text) { DecodeReceivedText(*port, text, *this); });
+    zel::serial::ReceiveChunk(chunk, [&](std::string_view text) { DecodeReceivedText(*port, text, *this); });
 }
 
 void ZelTerminalController::reply(const std::string& text) {
-    if (!SerialConnection.connected() || !serialPort_ || s_TransferRunning()) return;
+    if (!SerialConnection.connected() || !serialPort_ || TransferRunning()) return;
     switch (serialPort_->queueData(utf8Bytes(text))) {
     case TamQueueResult::Queued:
-        s_CaptureSent(utf8Bytes(text));
+        CaptureSent(utf8Bytes(text));
         droppingAnswers_ = false;
         break;
     case TamQueueResult::Full:
@@ -442,6 +448,6 @@ void DecodeReceivedText(const TamSerialPort& port, std::string_view text, ZelTer
     printer.clear();
     DecodeChunk(context, text, TerminalDecoderState, data, printer);
     if (!data.empty()) SerialReceiveBuffer.append(data);
-    if (!printer.empty()) p_PrinterAppend(printer);
+    if (!printer.empty()) zel::auxwindows::PrinterAppend(printer);
     if (useKept) keptInUse = false;
 }

@@ -79,7 +79,7 @@ std::string DemoTestScreen(const EmulationEntry& emulation) {
     const ScreenCodes& codes = emulation.screen;
     const std::string name(emulation.title);
     // Today's terminal reads UTF-8, the vintage ones one byte per character.
-    const bool utf8 = emulation.defaultCharset == t_Charset::Utf8;
+    const bool utf8 = emulation.defaultCharset == zel::emulation::Charset::Utf8;
     const auto text = [utf8](std::string_view s) { return utf8 ? std::string(s) : DemoLatin1(s); };
     const auto address = [&codes](int row, int column) { return addressOf(codes, row, column); };
     std::string out(codes.clear);

@@ -51,12 +51,13 @@ void finish(uint64_t number, const TransferResult& result) {
 
 }  // namespace
 
-bool s_TransferRunning() { return running.load(); }
+namespace zel::serial {
+bool TransferRunning() { return running.load(); }
 
-bool s_StartTransfer(TamSerialPortPtr port, TransferRequest request) {
+bool StartTransfer(TamSerialPortPtr port, TransferRequest request) {
     Session& s = session();
     if (s.transfer) {
-        zel::logLine("s_StartTransfer: A transfer runs already.");
+        zel::logLine("StartTransfer: A transfer runs already.");
         return false;
     }
     const uint64_t number = ++s.number;
@@ -86,17 +87,17 @@ bool s_StartTransfer(TamSerialPortPtr port, TransferRequest request) {
     return true;
 }
 
-void s_CancelTransfer() {
+void CancelTransfer() {
     if (auto& transfer = session().transfer) transfer->cancel();
 }
 
-void s_SetTransferObserver(std::shared_ptr<TransferObserver> observer) { session().observer = std::move(observer); }
+void SetTransferObserver(std::shared_ptr<TransferObserver> observer) { session().observer = std::move(observer); }
 
-void s_SetAutoReceiveFolder(const std::string& folder) { session().autoFolder = folder; }
+void SetAutoReceiveFolder(const std::string& folder) { session().autoFolder = folder; }
 
-std::string s_AutoReceiveFolder() { return session().autoFolder; }
+std::string AutoReceiveFolder() { return session().autoFolder; }
 
-size_t s_WatchForZmodemStart(const TamSerialPortPtr& port, std::span<const uint8_t> chunk) {
+size_t WatchForZmodemStart(const TamSerialPortPtr& port, std::span<const uint8_t> chunk) {
     Session& s = session();
     if (!port || s.transfer || !port->zmodemAutoReceive() || s.autoFolder.empty()) {
         s.detector.reset();
@@ -109,13 +110,14 @@ size_t s_WatchForZmodemStart(const TamSerialPortPtr& port, std::span<const uint8
     request.Protocol = TransferProtocol::Zmodem;
     request.Direction = TransferDirection::Receive;
     request.Folder = s.autoFolder;
-    s_StartTransfer(port, request);
+    StartTransfer(port, request);
     // The header's start sequence is six bytes; what came before is text.
     constexpr size_t kHeaderStart = 6;
     return *end >= kHeaderStart ? *end - kHeaderStart : 0;
 }
 
-bool s_WaitForTransferEnd(std::chrono::milliseconds limit) {
+bool WaitForTransferEnd(std::chrono::milliseconds limit) {
     std::unique_lock lock(endMutex);
     return ended.wait_for(lock, limit, [] { return !running.load(); });
 }
+}  // namespace zel::serial

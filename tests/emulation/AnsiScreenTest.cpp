@@ -12,6 +12,8 @@
 #include <span>
 #include <vector>
 
+using enum zel::windows::WindowPosCode;
+
 namespace {
 
 using namespace conn;

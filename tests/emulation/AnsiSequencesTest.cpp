@@ -38,7 +38,7 @@ struct Probe : DecodeRun {
     TitleLink titleLink;
 };
 
-auto modesOf(const t_AnsiTerminal& a) {
+auto modesOf(const zel::emulation::AnsiTerminal& a) {
     return std::make_tuple(a.Attributes, a.SpecialGraphics, a.Shifted, a.SavedAttributes, a.SavedSpecialGraphics,
                            a.SavedShifted, a.InsertMode, a.NewLineMode, a.OriginMode, a.AutoWrap, a.AlternateScreen,
                            a.RegionTop, a.RegionBottom, a.ApplicationCursorKeys.load(), a.ApplicationKeypad.load(),
@@ -64,7 +64,7 @@ bool acts(const std::string& bytes) {
 bool changesAttributes(const std::string& bytes) {
     for (bool busy : {false, true}) {
         Probe run(busy);
-        const t_AnsiAttributes before = run.state.Ansi.Attributes;
+        const zel::emulation::AnsiAttributes before = run.state.Ansi.Attributes;
         run.feed(bytes);
         if (run.state.Ansi.Attributes != before) return true;
     }

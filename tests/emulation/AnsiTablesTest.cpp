@@ -9,6 +9,10 @@
 
 #include <optional>
 
+using zel::emulation::AnsiKeyModes;
+using zel::emulation::AnsiKeyPress;
+using zel::emulation::Charset;
+
 namespace {
 
 using namespace conn;
@@ -125,13 +129,13 @@ TEST(AnsiTables, AnySplitGivesTheSameCodesAndAnswers) {
 TEST(AnsiKeys, AsXtermSendsThem) {
     struct Key {
         const char* name;
-        t_AnsiKeyPress press;
+        AnsiKeyPress press;
         bool application;  // DECCKM
         std::optional<std::string> bytes;
-        t_Charset charset = t_Charset::Utf8;
+        Charset charset = Charset::Utf8;
     };
-    const auto cursor = [](int64_t value) { return t_AnsiKeyPress{value, -1, true, false, false}; };
-    const auto function = [](int n) { return t_AnsiKeyPress{128 + n, -1, false, true, false}; };
+    const auto cursor = [](int64_t value) { return AnsiKeyPress{value, -1, true, false, false}; };
+    const auto function = [](int n) { return AnsiKeyPress{128 + n, -1, false, true, false}; };
     const Key keys[] = {
         {"up", cursor(11), false, "\x1b[A"},
         {"up under DECCKM", cursor(11), true, "\x1bOA"},
@@ -156,11 +160,11 @@ TEST(AnsiKeys, AsXtermSendsThem) {
         {"a letter", {'a', 0, false, false, false}, true, std::nullopt},
         // Alt and a character beyond ASCII: ESC and the character in the port's set.
         {"Alt+ä in UTF-8", {0xE4, 39, false, false, true}, false, "\x1b\xc3\xa4"},
-        {"Alt+ä in Latin-1", {0xE4, 39, false, false, true}, false, "\x1b\xe4", t_Charset::Latin1},
+        {"Alt+ä in Latin-1", {0xE4, 39, false, false, true}, false, "\x1b\xe4", Charset::Latin1},
         {"Alt+€ in UTF-8", {0x20AC, 14, false, false, true}, false, "\x1b\xe2\x82\xac"},
-        {"Alt+x in Latin-1", {'x', 7, false, false, true}, false, "\x1bx", t_Charset::Latin1},
+        {"Alt+x in Latin-1", {'x', 7, false, false, true}, false, "\x1bx", Charset::Latin1},
         // What the set cannot carry goes the plain way, which refuses it.
-        {"Alt+€ in Latin-1", {0x20AC, 14, false, false, true}, false, std::nullopt, t_Charset::Latin1},
+        {"Alt+€ in Latin-1", {0x20AC, 14, false, false, true}, false, std::nullopt, Charset::Latin1},
         {"Alt and a surrogate", {0xD800, 14, false, false, true}, false, std::nullopt},
         {"Alt and no character", {0x110000, 14, false, false, true}, false, std::nullopt},
         {"Alt and a negative value", {-5, 14, false, false, true}, false, std::nullopt},
@@ -174,23 +178,23 @@ TEST(AnsiKeys, AsXtermSendsThem) {
 TEST(AnsiKeys, BackTabBackspaceAndTheKeypad) {
     struct Key {
         const char* name;
-        t_AnsiKeyPress press;
-        t_AnsiKeyModes modes;
+        AnsiKeyPress press;
+        AnsiKeyModes modes;
         std::optional<std::string> bytes;
     };
     const auto keypad = [](int64_t position, int64_t value, bool numLock) {
-        t_AnsiKeyPress k{value, position};
+        AnsiKeyPress k{value, position};
         k.numLock = numLock;
         return k;
     };
-    const auto with = [](t_AnsiKeyPress k, bool shift, bool alt, bool control) {
+    const auto with = [](AnsiKeyPress k, bool shift, bool alt, bool control) {
         k.shift = shift;
         k.alt = alt;
         k.control = control;
         return k;
     };
-    const t_AnsiKeyModes plain{}, application{false, true};
-    const t_AnsiKeyPress tab{20, 48}, backspace{127, 51};
+    const AnsiKeyModes plain{}, application{false, true};
+    const AnsiKeyPress tab{20, 48}, backspace{127, 51};
     const Key keys[] = {
         {"Shift+Tab", with(tab, true, false, false), plain, "\x1b[Z"},
         {"Ctrl+Shift+Tab", with(tab, true, false, true), plain, "\x1b[Z"},
@@ -223,7 +227,7 @@ TEST(AnsiKeys, BackTabBackspaceAndTheKeypad) {
         {"a letter under DECKPAM", {'a', 0}, application, std::nullopt},
         {"Return under DECKPAM", {13, 36}, application, std::nullopt},
     };
-    for (const Key& k : keys) EXPECT_EQ(AnsiKeyBytes(k.press, k.modes, t_Charset::Utf8), k.bytes) << k.name;
+    for (const Key& k : keys) EXPECT_EQ(AnsiKeyBytes(k.press, k.modes, Charset::Utf8), k.bytes) << k.name;
 }
 
 }  // namespace

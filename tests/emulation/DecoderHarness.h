@@ -62,7 +62,7 @@ struct DecodeRun {
     }
 
     DecoderContext context;
-    t_TerminalDecoderState state;
+    zel::emulation::DecoderState state;
     RecordingLink link;
     std::string data;
     std::string printer;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+using zel::emulation::Charset;
+using zel::emulation::KeyKind;
+
 namespace {
 
 TEST(KeyBytesTest, OriginalKeysOnlyForCursorAndFunctionKeys) {
@@ -12,25 +15,25 @@ TEST(KeyBytesTest, OriginalKeysOnlyForCursorAndFunctionKeys) {
     const struct {
         const char* name;
         int64_t k;
-        t_KeyKind kind;
+        KeyKind kind;
         const OriginalKeyset* keys;
-        t_Charset charset;
+        Charset charset;
         std::optional<std::string> sent;
     } cases[] = {
-        {"VT52 up", kKeyUp, t_KeyKind::Cursor, vt52, t_Charset::Latin1,
+        {"VT52 up", kKeyUp, KeyKind::Cursor, vt52, Charset::Latin1,
          "\x1b"
          "A"},
-        {"VT52 PF1", kKeyF1, t_KeyKind::Function, vt52, t_Charset::Latin1,
+        {"VT52 PF1", kKeyF1, KeyKind::Function, vt52, Charset::Latin1,
          "\x1b"
          "P"},
-        {"Ctrl-K typed is no cursor key", kKeyUp, t_KeyKind::Character, vt52, t_Charset::Latin1, "\x0b"},
-        {"a key the VT52 lacked: its native value", kKeyEnd, t_KeyKind::Cursor, vt52, t_Charset::Latin1, "\x05"},
-        {"no original keys: the native value", kKeyUp, t_KeyKind::Cursor, nullptr, t_Charset::Latin1, "\x0b"},
-        {"F1 beyond Latin-1 without original keys", kKeyF1, t_KeyKind::Function, nullptr, t_Charset::Latin1, "\x81"},
-        {"a character in UTF-8", 0x20AC, t_KeyKind::Character, vt52, t_Charset::Utf8, "\xe2\x82\xac"},
-        {"Latin-1 cannot carry the euro", 0x20AC, t_KeyKind::Character, nullptr, t_Charset::Latin1, std::nullopt},
-        {"beyond Unicode", 0x110000, t_KeyKind::Character, nullptr, t_Charset::Utf8, std::nullopt},
-        {"no character", -1, t_KeyKind::Cursor, vt52, t_Charset::Utf8, std::nullopt},
+        {"Ctrl-K typed is no cursor key", kKeyUp, KeyKind::Character, vt52, Charset::Latin1, "\x0b"},
+        {"a key the VT52 lacked: its native value", kKeyEnd, KeyKind::Cursor, vt52, Charset::Latin1, "\x05"},
+        {"no original keys: the native value", kKeyUp, KeyKind::Cursor, nullptr, Charset::Latin1, "\x0b"},
+        {"F1 beyond Latin-1 without original keys", kKeyF1, KeyKind::Function, nullptr, Charset::Latin1, "\x81"},
+        {"a character in UTF-8", 0x20AC, KeyKind::Character, vt52, Charset::Utf8, "\xe2\x82\xac"},
+        {"Latin-1 cannot carry the euro", 0x20AC, KeyKind::Character, nullptr, Charset::Latin1, std::nullopt},
+        {"beyond Unicode", 0x110000, KeyKind::Character, nullptr, Charset::Utf8, std::nullopt},
+        {"no character", -1, KeyKind::Cursor, vt52, Charset::Utf8, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(KeyBytes(c.k, c.kind, c.keys, c.charset), c.sent) << c.name;
 }

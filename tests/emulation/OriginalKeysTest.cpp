@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+using zel::emulation::KeyKind;
+
 namespace {
 
-std::optional<std::string> keyOf(EmulationId emulation, t_KeyKind kind, int64_t value) {
+std::optional<std::string> keyOf(EmulationId emulation, KeyKind kind, int64_t value) {
     return OriginalKeyBytes(EntryOf(emulation).originalKeys, kind, value);
 }
 
@@ -33,34 +35,34 @@ TEST(OriginalKeysTest, CursorKeysAndHome) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(TitleOf(c.emulation));
-        EXPECT_EQ(keyOf(c.emulation, t_KeyKind::Cursor, kKeyUp), c.up);
-        EXPECT_EQ(keyOf(c.emulation, t_KeyKind::Cursor, kKeyDown), c.down);
-        EXPECT_EQ(keyOf(c.emulation, t_KeyKind::Cursor, kKeyRight), c.right);
-        EXPECT_EQ(keyOf(c.emulation, t_KeyKind::Cursor, kKeyLeft), c.left);
-        EXPECT_EQ(keyOf(c.emulation, t_KeyKind::Cursor, kKeyHome), c.home);
+        EXPECT_EQ(keyOf(c.emulation, KeyKind::Cursor, kKeyUp), c.up);
+        EXPECT_EQ(keyOf(c.emulation, KeyKind::Cursor, kKeyDown), c.down);
+        EXPECT_EQ(keyOf(c.emulation, KeyKind::Cursor, kKeyRight), c.right);
+        EXPECT_EQ(keyOf(c.emulation, KeyKind::Cursor, kKeyLeft), c.left);
+        EXPECT_EQ(keyOf(c.emulation, KeyKind::Cursor, kKeyHome), c.home);
         // Keys the terminal did not have keep their native values.
-        EXPECT_EQ(keyOf(c.emulation, t_KeyKind::Cursor, kKeyEnd), std::nullopt);
-        EXPECT_EQ(keyOf(c.emulation, t_KeyKind::Cursor, kKeyPageUp), std::nullopt);
+        EXPECT_EQ(keyOf(c.emulation, KeyKind::Cursor, kKeyEnd), std::nullopt);
+        EXPECT_EQ(keyOf(c.emulation, KeyKind::Cursor, kKeyPageUp), std::nullopt);
         // A typed character of the same value is never remapped.
-        EXPECT_EQ(keyOf(c.emulation, t_KeyKind::Character, kKeyUp), std::nullopt);
+        EXPECT_EQ(keyOf(c.emulation, KeyKind::Character, kKeyUp), std::nullopt);
     }
     for (EmulationId e : {EmulationId::TtyWithoutEscape, EmulationId::Tty, EmulationId::ZelTerminal, EmulationId::Ansi})
-        EXPECT_EQ(keyOf(e, t_KeyKind::Cursor, kKeyUp), std::nullopt) << TitleOf(e);
-    EXPECT_EQ(OriginalKeyBytes(nullptr, t_KeyKind::Cursor, kKeyUp), std::nullopt);
+        EXPECT_EQ(keyOf(e, KeyKind::Cursor, kKeyUp), std::nullopt) << TitleOf(e);
+    EXPECT_EQ(OriginalKeyBytes(nullptr, KeyKind::Cursor, kKeyUp), std::nullopt);
 }
 
 TEST(OriginalKeysTest, FunctionKeys) {
-    EXPECT_EQ(keyOf(EmulationId::VT52, t_KeyKind::Function, kKeyF1), "\x1b"
-                                                                     "P");
-    EXPECT_EQ(keyOf(EmulationId::VT52, t_KeyKind::Function, kKeyF1 + 2), "\x1b"
-                                                                         "R");
-    EXPECT_EQ(keyOf(EmulationId::VT52, t_KeyKind::Function, kKeyF1 + 3), std::nullopt);
-    EXPECT_EQ(keyOf(EmulationId::TeleVideo950, t_KeyKind::Function, kKeyF1), "\x01@\r");
-    EXPECT_EQ(keyOf(EmulationId::TeleVideo950, t_KeyKind::Function, kKeyF1 + 10), "\x01J\r");
-    EXPECT_EQ(keyOf(EmulationId::TeleVideo950, t_KeyKind::Function, kKeyF1 + 11), std::nullopt);
-    EXPECT_EQ(keyOf(EmulationId::ADM3A, t_KeyKind::Function, kKeyF1), std::nullopt);
-    EXPECT_EQ(keyOf(EmulationId::VT52, t_KeyKind::Function, 5), std::nullopt);
-    EXPECT_EQ(keyOf(EmulationId::VT52, t_KeyKind::Function, INT64_MIN), std::nullopt);
+    EXPECT_EQ(keyOf(EmulationId::VT52, KeyKind::Function, kKeyF1), "\x1b"
+                                                                   "P");
+    EXPECT_EQ(keyOf(EmulationId::VT52, KeyKind::Function, kKeyF1 + 2), "\x1b"
+                                                                       "R");
+    EXPECT_EQ(keyOf(EmulationId::VT52, KeyKind::Function, kKeyF1 + 3), std::nullopt);
+    EXPECT_EQ(keyOf(EmulationId::TeleVideo950, KeyKind::Function, kKeyF1), "\x01@\r");
+    EXPECT_EQ(keyOf(EmulationId::TeleVideo950, KeyKind::Function, kKeyF1 + 10), "\x01J\r");
+    EXPECT_EQ(keyOf(EmulationId::TeleVideo950, KeyKind::Function, kKeyF1 + 11), std::nullopt);
+    EXPECT_EQ(keyOf(EmulationId::ADM3A, KeyKind::Function, kKeyF1), std::nullopt);
+    EXPECT_EQ(keyOf(EmulationId::VT52, KeyKind::Function, 5), std::nullopt);
+    EXPECT_EQ(keyOf(EmulationId::VT52, KeyKind::Function, INT64_MIN), std::nullopt);
 }
 
 }  // namespace

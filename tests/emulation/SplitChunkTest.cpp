@@ -46,7 +46,7 @@ struct Outcome {
     std::vector<std::string> replies;
     std::vector<std::string> graphics;
     bool escapePending, addressPending, lastWasCR;
-    t_TerminalDecoderState::LeadIn leadIn;
+    zel::emulation::DecoderState::LeadIn leadIn;
     int64_t argumentsRemaining;
 };
 

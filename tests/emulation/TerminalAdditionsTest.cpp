@@ -35,7 +35,7 @@ TEST(HazeltineLeadIn, SplitAtEveryByte) {
     }
     EXPECT_EQ(native(whole.data), native("a" + moveTo(11, 6) + code(kCtrlClearWindow) + "~b~" + code(kCtrlHome) +
                                          bytes({kCtrlEscape, kEscDeleteLines, 1}) + "c"));
-    EXPECT_EQ(whole.state.LeadInStage, t_TerminalDecoderState::LeadIn::Read);  // the last "~" waits
+    EXPECT_EQ(whole.state.LeadInStage, zel::emulation::DecoderState::LeadIn::Read);  // the last "~" waits
 }
 
 TEST(HazeltineLeadIn, OtherEmulationsPrintTheTilde) {

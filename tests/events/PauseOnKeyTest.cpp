@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+using zel::events::SetMenuEventCounter;
+
 namespace {
 
 constexpr int64_t kControlS = 19;
@@ -59,7 +61,7 @@ TEST_F(PauseOnKeyTest, WaitEndsWithTheNextKeyWhichIsConsumed) {
 
 TEST_F(PauseOnKeyTest, WaitEndsWhenTheMenuQueueChanges) {
     std::atomic<size_t> menuEvents{4};
-    t_SetMenuEventCounter([&menuEvents] { return menuEvents.load(); });
+    SetMenuEventCounter([&menuEvents] { return menuEvents.load(); });
     pressControlS();
     std::thread mainThread = onceWaiting([&menuEvents] { ++menuEvents; });
     t_PauseOnKey(kControlS, true);
@@ -75,7 +77,7 @@ TEST_F(PauseOnKeyTest, WaitEndsWhenTheMenuQueueChanges) {
 TEST_F(PauseOnKeyTest, AMenuEventAsTheQueueIsClearedEndsTheWait) {
     std::atomic<size_t> menuEvents{4};
     std::atomic<bool> landed{false}, ended{false};
-    t_SetMenuEventCounter([&] {
+    SetMenuEventCounter([&] {
         if (!KeyEventPending.load() && !landed.exchange(true)) ++menuEvents;
         return menuEvents.load();
     });

@@ -13,6 +13,8 @@
 
 #include <string_view>
 
+using zel::events::KeyInput;
+
 namespace {
 
 using namespace zel::modifier;
@@ -68,7 +70,7 @@ protected:
         controller->serialPreferencesUpdateHandler();
     }
     // The key as the view hands it over, then the main program's pass.
-    std::string sent(const t_KeyInput& key, size_t count) {
+    std::string sent(const KeyInput& key, size_t count) {
         t_KeyEventHandler(0, key);
         ProgramPass();
         return readRemote(remote, count);
@@ -91,7 +93,7 @@ TEST_F(AnsiKeysTest, EveryKeyWithEveryModifierAsXtermSendsIt) {
             for (int m = 1; m <= 8; ++m) {
                 const std::string expected = m == 1 ? std::string(application ? k.application : k.normal)
                                                     : std::string(k.before) + std::to_string(m) + std::string(k.after);
-                const t_KeyInput key{k.keyCode, zel::utf8::encode(k.codePoint), flagsOf(m) | kFunction};
+                const KeyInput key{k.keyCode, zel::utf8::encode(k.codePoint), flagsOf(m) | kFunction};
                 ASSERT_EQ(sent(key, expected.size()), expected)
                     << k.name << " m=" << m << (application ? " under DECCKM" : "");
             }
@@ -106,11 +108,11 @@ TEST_F(AnsiKeysTest, EveryKeyWithEveryModifierAsXtermSendsIt) {
 TEST_F(AnsiKeysTest, TheKeypadInBothModes) {
     struct Key {
         const char* name;
-        t_KeyInput key;
+        KeyInput key;
         std::string_view numeric, application;
     };
     const auto keypad = [](int64_t keyCode, const char* characters, bool numLock, uint64_t flags = 0) {
-        t_KeyInput k{keyCode, characters, flags | kNumericPad};
+        KeyInput k{keyCode, characters, flags | kNumericPad};
         k.NumLock = numLock;
         return k;
     };

@@ -23,6 +23,11 @@
 #include <sstream>
 #include <thread>
 
+using zel::program::ReplayResult;
+using zel::program::StartPlan;
+using zel::render::ImageRef;
+using zel::serial::SetReceiveCapture;
+
 namespace {
 
 std::string talk(const std::string& typed, DemoSettings settings = {}) {
@@ -154,7 +159,7 @@ std::string tempPath() {
 class DemoPortTest : public ProgramFixture {
 protected:
     void TearDown() override {
-        s_SetReceiveCapture("");
+        SetReceiveCapture("");
         stopProgram();
         ProgramFixture::TearDown();
         for (const std::string& path : files_) ::unlink(path.c_str());
@@ -162,7 +167,7 @@ protected:
 
     std::string capture() {
         files_.push_back(tempPath());
-        EXPECT_TRUE(s_SetReceiveCapture(files_.back()));
+        EXPECT_TRUE(SetReceiveCapture(files_.back()));
         return files_.back();
     }
 
@@ -215,13 +220,13 @@ protected:
         }));
     }
 
-    t_ReplayResult replay(const std::string& file, const std::string& emulation, t_ImageRef* picture) {
-        const t_CommandLineResult parsed = ParseCommandLine({"--replay", file, "-t", emulation});
+    ReplayResult replay(const std::string& file, const std::string& emulation, ImageRef* picture) {
+        const zel::program::CommandLineResult parsed = ParseCommandLine({"--replay", file, "-t", emulation});
         EXPECT_TRUE(parsed.ok) << parsed.error;
         std::atomic<bool> done{false};
-        t_ReplayResult result;
+        ReplayResult result;
         std::thread replayer([&] {
-            result = RunReplay(*controller, parsed.options, [&](const t_ImageRef& image) { *picture = image; });
+            result = RunReplay(*controller, parsed.options, [&](const ImageRef& image) { *picture = image; });
             done = true;
         });
         EXPECT_TRUE(pumpUntil([&] { return done.load(); }));
@@ -266,11 +271,11 @@ TEST_F(DemoPortTest, TheDemoIsListedAndFoundByItsPath) {
     EXPECT_EQ(registry->serialDevices()[0].ttyDevice, "Demo");
     EXPECT_TRUE(registry->deviceWithPath(kDemoDevicePath));
     EXPECT_FALSE(registry->deviceWithPath("/dev/nothing"));
-    const t_StartPlan plan = PlanStart(ParseCommandLine({"--demo"}).options, [](const std::string&) { return false; });
+    const StartPlan plan = PlanStart(ParseCommandLine({"--demo"}).options, [](const std::string&) { return false; });
     EXPECT_TRUE(plan.ok);
     EXPECT_EQ(plan.device, kDemoDevicePath);
-    const t_StartPlan both = PlanStart(ParseCommandLine({"--demo", "--port", "/dev/ttyUSB0"}).options,
-                                       [](const std::string&) { return true; });
+    const StartPlan both = PlanStart(ParseCommandLine({"--demo", "--port", "/dev/ttyUSB0"}).options,
+                                     [](const std::string&) { return true; });
     EXPECT_FALSE(both.ok);
 }
 
@@ -287,8 +292,8 @@ TEST_P(DemoScreenTest, TheLiveTestScreenEqualsItsReplay) {
     EXPECT_NE(got.find("Ende des Testbilds."), std::string::npos);
     EXPECT_EQ(got.find("Hinweis"), std::string::npos);
     waitUntilPrinted();
-    const std::string liveText = t_GetScreenAsShown(0, "\n");
-    const t_ImageRef livePicture = t_WindowImage(0);
+    const std::string liveText = zel::render::GetScreenAsShown(0, "\n");
+    const ImageRef livePicture = t_WindowImage(0);
     EXPECT_NE(liveText.find("Ende des Testbilds."), std::string::npos) << liveText;
     if (GetParam() >= 2) {
         // The frame's borders stay in their columns on every row, whatever
@@ -312,10 +317,10 @@ TEST_P(DemoScreenTest, TheLiveTestScreenEqualsItsReplay) {
         }
     }
     closeDemo(port);
-    s_SetReceiveCapture("");
+    SetReceiveCapture("");
 
-    t_ImageRef replayed;
-    const t_ReplayResult result = replay(file, emulation, &replayed);
+    ImageRef replayed;
+    const ReplayResult result = replay(file, emulation, &replayed);
     ASSERT_EQ(result.exitStatus, 0) << result.error;
     EXPECT_EQ(result.screenText, liveText);
     ASSERT_TRUE(livePicture && replayed);

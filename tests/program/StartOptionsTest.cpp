@@ -24,12 +24,14 @@
 #include <memory>
 #include <sstream>
 
+using zel::serial::SetReceiveCapture;
+
 namespace {
 
 using StartOptionsTest = ProgramFixture;
 
-t_CommandLine parsed(const std::vector<std::string>& args) {
-    const t_CommandLineResult r = ParseCommandLine(args);
+zel::program::CommandLine parsed(const std::vector<std::string>& args) {
+    const zel::program::CommandLineResult r = ParseCommandLine(args);
     EXPECT_TRUE(r.ok) << r.error;
     return r.options;
 }
@@ -254,7 +256,7 @@ TEST_F(StartOptionsTest, AMissingDeviceIsToldAndNothingIsSelected) {
     const std::string told = "Gerät " + missing + " nicht gefunden – ist es angeschlossen?";
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--port", missing}, {missing}}) {
         SCOPED_TRACE(args.front());
-        t_CommandLineFront front;
+        zel::program::CommandLineOutcome front;
         front.options = parsed(args);
         front.plan = PlanStart(front.options);
         ASSERT_TRUE(front.plan.ok);
@@ -298,7 +300,7 @@ TEST_F(StartOptionsTest, TheLogKeepsEveryReceivedByteRaw) {
     ASSERT_GE(fd, 0);
     ::close(fd);
     { std::ofstream(name, std::ios::binary) << "old:"; }
-    ASSERT_TRUE(s_SetReceiveCapture(name));
+    ASSERT_TRUE(SetReceiveCapture(name));
     RemoteEnd remote;
     openRemote(remote);
     const std::string bytes("A\0\x1b"
@@ -311,16 +313,15 @@ TEST_F(StartOptionsTest, TheLogKeepsEveryReceivedByteRaw) {
     remote.write("zz");
     EXPECT_TRUE(pumpUntil([&] { return log.contains("serialPort, didReceiveData: 2 Bytes discarded"); }));
     SerialReceiveBuffer.Enabled = true;
-    ASSERT_TRUE(s_SetReceiveCapture(""));
+    ASSERT_TRUE(SetReceiveCapture(""));
 
     std::ifstream in(name, std::ios::binary);
     const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, "old:" + bytes + "zz");
     ::unlink(name);
 
-    EXPECT_FALSE(s_SetReceiveCapture("/nonexistent/folder/capture"));
-    EXPECT_EQ(log.count("s_SetReceiveCapture: Cannot open '/nonexistent/folder/capture': No such file or directory"),
-              1u);
+    EXPECT_FALSE(SetReceiveCapture("/nonexistent/folder/capture"));
+    EXPECT_EQ(log.count("SetReceiveCapture: Cannot open '/nonexistent/folder/capture': No such file or directory"), 1u);
 }
 
 }  // namespace

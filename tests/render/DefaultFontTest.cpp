@@ -76,7 +76,7 @@ TEST_F(DefaultFontTest, EveryFaceHasTheCellsOfTheRegularOneAndItsPages) {
             EXPECT_EQ(f.Height, regular.Height);
             EXPECT_EQ(f.Data.size(), regular.Data.size());
             for (const char* page : {"U+01", "U+03", "U+04", "U+20", "U+25", "U+27"})
-                EXPECT_TRUE(t_LoadGlyphPage(name + " " + page + ".font")) << page;
+                EXPECT_TRUE(zel::render::LoadGlyphPage(name + " " + page + ".font")) << page;
         }
     }
 }

@@ -6,6 +6,10 @@
 #include <fstream>
 #include <unistd.h>
 
+using zel::render::LoadGlyphPage;
+using zel::render::ParseGlyphPage;
+using zel::windows::GlyphPage;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -50,7 +54,7 @@ struct PageFile {
 
 TEST(GlyphPageLoaderTest, APageFileGivesItsGlyphsAndWhichExist) {
     zel::LogCapture log(true);
-    const std::optional<t_GlyphPage> page = t_ParseGlyphPage("p.font", PageFile{}.bytes());
+    const std::optional<GlyphPage> page = ParseGlyphPage("p.font", PageFile{}.bytes());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->FirstCodePoint, 0x2500u);
     EXPECT_EQ(page->Cells, 1);
@@ -68,13 +72,13 @@ TEST(GlyphPageLoaderTest, APageFileGivesItsGlyphsAndWhichExist) {
     wide.width = 2 * kW;
     wide.cells = 2;
     wide.glyphBytes = 256 * 2 * kW * kH;
-    EXPECT_EQ(t_ParseGlyphPage("w.font", wide.bytes())->Cells, 2);
+    EXPECT_EQ(ParseGlyphPage("w.font", wide.bytes())->Cells, 2);
 }
 
 TEST(GlyphPageLoaderTest, AFontWithoutThePageExtensionIsPageZeroWithEveryGlyph) {
     PageFile plain;
     plain.headerSize = 16;
-    const std::optional<t_GlyphPage> page = t_ParseGlyphPage("MenloBold 2x3.font", plain.bytes());
+    const std::optional<GlyphPage> page = ParseGlyphPage("MenloBold 2x3.font", plain.bytes());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->FirstCodePoint, 0u);
     for (int i = 0; i < 256; ++i) EXPECT_TRUE(page->has(static_cast<uint8_t>(i)));
@@ -165,13 +169,13 @@ TEST(GlyphPageLoaderTest, MalformedPagesAreRefused) {
         Bytes bytes = c.file.bytes();
         bytes.resize(bytes.size() - std::min(c.cut, bytes.size()));
         log.clear();
-        EXPECT_FALSE(t_ParseGlyphPage("bad.font", bytes));
+        EXPECT_FALSE(ParseGlyphPage("bad.font", bytes));
         EXPECT_FALSE(log.lines().empty());
     }
     // A tag other than "page" is a longer header of a plain font, which is page 0.
     PageFile other;
     other.tag = {'p', 'a', 'g', 'x'};
-    EXPECT_EQ(t_ParseGlyphPage("x.font", other.bytes())->FirstCodePoint, 0u);
+    EXPECT_EQ(ParseGlyphPage("x.font", other.bytes())->FirstCodePoint, 0u);
 }
 
 class GlyphPageFileTest : public RuntimeFixture {};
@@ -187,8 +191,8 @@ TEST_F(GlyphPageFileTest, AMissingFileIsNoPageAndNoLogLine) {
         const Bytes bytes = PageFile{}.bytes();
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    EXPECT_TRUE(t_LoadGlyphPage("MenloRegular 2x3 U+25.font"));
-    EXPECT_FALSE(t_LoadGlyphPage("MenloRegular 2x3 U+26.font"));
+    EXPECT_TRUE(LoadGlyphPage("MenloRegular 2x3 U+25.font"));
+    EXPECT_FALSE(LoadGlyphPage("MenloRegular 2x3 U+26.font"));
     EXPECT_TRUE(log.lines().empty());
     std::filesystem::remove_all(folder);
 }

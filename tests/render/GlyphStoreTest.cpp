@@ -32,7 +32,7 @@ protected:
     GlyphStore::Loader countingLoader() {
         return [this](const std::string& name) {
             ++asked[name];
-            return t_LoadGlyphPage(name);
+            return zel::render::LoadGlyphPage(name);
         };
     }
 

@@ -13,6 +13,16 @@
 #include <span>
 #include <vector>
 
+using zel::render::CellRange;
+using zel::render::CellRangeText;
+using zel::render::CurrentSelection;
+using zel::render::DragRange;
+using zel::render::PicturePoint;
+using zel::render::SelectCells;
+using zel::render::TextGrid;
+using zel::render::TextGridOf;
+using zel::render::WordDragRange;
+
 namespace {
 
 class TextSelectionTest : public RuntimeFixture {
@@ -20,10 +30,10 @@ protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
         openStartupWindows();  // window 0: 80 x 25 cells of 16 x 32
-        t_SelectCells(0, std::nullopt);
+        SelectCells(0, std::nullopt);
     }
     void TearDown() override {
-        t_SelectCells(0, std::nullopt);
+        SelectCells(0, std::nullopt);
         RuntimeFixture::TearDown();
     }
     // Writes text into line `line` from column 1, as the screen's cells.
@@ -43,48 +53,48 @@ protected:
         t_Print(0, std::span<const uint8_t>(codes));
     }
     // The middle of cell (column, line) in picture pixels.
-    static t_PicturePoint cell(int64_t column, int64_t line) {
+    static PicturePoint cell(int64_t column, int64_t line) {
         return {static_cast<double>(column - 1) * 16 + 8, static_cast<double>(line - 1) * 32 + 16};
     }
 };
 
 TEST(TextDrag, SelectsBetweenTheNearestCellEdgesOrWholeLines) {
-    const t_TextGrid grid{10, 20, 4, 3, 40, 60};
+    const TextGrid grid{10, 20, 4, 3, 40, 60};
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     constexpr double kHuge = 1e300;
     struct Case {
         const char* what;
-        t_PicturePoint from, to;
-        std::optional<t_CellRange> selected;
+        PicturePoint from, to;
+        std::optional<CellRange> selected;
     } cases[] = {
         {"a click selects nothing", {12, 5}, {13, 5}, std::nullopt},
         {"within one cell, past neither half", {11, 5}, {14, 5}, std::nullopt},
-        {"two cells from their outer halves", {3, 5}, {24, 5}, t_CellRange{1, 1, 1, 2}},
-        {"backwards the same", {24, 5}, {3, 5}, t_CellRange{1, 1, 1, 2}},
-        {"one cell, edge to edge", {19, 25}, {31, 25}, t_CellRange{2, 2, 3, 3}},
-        {"beyond the right end stops at the last cell", {31, 45}, {500, 45}, t_CellRange{3, 3, 4, 4}},
-        {"into the next line takes whole lines", {25, 5}, {5, 25}, t_CellRange{1, 2, 1, 4}},
-        {"upwards from below the grid", {5, 900}, {5, -40}, t_CellRange{1, 3, 1, 4}},
-        {"NaN and infinities count as edges", {kNaN, kNaN}, {kHuge, -kHuge}, t_CellRange{1, 1, 1, 4}},
+        {"two cells from their outer halves", {3, 5}, {24, 5}, CellRange{1, 1, 1, 2}},
+        {"backwards the same", {24, 5}, {3, 5}, CellRange{1, 1, 1, 2}},
+        {"one cell, edge to edge", {19, 25}, {31, 25}, CellRange{2, 2, 3, 3}},
+        {"beyond the right end stops at the last cell", {31, 45}, {500, 45}, CellRange{3, 3, 4, 4}},
+        {"into the next line takes whole lines", {25, 5}, {5, 25}, CellRange{1, 2, 1, 4}},
+        {"upwards from below the grid", {5, 900}, {5, -40}, CellRange{1, 3, 1, 4}},
+        {"NaN and infinities count as edges", {kNaN, kNaN}, {kHuge, -kHuge}, CellRange{1, 1, 1, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(t_DragRange(grid, c.from, c.to), c.selected);
+        EXPECT_EQ(DragRange(grid, c.from, c.to), c.selected);
     }
-    EXPECT_EQ(t_DragRange(t_TextGrid{}, {0, 0}, {100, 100}), std::nullopt);
+    EXPECT_EQ(DragRange(TextGrid{}, {0, 0}, {100, 100}), std::nullopt);
 }
 
 TEST_F(TextSelectionTest, GridOfTheTextScreenOnly) {
-    const auto grid = t_TextGridOf(0);
+    const auto grid = TextGridOf(0);
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->CellWidth, 16);
     EXPECT_EQ(grid->CellHeight, 32);
     EXPECT_EQ(grid->Columns, 80);
     EXPECT_EQ(grid->Lines, 25);
     EXPECT_EQ(grid->PictureWidth, 1280);
-    EXPECT_FALSE(t_TextGridOf(1));  // graphics only
-    EXPECT_FALSE(t_TextGridOf(8));
-    EXPECT_FALSE(t_TextGridOf(255));
+    EXPECT_FALSE(TextGridOf(1));  // graphics only
+    EXPECT_FALSE(TextGridOf(8));
+    EXPECT_FALSE(TextGridOf(255));
 }
 
 TEST_F(TextSelectionTest, TextHasLineFeedsNoTrailingBlanksAndLatin1AsUtf8) {
@@ -93,7 +103,7 @@ TEST_F(TextSelectionTest, TextHasLineFeedsNoTrailingBlanksAndLatin1AsUtf8) {
     put(3, "zweite Zeile");
     put(5, "f\xFCnfte");
     struct Case {
-        t_CellRange range;
+        CellRange range;
         std::string text;
     } cases[] = {
         {{2, 2, 3, 8}, "Grüße"},
@@ -101,22 +111,22 @@ TEST_F(TextSelectionTest, TextHasLineFeedsNoTrailingBlanksAndLatin1AsUtf8) {
         {{2, 2, 18, 19}, ""},  // blanks only
         {{2, 5, 1, 80}, "  Grüße an alle\nzweite Zeile\n\nfünfte"},
     };
-    for (const Case& c : cases) EXPECT_EQ(t_CellRangeText(0, c.range), c.text);
+    for (const Case& c : cases) EXPECT_EQ(CellRangeText(0, c.range), c.text);
     // Ranges the window does not have give nothing.
-    EXPECT_EQ(t_CellRangeText(0, {25, 26, 1, 80}), "");
-    EXPECT_EQ(t_CellRangeText(0, {1, 1, 0, 3}), "");
-    EXPECT_EQ(t_CellRangeText(0, {1, 1, 5, 81}), "");
-    EXPECT_EQ(t_CellRangeText(1, {1, 1, 1, 1}), "");
+    EXPECT_EQ(CellRangeText(0, {25, 26, 1, 80}), "");
+    EXPECT_EQ(CellRangeText(0, {1, 1, 0, 3}), "");
+    EXPECT_EQ(CellRangeText(0, {1, 1, 5, 81}), "");
+    EXPECT_EQ(CellRangeText(1, {1, 1, 1, 1}), "");
 }
 
 TEST_F(TextSelectionTest, DoubleClickTakesTheWordTheBlanksOrOneMark) {
     put(4, "open /dev/ttyUSB0, Gr\xFC\xDF"
            "e (ok)");
-    const t_TextGrid grid = *t_TextGridOf(0);
+    const TextGrid grid = *TextGridOf(0);
     struct Case {
         const char* what;
         int64_t from, to;  // columns on line 4
-        t_CellRange selected;
+        CellRange selected;
     } cases[] = {
         {"a path with its marks", 10, 10, {4, 4, 6, 17}},
         {"a word at the line's start", 1, 1, {4, 4, 1, 4}},
@@ -129,10 +139,10 @@ TEST_F(TextSelectionTest, DoubleClickTakesTheWordTheBlanksOrOneMark) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(t_WordDragRange(0, grid, cell(c.from, 4), cell(c.to, 4)), c.selected);
+        EXPECT_EQ(WordDragRange(0, grid, cell(c.from, 4), cell(c.to, 4)), c.selected);
     }
-    EXPECT_EQ(t_WordDragRange(0, grid, cell(3, 4), cell(3, 6)), (t_CellRange{4, 6, 1, 80}));
-    EXPECT_EQ(t_CellRangeText(0, *t_WordDragRange(0, grid, cell(10, 4), cell(10, 4))), "/dev/ttyUSB0");
+    EXPECT_EQ(WordDragRange(0, grid, cell(3, 4), cell(3, 6)), (CellRange{4, 6, 1, 80}));
+    EXPECT_EQ(CellRangeText(0, *WordDragRange(0, grid, cell(10, 4), cell(10, 4))), "/dev/ttyUSB0");
 }
 
 // Line 6: Ω, 中 in two cells, é with a combining acute, ═, and a plain x.
@@ -145,7 +155,7 @@ TEST_F(TextSelectionTest, CellsCopyAsTheirCharactersWideOnesOnce) {
     printCharacters(U"\u2550");
     t_Print(0, "x");
     struct Case {
-        t_CellRange range;
+        CellRange range;
         std::string text;
     } cases[] = {
         {{6, 6, 1, 80}, "\u03A9\u4E2De\u0301\u2550x"},
@@ -153,57 +163,57 @@ TEST_F(TextSelectionTest, CellsCopyAsTheirCharactersWideOnesOnce) {
         {{6, 6, 3, 4}, "\u4E2De\u0301"},  // and so does the second
         {{5, 6, 1, 80}, "\n\u03A9\u4E2De\u0301\u2550x"},
     };
-    for (const Case& c : cases) EXPECT_EQ(t_CellRangeText(0, c.range), c.text);
+    for (const Case& c : cases) EXPECT_EQ(CellRangeText(0, c.range), c.text);
     EXPECT_EQ(t_GetScreen(0, "\r"), "\r\r\r\r\r\u03A9\u4E2De\u0301\u2550x");
-    EXPECT_EQ(t_GetScreenAsShown(0, "\n").substr(5 * 81, 12), "\u03A9\u4E2De\u0301\u2550x");
+    EXPECT_EQ(zel::render::GetScreenAsShown(0, "\n").substr(5 * 81, 12), "\u03A9\u4E2De\u0301\u2550x");
 
     // Letters beyond Latin-1 make words; a double click on the second half takes the character's word.
     t_Print(0, std::string("\x19") + std::string(7, '\x0a'));
     printCharacters(U"\u041F\u0440\u0438 ");
     printCharacters(U"\u4E2D\u6587", kCharHighWide);
     printCharacters(U" \u2192");
-    const t_TextGrid grid = *t_TextGridOf(0);
-    EXPECT_EQ(t_WordDragRange(0, grid, cell(2, 8), cell(2, 8)), (t_CellRange{8, 8, 1, 3}));
-    EXPECT_EQ(t_WordDragRange(0, grid, cell(6, 8), cell(6, 8)), (t_CellRange{8, 8, 5, 8}));
-    EXPECT_EQ(t_WordDragRange(0, grid, cell(10, 8), cell(10, 8)), (t_CellRange{8, 8, 10, 10}));  // an arrow alone
+    const TextGrid grid = *TextGridOf(0);
+    EXPECT_EQ(WordDragRange(0, grid, cell(2, 8), cell(2, 8)), (CellRange{8, 8, 1, 3}));
+    EXPECT_EQ(WordDragRange(0, grid, cell(6, 8), cell(6, 8)), (CellRange{8, 8, 5, 8}));
+    EXPECT_EQ(WordDragRange(0, grid, cell(10, 8), cell(10, 8)), (CellRange{8, 8, 10, 10}));  // an arrow alone
 
     // A character with the same cell byte (the replacement shape) is other text.
-    const t_CellRange omega{6, 6, 1, 1};
-    t_SelectCells(0, omega);
-    ASSERT_EQ(t_CurrentSelection(0), omega);
+    const CellRange omega{6, 6, 1, 1};
+    SelectCells(0, omega);
+    ASSERT_EQ(CurrentSelection(0), omega);
     t_Print(0, std::string("\x19") + std::string(5, '\x0a'));
     printCharacters(U"\u03A8");
-    EXPECT_EQ(t_CurrentSelection(0), std::nullopt);
+    EXPECT_EQ(CurrentSelection(0), std::nullopt);
 }
 
 TEST_F(TextSelectionTest, ASelectionGoesWhenItsTextChangesAndOnlyThen) {
     put(3, "fest");
-    const t_CellRange range{3, 3, 1, 4};
-    t_SelectCells(0, range);
-    ASSERT_EQ(t_CurrentSelection(0), range);
+    const CellRange range{3, 3, 1, 4};
+    SelectCells(0, range);
+    ASSERT_EQ(CurrentSelection(0), range);
 
     // Output elsewhere, and a colour change of the selected cells, keep it.
     put(10, "anderswo");
     t_PrintSymbol(0, 'f', 0x1F, 1, 3);
-    EXPECT_EQ(t_CurrentSelection(0), range);
+    EXPECT_EQ(CurrentSelection(0), range);
 
     // The same cells with other text: gone for good, even when the text returns.
     put(3, "weg!");
-    EXPECT_EQ(t_CurrentSelection(0), std::nullopt);
+    EXPECT_EQ(CurrentSelection(0), std::nullopt);
     put(3, "fest");
-    EXPECT_EQ(t_CurrentSelection(0), std::nullopt);
+    EXPECT_EQ(CurrentSelection(0), std::nullopt);
 
     // A scroll moves other text under it.
-    t_SelectCells(0, range);
-    ASSERT_EQ(t_CurrentSelection(0), range);
+    SelectCells(0, range);
+    ASSERT_EQ(CurrentSelection(0), range);
     t_ScrollUp(0);
-    EXPECT_EQ(t_CurrentSelection(0), std::nullopt);
+    EXPECT_EQ(CurrentSelection(0), std::nullopt);
 
     // Nothing outside the window's cells can be selected.
-    t_SelectCells(0, t_CellRange{25, 26, 1, 80});
-    EXPECT_EQ(t_CurrentSelection(0), std::nullopt);
-    t_SelectCells(9, range);
-    EXPECT_EQ(t_CurrentSelection(9), std::nullopt);
+    SelectCells(0, CellRange{25, 26, 1, 80});
+    EXPECT_EQ(CurrentSelection(0), std::nullopt);
+    SelectCells(9, range);
+    EXPECT_EQ(CurrentSelection(9), std::nullopt);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ Outcome decode(std::string_view emulation, std::string_view bytes, LineEnds line
     context.fontColor = kFontColour;
     context.backgroundColor = kBackgroundColour;
     context.link = &link;
-    t_TerminalDecoderState state;
+    zel::emulation::DecoderState state;
     std::string printer;
     // What an emulation sends when it takes over the window is not the sequence's.
     DecodeChunk(context, "", state, outcome.native, printer);

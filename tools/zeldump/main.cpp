@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+using zel::emulation::DecoderState;
+
 namespace {
 
 constexpr size_t kReadChunk = 4096;
@@ -59,7 +61,7 @@ std::string quoted(std::string_view bytes) {
 // happen: a call first writes the codes decoded before it.
 class Dump : public DecoderLink {
 public:
-    void chunk(const DecoderContext& context, std::string_view bytes, t_TerminalDecoderState& state) {
+    void chunk(const DecoderContext& context, std::string_view bytes, DecoderState& state) {
         data_.clear();
         written_ = 0;
         std::string printer;
@@ -132,7 +134,7 @@ int main(int argc, char** argv) {
     context.textColumns = kColumns;
     context.textRows = context.settings.twentyFourLines ? kShortScreen : kWholeScreen;
     context.link = &dump;
-    t_TerminalDecoderState state;
+    DecoderState state;
 
     CaptureReader reader(path);
     for (std::vector<uint8_t> bytes = reader.next(kReadChunk); !bytes.empty(); bytes = reader.next(kReadChunk))

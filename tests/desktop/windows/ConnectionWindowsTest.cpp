@@ -45,6 +45,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+using zel::serial::InstallSettingsStore;
+using zel::serial::MemorySettings;
+using zel::serial::SendLineEnd;
+using zel::serial::SettingsStore;
+using zel::serial::SharedLineMonitor;
+
 namespace {
 
 using zel::qt::MainWindow;
@@ -242,8 +248,8 @@ TEST_F(ConnectionWindowsTest, TheWindowsAndTheAboutBoxCarryTitlesOfTheirOwn) {
 // connection is closed: kept, the new port only joins the list; or closed
 // and the new port chosen.
 TEST_F(ConnectionWindowsTest, AddingANetworkPortAsksBeforeClosingTheConnection) {
-    auto store = std::make_shared<t_SettingsStore>(std::make_shared<t_MemorySettings>());
-    t_InstallSettingsStore(store);
+    auto store = std::make_shared<SettingsStore>(std::make_shared<MemorySettings>());
+    InstallSettingsStore(store);
     FarEnd far;
     TamSerialPortPtr port = TamSerialPort::serialPortWithPath(far.path());
     ASSERT_TRUE(port);
@@ -291,7 +297,7 @@ TEST_F(ConnectionWindowsTest, AddingANetworkPortAsksBeforeClosingTheConnection) 
         EXPECT_TRUE(pumpUntil([&] { return port->isOpen() != c.switched; }));
     }
     controller()->setSerialPort(nullptr);
-    t_InstallSettingsStore(nullptr);
+    InstallSettingsStore(nullptr);
 }
 
 TEST_F(ConnectionWindowsTest, ButtonTitleCycleSendAndUnplugWithAPseudoTerminal) {
@@ -311,7 +317,7 @@ TEST_F(ConnectionWindowsTest, ButtonTitleCycleSendAndUnplugWithAPseudoTerminal) 
     EXPECT_TRUE(SerialConnection.connected());
     EXPECT_TRUE(main->receivedDataTextView()->toPlainText().isEmpty());
 
-    main->lineEndChoice()->setCurrentIndex(static_cast<int>(t_SendLineEnd::None));
+    main->lineEndChoice()->setCurrentIndex(static_cast<int>(SendLineEnd::None));
     main->sendTextField()->setText(QStringLiteral("grüß"));
     main->sendButton()->click();
     typeQueuedKeys();
@@ -355,10 +361,10 @@ TEST_F(ConnectionWindowsTest, AFailedOpenShowsUnderThePortListUntilAnOpenSucceed
 }
 
 TEST_F(ConnectionWindowsTest, LineMonitorAndSendLineWithAPseudoTerminal) {
-    auto store = std::make_shared<t_SettingsStore>(std::make_shared<t_MemorySettings>());
-    t_InstallSettingsStore(store);
+    auto store = std::make_shared<SettingsStore>(std::make_shared<MemorySettings>());
+    InstallSettingsStore(store);
     struct Uninstall {
-        ~Uninstall() { t_InstallSettingsStore(nullptr); }
+        ~Uninstall() { InstallSettingsStore(nullptr); }
     } uninstall;
     FarEnd far;
     ASSERT_FALSE(far.path().empty());
@@ -388,7 +394,7 @@ TEST_F(ConnectionWindowsTest, LineMonitorAndSendLineWithAPseudoTerminal) {
     EXPECT_NE(colourOf("OK<CR>"), zel::qt::MonitorView::kSentColour);
 
     // The send line: Return sends text and the line end, clears the field, keeps the entry.
-    main->lineEndChoice()->setCurrentIndex(static_cast<int>(t_SendLineEnd::CR));
+    main->lineEndChoice()->setCurrentIndex(static_cast<int>(SendLineEnd::CR));
     main->sendTextField()->setText(QStringLiteral("ATI"));
     emit main->sendTextField()->returnPressed();
     typeQueuedKeys();
@@ -441,7 +447,7 @@ TEST_F(ConnectionWindowsTest, LineMonitorAndSendLineWithAPseudoTerminal) {
     EXPECT_FALSE(monitor->refreshing());
     far.write("LATE");
     ASSERT_TRUE(pumpUntil([&] {
-        const auto all = s_LineMonitor().all();
+        const auto all = SharedLineMonitor().all();
         return !all.empty() && all.back().bytes == "LATE";
     }));
     EXPECT_FALSE(shown().contains("LATE"));
@@ -466,15 +472,15 @@ TEST_F(ConnectionWindowsTest, LineMonitorAndSendLineWithAPseudoTerminal) {
     EXPECT_FALSE(monitor->saveTo(dir.filePath("missing/monitor.txt")));
     monitor->clearButton()->click();
     EXPECT_TRUE(shown().isEmpty());
-    EXPECT_EQ(s_LineMonitor().recordCount(), 0u);
+    EXPECT_EQ(SharedLineMonitor().recordCount(), 0u);
 
     // Line end and history belong to the port.
-    const int lf = static_cast<int>(t_SendLineEnd::LF);
+    const int lf = static_cast<int>(SendLineEnd::LF);
     main->lineEndChoice()->setCurrentIndex(lf);
     emit main->lineEndChoice()->activated(lf);
     choose(0);
     EXPECT_TRUE(main->sendHistory().entries().empty());
-    EXPECT_EQ(main->lineEndChoice()->currentIndex(), static_cast<int>(t_SendLineEnd::CR));
+    EXPECT_EQ(main->lineEndChoice()->currentIndex(), static_cast<int>(SendLineEnd::CR));
     controller()->setSerialPort(port);
     EXPECT_EQ(main->sendHistory().entries(), (std::deque<std::string>{"ATI", "41ff 0d"}));
     EXPECT_EQ(main->lineEndChoice()->currentIndex(), lf);
@@ -578,7 +584,7 @@ TEST_F(ConnectionWindowsTest, EveryChoiceSetsItsProperty) {
     EXPECT_EQ(preferences->charset()->currentText(), "Latin-1");
     pick(preferences->charset(), "UTF-8");
     EXPECT_EQ(port->charset(), "UTF-8");
-    EXPECT_EQ(SerialConnection.SendCharset.load(), t_Charset::Utf8);
+    EXPECT_EQ(SerialConnection.SendCharset.load(), zel::emulation::Charset::Utf8);
 
     // "Wie das Original" ticks every box of the real VT52.
     preferences->originalButton()->click();
@@ -729,8 +735,8 @@ TEST_F(ConnectionWindowsTest, ModemLineIndicatorsAreNotForTheUser) {
 }  // namespace
 
 TEST_F(ConnectionWindowsTest, ANetworkPortJoinsTheListIsRememberedAndRawTcpGreysTheLineSettings) {
-    auto store = std::make_shared<t_SettingsStore>(std::make_shared<t_MemorySettings>());
-    t_InstallSettingsStore(store);
+    auto store = std::make_shared<SettingsStore>(std::make_shared<MemorySettings>());
+    InstallSettingsStore(store);
     // What the dialog makes of its fields, as --port would name it.
     zel::qt::NetworkPortDialog dialog(main);
     const struct {
@@ -774,5 +780,5 @@ TEST_F(ConnectionWindowsTest, ANetworkPortJoinsTheListIsRememberedAndRawTcpGreys
     EXPECT_TRUE(preferences->speed()->isEnabled());
     EXPECT_TRUE(preferences->speed()->toolTip().isEmpty());
     EXPECT_EQ(store->networkPorts(), (std::vector<std::string>{"tcp://127.0.0.1:7000", "rfc2217://127.0.0.1:7001"}));
-    t_InstallSettingsStore(nullptr);
+    InstallSettingsStore(nullptr);
 }

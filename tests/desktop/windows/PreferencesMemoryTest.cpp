@@ -13,6 +13,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+using zel::serial::InstallSettingsStore;
+using zel::serial::MemorySettings;
+using zel::serial::SettingsStore;
+
 namespace {
 
 class PreferencesMemoryTest : public DesktopTest {
@@ -20,9 +24,9 @@ protected:
     void SetUp() override {
         DesktopTest::SetUp();
         launchWithWindow0();
-        store = std::make_shared<t_SettingsStore>(backend);
+        store = std::make_shared<SettingsStore>(backend);
         store->setAutoReconnect(false);
-        t_InstallSettingsStore(store);
+        InstallSettingsStore(store);
         registry = std::make_shared<TamFakeSerialDeviceRegistry>();
         registry->addPresentDevice(device);
         manager = TamSerialPortManager::createWithRegistry(registry);
@@ -34,14 +38,14 @@ protected:
     void TearDown() override {
         delegate->disconnectSerialController();
         manager.reset();
-        t_InstallSettingsStore(nullptr);
+        InstallSettingsStore(nullptr);
         DesktopTest::TearDown();
     }
     ZelTerminalController* controller() { return delegate->serialController().get(); }
 
     const TamSerialDeviceInfo device = TamFakeSerialDeviceRegistry::device("/dev/fakeUSB9", "usbserial-M1", "M1");
-    std::shared_ptr<t_MemorySettings> backend = std::make_shared<t_MemorySettings>();
-    std::shared_ptr<t_SettingsStore> store;
+    std::shared_ptr<MemorySettings> backend = std::make_shared<MemorySettings>();
+    std::shared_ptr<SettingsStore> store;
     std::shared_ptr<TamFakeSerialDeviceRegistry> registry;
     std::shared_ptr<TamSerialPortManager> manager;
     zel::qt::MainWindow* main = nullptr;
@@ -58,7 +62,7 @@ TEST_F(PreferencesMemoryTest, TheReconnectSwitchStartsFromTheStoreAndIsUsableWit
     EXPECT_FALSE(controller()->autoReconnect());
     box->click();
     EXPECT_TRUE(controller()->autoReconnect());
-    EXPECT_TRUE(t_SettingsStore(backend).autoReconnect());
+    EXPECT_TRUE(SettingsStore(backend).autoReconnect());
 }
 
 TEST_F(PreferencesMemoryTest, AChosenPortAndAChangedPreferenceAreRemembered) {
@@ -76,7 +80,7 @@ TEST_F(PreferencesMemoryTest, AChosenPortAndAChangedPreferenceAreRemembered) {
     emit emulation->activated(index);
     preferences->checkBox(QStringLiteral("Tastatur-Echo"))->click();
 
-    const auto remembered = t_SettingsStore(backend).portSettings(device);
+    const auto remembered = SettingsStore(backend).portSettings(device);
     ASSERT_TRUE(remembered);
     EXPECT_EQ(remembered->terminal.terminalEmulation, "ADM-3A");
     EXPECT_TRUE(remembered->terminal.shouldEchoKeyboardData);
@@ -130,7 +134,7 @@ TEST_F(PreferencesMemoryTest, TheDefaultsChosenWithoutAPortGoToTheNextNewPort) {
     preferences->refresh();
     preferences->speed()->setEditText(QStringLiteral("57600"));
     emit preferences->speed()->lineEdit()->editingFinished();
-    const auto defaults = t_SettingsStore(backend).portSettings(DefaultsDevice());
+    const auto defaults = SettingsStore(backend).portSettings(DefaultsDevice());
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->baudRate, 57600u);
     EXPECT_EQ(defaults->terminal.terminalEmulation, "ADM-3A");

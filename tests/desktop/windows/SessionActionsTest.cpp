@@ -22,6 +22,10 @@
 #include <fstream>
 #include <iterator>
 
+using zel::serial::CaptureReceived;
+using zel::serial::CaptureSent;
+using zel::serial::ReceiveCaptureOn;
+
 namespace {
 
 std::string tempFile(const std::string& content) {
@@ -50,8 +54,8 @@ TEST_F(DesktopTest, ACaptureWhoseFolderIsDeletedStopsAndSaysSoInAWindow) {
     zel::qt::installCaptureFailureNotice();
     ASSERT_TRUE(zel::qt::startSessionCapture(folder + "/mitschnitt.cap", ""));
     std::filesystem::remove_all(folder);
-    put("empfangen", s_CaptureReceived);
-    EXPECT_FALSE(s_ReceiveCaptureOn());
+    put("empfangen", CaptureReceived);
+    EXPECT_FALSE(ReceiveCaptureOn());
     QMessageBox* shown = nullptr;
     EXPECT_TRUE(pumpUntil([&] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -63,30 +67,30 @@ TEST_F(DesktopTest, ACaptureWhoseFolderIsDeletedStopsAndSaysSoInAWindow) {
     EXPECT_TRUE(shown->text().contains(QString::fromStdString(folder + "/mitschnitt.cap")));
     EXPECT_TRUE(shown->text().contains(QStringLiteral("gelöscht")));
     shown->close();
-    s_SetCaptureFailureListener({});
+    zel::serial::SetCaptureFailureListener({});
 }
 
 TEST_F(DesktopTest, TheSessionCaptureEmptiesItsFilesAndKeepsBothDirectionsUntilStopped) {
     const std::string received = tempFile("alt");
     const std::string sent = tempFile("alt");
     ASSERT_TRUE(zel::qt::startSessionCapture(received, sent));
-    EXPECT_TRUE(s_ReceiveCaptureOn());
-    put("\x1b*empfangen", s_CaptureReceived);
-    put("gesendet", s_CaptureSent);
+    EXPECT_TRUE(ReceiveCaptureOn());
+    put("\x1b*empfangen", CaptureReceived);
+    put("gesendet", CaptureSent);
     zel::qt::stopSessionCapture();
-    EXPECT_FALSE(s_ReceiveCaptureOn());
-    put("danach", s_CaptureReceived);
-    put("danach", s_CaptureSent);
+    EXPECT_FALSE(ReceiveCaptureOn());
+    put("danach", CaptureReceived);
+    put("danach", CaptureSent);
     EXPECT_EQ(contentOf(received), "\x1b*empfangen");
     EXPECT_EQ(contentOf(sent), "gesendet");
 
     // Only the received side, and a file that cannot be written starts nothing.
     ASSERT_TRUE(zel::qt::startSessionCapture(received, ""));
-    put("x", s_CaptureSent);
+    put("x", CaptureSent);
     zel::qt::stopSessionCapture();
     EXPECT_EQ(contentOf(sent), "gesendet");
     EXPECT_FALSE(zel::qt::startSessionCapture("/nonexistent/dir/cap", ""));
-    EXPECT_FALSE(s_ReceiveCaptureOn());
+    EXPECT_FALSE(ReceiveCaptureOn());
     ::unlink(received.c_str());
     ::unlink(sent.c_str());
 }
@@ -125,8 +129,8 @@ TEST_F(DesktopTest, TheCaptureIsChosenInOneDialogAndNothingAsksAfterIt) {
         EXPECT_TRUE(chosen);
         EXPECT_TRUE(askedAfter.isEmpty()) << askedAfter.join(',').toStdString();
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        EXPECT_TRUE(s_ReceiveCaptureOn());
-        put("zeile\r", s_CaptureSent);
+        EXPECT_TRUE(ReceiveCaptureOn());
+        put("zeile\r", CaptureSent);
         zel::qt::stopSessionCapture();
         EXPECT_EQ(contentOf(received), "");
         EXPECT_EQ(contentOf(received + ".gesendet"), sentToo ? "zeile\r" : "");
@@ -158,7 +162,7 @@ TEST_F(DesktopTest, TheSendDialogReportsAMissingFileAndALineThatIsNotOpen) {
     const std::string file = tempFile("10 PRINT \"HALLO\"\n20 GOTO 10\n");
     dialog.setFile(QString::fromStdString(file));
     dialog.setDelays(1, 1);
-    dialog.setLineEnds(t_LineEnds::CR);
+    dialog.setLineEnds(zel::serial::LineEnds::CR);
     ASSERT_TRUE(dialog.startSending());
     EXPECT_FALSE(dialog.startSending());  // one file at a time
     EXPECT_TRUE(pumpUntil([&] { return !dialog.sending(); }));

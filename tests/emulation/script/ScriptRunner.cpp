@@ -66,11 +66,11 @@ public:
         context_.connected = true;
         context_.link = &link_;
         reportLink = &link_;
-        t_SetCursorReportHook(&recordCursorReport);
+        zel::text::SetCursorReportHook(&recordCursorReport);
         freshScreen();
     }
     ~Runner() {
-        t_SetCursorReportHook(nullptr);
+        zel::text::SetCursorReportHook(nullptr);
         reportLink = nullptr;
     }
 
@@ -171,7 +171,7 @@ private:
 
     void freshScreen() {
         freshRuntime_();
-        state_ = std::make_unique<t_TerminalDecoderState>();
+        state_ = std::make_unique<zel::emulation::DecoderState>();
         codes_.clear();
         printer_.clear();
         link_.replies.clear();
@@ -184,7 +184,7 @@ private:
     void fitRows() {
         const bool shortScreen = rows_.value_or(UsesTwentyFourLines(context_.settings.terminalEmulation));
         context_.settings.twentyFourLines = shortScreen;
-        context_.textRows = t_SetTextLastLine(kWindow, shortScreen ? kShortScreen : kWholeScreen);
+        context_.textRows = zel::text::SetTextLastLine(kWindow, shortScreen ? kShortScreen : kWholeScreen);
     }
 
     void applyColours() {
@@ -226,8 +226,8 @@ private:
         } else if (key == "charset" && words.size() == 2 &&
                    (words[1].text == "latin1" || words[1].text == "utf8" || words[1].text == "default")) {
             s.charset = words[1].text == "default" ? std::nullopt
-                        : words[1].text == "utf8"  ? std::optional(t_Charset::Utf8)
-                                                   : std::optional(t_Charset::Latin1);
+                        : words[1].text == "utf8"  ? std::optional(zel::emulation::Charset::Utf8)
+                                                   : std::optional(zel::emulation::Charset::Latin1);
         } else if (key == "colours" && words.size() == 3 && paletteIndex(words[1]) && paletteIndex(words[2])) {
             context_.fontColor = *paletteIndex(words[1]);
             context_.backgroundColor = *paletteIndex(words[2]);
@@ -349,7 +349,7 @@ private:
 
     const std::function<void()>& freshRuntime_;
     DecoderContext context_;
-    std::unique_ptr<t_TerminalDecoderState> state_;  // atomics inside: made anew, not assigned
+    std::unique_ptr<zel::emulation::DecoderState> state_;  // atomics inside: made anew, not assigned
     ScriptLink link_;
     std::optional<bool> rows_;  // "set rows": 24 lines or not, whatever the emulation
     std::string codes_;

@@ -43,7 +43,7 @@ protected:
         std::string s;
         for (int64_t c = first; c <= last; ++c) {
             std::string cell;
-            t_AppendCellText(cell, t_CellContentAt(w0(), cellIndex(c, line)));
+            zel::windows::AppendCellText(cell, zel::windows::CellContentAt(w0(), cellIndex(c, line)));
             s += cell == " " ? "_" : cell;
         }
         return s;
@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(CellPlaneTest, PlainOutputHasNoPlane) {
-    t_Color(0, t_ColorByte{0x4A});
+    t_Color(0, zel::text::ColorByte{0x4A});
     t_Print(0, std::string("\x0c") + "plain \xE9 text\r" + std::string(30, '\r'));
     print(rendition(0) + command(kEscInsertLines, 2) + command(kEscDeleteCells, 3) + command(kEscFillWindow, 'E'));
     // Characters whose byte is exact need no plane either.

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+using zel::text::ColorByte;
+using zel::windows::WindowChangeCount;
+
 namespace {
 
 using namespace zel::lazytest;
@@ -87,12 +90,12 @@ protected:
 TEST_F(LazyPixelsTest, ScrollsOfChangingRegionsMoveTheLinesDrawnBefore) {
     const auto steps = [](auto check) {
         for (int l = 1; l <= 6; ++l) {
-            t_Color(0, t_ColorByte{static_cast<uint8_t>(l * 0x23)});
+            t_Color(0, ColorByte{static_cast<uint8_t>(l * 0x23)});
             t_Vtab(0, l);
             t_Htab(0, 1);
             t_Print(0, std::string(9, static_cast<char>('A' + l)));  // no wrap, no scroll
         }
-        t_Color(0, t_ColorByte{0x71});  // blanks unlike every line
+        t_Color(0, ColorByte{0x71});  // blanks unlike every line
         check();
         region(2, 5);
         t_ScrollUp(0);
@@ -118,9 +121,9 @@ TEST_F(LazyPixelsTest, AFloodOfLinesIsOneChangePerScrollNotPerGlyph) {
     openStartupWindows();
     std::string lines;
     for (int k = 0; k < 300; ++k) lines += "line " + std::to_string(k) + " of a flood\r\n";
-    const uint64_t before = t_WindowChangeCount(0);
+    const uint64_t before = WindowChangeCount(0);
     t_Print(0, lines);
-    EXPECT_LE(t_WindowChangeCount(0) - before, 601u);  // CR and LF each move down a line
+    EXPECT_LE(WindowChangeCount(0) - before, 601u);  // CR and LF each move down a line
     look();
     const std::vector<uint8_t> lagged(Memory + HighMemory + 1, Memory + kTopOfMemory + 1);
 
@@ -130,9 +133,9 @@ TEST_F(LazyPixelsTest, AFloodOfLinesIsOneChangePerScrollNotPerGlyph) {
         RuntimeGuard guard;
         WindowTable[0].LazyPixels = false;
     }
-    const uint64_t plainBefore = t_WindowChangeCount(0);
+    const uint64_t plainBefore = WindowChangeCount(0);
     t_Print(0, lines);
-    EXPECT_GT(t_WindowChangeCount(0) - plainBefore, 3000u);
+    EXPECT_GT(WindowChangeCount(0) - plainBefore, 3000u);
     EXPECT_TRUE(std::vector<uint8_t>(Memory + HighMemory + 1, Memory + kTopOfMemory + 1) == lagged);
 }
 
@@ -164,10 +167,10 @@ TEST_F(LazyPixelsTest, ScrollingDownIsOneChangePerLineLikeScrollingUp) {
                 // Lines unlike each other where no glyph reaches (alpha bytes, the 16-bit first byte).
                 for (int64_t a = w.MemoryStart; a <= w.MemoryEnd; ++a) Memory[a] ^= static_cast<uint8_t>(a / 5119);
             }
-            const uint64_t before = t_WindowChangeCount(0);
+            const uint64_t before = WindowChangeCount(0);
             t_Print(0, std::span<const uint8_t>(down));
             if (lag) {
-                EXPECT_LE(t_WindowChangeCount(0) - before, 200u + 25u + 5u + 2u * 25u + 1u);
+                EXPECT_LE(WindowChangeCount(0) - before, 200u + 25u + 5u + 2u * 25u + 1u);
             }
             look();
             t_Print(0, std::span<const uint8_t>(upAndDown));

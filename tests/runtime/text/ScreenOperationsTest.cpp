@@ -9,6 +9,9 @@
 #include <atomic>
 #include <vector>
 
+using zel::text::ColorByte;
+using zel::text::SetCursorReportHook;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -124,9 +127,9 @@ TEST_F(ScreenOperationsTest, EraseFromTheWindowsStartLeavesTheRestOfTheCursorsLi
 }
 
 TEST_F(ScreenOperationsTest, CellsMovedKeepTheirColoursAndBlanksTakeTheCurrentOnes) {
-    t_Color(0, t_ColorByte{0x4A});
+    t_Color(0, ColorByte{0x4A});
     t_Print(0, "AB");
-    t_Color(0, t_ColorByte{0x21});
+    t_Color(0, ColorByte{0x21});
     setCursor(1, 1);
     print(command(kEscInsertCells, 1));
     EXPECT_EQ(colourAt(2, 1), 0x4A);
@@ -220,7 +223,7 @@ TEST_F(ScreenOperationsTest, KeptCursorAndScreenComeBack) {
     EXPECT_EQ(cursor(), std::make_pair(int64_t{1}, int64_t{1}));
     t_Print(0, "before");
     g_Plot(0, 5, 700);  // the picture is kept as it is, not drawn again from the cells
-    t_Color(0, t_ColorByte{0x3C});
+    t_Color(0, ColorByte{0x3C});
     t_Inverse(0);
     setCursor(7, 4);
     print(command(kEscSaveCursor));
@@ -228,7 +231,7 @@ TEST_F(ScreenOperationsTest, KeptCursorAndScreenComeBack) {
     look();
     const std::vector<uint8_t> picture(Memory + w0().MemoryStart, Memory + w0().MemoryEnd + 1);
     t_Normal(0);
-    t_Color(0, t_ColorByte{0xC0});
+    t_Color(0, ColorByte{0xC0});
     t_Print(0, std::string("\x0c") + "other text");
     setCursor(2, 2);
     print(command(kEscRestoreScreen));
@@ -249,7 +252,7 @@ TEST_F(ScreenOperationsTest, KeptCursorAndScreenComeBack) {
 // would be; cells outside it and the cursor stay.
 TEST_F(ScreenOperationsTest, FillWindowCoversTheTextWindowOnly) {
     letters();
-    t_Color(0, t_ColorByte{0x2B});
+    t_Color(0, ColorByte{0x2B});
     t_Inverse(0);
     setCursor(5, 4);
     print(command(kEscEraseCells, 1));  // a blank, for its colour
@@ -304,11 +307,11 @@ TEST_F(ScreenOperationsTest, ManyLinesAtOnceAsOneByOne) {
         // A picture unlike its cells where no glyph reaches: margins, alpha bytes.
         for (int64_t i = w0().MemoryStart; i <= w0().MemoryEnd; ++i) Memory[i] = static_cast<uint8_t>(i * 7 + i / 4099);
         for (int l = 1; l <= 25; ++l) {
-            t_Color(0, t_ColorByte{static_cast<uint8_t>(l * 0x17)});
+            t_Color(0, ColorByte{static_cast<uint8_t>(l * 0x17)});
             setCursor(1, l);
             t_Print(0, std::string(static_cast<size_t>(l * 3), static_cast<char>('A' + l)));
         }
-        t_Color(0, t_ColorByte{0x5E});
+        t_Color(0, ColorByte{0x5E});
         w0().TextFirstColumn = shape.firstColumn;
         w0().TextLastColumn = shape.lastColumn;
         print({kCtrlEscape, kEscRegionTop, 4, kCtrlEscape, kEscRegionBottom, 20});
@@ -331,7 +334,7 @@ std::atomic<int64_t> reportedLine{0}, reportedColumn{0};
 
 // Counted from the text window, or in origin mode from the region's top.
 TEST_F(ScreenOperationsTest, CursorReportGoesToTheHookCountedAsAsked) {
-    t_SetCursorReportHook([](uint8_t, int64_t line, int64_t column) {
+    SetCursorReportHook([](uint8_t, int64_t line, int64_t column) {
         reportedLine = line;
         reportedColumn = column;
     });
@@ -359,7 +362,7 @@ TEST_F(ScreenOperationsTest, CursorReportGoesToTheHookCountedAsAsked) {
         EXPECT_EQ(reportedLine.load(), c.reported);
         EXPECT_EQ(reportedColumn.load(), 12);
     }
-    t_SetCursorReportHook(nullptr);
+    SetCursorReportHook(nullptr);
 }
 
 // The argument may come in a later print than its command, and control codes

@@ -12,6 +12,9 @@
 #include <mutex>
 #include <thread>
 
+using zel::windows::GlyphPage;
+using zel::windows::InstallGlyphPageLoader;
+
 namespace {
 
 using zel::windows::Face;
@@ -23,8 +26,8 @@ constexpr int64_t kW = 4, kH = 6;
 // Every pixel of glyph i of a page shows which page and glyph it is.
 uint8_t stamp(uint32_t page, int i, int cells) { return static_cast<uint8_t>(page * 7 + i * 3 + cells); }
 
-t_GlyphPage makePage(uint32_t page, int cells, int64_t width = kW, int64_t height = kH) {
-    t_GlyphPage p;
+GlyphPage makePage(uint32_t page, int cells, int64_t width = kW, int64_t height = kH) {
+    GlyphPage p;
     p.FirstCodePoint = page << 8;
     p.Cells = cells;
     p.Width = cells * width;
@@ -38,7 +41,7 @@ t_GlyphPage makePage(uint32_t page, int cells, int64_t width = kW, int64_t heigh
 }
 
 // Pages 1..0xFF of every face exist, regular ones only for 0x4E wide.
-std::optional<t_GlyphPage> loadMade(const std::string& name) {
+std::optional<GlyphPage> loadMade(const std::string& name) {
     unsigned page = 0;
     char face[32] = {};
     if (std::sscanf(name.c_str(), "%31s 4x6 U+%x", face, &page) != 2) return std::nullopt;
@@ -63,7 +66,7 @@ TEST(GlyphStorePagesTest, APageThatDoesNotFitTheFontIsRefusedOnce) {
     zel::LogCapture log(true);
     struct Case {
         const char* what;
-        t_GlyphPage page;
+        GlyphPage page;
     } cases[] = {
         {"another cell size", makePage(0x03, 1, kW + 1)},
         {"another height", makePage(0x03, 1, kW, kH - 1)},
@@ -89,11 +92,11 @@ TEST(GlyphStorePagesTest, APageThatDoesNotFitTheFontIsRefusedOnce) {
 TEST(GlyphStorePagesTest, WithoutALoaderNothingIsFoundAndNothingForgotten) {
     const t_Font font = windowFont();
     GlyphStore store;  // uses the installed loader
-    t_InstallGlyphPageLoader(nullptr);
+    InstallGlyphPageLoader(nullptr);
     EXPECT_TRUE(store.glyph(font, Face::Regular, U'\u0301', false).replacement);
-    t_InstallGlyphPageLoader(loadMade);
+    InstallGlyphPageLoader(loadMade);
     const Glyph g = store.glyph(font, Face::Regular, U'\u0301', false);
-    t_InstallGlyphPageLoader(nullptr);
+    InstallGlyphPageLoader(nullptr);
     EXPECT_FALSE(g.replacement);
     EXPECT_EQ(g.coverage[0], stamp(0x03, 1, 1));
 }

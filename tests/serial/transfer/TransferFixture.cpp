@@ -16,6 +16,9 @@
 #include <random>
 #include <sstream>
 
+using zel::serial::SetAutoReceiveFolder;
+using zel::serial::SetTransferObserver;
+
 extern char** environ;
 
 FarPeer::FarPeer() {
@@ -120,15 +123,15 @@ void TransferFixture::SetUp() {
     std::string pattern = std::filesystem::temp_directory_path().string() + "/zel-transfer-XXXXXX";
     ASSERT_TRUE(::mkdtemp(pattern.data()));
     root = pattern;
-    s_SetTransferObserver(observer);
-    s_SetAutoReceiveFolder(folder("auto"));
+    SetTransferObserver(observer);
+    SetAutoReceiveFolder(folder("auto"));
 }
 
 void TransferFixture::TearDown() {
-    s_CancelTransfer();
-    EXPECT_TRUE(pumpFor([] { return !s_TransferRunning(); }, std::chrono::seconds(20)));
-    s_SetTransferObserver(nullptr);
-    s_SetAutoReceiveFolder("");
+    zel::serial::CancelTransfer();
+    EXPECT_TRUE(pumpFor([] { return !zel::serial::TransferRunning(); }, std::chrono::seconds(20)));
+    SetTransferObserver(nullptr);
+    SetAutoReceiveFolder("");
     ConnectionFixture::TearDown();
     server.reset();
     std::error_code error;

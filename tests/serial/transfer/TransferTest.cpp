@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <tuple>
 
+using zel::serial::StartTransfer;
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -76,7 +78,7 @@ TEST_P(EveryProtocol, SendsAndReceivesAMebibyteUnchanged) {
     const std::string ours = randomFile(folder("ours"), "daten.bin", kMiB, 1);
     const std::string theirs = folder("theirs");
     far.run(names ? commands.Receive : with(commands.Receive, {"daten.bin"}), theirs);
-    ASSERT_TRUE(s_StartTransfer(port, {protocol, TransferDirection::Send, {ours}, {}, {}}));
+    ASSERT_TRUE(StartTransfer(port, {protocol, TransferDirection::Send, {ours}, {}, {}}));
     TransferResult sent = awaitResult();
     EXPECT_TRUE(sent.Succeeded) << sent.Message << "\n" << contents(far.errors());
     EXPECT_TRUE(sent.Message.starts_with("Übertragung beendet: daten.bin, 1048576 Bytes in ")) << sent.Message;
@@ -89,7 +91,7 @@ TEST_P(EveryProtocol, SendsAndReceivesAMebibyteUnchanged) {
     const std::string source = randomFile(folder("source"), "quelle.bin", kMiB, 2);
     const std::string received = folder("received");
     far.run(with(commands.Send, {source}), theirs);
-    ASSERT_TRUE(s_StartTransfer(port, {protocol, TransferDirection::Receive, {}, received, "empfangen.bin"}));
+    ASSERT_TRUE(StartTransfer(port, {protocol, TransferDirection::Receive, {}, received, "empfangen.bin"}));
     TransferResult got = awaitResult();
     EXPECT_TRUE(got.Succeeded) << got.Message;
     EXPECT_EQ(awaitFar(), 0);
@@ -127,7 +129,7 @@ TEST_P(Batch, ThreeFilesEachWayAndNoneReplaced) {
         files.push_back(randomFile(ours, "teil" + std::to_string(i) + ".bin", 50'000 + i, 10 + i));
     const std::string theirs = folder("theirs");
     far.run(commands.Receive, theirs);
-    ASSERT_TRUE(s_StartTransfer(port, {protocol, TransferDirection::Send, files, {}, {}}));
+    ASSERT_TRUE(StartTransfer(port, {protocol, TransferDirection::Send, files, {}, {}}));
     TransferResult sent = awaitResult();
     EXPECT_TRUE(sent.Succeeded) << sent.Message;
     EXPECT_EQ(awaitFar(), 0);
@@ -140,7 +142,7 @@ TEST_P(Batch, ThreeFilesEachWayAndNoneReplaced) {
     randomFile(received, "teil1.bin", 10, 99);
     const std::string before = contents(received + "/teil1.bin");
     far.run(with(commands.Send, files), theirs);
-    ASSERT_TRUE(s_StartTransfer(port, {protocol, TransferDirection::Receive, {}, received, {}}));
+    ASSERT_TRUE(StartTransfer(port, {protocol, TransferDirection::Receive, {}, received, {}}));
     TransferResult got = awaitResult();
     EXPECT_TRUE(got.Succeeded) << got.Message;
     EXPECT_EQ(awaitFar(), 0);
@@ -165,7 +167,7 @@ TEST_F(TransferFixture, AQuietZmodemSendersProgressIsWhatItWrote) {
     const std::string ours = randomFile(folder("ours"), "lang.bin", kSize, 21);
     const std::string theirs = folder("theirs");
     far.run(farFor(TransferProtocol::Zmodem).Receive, theirs);
-    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {ours}, {}, {}}));
+    ASSERT_TRUE(StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {ours}, {}, {}}));
     const std::string arriving = theirs + "/lang.bin";
     ASSERT_TRUE(pumpFor(
         [&] {
@@ -197,7 +199,7 @@ TEST_F(TransferFixture, AFarZmodemSenderStartsAReceiveUnlessTheSettingIsOff) {
     TransferResult got = awaitResult();
     EXPECT_TRUE(got.Succeeded) << got.Message;
     EXPECT_EQ(awaitFar(), 0);
-    EXPECT_EQ(contents(s_AutoReceiveFolder() + "/auto.bin"), contents(file));
+    EXPECT_EQ(contents(zel::serial::AutoReceiveFolder() + "/auto.bin"), contents(file));
     ASSERT_EQ(observer->started.size(), 1u);
     EXPECT_EQ(observer->started[0].Protocol, TransferProtocol::Zmodem);
     EXPECT_NE(terminalText().find("vorher"), std::string::npos);
@@ -212,7 +214,7 @@ TEST_F(TransferFixture, AFarZmodemSenderStartsAReceiveUnlessTheSettingIsOff) {
             if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '.';
         ADD_FAILURE() << t << "\n" << contents(far.errors());
     }
-    EXPECT_FALSE(s_TransferRunning());
+    EXPECT_FALSE(zel::serial::TransferRunning());
     EXPECT_EQ(observer->started.size(), 1u);
     far.signal(SIGKILL);
 }
@@ -238,7 +240,7 @@ protected:
     void startSlowSend(unsigned seed) {
         const std::string file = randomFile(folder("ours"), "gross.bin", kSlowSize, seed);
         far.run({"rx", "-b", "gross.bin"}, folder("theirs"));
-        ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::XmodemChecksum, TransferDirection::Send, {file}, {}, {}}));
+        ASSERT_TRUE(StartTransfer(port, {TransferProtocol::XmodemChecksum, TransferDirection::Send, {file}, {}, {}}));
         ASSERT_TRUE(pumpFor([&] { return !observer->progress_.empty() && observer->progress_.back().Bytes > 0; }, 30s));
     }
 };
@@ -251,7 +253,7 @@ TEST_P(Cancel, FromOurSideStopsTheChildAndTellsTheFarEnd) {
     bool typed = true;
     runOnProgramThread([&] { typed = s_SerialSendString("x"); });
     EXPECT_FALSE(typed);
-    s_CancelTransfer();
+    zel::serial::CancelTransfer();
     TransferResult result = awaitResult(10s);
     EXPECT_FALSE(result.Succeeded);
     EXPECT_TRUE(result.CancelledHere);
@@ -268,7 +270,7 @@ TEST_P(Cancel, FromTheFarSideEndsWithItsMessage) {
     if (IsSkipped()) return;
     const std::string file = randomFile(folder("theirs"), "gross.bin", kSlowSize, 5);
     far.run({"sx", "-b", file}, folder("theirs"));
-    ASSERT_TRUE(s_StartTransfer(
+    ASSERT_TRUE(StartTransfer(
         port, {TransferProtocol::XmodemCrc, TransferDirection::Receive, {}, folder("received"), "gross.bin"}));
     ASSERT_TRUE(pumpFor([&] { return !observer->progress_.empty() && observer->progress_.back().Bytes > 0; }, 30s));
     // The far machine's user gives up: the program ends, and the cancel
@@ -320,14 +322,14 @@ TEST_F(TransferFixture, ASilentFarEndEndsWithATimeout) {
     connect();
     const std::string file = randomFile(folder("ours"), "a.bin", 1000, 6);
     // lrzsz's own timeouts: sz gives up after three ten-second waits.
-    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {file}, {}, {}}));
+    ASSERT_TRUE(StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {file}, {}, {}}));
     TransferResult zmodem = awaitResult(60s);
     EXPECT_EQ(zmodem.Failure, TransferFailure::Timeout) << zmodem.Message;
     EXPECT_EQ(zmodem.Message, "Übertragung fehlgeschlagen: Zeitüberschreitung, die Gegenseite antwortet nicht.");
     // XMODEM's receiver would ask for much longer: the silence limit ends it.
     TransferRequest request{TransferProtocol::XmodemCrc, TransferDirection::Receive, {}, folder("received"), "x.bin"};
     request.SilenceLimit = 2s;
-    ASSERT_TRUE(s_StartTransfer(port, request));
+    ASSERT_TRUE(StartTransfer(port, request));
     TransferResult xmodem = awaitResult(30s);
     EXPECT_EQ(xmodem.Failure, TransferFailure::Timeout);
     EXPECT_EQ(xmodem.Message, zmodem.Message);
@@ -341,7 +343,7 @@ TEST_F(TransferFixture, ReceivedNamesWithAFolderAreRefused) {
     // -f sends the path as given.
     far.run({"sz", "-f", "-b", "unter/x.bin"}, theirs);
     const std::string received = folder("received");
-    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Receive, {}, received, {}}));
+    ASSERT_TRUE(StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Receive, {}, received, {}}));
     TransferResult result = awaitResult();
     far.signal(SIGKILL);
     EXPECT_FALSE(result.Succeeded);
@@ -354,7 +356,7 @@ TEST_F(TransferFixture, MissingLrzszNamesThePackage) {
     const std::string file = randomFile(folder("ours"), "a.bin", 10, 8);
     const std::string saved = std::getenv("PATH");
     ::setenv("PATH", folder("empty").c_str(), 1);
-    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {file}, {}, {}}));
+    ASSERT_TRUE(StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {file}, {}, {}}));
     TransferResult result = awaitResult(10s);
     ::setenv("PATH", saved.c_str(), 1);
     EXPECT_FALSE(result.Succeeded);
