@@ -7,12 +7,15 @@
 // BM_FloodPath goes through the program's own hand-off (ReceiveChunk
 // and s_GetSerialBufferText);
 // BM_FloodPath_BufferOnly takes and appends with the buffer's own functions,
-// so that the cost of everything else shows apart from that waiting.
+// so that the cost of everything else shows apart from that waiting;
+// BM_FloodPath_Bold prints everything bold, so that every cell also stores
+// its word in the cell plane.
 #include "emulation/DecodeChunk.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/Log.h"
 #include "render/WindowImage.h"
 #include "runtime/text/Text.h"
+#include "runtime/windows/CellWord.h"
 #include "runtime/windows/InitWindow.h"
 #include "runtime/windows/VideoMemory.h"
 #include "serial/controller/SerialReceiveBuffer.h"
@@ -127,9 +130,11 @@ constexpr Handoff kBufferOnly{
     [] { return SerialReceiveBuffer.take(kTakeAtMost); },
 };
 
-void runFlood(benchmark::State& state, const Handoff& handoff) {
+void runFlood(benchmark::State& state, const Handoff& handoff, uint8_t rendition = 0) {
     const std::string text = floodText(printableFor(state.range(0)));
     openTerminalWindow();
+    const uint8_t setRendition[] = {kCtrlEscape, kEscRendition, rendition};
+    t_Print(0, std::span<const uint8_t>(setRendition));
     const DecoderContext context;  // the ZelTerminal emulation, CR LF as one line end
     int64_t pictures = 0;
     for (auto _ : state) {
@@ -164,6 +169,9 @@ BENCHMARK(BM_FloodPath)->Arg(80)->Arg(8)->Unit(benchmark::kMillisecond)->UseReal
 
 void BM_FloodPath_BufferOnly(benchmark::State& state) { runFlood(state, kBufferOnly); }
 BENCHMARK(BM_FloodPath_BufferOnly)->Arg(80)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+void BM_FloodPath_Bold(benchmark::State& state) { runFlood(state, kProgramHandoff, kRenditionBold); }
+BENCHMARK(BM_FloodPath_Bold)->Arg(80)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_FloodFloor_DecoderOnly(benchmark::State& state) {
     const std::string text = floodText(printableFor(state.range(0)));

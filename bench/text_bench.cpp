@@ -4,6 +4,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "platform/Log.h"
 #include "runtime/text/Text.h"
+#include "runtime/windows/CellWord.h"
 #include "runtime/windows/InitWindow.h"
 #include "runtime/windows/VideoMemory.h"
 #include "support/TestFonts.h"
@@ -221,5 +222,34 @@ void BM_Print_80ColumnLines(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBatch));
 }
 BENCHMARK(BM_Print_80ColumnLines)->Unit(benchmark::kMicrosecond);
+
+// The same lines of two-cell characters as the decoders send them (three
+// screen commands each), bold and plain by turns every eight characters:
+// every cell goes through the cell plane. Counted in characters printed.
+void BM_Print_WideCharacterLines(benchmark::State& state) {
+    openWindow0();
+    std::vector<uint8_t> text;
+    for (int line = 0; line < 16; ++line) {
+        for (int c = 0; c < 39; ++c) {
+            if (c % 8 == 0) text.insert(text.end(), {kCtrlEscape, kEscRendition, (c / 8 % 2 ? kRenditionBold : 0)});
+            const char32_t cp = 0x4E00 + static_cast<char32_t>(line * 39 + c);
+            text.insert(text.end(), {kCtrlEscape, kEscCharHigh, static_cast<uint8_t>(cp >> 16 | kCharHighWide),
+                                     kCtrlEscape, kEscCharMid, static_cast<uint8_t>(cp >> 8), kCtrlEscape, kEscCharLow,
+                                     static_cast<uint8_t>(cp)});
+        }
+        text.push_back(kCtrlReturn);
+    }
+    {
+        RuntimeGuard guard;
+        WindowTable[0].TextVpos = 25;
+    }
+    for (auto _ : state) {
+        t_Print(0, std::span<const uint8_t>(text));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 16 * 39));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Print_WideCharacterLines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include "emulation/AnsiSequences.h"
 #include "emulation/AsciiCodes.h"
 #include "emulation/CharacterWriter.h"
-#include "emulation/Rendition.h"
 #include "platform/Utf8.h"
 #include "runtime/text/NativeCodes.h"
 #include "runtime/windows/CellCodes.h"
+#include "runtime/windows/CellWord.h"
 #include "runtime/windows/Color.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@ namespace zel::emulation {
 struct AnsiAttributes {
     int16_t Foreground = -1;  // palette index 0..15
     int16_t Background = -1;
-    uint8_t Rendition = 0;  // Rendition.h's bits: bold, dim, italic, underlines, blink, invisible, strike-through
+    uint8_t Rendition = 0;  // the rendition byte (runtime/windows/CellWord.h)
     bool Reverse = false;
     bool operator==(const AnsiAttributes&) const = default;
 };

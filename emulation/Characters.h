@@ -24,10 +24,6 @@ struct Character {
     bool operator==(const Character&) const = default;
 };
 
-// The flags of kEscCharHigh's argument, above the code point's bits 16..20.
-inline constexpr uint8_t kCharHighWide = 0x80;
-inline constexpr uint8_t kCharHighCombining = 0x40;
-
 // A code point as received. Controls below 32 and DEL stay themselves; C1
 // controls, surrogates and values past U+10FFFF are the replacement cell.
 Character CharacterOf(char32_t cp);

@@ -7,8 +7,8 @@
 #include "emulation/EmulationRegistry.h"
 #include "emulation/Emulations.h"
 #include "emulation/NativeProtocol.h"
-#include "emulation/Rendition.h"
 #include "runtime/text/NativeCodes.h"
+#include "runtime/windows/CellWord.h"
 
 #include "platform/Utf8.h"
 #include "runtime/windows/CellCodes.h"

@@ -31,7 +31,7 @@ struct DecoderState {
     // DEC VT52: ESC F chose the graphics set, ESC G not yet.
     bool Vt52Graphics = false;
     // The rendition the TeleVideo 950's video attributes last sent to the
-    // screen (Rendition.h); the other table emulations send it back to 0.
+    // screen (CellWord.h's byte); the other table emulations send it back to 0.
     uint8_t Rendition = 0;
     // The ANSI/VT100 emulation's own state.
     AnsiTerminal Ansi;

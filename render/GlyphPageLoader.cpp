@@ -24,7 +24,7 @@ std::optional<zel::windows::GlyphPage> invalid(const std::string& name) {
 
 namespace zel::render {
 std::optional<windows::GlyphPage> ParseGlyphPage(const std::string& name, std::span<const uint8_t> bytes) {
-    t_Font font = zel::render::ParseFont(name, bytes);
+    t_Font font = ParseFont(name, bytes);
     if (!font.present() || font.Format != kFontFormatGrey || font.Start != 0 || font.End != 255 || font.Width <= 0 ||
         font.Height <= 0 || font.Data.size() != static_cast<size_t>(256 * font.Width * font.Height))
         return invalid(name);

@@ -1,8 +1,7 @@
 #include "render/ScreenText.h"
 
 #include "platform/Log.h"
-#include "platform/Utf8.h"
-#include "runtime/windows/CellCodes.h"
+#include "runtime/windows/CellText.h"
 #include "runtime/windows/VideoMemory.h"
 
 #include <string_view>
@@ -31,10 +30,9 @@ std::string tidy(const std::string& text) {
     return out;
 }
 
-// The screen text with each cell written by appendCell; name is the
+// The screen text, each cell as AppendCellText reads it; name is the
 // operation's for the log lines.
-std::string screenText(const char* name, uint8_t n, const std::string& lineEnd,
-                       void (*appendCell)(std::string&, uint8_t)) {
+std::string screenText(const char* name, uint8_t n, const std::string& lineEnd) {
     if (n > 7) {
         zel::logLine(std::string(name) + ": Window is not a graphic window.");
         return {};
@@ -47,11 +45,11 @@ std::string screenText(const char* name, uint8_t n, const std::string& lineEnd,
             zel::logLine(std::string(name) + ": Window #" + std::to_string(n) + " not initialized.");
             return {};
         }
-        const uint8_t* cells = Memory + w.TextMemoryStart;
         if (w.TextWidth > 0 && w.TextHeight > 0)
             text.reserve(static_cast<size_t>(w.TextHeight * (2 * w.TextWidth + static_cast<int64_t>(lineEnd.size()))));
         for (int64_t r = 0; r < w.TextHeight; ++r) {
-            for (int64_t c = 0; c < w.TextWidth; ++c) appendCell(text, cells[r * w.TextWidth + c]);
+            for (int64_t c = 0; c < w.TextWidth; ++c)
+                zel::windows::AppendCellText(text, zel::windows::CellContentAt(w, r * w.TextWidth + c));
             text += lineEnd;
         }
     }
@@ -59,16 +57,12 @@ std::string screenText(const char* name, uint8_t n, const std::string& lineEnd,
     return tidy(text);
 }
 
-void appendShown(std::string& text, uint8_t cell) { zel::utf8::appendCodePoint(text, CellCodePoint(cell)); }
-
 }  // namespace
 
-std::string t_GetScreen(uint8_t n, const std::string& lineEnd) {
-    return screenText("t_GetScreen", n, lineEnd, &zel::utf8::appendLatin1);
-}
+std::string t_GetScreen(uint8_t n, const std::string& lineEnd) { return screenText("t_GetScreen", n, lineEnd); }
 
 namespace zel::render {
 std::string GetScreenAsShown(uint8_t n, const std::string& lineEnd) {
-    return screenText("GetScreenAsShown", n, lineEnd, &appendShown);
+    return screenText("GetScreenAsShown", n, lineEnd);
 }
 }  // namespace zel::render

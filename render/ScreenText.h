@@ -3,17 +3,18 @@
 #include <cstdint>
 #include <string>
 
-// The characters of window n's text screen, row by row, each row followed by
-// lineEnd; bytes 0x80-0xFF are the Latin-1 characters (the result is UTF-8).
-// With a non-empty lineEnd the text is tidied: lines (cut at carriage
-// returns) lose their trailing blanks, empty lines at the end are dropped and
-// the lines are joined by single carriage returns.
+// The characters of window n's text screen as UTF-8, row by row, each row
+// followed by lineEnd. Each cell reads as runtime/windows/CellText.h has it:
+// the character of its cell plane word, else the one its byte's shape shows
+// (the Latin-1 characters, and the lines, blocks, shades, diamond, euro and
+// replacement shape of cells 127..159 as themselves); a two-cell character
+// once, a combining mark after its base. With a non-empty lineEnd the text
+// is tidied: lines (cut at carriage returns) lose their trailing blanks,
+// empty lines at the end are dropped and the lines are joined by single
+// carriage returns.
 std::string t_GetScreen(uint8_t n, const std::string& lineEnd);
 
 namespace zel::render {
-// The same with each cell written as the character its shape shows
-// (CellCodePoint of runtime/windows/CellCodes.h), UTF-8: the lines, blocks,
-// shades, diamond, euro and replacement shape of cells 127..159 as
-// themselves. What the replay writes.
+// The same text under the name of what the replay writes (`--screen-text`).
 std::string GetScreenAsShown(uint8_t n, const std::string& lineEnd);
 }  // namespace zel::render

@@ -1,12 +1,13 @@
 #include "render/TextSelection.h"
 
-#include "platform/Utf8.h"
+#include "runtime/windows/CellText.h"
 #include "runtime/windows/VideoMemory.h"
 
 #include <algorithm>
 #include <array>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 using zel::render::CellRange;
 using zel::render::PicturePoint;
@@ -15,22 +16,30 @@ using zel::render::TextGrid;
 namespace {
 
 constexpr uint8_t kProgramWindows = 8;
-constexpr uint8_t kBlank = ' ';
-constexpr uint8_t kNoBreakSpace = 0xA0;
-constexpr uint8_t kTimes = 0xD7, kDivide = 0xF7;  // the two non-letters among Latin-1's letters
-constexpr uint8_t kFirstLatin1Letter = 0xC0;
+constexpr char32_t kBlank = ' ';
+constexpr char32_t kNoBreakSpace = 0xA0, kIdeographicSpace = 0x3000;
+constexpr char32_t kTimes = 0xD7, kDivide = 0xF7;  // the two non-letters among Latin-1's letters
+constexpr char32_t kFirstLatin1Letter = 0xC0;
+// Beyond Latin-1, everything counts as a letter but the punctuation and
+// symbol blocks (General Punctuation .. Miscellaneous Symbols and Arrows, CJK
+// punctuation) and the replacement character.
+constexpr char32_t kSymbolsFirst = 0x2000, kSymbolsLast = 0x2BFF;
+constexpr char32_t kCjkPunctuationFirst = 0x3000, kCjkPunctuationLast = 0x303F;
+constexpr char32_t kReplacement = 0xFFFD;
 // Marks that belong to a word, so that a path, an address or a number with
 // its unit is taken in one double click.
 constexpr std::string_view kWordMarks = "./-_:@~+%";
 
 enum class CellClass { Blank, Word, Other };
 
-CellClass classOf(uint8_t c) {
-    if (c == kBlank || c == 0 || c == kNoBreakSpace) return CellClass::Blank;
+CellClass classOf(char32_t c) {
+    if (c == kBlank || c == 0 || c == kNoBreakSpace || c == kIdeographicSpace) return CellClass::Blank;
     const bool asciiAlnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    const bool latin1Letter = c >= kFirstLatin1Letter && c != kTimes && c != kDivide;
-    if (asciiAlnum || latin1Letter || kWordMarks.find(static_cast<char>(c)) != std::string_view::npos)
-        return CellClass::Word;
+    const bool latin1Letter = c >= kFirstLatin1Letter && c <= 0xFF && c != kTimes && c != kDivide;
+    const bool otherLetter = c > 0xFF && !(c >= kSymbolsFirst && c <= kSymbolsLast) &&
+                             !(c >= kCjkPunctuationFirst && c <= kCjkPunctuationLast) && c != kReplacement;
+    const bool mark = c < 0x80 && kWordMarks.find(static_cast<char>(c)) != std::string_view::npos;
+    if (asciiAlnum || latin1Letter || otherLetter || mark) return CellClass::Word;
     return CellClass::Other;
 }
 
@@ -56,9 +65,12 @@ int64_t edgeAt(const TextGrid& g, PicturePoint p) {
 
 CellRange wholeLines(const TextGrid& g, int64_t a, int64_t b) { return {std::min(a, b), std::max(a, b), 1, g.Columns}; }
 
-// The cells of the range exactly as text memory holds them, line after line;
-// nullopt when window n has no text screen or the range does not fit it.
-std::optional<std::string> rawCells(uint8_t n, const CellRange& r) {
+using Cells = std::vector<zel::windows::CellContent>;
+
+// The cells of the range exactly as text memory and the cell plane hold
+// them, line after line; nullopt when window n has no text screen or the
+// range does not fit it.
+std::optional<Cells> rawCells(uint8_t n, const CellRange& r) {
     if (n >= kProgramWindows) return std::nullopt;
     RuntimeGuard guard;
     const t_Window& w = WindowTable[n];
@@ -66,12 +78,11 @@ std::optional<std::string> rawCells(uint8_t n, const CellRange& r) {
     if (r.FirstLine < 1 || r.LastLine < r.FirstLine || r.LastLine > w.TextHeight || r.FirstColumn < 1 ||
         r.LastColumn < r.FirstColumn || r.LastColumn > w.TextWidth)
         return std::nullopt;
-    const uint8_t* cells = Memory + w.TextMemoryStart;
-    std::string raw;
-    for (int64_t line = r.FirstLine; line <= r.LastLine; ++line) {
-        const uint8_t* row = cells + (line - 1) * w.TextWidth;
-        raw.append(row + r.FirstColumn - 1, row + r.LastColumn);
-    }
+    Cells raw;
+    raw.reserve(static_cast<size_t>((r.LastLine - r.FirstLine + 1) * (r.LastColumn - r.FirstColumn + 1)));
+    for (int64_t line = r.FirstLine; line <= r.LastLine; ++line)
+        for (int64_t column = r.FirstColumn; column <= r.LastColumn; ++column)
+            raw.push_back(zel::windows::CellContentAt(w, (line - 1) * w.TextWidth + column - 1));
     return raw;
 }
 
@@ -79,7 +90,7 @@ std::optional<std::string> rawCells(uint8_t n, const CellRange& r) {
 std::optional<CellRange> wordAt(uint8_t n, const TextGrid& g, int64_t line, int64_t column) {
     const auto row = rawCells(n, {line, line, 1, g.Columns});
     if (!row) return std::nullopt;
-    auto at = [&](int64_t c) { return static_cast<uint8_t>((*row)[static_cast<size_t>(c - 1)]); };
+    auto at = [&](int64_t c) { return (*row)[static_cast<size_t>(c - 1)].codePoint(); };
     const CellClass cls = classOf(at(column));
     int64_t first = column, last = column;
     if (cls != CellClass::Other) {
@@ -91,7 +102,7 @@ std::optional<CellRange> wordAt(uint8_t n, const TextGrid& g, int64_t line, int6
 
 struct Shown {
     std::optional<CellRange> range;
-    std::string raw;          // the cells' bytes when the selection was made
+    Cells raw;                // the cells when the selection was made
     uint64_t generation = 0;  // tells a later selection from this one
 };
 
@@ -132,27 +143,36 @@ std::optional<CellRange> WordDragRange(uint8_t n, const TextGrid& grid, PictureP
 }
 
 std::string CellRangeText(uint8_t n, const CellRange& range) {
-    const auto raw = rawCells(n, range);
+    // With the cell left of the range: a line that starts on the second cell
+    // of a two-cell character takes the character.
+    if (range.LastColumn < range.FirstColumn) return {};
+    CellRange wider = range;
+    if (range.FirstColumn > 1) --wider.FirstColumn;
+    const auto raw = rawCells(n, wider);
     if (!raw) return {};
-    const size_t width = static_cast<size_t>(range.LastColumn - range.FirstColumn + 1);
+    const size_t width = static_cast<size_t>(wider.LastColumn - wider.FirstColumn + 1);
+    const size_t left = wider.FirstColumn < range.FirstColumn ? 1 : 0;
     std::string text;
     for (size_t start = 0; start < raw->size(); start += width) {
-        std::string_view line = std::string_view(*raw).substr(start, width);
-        while (!line.empty() && line.back() == static_cast<char>(kBlank)) line.remove_suffix(1);
+        std::string line;
+        for (size_t i = start + left; i < start + width; ++i)
+            windows::AppendCellText(line,
+                                    i == start + left && left && (*raw)[i].wideRight() ? (*raw)[i - 1] : (*raw)[i]);
+        while (!line.empty() && line.back() == static_cast<char>(kBlank)) line.pop_back();
         if (start) text += '\n';
-        for (char c : line) zel::utf8::appendLatin1(text, static_cast<uint8_t>(c));
+        text += line;
     }
     return text;
 }
 
 void SelectCells(uint8_t n, std::optional<CellRange> range) {
     if (n >= kProgramWindows) return;
-    std::optional<std::string> raw;
+    std::optional<Cells> raw;
     if (range) raw = rawCells(n, *range);
     std::lock_guard lock(shownMutex);
     Shown& s = shown[n];
     s.range = raw ? range : std::nullopt;
-    s.raw = raw ? std::move(*raw) : std::string();
+    s.raw = raw ? std::move(*raw) : Cells();
     ++s.generation;
 }
 

@@ -45,9 +45,10 @@ std::optional<CellRange> DragRange(const TextGrid& grid, PicturePoint from, Pict
 // itself.
 std::optional<CellRange> WordDragRange(uint8_t n, const TextGrid& grid, PicturePoint from, PicturePoint to);
 
-// The text of the cells as UTF-8 (cells hold Latin-1): one line per selected
-// line, each without its trailing blanks, joined by LF. Empty when n has no
-// text screen.
+// The text of the cells as UTF-8 (each cell read as runtime/windows/CellText.h
+// has it; a line that starts on the second cell of a two-cell character
+// takes the character): one line per selected line, each without its
+// trailing blanks, joined by LF. Empty when n has no text screen.
 std::string CellRangeText(uint8_t n, const CellRange& range);
 
 // The selection window n shows; nullopt takes it away. Any thread.

@@ -138,7 +138,8 @@ void invertRect(uint8_t n, t_Window& w, int64_t c1, int64_t l1, int64_t c2, int6
     for (int64_t l = l1; l <= l2; ++l)
         for (int64_t c = c1; c <= c2; ++c) {
             const int64_t index = (l - 1) * w.TextWidth + (c - 1);
-            printSymbol(n, w, Memory[w.TextMemoryStart + index], Memory[w.colourPlaneStart() + index], c, l);
+            printSymbol(n, w, Memory[w.TextMemoryStart + index], Memory[w.colourPlaneStart() + index], c, l,
+                        w.Cells.word(index));
         }
     w.TextInverse = inverse;
 }

@@ -108,7 +108,8 @@ bool laggingRun(const t_Window& w, uint8_t code, int64_t c1, int64_t c2, int64_t
            cellsFit(line, f.Height, w.Height) && glyphDrawn(w, code);
 }
 
-void printSymbolAt(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line, bool lag);
+void printSymbolAt(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line, uint32_t word,
+                   bool lag);
 
 }  // namespace
 
@@ -130,24 +131,37 @@ void drawGlyph(const t_Window& w, uint8_t code, unsigned fg, unsigned bg, int64_
     }
 }
 
+// The word is for the faces, glyph pages and attributes still to come; until
+// then every cell shows its byte's glyph.
+void drawCell(const t_Window& w, uint8_t code, uint32_t /*word*/, unsigned fg, unsigned bg, int64_t column,
+              int64_t line) {
+    drawGlyph(w, code, fg, bg, column, line);
+}
+
 void printSymbolRun(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t c1, int64_t c2, int64_t line) {
     expectRuntimeLock();
     const int64_t index = (line - 1) * w.TextWidth + (c1 - 1);
+    // The cells the run cuts two-cell characters from are mended after it.
     if (laggingRun(w, code, c1, c2, line)) {
-        printSymbolAt(n, w, code, colour, c1, line, true);
+        printSymbolAt(n, w, code, colour, c1, line, 0, true);
         std::memset(Memory + w.TextMemoryStart + index, code, static_cast<size_t>(c2 - c1 + 1));
         std::memset(Memory + w.colourPlaneStart() + index, Memory[w.colourPlaneStart() + index],
                     static_cast<size_t>(c2 - c1 + 1));
         notePrinted(n, w, c1, c2, line);
+        if (w.Cells.allocated()) {
+            w.Cells.fill(index, c2 - c1 + 1, 0);
+            mendPairs(n, w, c1, c2, line);
+        }
         return;
     }
     if (!copyableRun(w, code, c1, c2, line)) {
-        for (int64_t c = c1; c <= c2; ++c) printSymbol(n, w, code, colour, c, line);
+        for (int64_t c = c1; c <= c2; ++c) printSymbol(n, w, code, colour, c, line, 0);
+        mendPairs(n, w, c1, c2, line);
         return;
     }
     // The first cell's pixels are copied: they must be drawn, not noted.
     catchUpPixels(n);
-    printSymbolAt(n, w, code, colour, c1, line, false);
+    printSymbolAt(n, w, code, colour, c1, line, 0, false);
     const int64_t bytesPerPixel = w.BitDepth / 8;
     const int64_t cellBytes = w.Font.Width * bytesPerPixel, runBytes = (c2 - c1 + 1) * cellBytes;
     uint8_t* row =
@@ -158,15 +172,20 @@ void printSymbolRun(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_
     std::memset(Memory + w.TextMemoryStart + index, code, static_cast<size_t>(c2 - c1 + 1));
     std::memset(Memory + w.colourPlaneStart() + index, Memory[w.colourPlaneStart() + index],
                 static_cast<size_t>(c2 - c1 + 1));
+    if (w.Cells.allocated()) {
+        w.Cells.fill(index, c2 - c1 + 1, 0);
+        mendPairs(n, w, c1, c2, line);
+    }
 }
 
-void printSymbol(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line) {
-    printSymbolAt(n, w, code, colour, column, line, mayLag(w));
+void printSymbol(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line, uint32_t word) {
+    printSymbolAt(n, w, code, colour, column, line, word, mayLag(w));
 }
 
 namespace {
 
-void printSymbolAt(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line, bool lag) {
+void printSymbolAt(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line, uint32_t word,
+                   bool lag) {
     expectRuntimeLock();
     if (w.TextRedirectOutput == 2) {
         writeToStdout(code);
@@ -190,13 +209,14 @@ void printSymbolAt(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t
     if (lag && column <= w.TextWidth && line <= w.TextHeight && glyphDrawn(w, code)) {
         Memory[w.TextMemoryStart + index] = code;
         Memory[w.colourPlaneStart() + index] = static_cast<uint8_t>(fg << 4 | bg);
+        storeWord(w, index, word);
         notePrinted(n, w, column, column, line);
         return;
     }
     catchUpPixels(n);
     if (f.Start <= code && code <= f.End) {
         if (f.Format == kFontFormatGrey)
-            drawGlyph(w, code, fg, bg, column, line);
+            drawCell(w, code, word, fg, bg, column, line);
         else if (f.Format == kFontFormatRaw || f.Format == kFontFormatRawCompressed ||
                  f.Format == kFontFormatGreyCompressed)
             zel::logLine("t_PrintSymbol: Font format must be uncompressed grey for text-printing.");
@@ -205,6 +225,7 @@ void printSymbolAt(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t
     }
     Memory[w.TextMemoryStart + index] = code;
     Memory[w.colourPlaneStart() + index] = static_cast<uint8_t>(fg << 4 | bg);
+    storeWord(w, index, word);
     windows::MarkWindowChanged(n);
 }
 
@@ -218,5 +239,8 @@ void t_PrintSymbol(uint8_t n, uint8_t code, uint8_t colour, int64_t column, int6
         return;
     }
     RuntimeGuard guard(kTextOperation);
-    zel::text::printSymbol(n, WindowTable[n], code, colour, column, line);
+    t_Window& w = WindowTable[n];
+    // A byte alone: the cell's byte says it all.
+    zel::text::printSymbol(n, w, code, colour, column, line, 0);
+    if (w.Cells.allocated()) zel::text::mendPairs(n, w, column, column, line);
 }

@@ -115,7 +115,7 @@ void drawPrinted(const t_Window& w, Lag& lag) {
         for (int64_t c = 1; c <= w.TextWidth; ++c) {
             if (!marks[c - 1]) continue;
             const int64_t index = (l - 1) * w.TextWidth + (c - 1);
-            drawGlyph(w, chars[index], colours[index] >> 4, colours[index] & 15, c, l);
+            drawCell(w, chars[index], w.Cells.word(index), colours[index] >> 4, colours[index] & 15, c, l);
         }
         clearRow(lag, row);
     }
@@ -185,6 +185,10 @@ bool scrollLagging(uint8_t n, t_Window& w, int64_t fl, int64_t ll, int64_t lines
         else
             std::memmove(plane + upper, plane + lower, moved);
     }
+    if (down)
+        w.Cells.move(upper, lower, static_cast<int64_t>(moved));
+    else
+        w.Cells.move(lower, upper, static_cast<int64_t>(moved));
     const auto first = lag.slot.begin() + (fl - 1), last = lag.slot.begin() + ll;
     std::rotate(first, down ? last - k : first + k, last);
     const int64_t cameIn = down ? fl : ll - k + 1;

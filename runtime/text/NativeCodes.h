@@ -72,7 +72,7 @@ enum : uint8_t {
     kEscTabBackward = 144,       // (n) to the n-th previous tab stop, or the first column
     kEscTabSet = 145,            // a tab stop at the cursor's column (every 8 columns until the first change)
     kEscTabClear = 146,          // (n) 0: the stop at the cursor's column; 3: every stop
-    kEscSaveCursor = 147,        // the cursor's place, colour and inverse flag
+    kEscSaveCursor = 147,        // the cursor's place, colour, rendition and inverse flag
     kEscRestoreCursor = 148,     // back to what was saved (home when nothing was)
     kEscSaveScreen = 149,        // the text screen's cells and the cursor, kept aside (one copy per window)
     kEscRestoreScreen = 150,     // the kept cells drawn again and the cursor put back; nothing when none kept
@@ -80,13 +80,29 @@ enum : uint8_t {
     kEscReportCursor = 152,      // (n) the cursor's line and column to the report hook; n: one of kReportFrom* below
     kEscEraseBefore = 153,       // (n) blanks up to and with the cursor: 1 from the line's start, 2 from the window's
     kEscFillWindow =
-        154,  // (n) every cell of the text window the character n, coloured as blanks are; the cursor stays
-    kEscRendition = 155,
-    kEscCharHigh = 156,
-    kEscCharMid = 157,
-    kEscCharLow = 158,
+        154,              // (n) every cell of the text window the character n, coloured as blanks are; the cursor stays
+    kEscRendition = 155,  // (n) the rendition byte (kRendition* of CellWord.h) of the characters printed from now on
+    kEscCharHigh = 156,   // (n) the next character's code point >> 16 and flags: kCharHigh* below
+    kEscCharMid = 157,    // (n) the next character's (code point >> 8) & 0xFF
+    kEscCharLow = 158,    // (n) code point & 0xFF: prints the character (see below)
     kEscFirstScreenCommand = kEscInsertLines,
     kEscLastScreenCommand = kEscCharLow,
+};
+
+// A character the cell byte cannot hold: kEscCharHigh and kEscCharMid (either
+// left out when 0; both count for the next kEscCharLow only), then
+// kEscCharLow, which prints it at the cursor with the colour and rendition in
+// force. Its cell byte is the nearest shape (CellCodeOf), its plane word the
+// code point. A two-cell character at the last column starts the next line
+// first (under kWrapNever it takes the last two columns); overwriting half of
+// one blanks the other half. A combining mark joins the cell before the
+// cursor (the cursor's own with a wrap left for the next character; the first
+// cell of a two-cell character), prints nothing and leaves the cursor; at the
+// text window's first column, or on a cell that has a mark, it is dropped.
+enum : uint8_t {
+    kCharHighPlane = 0x1F,      // bits 16..20 of the code point
+    kCharHighCombining = 0x40,  // a combining mark
+    kCharHighWide = 0x80,       // two cells wide
 };
 
 // Arguments of kEscEraseBefore.

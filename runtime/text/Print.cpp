@@ -54,6 +54,15 @@ constexpr std::array<ControlAction, 32> kControls = [] {
     return a;
 }();
 
+// A byte at the cursor with the colour and rendition in force.
+void printByte(uint8_t n, t_Window& w, uint8_t code) {
+    wrapIfPending(n, w);
+    const int64_t column = w.TextHpos, line = w.TextVpos;
+    printSymbol(n, w, code, w.TextColor, column, line, w.TextRendition != 0 ? byteWord(w, code) : 0);
+    if (w.Cells.allocated()) mendPairs(n, w, column, column, line);
+    advanceAfterPrint(n, w);
+}
+
 // One character of a string or byte text, as t_Print treats it.
 void printOne(uint8_t n, t_Window& w, uint32_t c, Deferred& later) {
     DisplayResult r = applyDisplayMode(n, w, c, later);
@@ -61,11 +70,7 @@ void printOne(uint8_t n, t_Window& w, uint32_t c, Deferred& later) {
         if (w.TextDisplayMode == kModeRedControls) setForeground(w, 1);
         r.Code = '?';
     }
-    if (r.Code >= 0) {
-        wrapIfPending(n, w);
-        printSymbol(n, w, static_cast<uint8_t>(r.Code), w.TextColor, w.TextHpos, w.TextVpos);
-        advanceAfterPrint(n, w);
-    }
+    if (r.Code >= 0) printByte(n, w, static_cast<uint8_t>(r.Code));
     w.TextInverse = r.Inverse;
     w.TextColor = r.Color;
 }
@@ -95,15 +100,20 @@ void printPlainRun(uint8_t n, t_Window& w, const uint8_t* codes, int64_t count) 
     std::memcpy(Memory + w.TextMemoryStart + index, codes, static_cast<size_t>(count));
     std::memset(Memory + w.colourPlaneStart() + index, static_cast<int>(fg << 4 | bg), static_cast<size_t>(count));
     notePrinted(n, w, w.TextHpos, w.TextHpos + count - 1, w.TextVpos);
+    if (planeInUse(w)) {
+        storeByteWords(w, index, codes, count);
+        mendPairs(n, w, w.TextHpos, w.TextHpos + count - 1, w.TextVpos);
+    }
     w.TextHpos += count;
 }
 
 // The loop of both t_Print forms; next(c) yields the characters in order,
-// run(most, codes) takes up to `most` of the next ones when they are single
-// bytes of 32 and above (the same characters) and gives how many;
-// lines(w, most) prints up to `most` of them with printPlainLines.
-template <class Next, class Run, class Lines>
-void printCodes(uint8_t n, Next next, Run run, Lines lines) {
+// plain() tells whether the next one is a single byte of 32 and above,
+// run(most, codes) takes up to `most` of the next ones when they are (the
+// same characters) and gives how many; lines(w, most) prints up to `most` of
+// them with printPlainLines.
+template <class Next, class Plain, class Run, class Lines>
+void printCodes(uint8_t n, Next next, Plain plain, Run run, Lines lines) {
     if (n > 7) {
         logNotGraphic("t_Print");
         return;
@@ -145,7 +155,9 @@ void printCodes(uint8_t n, Next next, Run run, Lines lines) {
                 continue;
             }
         }
-        if (const int64_t room = std::min<int64_t>(plainRunRoom(w), kCharactersPerHold - held); room > 1) {
+        // Commands between the characters (colours, renditions, code points) skip the run's checks.
+        if (const int64_t room = plain() ? std::min<int64_t>(plainRunRoom(w), kCharactersPerHold - held) : 0;
+            room > 1) {
             const uint8_t* codes = nullptr;
             if (const int64_t count = run(static_cast<size_t>(room), codes); count > 0) {
                 printPlainRun(n, w, codes, count);
@@ -209,11 +221,7 @@ void printControl(uint8_t n, t_Window& w, uint32_t code) {
 void printChar(uint8_t n, t_Window& w, uint32_t code, Deferred& later) {
     expectRuntimeLock();
     const DisplayResult r = applyDisplayMode(n, w, code, later);
-    if (r.Code >= 0 && r.Code < 256) {
-        wrapIfPending(n, w);
-        printSymbol(n, w, static_cast<uint8_t>(r.Code), w.TextColor, w.TextHpos, w.TextVpos);
-        advanceAfterPrint(n, w);
-    }
+    if (r.Code >= 0 && r.Code < 256) printByte(n, w, static_cast<uint8_t>(r.Code));
     w.TextInverse = r.Inverse;
     w.TextColor = r.Color;
 }
@@ -261,6 +269,7 @@ void t_Print(uint8_t n, std::string_view text) {
             i += d.length;
             return true;
         },
+        [&] { return i < bytes.size() && bytes[i] >= 32 && bytes[i] < 128; },
         [&](size_t most, const uint8_t*& codes) { return takeRun(bytes, i, most, 128, codes); },  // ASCII only
         [&](t_Window& w, size_t most) { return takeLines(n, w, bytes, i, most, 128); });
 }
@@ -274,6 +283,7 @@ void t_Print(uint8_t n, std::span<const uint8_t> text) {
             c = text[i++];
             return true;
         },
+        [&] { return i < text.size() && text[i] >= 32; },
         [&](size_t most, const uint8_t*& codes) { return takeRun(text, i, most, 256, codes); },
         [&](t_Window& w, size_t most) { return takeLines(n, w, text, i, most, 256); });
 }

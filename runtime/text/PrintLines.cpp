@@ -85,7 +85,8 @@ bool stretchFits(const t_Window& w) {
 
 size_t printPlainLines(uint8_t n, t_Window& w, std::span<const uint8_t> codes, unsigned limit) {
     expectRuntimeLock();
-    if (!stretchFits(w)) return 0;
+    // A command first (colours, renditions, code points) starts no stretch: no checks for it.
+    if (codes.empty() || stepOf(codes[0], limit) == Step::Stop || !stretchFits(w)) return 0;
     const Walk ahead = walk(w, codes, limit, [](int64_t, int64_t, size_t, size_t) {});
     if (ahead.lines < 1 || !scrollUpLines(n, w, ahead.lines)) return 0;
     unsigned fg = w.TextColor >> 4, bg = w.TextColor & 15;
@@ -101,6 +102,10 @@ size_t printPlainLines(uint8_t n, t_Window& w, std::span<const uint8_t> codes, u
         std::memcpy(Memory + w.TextMemoryStart + index, codes.data() + from, count);
         std::memset(Memory + w.colourPlaneStart() + index, colour, count);
         notePrinted(n, w, column, column + static_cast<int64_t>(count) - 1, line);
+        if (planeInUse(w)) {
+            storeByteWords(w, index, codes.data() + from, static_cast<int64_t>(count));
+            mendPairs(n, w, column, column + static_cast<int64_t>(count) - 1, line);
+        }
     });
     w.TextHpos = ahead.column;
     return ahead.used;

@@ -25,13 +25,14 @@ struct ScreenState {
     std::bitset<kTabColumns> tabs;
     bool cursorSaved = false;
     int64_t savedHpos = 0, savedVpos = 0;
-    uint8_t savedColour = 0;
+    uint8_t savedColour = 0, savedRendition = 0;
     bool savedInverse = false;
-    // The kept screen: the picture, both planes of the text block and the
-    // cursor, and the shape they belong to.
+    // The kept screen: the picture, both planes of the text block, the cell
+    // plane and the cursor, and the shape they belong to.
     bool screenKept = false;
     int64_t keptMemoryStart = 0, keptWidth = 0, keptHeight = 0, keptHpos = 0, keptVpos = 0;
     std::vector<uint8_t> keptPicture, keptChars, keptColours;
+    zel::windows::CellPlane keptCells;
 };
 
 std::array<ScreenState, 8> states;
@@ -41,8 +42,7 @@ std::array<ScreenState, 8> states;
 int64_t atLeastOne(int64_t count) { return std::max<int64_t>(1, count); }
 
 void copyCell(uint8_t n, t_Window& w, int64_t from, int64_t to, int64_t line) {
-    const int64_t index = (line - 1) * w.TextWidth + (from - 1);
-    printSymbol(n, w, Memory[w.TextMemoryStart + index], Memory[w.colourPlaneStart() + index], to, line);
+    copyCellTo(n, w, (line - 1) * w.TextWidth + (from - 1), to, line);
 }
 
 // Whether the cursor stands on a cell of the text screen inside the text
@@ -69,6 +69,7 @@ void shiftCells(uint8_t n, t_Window& w, int64_t count, bool insert) {
         printSymbolRun(n, w, 32, w.TextColor, h, h + k - 1, line);
     else
         printSymbolRun(n, w, 32, w.TextColor, lc - k + 1, lc, line);
+    mendLine(n, w, line);  // a character split at the cursor, or pushed half off the end
 }
 
 void eraseCells(uint8_t n, t_Window& w, int64_t count) {
@@ -180,6 +181,7 @@ void saveCursor(uint8_t n, const t_Window& w) {
     s.savedHpos = w.TextHpos;
     s.savedVpos = w.TextVpos;
     s.savedColour = w.TextColor;
+    s.savedRendition = w.TextRendition;
     s.savedInverse = w.TextInverse;
 }
 
@@ -192,6 +194,7 @@ void restoreCursor(uint8_t n, t_Window& w) {
     w.TextHpos = std::clamp(s.savedHpos, w.TextFirstColumn, std::max(w.TextFirstColumn, w.TextLastColumn));
     w.TextVpos = std::clamp(s.savedVpos, w.TextFirstLine, std::max(w.TextFirstLine, w.TextLastLine));
     w.TextColor = s.savedColour;
+    w.TextRendition = s.savedRendition;
     w.TextInverse = s.savedInverse;
 }
 
@@ -202,6 +205,7 @@ void keepScreen(uint8_t n, const t_Window& w) {
     s.keptPicture.assign(Memory + w.MemoryStart, Memory + w.MemoryEnd + 1);
     s.keptChars.assign(Memory + w.TextMemoryStart, Memory + w.TextMemoryStart + cells);
     s.keptColours.assign(Memory + w.colourPlaneStart(), Memory + w.colourPlaneStart() + cells);
+    s.keptCells = w.Cells;
     s.keptMemoryStart = w.MemoryStart;
     s.keptWidth = w.TextWidth;
     s.keptHeight = w.TextHeight;
@@ -221,6 +225,7 @@ void restoreScreen(uint8_t n, t_Window& w) {
         std::copy(s.keptPicture.begin(), s.keptPicture.end(), Memory + w.MemoryStart);
         std::copy(s.keptChars.begin(), s.keptChars.end(), Memory + w.TextMemoryStart);
         std::copy(s.keptColours.begin(), s.keptColours.end(), Memory + w.colourPlaneStart());
+        w.Cells = std::move(s.keptCells);
         w.TextHpos = s.keptHpos;
         w.TextVpos = s.keptVpos;
         windows::MarkWindowChanged(n);
@@ -231,6 +236,7 @@ void restoreScreen(uint8_t n, t_Window& w) {
                     .savedHpos = s.savedHpos,
                     .savedVpos = s.savedVpos,
                     .savedColour = s.savedColour,
+                    .savedRendition = s.savedRendition,
                     .savedInverse = s.savedInverse};
 }
 
@@ -259,6 +265,24 @@ void fillWindow(uint8_t n, t_Window& w, int64_t code) {
 Deferred::CursorReport cursorReport(uint8_t n, const t_Window& w, int64_t from) {
     const int64_t firstLine = from == kReportFromRegion ? regionTop(w) : w.TextFirstLine;
     return {n, std::max<int64_t>(1, w.TextVpos - firstLine + 1), w.TextHpos - w.TextFirstColumn + 1};
+}
+
+// Whether a command leaves a wrap waiting for the next character: those that
+// only report, keep or set something, and the parts of a character.
+bool keepsPendingWrap(int64_t command) {
+    switch (command) {
+    case kEscReportCursor:
+    case kEscSaveCursor:
+    case kEscSaveScreen:
+    case kEscTabSet:
+    case kEscTabClear:
+    case kEscWrapMode:
+    case kEscRendition:
+    case kEscCharHigh:
+    case kEscCharMid:
+    case kEscCharLow: return true;
+    default: return false;
+    }
 }
 
 bool cellsUsable(const t_Window& w) {
@@ -290,9 +314,7 @@ bool takesArgument(int64_t c) {
 void screenCommand(uint8_t n, t_Window& w, int64_t command, int64_t argument, Deferred& later) {
     expectRuntimeLock();
     if (!usable(w) || !cellsUsable(w)) return;
-    if (command != kEscReportCursor && command != kEscSaveCursor && command != kEscSaveScreen &&
-        command != kEscTabSet && command != kEscTabClear && command != kEscWrapMode)
-        w.TextWrapPending = false;
+    if (!keepsPendingWrap(command)) w.TextWrapPending = false;
     switch (command) {
     case kEscInsertLines: shiftLines(n, w, argument, true); break;
     case kEscDeleteLines: shiftLines(n, w, argument, false); break;
@@ -324,6 +346,10 @@ void screenCommand(uint8_t n, t_Window& w, int64_t command, int64_t argument, De
     case kEscReportCursor: later.report = cursorReport(n, w, argument); break;
     case kEscEraseBefore: eraseBefore(n, w, argument); break;
     case kEscFillWindow: fillWindow(n, w, argument); break;
+    case kEscRendition: w.TextRendition = static_cast<uint8_t>(argument); break;
+    case kEscCharHigh: w.TextCharHigh = static_cast<uint8_t>(argument); break;
+    case kEscCharMid: w.TextCharMid = static_cast<uint8_t>(argument); break;
+    case kEscCharLow: printCodePoint(n, w, static_cast<uint8_t>(argument)); break;
     default: break;
     }
 }

@@ -32,18 +32,13 @@ bool canScroll(uint8_t n, const t_Window& w, const char* op, int64_t fl, int64_t
 
 bool wholeWidth(const t_Window& w) { return w.TextFirstColumn == 1 && w.TextLastColumn == w.TextWidth; }
 
-uint8_t charAt(const t_Window& w, int64_t column, int64_t line) {
-    return Memory[w.TextMemoryStart + (line - 1) * w.TextWidth + (column - 1)];
-}
-uint8_t colourAt(const t_Window& w, int64_t column, int64_t line) {
-    return Memory[w.colourPlaneStart() + (line - 1) * w.TextWidth + (column - 1)];
-}
-
 // Re-prints line `from` at line `to` across the text window. The stored
 // colours are the displayed ones, so printing them plainly copies the look.
+// A two-cell character across the text window's edge loses its other half.
 void copyLine(uint8_t n, t_Window& w, int64_t from, int64_t to) {
     for (int64_t c = w.TextFirstColumn; c <= w.TextLastColumn; ++c)
-        printSymbol(n, w, charAt(w, c, from), colourAt(w, c, from), c, to);
+        copyCellTo(n, w, (from - 1) * w.TextWidth + (c - 1), c, to);
+    mendPairs(n, w, w.TextFirstColumn, w.TextLastColumn, to);
 }
 
 void blankLine(uint8_t n, t_Window& w, int64_t line) {
@@ -77,8 +72,9 @@ void moveRows(int64_t from, int64_t last, int64_t lineBytes, int64_t k, Directio
     }
 }
 
-// Lines fl..ll (whole width) moved by k lines with three block moves.
-void moveWholeWidth(const t_Window& w, Direction d, int64_t fl, int64_t ll, int64_t k) {
+// Lines fl..ll (whole width) moved by k lines with three block moves (and
+// one of the cell plane).
+void moveWholeWidth(t_Window& w, Direction d, int64_t fl, int64_t ll, int64_t k) {
     const int64_t lc = w.TextLastColumn, W = w.TextWidth;
     const int64_t gw = w.Font.Width, gh = w.Font.Height, width = w.Width, depth = w.BitDepth;
     const int64_t M = w.MemoryStart, tms = w.TextMemoryStart, cps = w.colourPlaneStart();
@@ -91,6 +87,10 @@ void moveWholeWidth(const t_Window& w, Direction d, int64_t fl, int64_t ll, int6
         else
             t_MoveMemory(plane + upper, plane + lower, cells);
     }
+    if (d == Direction::Up)
+        w.Cells.move(lower, upper, cells);
+    else
+        w.Cells.move(upper, lower, cells);
     // The block one move of one line takes: up, lines fl + 1..ll; down, fl..ll - 1.
     // Its end is the last text pixel of its last line: the margin right of
     // that row stays.

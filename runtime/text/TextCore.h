@@ -60,9 +60,10 @@ t_Window* recordWindow(uint8_t n, std::string_view op);
 void writeToStdout(uint32_t code);
 
 // Glyphs and scrolling.
-void printSymbol(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line);
-// printSymbol at columns c1..c2 of one line, drawn once and copied where that
-// gives the same bytes.
+// One cell: its byte, colour and plane word (0: the byte says it all).
+void printSymbol(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line, uint32_t word);
+// printSymbol at columns c1..c2 of one line, each with the word 0, drawn once
+// and copied where that gives the same bytes.
 void printSymbolRun(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t c1, int64_t c2, int64_t line);
 enum class ScrollDirection : uint8_t { Up, Down };
 void scrollUp(uint8_t n, t_Window& w);
@@ -81,6 +82,34 @@ void cursorDraw(uint8_t n, t_Window& w);
 
 // The glyph of `code` into the picture at a cell, blended from fg over bg.
 void drawGlyph(const t_Window& w, uint8_t code, unsigned fg, unsigned bg, int64_t column, int64_t line);
+// The picture of one cell from what text memory and the plane hold for it:
+// every cell's pixels are drawn here, at once or when a lagging picture
+// catches up.
+void drawCell(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsigned bg, int64_t column, int64_t line);
+
+// The cell plane (Cells.cpp; runtime/windows/CellPlane.h).
+// Whether printing must keep the plane: one is there, or a rendition is in force.
+inline bool planeInUse(const t_Window& w) { return w.TextRendition != 0 || w.Cells.allocated(); }
+// Stores a cell's word; the first word that is not 0 brings the plane.
+inline void storeWord(t_Window& w, int64_t cell, uint32_t word) {
+    if (word != 0) w.Cells.allocate(w.TextWidth * w.TextHeight);
+    w.Cells.set(cell, word);
+}
+// The word of a byte printed now: 0, or with a rendition in force its shape's
+// code point and the rendition.
+uint32_t byteWord(const t_Window& w, uint8_t code);
+// The words of `count` bytes printed from cell `cell` on (a planeInUse window).
+void storeByteWords(t_Window& w, int64_t cell, const uint8_t* codes, int64_t count);
+// Cells c1..c2 of a line were written: the other half of each two-cell
+// character they cut into is blanked (as xterm does). Nothing without a plane.
+void mendPairs(uint8_t n, t_Window& w, int64_t c1, int64_t c2, int64_t line);
+// The same for the halves left alone anywhere on the line (cells moved along it).
+void mendLine(uint8_t n, t_Window& w, int64_t line);
+// Prints cell `from` (0-based) again at a column and line: its byte, stored
+// colour, word and mark. TextInverse must be off: the colour is the shown one.
+void copyCellTo(uint8_t n, t_Window& w, int64_t from, int64_t column, int64_t line);
+// kEscCharLow: the character of TextCharHigh, TextCharMid and `low`.
+void printCodePoint(uint8_t n, t_Window& w, uint8_t low);
 
 // Lagging pictures (LazyPixels.cpp).
 // Whether printSymbol draws a glyph for `code` (else it only stores the cell).

@@ -86,6 +86,7 @@ void deleteBlocks(uint8_t n, const std::string& P) {
     // The space is another window's now; nothing may reach it through this record.
     w.MemoryStart = w.MemoryEnd = -1;
     w.TextMemoryStart = w.TextMemoryEnd = -1;
+    w.Cells.release();
 }
 
 // One initialisation as it goes through its stages: the request, corrected
@@ -238,6 +239,8 @@ bool allocateBlocks(InitRequest& r) {
     w.TextRegionTop = w.TextRegionBottom = 0;
     w.TextPendingCommand = 0;
     w.TextWrapPending = false;
+    w.TextRendition = w.TextCharHigh = w.TextCharMid = 0;
+    w.Cells.release();
     if (screenStateReset) screenStateReset(r.n);
     w.LoResOffsetX = 0;
     w.LoResOffsetY = 0;

@@ -136,6 +136,7 @@ void t_ClearWindowMemory(uint8_t n) {
         std::memset(Memory + w.TextMemoryStart, 32, cells);
         std::memset(Memory + w.colourPlaneStart(), w.TextColor, cells);
     }
+    w.Cells.release();  // blanks: the bytes say it all
     zel::windows::MarkWindowChanged(n);
 }
 

@@ -2,6 +2,7 @@
 // The record of one program window: where its picture and text live in the
 // emulated memory, its frame, colours, font and cursor.
 #include "platform/Platform.h"
+#include "runtime/windows/CellPlane.h"
 #include "runtime/windows/Color.h"
 #include "runtime/windows/Font.h"
 
@@ -44,7 +45,8 @@
     FIELD(int64_t, TextLastLine, 0)                                                                                    \
     FIELD(int64_t, TextHpos, 0)                                                                                        \
     FIELD(int64_t, TextVpos, 0)                                                                                        \
-    FIELD(uint8_t, TextColor, 0)
+    FIELD(uint8_t, TextColor, 0)                                                                                       \
+    FIELD(uint8_t, TextRendition, 0)
 
 #define ZEL_WINDOW_DECLARE_FIELD(type, name, value) type name = value;
 
@@ -88,6 +90,13 @@ struct t_Window {
     int64_t TextPendingCommand = 0;
     int64_t TextWrap = 0;
     bool TextWrapPending = false;
+    // The code point's upper bytes and flags (kEscCharHigh, kEscCharMid)
+    // for the next kEscCharLow, which prints it.
+    uint8_t TextCharHigh = 0;
+    uint8_t TextCharMid = 0;
+    // What the cells hold beyond their two bytes (CellPlane.h); TextRendition
+    // above is what the next printed characters get.
+    zel::windows::CellPlane Cells;
 
     bool hasText() const { return TextMemoryStart >= 0; }
     // Start of the colour plane, from the real text block length.

@@ -26,6 +26,10 @@ TEST(NativeCodeNames, SpellingAndReadingBack) {
         {bytes({kCtrlEscape, kEscInsertLines, 2, kCtrlEscape, kEscInsertLines, 2, kCtrlEscape, kEscTabSet}),
          "Esc InsertLines(2)\u00D72 Esc TabSet"},
         {bytes({kCtrlEscape, kEscGotoLine, 0}) + "it's" + bytes({0x7F}), "Esc GotoLine(0) 'it's' Byte127"},
+        // A two-cell character, bold, as the decoders send it.
+        {bytes({kCtrlEscape, kEscRendition, 1, kCtrlEscape, kEscCharHigh, 0x80, kCtrlEscape, kEscCharMid, 0x4E,
+                kCtrlEscape, kEscCharLow, 0x2D}),
+         "Esc Rendition(1) Esc CharHigh(128) Esc CharMid(78) Esc CharLow(45)"},
         // A command whose argument has not come yet.
         {bytes({kCtrlEscape, kEscUpBy}), "Esc UpBy"},
     };

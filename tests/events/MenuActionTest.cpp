@@ -167,6 +167,10 @@ TEST_F(MenuActionTest, CopyTextByFrontWindow) {
     ready();
     t_WindowFront(0);
     for (int code = 127; code <= 160; ++code) t_PrintSymbol(0, static_cast<uint8_t>(code), 0xC0, code - 126, 1);
+    // The cells 127..159 copy as the characters their shapes show, 160 as the shelf it is drawn as.
+    const std::string shapes = "\u2592\u2500\u2502\u250C\u2510\u2514\u2518\u251C\u2524\u252C\u2534\u253C"
+                               "\u2501\u2503\u250F\u2513\u2517\u251B\u2523\u252B\u2533\u253B\u254B"
+                               "\u2588\u2580\u2584\u258C\u2590\u2591\u2593\u25C6\u20AC\uFFFD\u02FD";
     t_PrintSymbol(0, 'A', 0xC0, 1, 2);
     PrinterAppend("Drucker 1\nDrucker 2\n");
     c_ConsoleAppend("Konsole 1");
@@ -177,8 +181,7 @@ TEST_F(MenuActionTest, CopyTextByFrontWindow) {
         int front;
         std::string text;
     } cases[] = {
-        {0, "#-|+++++++++-|+++++++++#######*\xE2\x82\xAC\xEF\xBF\xBD\xCB\xBD"
-            "\nA"},
+        {0, shapes + "\nA"},
         {9, "Drucker 1\nDrucker 2\n"},
         {10, "Konsole 1\nKonsole 2\n"},
     };
@@ -196,11 +199,10 @@ TEST_F(MenuActionTest, CopyTextByFrontWindow) {
     makeFront(0);
     SelectCells(0, CellRange{1, 2, 1, 80});
     choose(111);
-    EXPECT_EQ(desktop->pasteboardText, "#-|+++++++++-|+++++++++#######*\xE2\x82\xAC\xEF\xBF\xBD\xCB\xBD"
-                                       "\nA");
+    EXPECT_EQ(desktop->pasteboardText, shapes + "\nA");
     SelectCells(0, CellRange{1, 1, 3, 4});
     choose(111);
-    EXPECT_EQ(desktop->pasteboardText, "|+");
+    EXPECT_EQ(desktop->pasteboardText, "\u2502\u250C");
     SelectCells(0, std::nullopt);
 
     // The preferences window has no text to copy.

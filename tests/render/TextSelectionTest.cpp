@@ -1,6 +1,8 @@
 // Selecting text cells: what a drag and a double click select, the selected
 // text, and a selection that goes when the text under it changes.
 #include "render/TextSelection.h"
+
+#include "render/ScreenText.h"
 #include "runtime/text/Text.h"
 #include "support/RuntimeFixture.h"
 
@@ -8,6 +10,8 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
+#include <vector>
 
 using zel::render::CellRange;
 using zel::render::CellRangeText;
@@ -36,6 +40,17 @@ protected:
     static void put(int64_t line, const std::string& latin1, int64_t column = 1) {
         for (size_t i = 0; i < latin1.size(); ++i)
             t_PrintSymbol(0, static_cast<uint8_t>(latin1[i]), 0xC0, column + static_cast<int64_t>(i), line);
+    }
+    // Prints code points at the cursor as the decoders send them: the
+    // screen commands of a character, flags (two cells, combining) in the high byte.
+    static void printCharacters(std::u32string_view text, uint8_t flags = 0) {
+        std::vector<uint8_t> codes;
+        for (char32_t cp : text)
+            for (const auto [command, argument] : {std::pair{kEscCharHigh, static_cast<uint8_t>(cp >> 16 | flags)},
+                                                   std::pair{kEscCharMid, static_cast<uint8_t>(cp >> 8)},
+                                                   std::pair{kEscCharLow, static_cast<uint8_t>(cp)}})
+                codes.insert(codes.end(), {kCtrlEscape, command, argument});
+        t_Print(0, std::span<const uint8_t>(codes));
     }
     // The middle of cell (column, line) in picture pixels.
     static PicturePoint cell(int64_t column, int64_t line) {
@@ -128,6 +143,47 @@ TEST_F(TextSelectionTest, DoubleClickTakesTheWordTheBlanksOrOneMark) {
     }
     EXPECT_EQ(WordDragRange(0, grid, cell(3, 4), cell(3, 6)), (CellRange{4, 6, 1, 80}));
     EXPECT_EQ(CellRangeText(0, *WordDragRange(0, grid, cell(10, 4), cell(10, 4))), "/dev/ttyUSB0");
+}
+
+// Line 6: Ω, 中 in two cells, é with a combining acute, ═, and a plain x.
+TEST_F(TextSelectionTest, CellsCopyAsTheirCharactersWideOnesOnce) {
+    t_Print(0, std::string("\x19") + std::string(5, '\x0a'));  // home, down to line 6
+    printCharacters(U"\u03A9");
+    printCharacters(U"\u4E2D", kCharHighWide);
+    t_Print(0, "e");
+    printCharacters(U"\u0301", kCharHighCombining);
+    printCharacters(U"\u2550");
+    t_Print(0, "x");
+    struct Case {
+        CellRange range;
+        std::string text;
+    } cases[] = {
+        {{6, 6, 1, 80}, "\u03A9\u4E2De\u0301\u2550x"},
+        {{6, 6, 1, 2}, "\u03A9\u4E2D"},   // the first half takes the character
+        {{6, 6, 3, 4}, "\u4E2De\u0301"},  // and so does the second
+        {{5, 6, 1, 80}, "\n\u03A9\u4E2De\u0301\u2550x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CellRangeText(0, c.range), c.text);
+    EXPECT_EQ(t_GetScreen(0, "\r"), "\r\r\r\r\r\u03A9\u4E2De\u0301\u2550x");
+    EXPECT_EQ(zel::render::GetScreenAsShown(0, "\n").substr(5 * 81, 12), "\u03A9\u4E2De\u0301\u2550x");
+
+    // Letters beyond Latin-1 make words; a double click on the second half takes the character's word.
+    t_Print(0, std::string("\x19") + std::string(7, '\x0a'));
+    printCharacters(U"\u041F\u0440\u0438 ");
+    printCharacters(U"\u4E2D\u6587", kCharHighWide);
+    printCharacters(U" \u2192");
+    const TextGrid grid = *TextGridOf(0);
+    EXPECT_EQ(WordDragRange(0, grid, cell(2, 8), cell(2, 8)), (CellRange{8, 8, 1, 3}));
+    EXPECT_EQ(WordDragRange(0, grid, cell(6, 8), cell(6, 8)), (CellRange{8, 8, 5, 8}));
+    EXPECT_EQ(WordDragRange(0, grid, cell(10, 8), cell(10, 8)), (CellRange{8, 8, 10, 10}));  // an arrow alone
+
+    // A character with the same cell byte (the replacement shape) is other text.
+    const CellRange omega{6, 6, 1, 1};
+    SelectCells(0, omega);
+    ASSERT_EQ(CurrentSelection(0), omega);
+    t_Print(0, std::string("\x19") + std::string(5, '\x0a'));
+    printCharacters(U"\u03A8");
+    EXPECT_EQ(CurrentSelection(0), std::nullopt);
 }
 
 TEST_F(TextSelectionTest, ASelectionGoesWhenItsTextChangesAndOnlyThen) {

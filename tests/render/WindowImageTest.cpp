@@ -180,7 +180,7 @@ TEST_F(ScreenTextTest, Latin1BytesBecomeUtf8) {
             "A\x7F"
             "   ");
     EXPECT_EQ(t_GetScreen(2, "\r"), "\xC3\xA9"
-                                    "A\x7F");
+                                    "A\u2592");  // 127 shows the shade
 }
 
 // As shown: the graphics cells as the characters their shapes stand for.
@@ -189,7 +189,7 @@ TEST_F(ScreenTextTest, AsShownEachCellIsTheCharacterItShows) {
     EXPECT_EQ(GetScreenAsShown(2, "\n"), "\u2500\u2501\u2588\n\u25C6\u20AC\uFFFD\n");
     setText("\x7F\x8A\x94\xE9\x41\xA0");  // é A NBSP
     EXPECT_EQ(GetScreenAsShown(2, "\n"), "\u2592\u253C\u253B\n\u00E9A\u00A0\n");
-    EXPECT_EQ(t_GetScreen(2, "\n"), "\u007F\u008A\u0094\n\u00E9A\u00A0\n");  // copying maps these itself
+    EXPECT_EQ(t_GetScreen(2, "\n"), GetScreenAsShown(2, "\n"));  // copying reads the cells the same way
 }
 
 TEST_F(ScreenTextTest, Refusals) {

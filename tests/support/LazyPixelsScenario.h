@@ -82,6 +82,19 @@ inline uint64_t blocksHash() {
     return h ^ static_cast<uint64_t>(HighMemory);
 }
 
+// Window 0's cell plane: its words and the marks they have (no plane reads
+// as words of 0).
+inline uint64_t planeHash() {
+    const t_Window& w = WindowTable[0];
+    const zel::windows::CellPlane& plane = w.Cells;
+    uint64_t h = 0;
+    for (int64_t i = 0; i < w.TextWidth * w.TextHeight; ++i) {
+        const uint32_t word = plane.word(i);
+        h = (h ^ word ^ (word & kWordMark ? uint64_t{plane.mark(i)} << 32 : 0)) * 1099511628211ull;
+    }
+    return h;
+}
+
 // A text byte biased towards what matters: control codes, line ends,
 // printable characters, and now and then anything.
 inline uint8_t textByte(Bytes& in) {
@@ -140,7 +153,7 @@ private:
 
     void look(std::string op) {
         RuntimeGuard guard;  // any other operation: the picture is up to date
-        run_.looks.push_back(blocksHash());
+        run_.looks.push_back(blocksHash() ^ planeHash() << 1);
         run_.ops.push_back(std::move(op));
     }
 
@@ -346,7 +359,9 @@ private:
                     kEscFirstScreenCommand + in.below(kEscLastScreenCommand - kEscFirstScreenCommand + 1));
                 codes.push_back(kCtrlEscape);
                 codes.push_back(command);
-                codes.push_back(static_cast<uint8_t>(in.below(shape_.lines + 3)));
+                // A character's high byte: now and then two cells wide or a combining mark.
+                const uint8_t flags = command == kEscCharHigh ? in.next() & (kCharHighWide | kCharHighCombining) : 0;
+                codes.push_back(static_cast<uint8_t>(in.below(shape_.lines + 3) | flags));
                 if (in.next() % 4 == 0) codes.push_back(textByte(in));
             }
             t_Print(0, std::span<const uint8_t>(codes));

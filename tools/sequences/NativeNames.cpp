@@ -78,10 +78,10 @@ const Named kEscapes[] = {
     ZEL_NAMED_N(kEscReportCursor, "report the cursor's place"),
     ZEL_NAMED_N(kEscEraseBefore, "blank up to and with the cursor"),
     ZEL_NAMED_N(kEscFillWindow, "every cell of the screen one character"),
-    ZEL_NAMED_N(kEscRendition, "the attributes of the characters printed from now on"),
-    ZEL_NAMED_N(kEscCharHigh, "a character beyond the cell bytes: code point bits 16..20, wide, combining"),
-    ZEL_NAMED_N(kEscCharMid, "its code point bits 8..15"),
-    ZEL_NAMED_N(kEscCharLow, "its code point bits 0..7: prints it"),
+    ZEL_NAMED_N(kEscRendition, "attributes of the characters printed from now on"),
+    ZEL_NAMED_N(kEscCharHigh, "the next character's top bits, wide or combining"),
+    ZEL_NAMED_N(kEscCharMid, "the next character's middle byte"),
+    ZEL_NAMED_N(kEscCharLow, "the next character's low byte: prints it"),
 };
 
 #undef ZEL_NAMED

@@ -6,10 +6,13 @@
 #include "emulation/NativeCodeNames.h"
 #include "program/CommandLine.h"
 #include "runtime/text/Text.h"
+#include "runtime/windows/CellText.h"
+#include "runtime/windows/CellWord.h"
 #include "runtime/windows/VideoMemory.h"
 #include "serial/settings/EmulationChoice.h"
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <span>
@@ -108,10 +111,10 @@ private:
         }
         using Action = void (Runner::*)(const std::vector<Word>&);
         static const std::map<std::string, Action> kActions = {
-            {"push", &Runner::push},     {"setup", &Runner::setup},     {"screen", &Runner::screen},
-            {"cursor", &Runner::cursor}, {"cell", &Runner::cell},       {"reply", &Runner::reply},
-            {"link", &Runner::link},     {"printer", &Runner::printer}, {"set", &Runner::set},
-            {"reset", &Runner::reset},
+            {"push", &Runner::push},   {"setup", &Runner::setup},   {"screen", &Runner::screen},
+            {"text", &Runner::text},   {"cursor", &Runner::cursor}, {"cell", &Runner::cell},
+            {"reply", &Runner::reply}, {"link", &Runner::link},     {"printer", &Runner::printer},
+            {"set", &Runner::set},     {"reset", &Runner::reset},
         };
         const auto action = kActions.find(command);
         if (action == kActions.end()) {
@@ -300,6 +303,27 @@ private:
                  std::string(11 + words[0].text.size(), ' ') + "got " + Quoted(row));
     }
 
+    // The row as text: the characters the cells show, through the one
+    // reading copying uses (a two-cell character once, a mark after its base).
+    void text(const std::vector<Word>& words) {
+        if (words.size() != 2 || !words[1].quoted) return fail("text takes ROW and a quoted string");
+        const auto p = place("text", {Word{words[0].text + ",1"}});
+        if (!p) return;
+        std::string row;
+        {
+            RuntimeGuard guard;
+            const t_Window& w = WindowTable[kWindow];
+            for (int column = 1; column <= w.TextWidth; ++column)
+                zel::windows::AppendCellText(row, zel::windows::CellContentAt(w, cellIndex(p->first, column)));
+        }
+        std::string expected = words[1].text;
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        while (!expected.empty() && expected.back() == ' ') expected.pop_back();
+        if (row != expected)
+            fail("text " + words[0].text + ": expected " + Quoted(expected) + "\n" +
+                 std::string(9 + words[0].text.size(), ' ') + "got " + Quoted(row));
+    }
+
     void cursor(const std::vector<Word>& words) {
         if (words.size() != 1) return fail("cursor takes ROW,COL");
         const auto p = place("cursor", words);
@@ -315,17 +339,23 @@ private:
         const auto p = place("cell", words);
         if (!p) return;
         uint8_t colour;
+        uint32_t word;
         {
             RuntimeGuard guard;
-            colour = Memory[WindowTable[kWindow].colourPlaneStart() + cellIndex(p->first, p->second)];
+            const t_Window& w = WindowTable[kWindow];
+            colour = Memory[w.colourPlaneStart() + cellIndex(p->first, p->second)];
+            word = zel::windows::CellContentAt(w, cellIndex(p->first, p->second)).Word;
         }
-        const int got[] = {colour >> 4, colour & 15};
-        const char* const names[] = {"fg", "bg"};
-        if (words.size() < 3 || words.size() % 2 == 0) return fail("cell takes ROW,COL and fg N, bg N or both");
+        const int got[] = {colour >> 4, colour & 15, WordRendition(word)};
+        const char* const names[] = {"fg", "bg", "rendition"};
+        if (words.size() < 3 || words.size() % 2 == 0)
+            return fail("cell takes ROW,COL and fg N, bg N, rendition N or some of them");
         for (size_t i = 1; i + 1 < words.size(); i += 2) {
-            const size_t which = words[i].text == "fg" ? 0 : words[i].text == "bg" ? 1 : 2;
+            size_t which = 0;
+            while (which < std::size(names) && words[i].text != names[which]) ++which;
             const auto wanted = Number(words[i + 1].text);
-            if (which == 2 || !wanted) return fail("cell: \"" + words[i].text + " " + words[i + 1].text + "\"?");
+            if (which == std::size(names) || !wanted)
+                return fail("cell: \"" + words[i].text + " " + words[i + 1].text + "\"?");
             if (*wanted != got[which])
                 fail("cell " + words[0].text + ": expected " + names[which] + " " + words[i + 1].text + ", got " +
                      std::to_string(got[which]));

@@ -22,12 +22,19 @@
 //                       made, by name: Home Down×2 Esc GotoLine(3) 'text'
 //                       (emulation/NativeCodeNames.h); "(nothing)" or no
 //                       words for none. A run of text may be split: 'ab' 'c'.
-//   screen ROW "TEXT"   the row's characters, trailing blanks left out.
+//   screen ROW "TEXT"   the row's cell bytes, trailing blanks left out.
+//   text ROW "TEXT"     the row as text (UTF-8): each cell's character as
+//                       copying reads it (a two-cell character once, a
+//                       combining mark after its base), trailing blanks
+//                       left out.
 //   cursor ROW,COL      where the cursor is.
-//   cell ROW,COL fg N bg N
-//                       the cell's colours (either may be left out): what
-//                       the cell's colour byte holds; inverse is already
-//                       applied to it, bold is a brighter colour.
+//   cell ROW,COL fg N bg N rendition N
+//                       the cell's colours and rendition (any may be left
+//                       out): what the cell's colour byte holds (inverse is
+//                       already applied to it, bold is a brighter colour),
+//                       and the rendition byte of its plane word (1 bold,
+//                       2 dim, 4 italic, 8 underline, 16 double underline,
+//                       32 blink, 64 invisible, 128 strike-through).
 //   reply "BYTES"       what the emulation sent back since the last "reply"
 //                       (answers and cursor reports, joined); "reply" alone
 //                       for nothing.
