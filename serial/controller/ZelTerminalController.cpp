@@ -325,11 +325,9 @@ void ZelTerminalController::tellAboutError(const TamSerialPortPtr& port, const T
 
 void ZelTerminalController::serialPortDidReceiveData(const TamSerialPortPtr& port, const std::vector<uint8_t>& data) {
     s_CaptureReceived(data);
-    // A transfer owns the line: what was read just before it took over is
-    // protocol, not text.
-    if (s_TransferRunning()) return;
-    const size_t text = s_WatchForZmodemStart(port, data);
-    const std::string_view chunk(reinterpret_cast<const char*>(data.data()), text);
+    const std::span<const uint8_t> text = s_ReceivedForTerminal(port, data);
+    if (text.empty()) return;
+    const std::string_view chunk(reinterpret_cast<const char*>(text.data()), text.size());
     s_SerialReceiveChunk(chunk, [&](std::string_view text) { DecodeReceivedText(*port, text, *this); });
 }
 

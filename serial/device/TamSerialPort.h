@@ -140,11 +140,13 @@ public:
         return queueData(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     }
     // While a tap is set, the bytes read go to it, on the reader's thread,
-    // instead of to the delegate: a file transfer owns the line. Events still
+    // instead of to the delegate: a file transfer owns the line. It returns
+    // how many leading bytes it took; the rest go on to the delegate as
+    // always (the line is the terminal's again from there). Events still
     // reach the delegate, and bytes handed on before stay on their way. The
     // tap must not block. Once setReceiveTap returns, the previous tap is
     // never called again. An empty function removes it.
-    using ReceiveTap = std::function<void(std::span<const uint8_t>)>;
+    using ReceiveTap = std::function<size_t(std::span<const uint8_t>)>;
     void setReceiveTap(ReceiveTap tap);
     // A descriptor of its own on the open local device, blocking and
     // write-only, for a program that writes to the line itself (a file

@@ -5,10 +5,12 @@
 #include "serial/transfer/ReceivedFiles.h"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -47,6 +49,8 @@ constexpr size_t kSmallestPiece = 64;
 constexpr size_t kLargestPiece = 16 * 1024;
 constexpr int kBitsPerCharacter = 10;
 constexpr int kPiecesPerSecond = 10;
+// How often to look whether the child has read the far end's ZFIN.
+constexpr auto kOverAndOutLook = std::chrono::milliseconds(2);
 
 size_t pieceFor(uint32_t baudRate) {
     return std::clamp<size_t>(baudRate / kBitsPerCharacter / kPiecesPerSecond, kSmallestPiece, kLargestPiece);
@@ -147,7 +151,9 @@ struct FileTransfer::Pipes {
 };
 
 FileTransfer::FileTransfer(TamSerialPortPtr port, TransferRequest request, Listener listener)
-        : port_(std::move(port)), request_(std::move(request)), listener_(std::move(listener)) {
+        : port_(std::move(port)), request_(std::move(request)), listener_(std::move(listener)),
+          watchesSessionEnd_(request_.Protocol == TransferProtocol::Zmodem &&
+                             request_.Direction == TransferDirection::Receive) {
     wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     worker_ = std::thread([this] { run(); });
 }
@@ -193,21 +199,48 @@ bool FileTransfer::stop(StopReason reason) {
     return true;
 }
 
-void FileTransfer::tapped(std::span<const uint8_t> bytes) {
-    bytesIn_ += bytes.size();
+size_t FileTransfer::tapped(std::span<const uint8_t> all) {
     std::lock_guard lock(mutex_);
+    std::span<const uint8_t> bytes = all;
+    if (watchesSessionEnd_ && !sessionEnd_.ended()) {
+        bytes = all.first(sessionEnd_.sessionPart(all));
+        if (sessionEnd_.ended()) {
+            // From here on the far end's bytes are the terminal's; its "OO"
+            // comes first unless it was lost.
+            overAndOutLeft_ = static_cast<int>(kZmodemOverAndOut.size());
+            takesReceived_ = false;
+            zel::logLine("FileTransfer: The far end ended its ZMODEM session.");
+        }
+    } else if (watchesSessionEnd_) {
+        bytes = all.first(sessionEnd_.sessionPart(all));
+    }
+    bytesIn_ += bytes.size();
+    if (bytes.empty()) return 0;
     if (inbox_.size() - inboxHead_ + bytes.size() > kLongestInbox) {
         if (!inboxOverflowed_) zel::logLine("FileTransfer: The program does not read, bytes from the line dropped.");
         inboxOverflowed_ = true;
-        return;
+        return bytes.size();
     }
     inbox_.insert(inbox_.end(), bytes.begin(), bytes.end());
     // Straight on from the reader's thread, without waking ours: every
     // answer the child waits for (XMODEM's, after each block) is one hop
     // less late.
-    if (pushToChildLocked()) return;
-    const uint64_t one = 1;
-    [[maybe_unused]] auto n = ::write(wake_, &one, sizeof one);
+    if (!pushToChildLocked() || sessionEnd_.ended()) {
+        const uint64_t one = 1;
+        [[maybe_unused]] auto n = ::write(wake_, &one, sizeof one);
+    }
+    return bytes.size();
+}
+
+void FileTransfer::handOverAndOutLocked() {
+    if (!sessionEnd_.ended() || overAndOutGiven_ || toChild_ < 0 || inboxHead_ < inbox_.size()) return;
+    // Only once the child has read the ZFIN: read together with it, the
+    // "OO" would be thrown away with the rest of its buffer when it answers.
+    int unread = 0;
+    if (::ioctl(toChild_, SIOCOUTQ, &unread) != 0 || unread > 0) return;
+    overAndOutGiven_ = true;
+    [[maybe_unused]] auto n =
+        ::send(toChild_, kZmodemOverAndOut.data(), kZmodemOverAndOut.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 bool FileTransfer::pushToChildLocked() {
@@ -303,7 +336,7 @@ TransferResult FileTransfer::transfer() {
         std::lock_guard lock(mutex_);
         toChild_ = pipes.toChild;
     }
-    port_->setReceiveTap([this](std::span<const uint8_t> bytes) { tapped(bytes); });
+    port_->setReceiveTap([this](std::span<const uint8_t> bytes) { return tapped(bytes); });
     // A close of the port (or an unplugged device) ends the transfer: the
     // child's own way to the device would outlive it.
     const int openDescriptor = port_->fileDescriptor();
@@ -362,6 +395,7 @@ TransferResult FileTransfer::transfer() {
     // Bytes after the child's end are the terminal's again.
     if (toLine.joinable()) toLine.join();
     port_->setReceiveTap({});
+    takesReceived_ = false;
     {
         std::lock_guard lock(mutex_);
         toChild_ = -1;
@@ -467,10 +501,11 @@ void FileTransfer::feedChild(Pipes& pipes, TransferReport& report, int openDescr
     auto lastMoveAt = Clock::now();
     for (;;) {
         const auto now = Clock::now();
-        bool toWrite;
+        bool toWrite, overAndOutDue;
         {
             std::lock_guard lock(mutex_);
             toWrite = inboxHead_ < inbox_.size();
+            overAndOutDue = sessionEnd_.ended() && !overAndOutGiven_;
             if (stopped_ != StopReason::None && !killed && now - stoppedAt_ >= kStopGrace && child_ > 0) {
                 ::kill(child_, SIGKILL);
                 killed = true;
@@ -480,8 +515,10 @@ void FileTransfer::feedChild(Pipes& pipes, TransferReport& report, int openDescr
         const auto reportDue = lastReportRead + kReportReadInterval;
         const bool readReport = now >= reportDue;
         const auto untilDue = std::chrono::ceil<std::chrono::milliseconds>(reportDue - now).count();
-        const int timeout = readReport ? static_cast<int>(kProgressInterval.count())
-                                       : static_cast<int>(std::max<long long>(untilDue, 1));
+        int timeout = readReport ? static_cast<int>(kProgressInterval.count())
+                                 : static_cast<int>(std::max<long long>(untilDue, 1));
+        // The child takes the ZFIN at once; nothing tells when it has.
+        if (overAndOutDue) timeout = std::min(timeout, static_cast<int>(kOverAndOutLook.count()));
         pollfd fds[3] = {{wake_, POLLIN, 0},
                          {pipes.errors, static_cast<short>(readReport ? POLLIN : 0), 0},
                          {toWrite ? pipes.toChild : -1, POLLOUT, 0}};
@@ -490,9 +527,10 @@ void FileTransfer::feedChild(Pipes& pipes, TransferReport& report, int openDescr
             uint64_t count;
             [[maybe_unused]] auto n = ::read(wake_, &count, sizeof count);
         }
-        if (fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) {
+        {
             std::lock_guard lock(mutex_);
-            pushToChildLocked();
+            if (fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) pushToChildLocked();
+            handOverAndOutLocked();
         }
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
             lastReportRead = Clock::now();

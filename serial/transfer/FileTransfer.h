@@ -13,6 +13,7 @@
 #include "serial/device/TamSerialPort.h"
 #include "serial/transfer/TransferProtocol.h"
 #include "serial/transfer/TransferReport.h"
+#include "serial/transfer/ZmodemSessionEnd.h"
 
 #include <atomic>
 #include <chrono>
@@ -83,6 +84,13 @@ public:
     bool finished() const { return finished_.load(); }
     // Whether the child writes to the device itself (known once it started).
     bool writesToLine() const { return writesToLine_.load(); }
+    // Whether bytes read from the line are still the transfer's: false once
+    // the far end ended its ZMODEM session, or the transfer gave the line
+    // back. Any thread.
+    bool takesReceived() const { return takesReceived_.load(); }
+    // The letters of the far end's "OO" still expected after its session
+    // (see ZmodemSessionEnd); main thread, with the bytes it strips.
+    std::atomic<int>& overAndOutLeft() { return overAndOutLeft_; }
     const TransferRequest& request() const { return request_; }
 
     // Where the programs are looked for (PATH); tests change it.
@@ -110,7 +118,10 @@ private:
     void pumpToLine(int fromChild);
     void takeReceived(const TransferReport& report, bool succeeded, TransferResult& result);
     TransferProgress progressOf(const TransferReport& report) const;
-    void tapped(std::span<const uint8_t> bytes);
+    // Takes the leading bytes that are the transfer's; their count.
+    size_t tapped(std::span<const uint8_t> bytes);
+    // Once the child has taken the far end's ZFIN, its "OO" (mutex held).
+    void handOverAndOutLocked();
     // Hands the child what it takes of the inbox now; true when all went.
     bool pushToChildLocked();
 
@@ -132,9 +143,15 @@ private:
     StopReason stopped_ = StopReason::None;
     std::chrono::steady_clock::time_point stoppedAt_;
     int wake_ = -1;  // eventfd: new bytes or a cancel
+    // A ZMODEM receive: the far end's session end.
+    const bool watchesSessionEnd_;
+    ZmodemSessionEnd sessionEnd_;
+    bool overAndOutGiven_ = false;
 
     std::atomic<uint64_t> bytesIn_{0}, bytesOut_{0};
     std::atomic<bool> writesToLine_{false};
+    std::atomic<bool> takesReceived_{true};
+    std::atomic<int> overAndOutLeft_{0};
     std::atomic<bool> finished_{false};
     std::thread worker_;
 };

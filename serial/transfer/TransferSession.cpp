@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "serial/transfer/ZmodemSessionEnd.h"
 #include "serial/transfer/ZmodemStart.h"
 
 #include <atomic>
@@ -22,6 +23,8 @@ struct Session {
     std::shared_ptr<TransferObserver> observer;
     std::string autoFolder;
     ZmodemStart detector;
+    // The far end's "OO" still expected after its ZMODEM session.
+    int overAndOutLeft = 0;
 };
 Session& session() {
     static Session s;
@@ -39,6 +42,7 @@ void finish(uint64_t number, const TransferResult& result) {
     Session& s = session();
     // A late end of an earlier transfer changes nothing.
     if (number != s.number || !s.transfer) return;
+    s.overAndOutLeft = s.transfer->overAndOutLeft().load();
     s.transfer.reset();
     {
         std::lock_guard lock(endMutex);
@@ -60,6 +64,7 @@ bool s_StartTransfer(TamSerialPortPtr port, TransferRequest request) {
         return false;
     }
     const uint64_t number = ++s.number;
+    s.overAndOutLeft = 0;
     running = true;
     if (s.observer) s.observer->transferStarted(request);
     auto mailbox = std::make_shared<ProgressMailbox>();
@@ -96,23 +101,31 @@ void s_SetAutoReceiveFolder(const std::string& folder) { session().autoFolder = 
 
 std::string s_AutoReceiveFolder() { return session().autoFolder; }
 
-size_t s_WatchForZmodemStart(const TamSerialPortPtr& port, std::span<const uint8_t> chunk) {
+std::span<const uint8_t> s_ReceivedForTerminal(const TamSerialPortPtr& port, std::span<const uint8_t> chunk) {
     Session& s = session();
+    if (s.transfer) {
+        if (s.transfer->takesReceived()) return {};
+        std::atomic<int>& left = s.transfer->overAndOutLeft();
+        int expected = left.load();
+        chunk = chunk.subspan(ZmodemOverAndOutPart(expected, chunk));
+        left = expected;
+    } else {
+        chunk = chunk.subspan(ZmodemOverAndOutPart(s.overAndOutLeft, chunk));
+    }
     if (!port || s.transfer || !port->zmodemAutoReceive() || s.autoFolder.empty()) {
         s.detector.reset();
-        return chunk.size();
+        return chunk;
     }
     const auto end = s.detector.feed(chunk);
-    if (!end) return chunk.size();
+    if (!end) return chunk;
     zel::logLine("ZMODEM sender noticed: receiving into " + s.autoFolder + ".");
     TransferRequest request;
     request.Protocol = TransferProtocol::Zmodem;
     request.Direction = TransferDirection::Receive;
     request.Folder = s.autoFolder;
     s_StartTransfer(port, request);
-    // The header's start sequence is six bytes; what came before is text.
-    constexpr size_t kHeaderStart = 6;
-    return *end >= kHeaderStart ? *end - kHeaderStart : 0;
+    // What came before the header's start sequence is text.
+    return chunk.first(*end >= kZmodemSenderStart.size() ? *end - kZmodemSenderStart.size() : 0);
 }
 
 bool s_WaitForTransferEnd(std::chrono::milliseconds limit) {

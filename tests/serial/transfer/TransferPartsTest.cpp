@@ -1,6 +1,7 @@
 // The pieces of a transfer that need no far end.
 #include "serial/transfer/ReceivedFiles.h"
 #include "serial/transfer/TransferReport.h"
+#include "serial/transfer/ZmodemSessionEnd.h"
 #include "serial/transfer/ZmodemStart.h"
 
 #include <gtest/gtest.h>
@@ -77,4 +78,66 @@ TEST(ZmodemStart, FindsTheHeaderAcrossChunks) {
                               "A00 * *\x18"
                               "B00";
     EXPECT_FALSE(start.feed(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(other.data()), other.size())));
+}
+
+namespace {
+std::span<const uint8_t> bytesOf(const std::string& s) {
+    return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+}
+}  // namespace
+
+// The session is the far end's until its ZFIN and the line end after it,
+// wherever the chunks split; what follows is the terminal's.
+TEST(ZmodemSessionEnd, EndsAfterTheZfinsLineEndAcrossChunks) {
+    const struct {
+        std::string stream;
+        size_t session;  // bytes of it that are the session's
+    } cases[] = {
+        {"data**\x18"
+         "B0800000000022d\r\x8aOOprompt$ ",
+         4 + 20},
+        // Upper-case hex, a plain line end, and a third pad before it.
+        {"***\x18"
+         "B0800000000022D\r\nOO",
+         21},
+        // No line end at all.
+        {"**\x18"
+         "B0800000000022dOO",
+         18},
+        // Another frame type, or a position, is not the end.
+        {"**\x18"
+         "B0900000000022d\r\n**\x18"
+         "B0801000000022d\r\n",
+         40},
+    };
+    for (const auto& c : cases)
+        for (size_t split = 0; split <= c.stream.size(); ++split) {
+            ZmodemSessionEnd end;
+            const size_t first = end.sessionPart(bytesOf(c.stream.substr(0, split)));
+            const size_t part = first < split ? first : first + end.sessionPart(bytesOf(c.stream.substr(split)));
+            EXPECT_EQ(part, c.session) << c.stream << " split at " << split;
+        }
+}
+
+TEST(ZmodemSessionEnd, TakesOnlyTheLeadingOverAndOut) {
+    const struct {
+        std::vector<std::string> chunks;
+        std::string text;  // what is left of them
+    } cases[] = {
+        {{"OO$ "}, "$ "},
+        {{"O", "O$ "}, "$ "},
+        // Lost: the prompt comes instead, whole.
+        {{"$ OO"}, "$ OO"},
+        {{"OOO"}, "O"},
+        {{"Ok"}, "k"},
+    };
+    for (const auto& c : cases) {
+        int left = 2;
+        std::string text;
+        for (const std::string& chunk : c.chunks) {
+            const size_t part = ZmodemOverAndOutPart(left, bytesOf(chunk));
+            text += chunk.substr(part);
+        }
+        EXPECT_EQ(text, c.text);
+    }
 }

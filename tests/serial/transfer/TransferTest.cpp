@@ -18,10 +18,14 @@ namespace {
 
 constexpr size_t kMiB = 1024 * 1024;
 
+// Every far program runs as a user's shell runs it, but XMODEM's and
+// YMODEM's receivers: on a pseudo-terminal they lose their last answer (see
+// FarPeer::Seat), and the sender here waits for it past the tests' limits.
 struct FarCommands {
     TransferProtocol Protocol;
     std::vector<std::string> Receive;  // the far end receiving; XMODEM gets a name appended
     std::vector<std::string> Send;     // the far end sending; the files are appended
+    FarPeer::Seat ReceiveSeat = FarPeer::Seat::Socket;
 };
 
 const FarCommands kFar[] = {
@@ -29,7 +33,7 @@ const FarCommands kFar[] = {
     {TransferProtocol::XmodemCrc, {"rx", "-c", "-b"}, {"sx", "-b"}},
     {TransferProtocol::Xmodem1K, {"rx", "-c", "-b"}, {"sx", "-k", "-b"}},
     {TransferProtocol::Ymodem, {"rb", "-b"}, {"sb", "-k", "-b"}},
-    {TransferProtocol::Zmodem, {"rz", "-b"}, {"sz", "-b"}},
+    {TransferProtocol::Zmodem, {"rz", "-b"}, {"sz", "-b"}, FarPeer::Seat::Terminal},
 };
 
 const FarCommands& farFor(TransferProtocol protocol) {
@@ -75,7 +79,7 @@ TEST_P(EveryProtocol, SendsAndReceivesAMebibyteUnchanged) {
 
     const std::string ours = randomFile(folder("ours"), "daten.bin", kMiB, 1);
     const std::string theirs = folder("theirs");
-    far.run(names ? commands.Receive : with(commands.Receive, {"daten.bin"}), theirs);
+    far.run(names ? commands.Receive : with(commands.Receive, {"daten.bin"}), theirs, commands.ReceiveSeat);
     ASSERT_TRUE(s_StartTransfer(port, {protocol, TransferDirection::Send, {ours}, {}, {}}));
     TransferResult sent = awaitResult();
     EXPECT_TRUE(sent.Succeeded) << sent.Message << "\n" << contents(far.errors());
@@ -126,7 +130,7 @@ TEST_P(Batch, ThreeFilesEachWayAndNoneReplaced) {
     for (int i = 0; i < 3; ++i)
         files.push_back(randomFile(ours, "teil" + std::to_string(i) + ".bin", 50'000 + i, 10 + i));
     const std::string theirs = folder("theirs");
-    far.run(commands.Receive, theirs);
+    far.run(commands.Receive, theirs, commands.ReceiveSeat);
     ASSERT_TRUE(s_StartTransfer(port, {protocol, TransferDirection::Send, files, {}, {}}));
     TransferResult sent = awaitResult();
     EXPECT_TRUE(sent.Succeeded) << sent.Message;
@@ -189,18 +193,27 @@ TEST_F(TransferFixture, AQuietZmodemSendersProgressIsWhatItWrote) {
     EXPECT_EQ(contents(arriving), contents(ours));
 }
 
+// The far end's sz ends before the line took its last bytes: it flushes
+// its terminal, its "OO" is lost, and our rz would wait ten seconds for it,
+// three times over. It ends with the session instead, and the line is the
+// terminal's again at once.
 TEST_F(TransferFixture, AFarZmodemSenderStartsAReceiveUnlessTheSettingIsOff) {
     connect();
     const std::string file = randomFile(folder("theirs"), "auto.bin", 200'000, 3);
     far.write("vorher\r\n");
-    far.run({"sz", "-b", file}, folder("theirs"));
-    TransferResult got = awaitResult();
+    far.run({"sz", "-vv", "-b", file}, folder("theirs"));
+    TransferResult got = awaitResult(20s);
     EXPECT_TRUE(got.Succeeded) << got.Message;
     EXPECT_EQ(awaitFar(), 0);
     EXPECT_EQ(contents(s_AutoReceiveFolder() + "/auto.bin"), contents(file));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s_AutoReceiveFolder()), {}), 1);
     ASSERT_EQ(observer->started.size(), 1u);
     EXPECT_EQ(observer->started[0].Protocol, TransferProtocol::Zmodem);
     EXPECT_NE(terminalText().find("vorher"), std::string::npos);
+    far.write("nachher\r\n");
+    EXPECT_TRUE(pumpFor([] { return terminalText().find("nachher") != std::string::npos; }, 10s));
+    // The session's own "OO" never shows.
+    EXPECT_EQ(terminalText().find("OO"), std::string::npos);
 
     port->setZmodemAutoReceive(false);
     far.run({"sz", "-b", file}, folder("theirs"));
