@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Threads.h"
 #include "serial/transfer/ReceivedFiles.h"
+#include "serial/transfer/TransferTexts.h"
 
 #include <fcntl.h>
 #include <linux/sockios.h>
@@ -78,47 +79,12 @@ std::optional<uint64_t> writtenBytesOf(pid_t pid) {
     return written;
 }
 
-std::string joined(const std::vector<std::string>& names) {
-    std::string text;
-    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
-    return text;
-}
-
 std::string baseName(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Failure texts, one per cause.
-struct FailureText {
-    TransferFailure Failure;
-    const char* Text;
-};
-constexpr std::array<FailureText, 6> kFailureTexts = {{
-    {TransferFailure::None, "Übertragung fehlgeschlagen."},
-    {TransferFailure::Timeout, "Übertragung fehlgeschlagen: Zeitüberschreitung, die Gegenseite antwortet nicht."},
-    {TransferFailure::TooManyErrors, "Übertragung fehlgeschlagen: zu viele Fehler auf der Leitung."},
-    {TransferFailure::CancelledByFarEnd, "Übertragung fehlgeschlagen: von der Gegenseite abgebrochen."},
-    {TransferFailure::FileExists, "Übertragung fehlgeschlagen: Die Datei gibt es auf der Gegenseite schon."},
-    {TransferFailure::NoSpace, "Übertragung fehlgeschlagen: Auf dem Datenträger ist kein Platz mehr."},
-}};
-
 }  // namespace
-
-std::string TransferFailureText(TransferFailure failure) {
-    for (const FailureText& text : kFailureTexts)
-        if (text.Failure == failure) return text.Text;
-    return kFailureTexts[0].Text;
-}
-
-std::string TransferSuccessText(const std::vector<std::string>& names, uint64_t bytes, double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    char time[32];
-    std::snprintf(time, sizeof time, "%.1f", seconds);
-    std::string t = time;
-    std::replace(t.begin(), t.end(), '.', ',');
-    return "Übertragung beendet: " + joined(names) + ", " + std::to_string(bytes) + " Bytes in " + t + " s";
-}
 
 struct FileTransfer::Pipes {
     int toChild = -1, childIn = -1;     // a socket pair: send() without SIGPIPE
@@ -296,6 +262,7 @@ std::optional<std::string> FileTransfer::prepare(std::vector<std::string>& argv,
             if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(file.c_str(), R_OK) != 0)
                 return "Dateiübertragung nicht möglich: Die Datei „" + file + "“ kann nicht gelesen werden.";
             totalToSend_ += static_cast<uint64_t>(info.st_size);
+            fileSizes_.push_back(static_cast<uint64_t>(info.st_size));
             argv.push_back(file);
         }
         return std::nullopt;
@@ -305,9 +272,14 @@ std::optional<std::string> FileTransfer::prepare(std::vector<std::string>& argv,
             return "Dateiübertragung nicht möglich: „" + request_.XmodemName + "“ ist kein zulässiger Dateiname.";
         argv.push_back(request_.XmodemName);
     }
-    const auto folder = MakeReceiveFolder(request_.Folder);
+    const auto target = UsableReceiveFolder(request_.Folder);
+    const auto folder = target ? MakeReceiveFolder(*target) : std::nullopt;
     if (!folder)
         return "Dateiübertragung nicht möglich: In den Ordner „" + request_.Folder + "“ kann nicht geschrieben werden.";
+    if (*target != request_.Folder)
+        zel::logLine("FileTransfer: The folder " + request_.Folder + " cannot be made; receiving into " + *target +
+                     ".");
+    targetFolder_ = *target;
     receiveFolder_ = workFolder = *folder;
     return std::nullopt;
 }
@@ -414,24 +386,48 @@ TransferResult FileTransfer::transfer() {
         port_->sendData(sequence);
     }
 
+    TransferOutcome outcome;
+    outcome.Seconds = result.Seconds;
+    outcome.Skipped = report.skipped();
+    outcome.MoreSkipped = report.moreSkipped();
     if (request_.Direction == TransferDirection::Send) {
-        for (const std::string& file : request_.Files) result.Files.push_back(baseName(file));
-        if (result.Succeeded) result.Bytes = totalToSend_;
+        for (size_t i = 0; i < request_.Files.size(); ++i) {
+            const std::string& file = request_.Files[i];
+            const bool declined = std::any_of(outcome.Skipped.begin(), outcome.Skipped.end(),
+                                              [&](const SkippedFile& skip) { return skip.Name == file; });
+            if (declined) continue;
+            outcome.Files.push_back(baseName(file));
+            outcome.Bytes += fileSizes_[i];
+        }
     } else {
-        takeReceived(report, result.Succeeded, result);
+        outcome.Receiving = true;
+        outcome.Folder = targetFolder_;
+        takeReceived(report, result.Succeeded, result, outcome);
     }
-    if (result.Succeeded)
-        result.Message = TransferSuccessText(result.Files, result.Bytes, result.Seconds);
-    else if (cancelled)
+    result.Files = outcome.Files;
+    result.Bytes = result.Succeeded ? outcome.Bytes : 0;
+    if (outcome.Receiving) result.Bytes = outcome.Bytes;
+    result.Folder = outcome.Folder;
+    result.Renamed = outcome.Renamed;
+    result.Skipped = outcome.Skipped;
+    // A file left out is never a success.
+    const bool leftOut = !outcome.Skipped.empty() || outcome.MoreSkipped > 0;
+    if (cancelled)
         result.Message = "Übertragung abgebrochen.";
     else if (lineLost)
         result.Message = "Übertragung fehlgeschlagen: Die Verbindung ist getrennt.";
-    else if (result.Message.empty())
+    else if (!result.Message.empty())
+        result.Succeeded = false;
+    else if (result.Succeeded || (exitedWell && stopped == StopReason::None))
+        result.Message = TransferOutcomeText(outcome);
+    else
         result.Message = TransferFailureText(result.Failure);
+    if (leftOut) result.Succeeded = false;
     return result;
 }
 
-void FileTransfer::takeReceived(const TransferReport& report, bool succeeded, TransferResult& result) {
+void FileTransfer::takeReceived(const TransferReport& report, bool succeeded, TransferResult& result,
+                                TransferOutcome& outcome) {
     // Without success, the file being received when it ended is incomplete;
     // every one started before it arrived whole.
     std::vector<std::string> whole;
@@ -440,22 +436,24 @@ void FileTransfer::takeReceived(const TransferReport& report, bool succeeded, Tr
     } else if (report.startedFiles().size() > 1) {
         whole.assign(report.startedFiles().begin(), report.startedFiles().end() - 1);
     }
-    for (const std::string& started : report.startedFiles())
-        if (!IsPlainFileName(started) && result.Message.empty()) {
-            result.Succeeded = false;
-            result.Message = "Übertragung fehlgeschlagen: Der Dateiname „" + started + "“ ist nicht zulässig.";
-        }
+    // A name with a folder that lrzsz did not say it left out.
+    for (const std::string& started : report.startedFiles()) {
+        const bool told = std::any_of(outcome.Skipped.begin(), outcome.Skipped.end(),
+                                      [&](const SkippedFile& skip) { return skip.Name == started; });
+        if (!IsPlainFileName(started) && !told && outcome.Skipped.size() < TransferReport::kMostSkipped)
+            outcome.Skipped.push_back({started, TransferSkip::NotAPlainName});
+    }
     for (const std::string& name : whole) {
         struct stat info {};
         if (::stat((receiveFolder_ + "/" + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (auto stored = MoveWithoutReplacing(receiveFolder_, name, request_.Folder)) {
-            result.Files.push_back(*stored);
-            result.Bytes += static_cast<uint64_t>(info.st_size);
-        } else {
-            result.Succeeded = false;
-            if (result.Message.empty())
-                result.Message = "Übertragung fehlgeschlagen: „" + name + "“ kann nicht in den Ordner „" +
-                                 request_.Folder + "“ gelegt werden.";
+        const std::string safe = SafeFileName(name);
+        if (auto stored = MoveWithoutReplacing(receiveFolder_, name, targetFolder_, safe)) {
+            outcome.Files.push_back(*stored);
+            if (safe != name) outcome.Renamed.push_back(*stored);
+            outcome.Bytes += static_cast<uint64_t>(info.st_size);
+        } else if (result.Message.empty()) {
+            result.Message = "Übertragung fehlgeschlagen: " + ShownName(name) + " kann nicht in den Ordner „" +
+                             targetFolder_ + "“ gelegt werden.";
         }
     }
     RemoveReceiveFolder(receiveFolder_);
@@ -470,6 +468,8 @@ TransferProgress FileTransfer::progressOf(const TransferReport& report) const {
         progress.File = sending ? baseName(request_.Files.front()) : request_.XmodemName;
     else
         progress.File = baseName(progress.File);
+    // A far end's name is shown without its control characters.
+    progress.File = ShownName(progress.File);
     uint64_t reported = report.earlierBytes() + report.fileBytes();
     // A receiver's count is what it has written (XMODEM's and YMODEM's
     // receivers report blocks, not bytes).

@@ -13,6 +13,7 @@
 #include "serial/device/TamSerialPort.h"
 #include "serial/transfer/TransferProtocol.h"
 #include "serial/transfer/TransferReport.h"
+#include "serial/transfer/TransferTexts.h"
 #include "serial/transfer/ZmodemSessionEnd.h"
 
 #include <atomic>
@@ -52,7 +53,10 @@ struct TransferResult {
     std::vector<std::string> Files;  // sent, or received under these names
     uint64_t Bytes = 0;
     double Seconds = 0;
-    std::string Message;  // the German result line
+    std::string Folder;                // received into (the one asked for, made, or the home folder)
+    std::vector<std::string> Renamed;  // of Files, those stored under a name made safe
+    std::vector<SkippedFile> Skipped;  // left out, each with why
+    std::string Message;               // the German result line
 };
 
 // The cancel sequence of all three protocols: eight CAN, then as many
@@ -116,7 +120,7 @@ private:
     bool moved(const TransferReport& report);
     uint64_t lastMoves_ = 0, lastBytesIn_ = 0, lastBytesOut_ = 0, lastReceived_ = 0;
     void pumpToLine(int fromChild);
-    void takeReceived(const TransferReport& report, bool succeeded, TransferResult& result);
+    void takeReceived(const TransferReport& report, bool succeeded, TransferResult& result, TransferOutcome& outcome);
     TransferProgress progressOf(const TransferReport& report) const;
     // Takes the leading bytes that are the transfer's; their count.
     size_t tapped(std::span<const uint8_t> bytes);
@@ -129,9 +133,11 @@ private:
     const TransferRequest request_;
     const Listener listener_;
     uint64_t totalToSend_ = 0;
-    bool countWritten_ = false;  // the child's writes to the line come from /proc
-    uint64_t reportBytes_ = 0;   // of its report, written by it too
-    std::string receiveFolder_;  // lrzsz's private folder while receiving
+    std::vector<uint64_t> fileSizes_;  // of request_.Files
+    bool countWritten_ = false;        // the child's writes to the line come from /proc
+    uint64_t reportBytes_ = 0;         // of its report, written by it too
+    std::string receiveFolder_;        // lrzsz's private folder while receiving
+    std::string targetFolder_;         // where the received files go
     std::chrono::steady_clock::time_point start_;
 
     std::mutex mutex_;            // guards the fields below
@@ -155,8 +161,3 @@ private:
     std::atomic<bool> finished_{false};
     std::thread worker_;
 };
-
-// The German result line of a failure (used also for failures to start).
-std::string TransferFailureText(TransferFailure failure);
-// "Übertragung beendet: NAME, N Bytes in T s".
-std::string TransferSuccessText(const std::vector<std::string>& names, uint64_t bytes, double seconds);

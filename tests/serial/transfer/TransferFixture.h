@@ -20,6 +20,9 @@ public:
     FarPeer();
     ~FarPeer();
     const std::string& path() const { return path_; }
+    // The master, non-blocking, for a far end of the test's own while no
+    // program runs.
+    int descriptor() const { return master_; }
     // Where the program sits. On a terminal of its own, as a user's shell
     // runs it: that terminal (its controlling terminal) its standard input
     // and output, nothing else. Or on a socket, where lrzsz's flushes of its

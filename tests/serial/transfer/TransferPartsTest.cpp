@@ -1,6 +1,7 @@
 // The pieces of a transfer that need no far end.
 #include "serial/transfer/ReceivedFiles.h"
 #include "serial/transfer/TransferReport.h"
+#include "serial/transfer/TransferTexts.h"
 #include "serial/transfer/ZmodemSessionEnd.h"
 #include "serial/transfer/ZmodemStart.h"
 
@@ -23,6 +24,36 @@ TEST(ReceivedNames, OnlyPlainNamesAreTaken) {
     for (const char* good : {"a", "..a", "a b.txt", "Ä.bin"}) EXPECT_TRUE(IsPlainFileName(good)) << good;
 }
 
+TEST(ReceivedNames, MadeSafeToStoreAndShow) {
+    const struct {
+        const char* name;
+        const char* safe;
+    } cases[] = {
+        {"plain.txt", "plain.txt"},
+        {"a\x01"
+         "b\x1f"
+         "c\x7f"
+         "d",
+         "a_b_c_d"},
+        // C1 controls are two bytes of UTF-8 and one "_".
+        {"csi\xc2\x9b"
+         "2J",
+         "csi_2J"},
+        // A stray continuation byte, a cut sequence, an overlong form, an
+        // encoded surrogate: each byte its own "_".
+        {"\x80x\xe2\x82", "_x__"},
+        {"\xc0\xaf", "__"},
+        {"\xed\xa0\x80", "___"},
+        {"Grüße €", "Grüße €"},
+        {"-rf", "_-rf"},
+        {"--x-", "_--x-"},
+        {"\x1b-x", "_-x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SafeFileName(c.name), c.safe) << c.name;
+    // Cut short for a result line at the start of a character.
+    EXPECT_EQ(ShownName(std::string(59, 'a') + "ü"), std::string(59, 'a') + "…");
+}
+
 TEST(TransferReport, ReadsFilesBytesAndFailuresFromPieces) {
     TransferReport report;
     const std::string text =
@@ -39,6 +70,27 @@ TEST(TransferReport, ReadsFilesBytesAndFailuresFromPieces) {
     EXPECT_EQ(report.failure(), TransferFailure::Timeout);
     report.feed("Sender Canceled\n");
     EXPECT_EQ(report.failure(), TransferFailure::CancelledByFarEnd);
+}
+
+TEST(TransferReport, TellsEachFileLeftOutAndWhy) {
+    TransferReport report;
+    report.feed("file exists, skipped: .\nSkippedfile exists, skipped: a.bin\nSkipped\r"
+                "rz: cannot open aaaa: File name too long\nrz: cannot open : No such file or directory\n"
+                "rz: cannot open x: y: Permission denied\nsz: skipped: /home/u/b.bin\n");
+    const std::vector<std::pair<std::string, TransferSkip>> expected = {
+        {".", TransferSkip::NotAPlainName},   {"a.bin", TransferSkip::SameNameAgain},
+        {"aaaa", TransferSkip::NameTooLong},  {"", TransferSkip::NotAPlainName},
+        {"x: y", TransferSkip::CannotCreate}, {"/home/u/b.bin", TransferSkip::FarEndSkipped},
+    };
+    ASSERT_EQ(report.skipped().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(report.skipped()[i].Name, expected[i].first);
+        EXPECT_EQ(report.skipped()[i].Why, expected[i].second) << i;
+    }
+    // A far end that sends names without end is told in a count.
+    for (size_t i = 0; i < TransferReport::kMostSkipped; ++i) report.feed("file exists, skipped: x\n");
+    EXPECT_EQ(report.skipped().size(), TransferReport::kMostSkipped);
+    EXPECT_EQ(report.moreSkipped(), expected.size());
 }
 
 TEST(TransferReport, CountsXmodemSectorsAndSeesBlocksMove) {

@@ -1,5 +1,6 @@
 // Transfers with lrzsz itself on the far end of a pseudo-terminal.
 #include "TransferFixture.h"
+#include "ZmodemSender.h"
 
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialLine.h"
@@ -373,4 +374,153 @@ TEST_F(TransferFixture, MissingLrzszNamesThePackage) {
     EXPECT_FALSE(result.Succeeded);
     EXPECT_EQ(result.Message,
               "Dateiübertragung nicht möglich: Das Programm „sz“ fehlt. Bitte das Paket „lrzsz“ installieren.");
+}
+
+// A received name keeps no control character, no byte that is not UTF-8 and
+// no leading "-": "ls | cat" in the folder later shows nothing the far end
+// chose, and no command takes a name for an option. The result says so.
+TEST_F(TransferFixture, ReceivedNamesAreMadeSafe) {
+    connect();
+    const struct {
+        std::string sent, stored;
+    } names[] = {
+        {"esc\x1b]0;PWNED\a\x1b[31mred", "esc_]0;PWNED__[31mred"},
+        {"nl\nname", "nl_name"},
+        {"cr\rReceiving: spoof", "cr_Receiving: spoof"},
+        {"tab\tname", "tab_name"},
+        {"bad\xff\xfe", "bad__"},
+        {"c1\xc2\x9b"
+         "31m",
+         "c1_31m"},
+        {"-rf", "_-rf"},
+        {"Grüße.txt", "Grüße.txt"},
+    };
+    const std::string theirs = folder("theirs");
+    std::vector<std::string> command{"sz", "-b"};
+    for (size_t i = 0; i < std::size(names); ++i) command.push_back(randomFile(theirs, names[i].sent, 100 + i, 30 + i));
+    far.run(command, theirs);
+    const TransferResult got = awaitResult(20s);
+    EXPECT_TRUE(got.Succeeded) << got.Message;
+    EXPECT_EQ(awaitFar(), 0);
+    const std::string received = s_AutoReceiveFolder();
+    std::vector<std::string> renamed;
+    for (const auto& name : names) {
+        EXPECT_EQ(contents(received + "/" + name.stored), contents(theirs + "/" + name.sent)) << name.stored;
+        if (name.stored != name.sent) renamed.push_back(name.stored);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(received), {}), std::ssize(names));
+    std::sort(renamed.begin(), renamed.end());
+    EXPECT_EQ(got.Renamed, renamed);
+    EXPECT_NE(got.Message.find(". Geänderte Namen: " + renamed[0] + ", "), std::string::npos) << got.Message;
+    EXPECT_NE(got.Message.find("(Steuerzeichen und ungültige Zeichen durch „_“ ersetzt, „-“ am Anfang durch „_-“)"),
+              std::string::npos)
+        << got.Message;
+    for (char c : got.Message) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << got.Message;
+}
+
+// Every file lrzsz leaves out is told, with why; none of it is a success.
+// "." and ".." and a name longer than a file system takes come from a
+// sender of the test's own: lrzsz's sz sends none of them.
+TEST_F(TransferFixture, FilesLeftOutAreToldEachWithWhy) {
+    connect();
+    const std::string longName(300, 'a');
+    struct Case {
+        std::vector<ZmodemSenderFile> files;
+        std::vector<std::string> stored;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{{".", "x"}, {"..", "y"}, {longName, "z"}},
+         {},
+         "Übertragung fehlgeschlagen: Nicht empfangen: „.“ (kein zulässiger Dateiname), „..“ (kein zulässiger "
+         "Dateiname), „" +
+             std::string(60, 'a') + "…“ (der Name ist zu lang)."},
+        {{{"gut.txt", "gut"}, {"", "leer"}, {"unter/x", "x"}, {"gut.txt", "noch einmal"}},
+         {"gut.txt"},
+         "Übertragung unvollständig: gut.txt, 3 Bytes in "},
+    };
+    const std::string base = s_AutoReceiveFolder();
+    for (const Case& c : cases) {
+        const std::string received = base + "/" + std::to_string(&c - cases);
+        s_SetAutoReceiveFolder(received);
+        std::thread sender([&] { SendWithZmodem(far.descriptor(), c.files, 20s); });
+        const TransferResult got = awaitResult(30s);
+        sender.join();
+        EXPECT_FALSE(got.Succeeded) << got.Message;
+        EXPECT_TRUE(got.Message.starts_with(c.message)) << got.Message;
+        EXPECT_EQ(got.Files, c.stored);
+        EXPECT_EQ(got.Skipped.size(), c.files.size() - c.stored.size()) << got.Message;
+        std::vector<std::string> there;
+        for (const auto& entry : std::filesystem::directory_iterator(received))
+            there.push_back(entry.path().filename().string());
+        EXPECT_EQ(there, c.stored);
+    }
+    const TransferResult& mixed = observer->results.back();
+    EXPECT_NE(mixed.Message.find(", gespeichert in „" + base +
+                                 "/1“. Nicht empfangen: „“ (kein "
+                                 "zulässiger Dateiname), „unter/x“ (kein zulässiger Dateiname), „gut.txt“ (der Name "
+                                 "kam in dieser Sendung schon vor)."),
+              std::string::npos)
+        << mixed.Message;
+
+    // lrzsz's own sender, two files of one name from two folders.
+    const std::string one = randomFile(folder("eins"), "doppelt.bin", 1000, 40);
+    const std::string two = randomFile(folder("zwei"), "doppelt.bin", 2000, 41);
+    s_SetAutoReceiveFolder(folder("doppelt"));
+    far.run({"sz", "-b", one, two}, folder("theirs"));
+    const TransferResult got = awaitResult(20s);
+    EXPECT_FALSE(got.Succeeded);
+    EXPECT_EQ(got.Files, std::vector<std::string>{"doppelt.bin"});
+    EXPECT_NE(got.Message.find("Nicht empfangen: „doppelt.bin“ (der Name kam in dieser Sendung schon vor)."),
+              std::string::npos)
+        << got.Message;
+    awaitFar();
+}
+
+// Without the folder to receive into (a fresh account has no ~/Downloads)
+// it is made; when it cannot be, the files go to the home folder. The
+// result names the folder either way.
+TEST_F(TransferFixture, AMissingFolderIsMadeOrTheHomeFolderTakesTheFiles) {
+    connect();
+    const std::string file = randomFile(folder("theirs"), "neu.bin", 5000, 50);
+    const std::string blocker = randomFile(root, "eine-datei", 1, 51);
+    const std::string home = folder("home");
+    const char* savedHome = std::getenv("HOME");
+    const std::string saved = savedHome ? savedHome : "";
+    ::setenv("HOME", home.c_str(), 1);
+    const struct {
+        std::string asked, used;
+    } cases[] = {
+        {root + "/frisch/Downloads", root + "/frisch/Downloads"},
+        {blocker + "/Downloads", home},
+    };
+    for (const auto& c : cases) {
+        s_SetAutoReceiveFolder(c.asked);
+        far.run({"sz", "-b", file}, folder("theirs"));
+        const TransferResult got = awaitResult(20s);
+        EXPECT_TRUE(got.Succeeded) << got.Message;
+        EXPECT_EQ(got.Folder, c.used);
+        EXPECT_TRUE(got.Message.ends_with(", gespeichert in „" + c.used + "“")) << got.Message;
+        EXPECT_EQ(contents(c.used + "/neu.bin"), contents(file));
+        awaitFar();
+    }
+    ::setenv("HOME", saved.c_str(), 1);
+}
+
+// Sending, a file the far end's receiver declines (it has one of that name)
+// is told as well, and the rest still goes.
+TEST_F(TransferFixture, AFileTheFarEndDeclinesIsToldToo) {
+    connect();
+    const std::string there = randomFile(folder("ours"), "da.bin", 1000, 60);
+    const std::string fresh = randomFile(folder("ours"), "neu.bin", 1000, 61);
+    randomFile(folder("theirs"), "da.bin", 10, 62);
+    far.run({"rz", "-b"}, folder("theirs"));
+    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {there, fresh}, {}, {}}));
+    const TransferResult sent = awaitResult(20s);
+    EXPECT_FALSE(sent.Succeeded);
+    EXPECT_EQ(sent.Files, std::vector<std::string>{"neu.bin"});
+    EXPECT_TRUE(sent.Message.starts_with("Übertragung unvollständig: neu.bin, 1000 Bytes in ")) << sent.Message;
+    EXPECT_TRUE(sent.Message.ends_with(". Nicht übertragen: „da.bin“ (von der Gegenseite abgelehnt).")) << sent.Message;
+    EXPECT_EQ(awaitFar(), 0);
+    EXPECT_EQ(contents(folder("theirs") + "/neu.bin"), contents(fresh));
 }
