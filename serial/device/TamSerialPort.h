@@ -65,6 +65,7 @@ struct TamTerminalSettings {
     bool noWrapAtMargin = false;          // the cursor stays on the last column instead of wrapping
     std::string charset;                  // "Latin-1" or "UTF-8"; empty: the emulation's own (EffectiveCharset)
     bool zmodemAutoReceive = true;        // a ZMODEM sender on the far end starts a receive
+    bool zmodemWithoutAsking = false;     // ... without asking first ("Immer für diesen Anschluss")
     std::string fontColor = "Grün";
     std::string backgroundColor = "Schwarz";
     std::string terminalEmulation = "ZelTerminal";
@@ -249,6 +250,8 @@ public:
     void setCharset(const std::string& charset);
     bool zmodemAutoReceive() const;  // true
     void setZmodemAutoReceive(bool on);
+    bool zmodemWithoutAsking() const;  // false
+    void setZmodemWithoutAsking(bool on);
 
     // The modem-line access of the next open (tests, unusual devices).
     void setModemLineDriver(std::shared_ptr<TamModemLineDriver> driver);

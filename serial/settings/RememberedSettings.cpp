@@ -126,6 +126,7 @@ const std::vector<Field>& fields() {
         terminalFlag("noWrapAtMargin", &TamTerminalSettings::noWrapAtMargin),
         terminalChoice("charset", &TamTerminalSettings::charset, AvailableCharsets),
         terminalFlag("zmodemAutoReceive", &TamTerminalSettings::zmodemAutoReceive),
+        terminalFlag("zmodemWithoutAsking", &TamTerminalSettings::zmodemWithoutAsking),
         terminalChoice("fontColor", &TamTerminalSettings::fontColor, AvailableFontColors),
         terminalChoice("backgroundColor", &TamTerminalSettings::backgroundColor, AvailableBackgroundColors),
         terminalChoice("emulation", &TamTerminalSettings::terminalEmulation, TerminalNames),

@@ -281,6 +281,8 @@ std::optional<std::string> FileTransfer::prepare(std::vector<std::string>& argv,
                      ".");
     targetFolder_ = *target;
     receiveFolder_ = workFolder = *folder;
+    if (const auto free = FreeBytesAt(*folder); free && *free < request_.KeepFree)
+        return TooLittleRoomText(request_.KeepFree, false);
     return std::nullopt;
 }
 
@@ -375,12 +377,13 @@ TransferResult FileTransfer::transfer() {
     const bool cancelled = stopped == StopReason::Cancelled;
     const bool silent = stopped == StopReason::Silent;
     const bool lineLost = stopped == StopReason::LineLost;
+    const bool noRoom = stopped == StopReason::NoRoom;
     result.Seconds = secondsSince(start_);
     const bool exitedWell = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     result.Succeeded = exitedWell && stopped == StopReason::None;
     result.CancelledHere = cancelled;
     result.Failure = result.Succeeded ? TransferFailure::None : silent ? TransferFailure::Timeout : report.failure();
-    if (cancelled || silent) {
+    if (cancelled || silent || noRoom) {
         std::vector<uint8_t> sequence(kCancelCount, kCancelByte);
         sequence.insert(sequence.end(), kCancelCount, kBackspaceByte);
         port_->sendData(sequence);
@@ -416,6 +419,8 @@ TransferResult FileTransfer::transfer() {
         result.Message = "Übertragung abgebrochen.";
     else if (lineLost)
         result.Message = "Übertragung fehlgeschlagen: Die Verbindung ist getrennt.";
+    else if (noRoom)
+        result.Message = TooLittleRoomText(request_.KeepFree);
     else if (!result.Message.empty())
         result.Succeeded = false;
     else if (result.Succeeded || (exitedWell && stopped == StopReason::None))
@@ -545,9 +550,19 @@ void FileTransfer::feedChild(Pipes& pipes, TransferReport& report, int openDescr
             else if (after - lastMoveAt >= request_.SilenceLimit)
                 stopSilent();
             if (openDescriptor == 0 || port_->fileDescriptor() != openDescriptor) stop(StopReason::LineLost);
+            if (roomRunsOut(report) && stop(StopReason::NoRoom))
+                zel::logLine("FileTransfer: The disk is almost full, transfer stopped.");
             if (listener_.progress) listener_.progress(progressOf(report));
         }
     }
+}
+
+bool FileTransfer::roomRunsOut(const TransferReport& report) const {
+    if (receiveFolder_.empty()) return false;
+    const auto free = FreeBytesAt(receiveFolder_);
+    if (!free) return false;
+    const uint64_t coming = report.fileSize() > report.fileBytes() ? report.fileSize() - report.fileBytes() : 0;
+    return *free < coming || *free - coming < request_.KeepFree;
 }
 
 void FileTransfer::countWritten() {

@@ -37,6 +37,9 @@ struct TransferRequest {
     // XMODEM's sender waits a minute for the first answer; lrzsz's own
     // programs wait longer than that before they give up.
     std::chrono::milliseconds SilenceLimit = std::chrono::seconds(60);
+    // A receive stops before it leaves less than this free on the disk (a
+    // far end may send more than it holds).
+    uint64_t KeepFree = uint64_t{64} << 20;
 };
 
 struct TransferProgress {
@@ -102,7 +105,7 @@ public:
 
 private:
     struct Pipes;
-    enum class StopReason { None, Cancelled, Silent, LineLost };
+    enum class StopReason { None, Cancelled, Silent, LineLost, NoRoom };
     // The first reason counts (true for it); the child gets SIGTERM now,
     // SIGKILL a little later.
     bool stop(StopReason reason);
@@ -118,6 +121,9 @@ private:
     void countWritten();
     // Bytes have moved since the last look (silence limit).
     bool moved(const TransferReport& report);
+    // Receiving the rest of the file the report names would leave less
+    // than KeepFree on the disk.
+    bool roomRunsOut(const TransferReport& report) const;
     uint64_t lastMoves_ = 0, lastBytesIn_ = 0, lastBytesOut_ = 0, lastReceived_ = 0;
     void pumpToLine(int fromChild);
     void takeReceived(const TransferReport& report, bool succeeded, TransferResult& result, TransferOutcome& outcome);

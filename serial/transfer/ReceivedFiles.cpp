@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -105,6 +106,12 @@ uint64_t BytesIn(const std::string& folder) {
         if (!error) bytes += static_cast<uint64_t>(size);
     }
     return bytes;
+}
+
+std::optional<uint64_t> FreeBytesAt(const std::string& folder) {
+    struct statvfs info {};
+    if (::statvfs(folder.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<uint64_t>(info.f_bavail) * static_cast<uint64_t>(info.f_frsize);
 }
 
 void RemoveReceiveFolder(const std::string& folder) {

@@ -43,5 +43,8 @@ std::vector<std::string> FilesIn(const std::string& folder);
 // receiving program has written.
 uint64_t BytesIn(const std::string& folder);
 
+// The bytes free for us on the folder's file system (statvfs), if known.
+std::optional<uint64_t> FreeBytesAt(const std::string& folder);
+
 // Removes the private folder and whatever it still holds.
 void RemoveReceiveFolder(const std::string& folder);

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/Platform.h"
 #include "serial/transfer/ZmodemSessionEnd.h"
 #include "serial/transfer/ZmodemStart.h"
 
@@ -25,7 +26,12 @@ struct Session {
     ZmodemStart detector;
     // The far end's "OO" still expected after its ZMODEM session.
     int overAndOutLeft = 0;
+    // A far end's sender waits for the user's answer.
+    bool asking = false;
 };
+
+constexpr const char* kZmodemQuestion = "Gegenstelle möchte Dateien senden (ZMODEM). Annehmen?";
+constexpr const char* kZmodemAlways = "Immer für diesen Anschluss";
 Session& session() {
     static Session s;
     return s;
@@ -51,6 +57,40 @@ void finish(uint64_t number, const TransferResult& result) {
     ended.notify_all();
     s.detector.reset();
     if (s.observer) s.observer->transferFinished(result);
+}
+
+void startAutoReceive(const TamSerialPortPtr& port) {
+    Session& s = session();
+    zel::logLine("ZMODEM sender noticed: receiving into " + s.autoFolder + ".");
+    TransferRequest request;
+    request.Protocol = TransferProtocol::Zmodem;
+    request.Direction = TransferDirection::Receive;
+    request.Folder = s.autoFolder;
+    s_StartTransfer(port, request);
+}
+
+void answered(const TamSerialPortPtr& port, const zel::Answer& answer) {
+    Session& s = session();
+    s.asking = false;
+    s.detector.reset();
+    // Gone meanwhile, or taken by a transfer asked for: nothing to answer.
+    if (!port || !port->isOpen() || s.transfer) return;
+    // "Immer" keeps either answer for this port.
+    if (answer.Checked) {
+        if (answer.Yes)
+            port->setZmodemWithoutAsking(true);
+        else
+            port->setZmodemAutoReceive(false);
+    }
+    if (answer.Yes) {
+        startAutoReceive(port);
+        return;
+    }
+    // The far end's sender ends as at a cancel of ours.
+    zel::logLine("ZMODEM sender declined.");
+    std::vector<uint8_t> sequence(kCancelCount, kCancelByte);
+    sequence.insert(sequence.end(), kCancelCount, kBackspaceByte);
+    port->queueData(sequence);
 }
 
 }  // namespace
@@ -118,14 +158,19 @@ std::span<const uint8_t> s_ReceivedForTerminal(const TamSerialPortPtr& port, std
     }
     const auto end = s.detector.feed(chunk);
     if (!end) return chunk;
-    zel::logLine("ZMODEM sender noticed: receiving into " + s.autoFolder + ".");
-    TransferRequest request;
-    request.Protocol = TransferProtocol::Zmodem;
-    request.Direction = TransferDirection::Receive;
-    request.Folder = s.autoFolder;
-    s_StartTransfer(port, request);
     // What came before the header's start sequence is text.
-    return chunk.first(*end >= kZmodemSenderStart.size() ? *end - kZmodemSenderStart.size() : 0);
+    const auto text = chunk.first(*end >= kZmodemSenderStart.size() ? *end - kZmodemSenderStart.size() : 0);
+    if (s.asking) return text;  // the sender asking again while we ask
+    if (port->zmodemWithoutAsking()) {
+        startAutoReceive(port);
+        return text;
+    }
+    zel::logLine("ZMODEM sender noticed: asking whether to receive.");
+    s.asking = true;
+    zel::platform().ask(
+        {"Dateien empfangen", kZmodemQuestion, kZmodemAlways},
+        [weak = std::weak_ptr<TamSerialPort>(port)](const zel::Answer& answer) { answered(weak.lock(), answer); });
+    return text;
 }
 
 bool s_WaitForTransferEnd(std::chrono::milliseconds limit) {

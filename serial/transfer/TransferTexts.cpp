@@ -69,6 +69,12 @@ std::string TransferSuccessText(const std::vector<std::string>& names, uint64_t 
            TransferSecondsText(seconds) + " s";
 }
 
+std::string TooLittleRoomText(uint64_t keep, bool started) {
+    const std::string amount = std::to_string(keep >> 20) + " MiB";
+    return started ? "Übertragung abgebrochen: Auf dem Datenträger blieben weniger als " + amount + " frei."
+                   : "Dateiübertragung nicht möglich: Auf dem Datenträger sind weniger als " + amount + " frei.";
+}
+
 std::string ShownName(const std::string& name) {
     std::string shown = SafeFileName(name);
     if (shown.size() <= kShownNameBytes) return shown;

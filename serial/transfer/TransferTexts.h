@@ -22,6 +22,10 @@ inline constexpr size_t kShownNameBytes = 60;
 std::string NameList(const std::vector<std::string>& names);
 inline constexpr size_t kShownNames = 10;
 
+// A receive stopped (or, `started` false, not begun) as the disk would keep
+// less than `keep` bytes free.
+std::string TooLittleRoomText(uint64_t keep, bool started = true);
+
 // What a transfer did, for its result line.
 struct TransferOutcome {
     bool Receiving = false;

@@ -206,6 +206,8 @@ void TransferFixture::SetUp() {
     root = pattern;
     s_SetTransferObserver(observer);
     s_SetAutoReceiveFolder(folder("auto"));
+    // A far end's sender is welcome unless a test says otherwise.
+    desktop->questionAnswer = zel::Answer{true, false};
 }
 
 void TransferFixture::TearDown() {

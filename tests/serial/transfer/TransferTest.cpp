@@ -7,6 +7,7 @@
 #include "serial/controller/SerialReceiveBuffer.h"
 
 #include <signal.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -229,6 +230,62 @@ TEST_F(TransferFixture, AFarZmodemSenderStartsAReceiveUnlessTheSettingIsOff) {
     EXPECT_FALSE(s_TransferRunning());
     EXPECT_EQ(observer->started.size(), 1u);
     far.signal(SIGKILL);
+}
+
+// A far end's sender is asked about first. "Nein" cancels it as a cancel of
+// ours does, and the line is the terminal's; "Immer für diesen Anschluss"
+// keeps the answer for the port.
+TEST_F(TransferFixture, AFarZmodemSenderIsAskedAbout) {
+    connect();
+    desktop->questionAnswer.reset();
+    const std::string theirs = folder("theirs");
+    const std::string file = randomFile(theirs, "frage.bin", 20'000, 70);
+    far.run({"sz", "-b", file}, theirs);
+    ASSERT_TRUE(pumpFor([&] { return desktop->questions().size() == 1; }, 10s));
+    const zel::Question question = desktop->questions()[0];
+    EXPECT_EQ(question.Text, "Gegenstelle möchte Dateien senden (ZMODEM). Annehmen?");
+    EXPECT_EQ(question.Check, "Immer für diesen Anschluss");
+    EXPECT_FALSE(s_TransferRunning());
+    ASSERT_TRUE(desktop->answerQuestion({false, false}));
+    const int status = awaitFar(20s);
+    EXPECT_NE(status, -1);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << contents(far.errors());
+    EXPECT_TRUE(observer->started.empty());
+    far.write("danach\r\n");
+    EXPECT_TRUE(pumpFor([] { return terminalText().find("danach") != std::string::npos; }, 10s));
+    EXPECT_EQ(terminalText().find("B00"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(s_AutoReceiveFolder()));
+
+    // Yes, always: asked once more, then never again for this port.
+    for (int run = 0; run < 2; ++run) {
+        far.run({"sz", "-b", file}, theirs);
+        if (run == 0) {
+            ASSERT_TRUE(pumpFor([&] { return desktop->questions().size() == 2; }, 10s));
+            ASSERT_TRUE(desktop->answerQuestion({true, true}));
+        }
+        const TransferResult got = awaitResult(20s);
+        EXPECT_TRUE(got.Succeeded) << got.Message;
+        EXPECT_EQ(awaitFar(), 0);
+    }
+    EXPECT_EQ(desktop->questions().size(), 2u);
+    EXPECT_TRUE(port->zmodemWithoutAsking());
+    EXPECT_EQ(contents(s_AutoReceiveFolder() + "/frage (1).bin"), contents(file));
+}
+
+// A receive stops, cleanly for both sides, before the disk would keep less
+// than it must keep free: a far end (of the test's own) says it sends a
+// pebibyte and sends until it is stopped.
+TEST_F(TransferFixture, AReceiveStopsBeforeTheDiskIsFull) {
+    connect();
+    std::atomic<bool> sent{false};
+    std::thread sender([&] { sent = SendWithZmodem(far.descriptor(), {{"voll.bin", "", uint64_t{1} << 50}}, 30s); });
+    const TransferResult got = awaitResult(30s);
+    sender.join();
+    EXPECT_FALSE(got.Succeeded);
+    EXPECT_EQ(got.Message, "Übertragung abgebrochen: Auf dem Datenträger blieben weniger als 64 MiB frei.");
+    EXPECT_TRUE(std::filesystem::is_empty(s_AutoReceiveFolder()));
+    // The sender saw the cancel sequence.
+    EXPECT_TRUE(sent);
 }
 
 // After a cancel, either side's, the line carries text both ways again.

@@ -11,7 +11,9 @@ namespace {
 
 constexpr uint8_t kZdle = 0x18;
 enum Frame : uint8_t { ZRQINIT = 0, ZRINIT = 1, ZFILE = 4, ZSKIP = 5, ZFIN = 8, ZRPOS = 9, ZDATA = 10, ZEOF = 11 };
-enum SubpacketEnd : uint8_t { ZCRCE = 'h', ZCRCW = 'k' };
+enum SubpacketEnd : uint8_t { ZCRCE = 'h', ZCRCG = 'i', ZCRCW = 'k' };
+// A receiver cancels with five CAN (ZDLE) in a row at least.
+constexpr size_t kCancelRun = 5;
 
 uint16_t crc16(const std::string& bytes) {
     uint16_t crc = 0;
@@ -105,6 +107,13 @@ public:
         }
     }
 
+    // Whether the receiver has sent its cancel sequence so far.
+    bool cancelled() {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) in_.append(buffer, static_cast<size_t>(n));
+        return in_.find(std::string(kCancelRun, static_cast<char>(kZdle))) != std::string::npos;
+    }
+
     // The next header that is not one of `passed`.
     std::optional<uint8_t> nextBut(uint8_t passed) {
         std::optional<uint8_t> type;
@@ -130,11 +139,20 @@ bool SendWithZmodem(int fd, const std::vector<ZmodemSenderFile>& files, std::chr
     Line line(fd, std::chrono::steady_clock::now() + limit);
     if (!line.write("rz\r" + hexHeader(ZRQINIT)) || line.next() != ZRINIT) return false;
     for (const ZmodemSenderFile& file : files) {
-        const std::string info = file.Name + '\0' + std::to_string(file.Data.size()) + " 0 100644" + '\0';
+        const uint64_t told = file.Size ? file.Size : file.Data.size();
+        const std::string info = file.Name + '\0' + std::to_string(told) + " 0 100644" + '\0';
         if (!line.write(binaryHeader(ZFILE) + subpacket(info, ZCRCW))) return false;
         const auto answer = line.nextBut(ZRINIT);
         if (answer == ZSKIP) continue;
         if (answer != ZRPOS) return false;
+        if (told > file.Data.size()) {
+            // Without end, a kibibyte at a time, until the receiver cancels.
+            const std::string piece(1024, 'x');
+            if (!line.write(binaryHeader(ZDATA))) return false;
+            while (!line.cancelled())
+                if (!line.write(subpacket(piece, ZCRCG))) return false;
+            return true;
+        }
         const auto size = static_cast<uint32_t>(file.Data.size());
         if (!line.write(binaryHeader(ZDATA) + subpacket(file.Data, ZCRCE) + hexHeader(ZEOF, size))) return false;
         if (line.nextBut(ZRPOS) != ZRINIT) return false;
