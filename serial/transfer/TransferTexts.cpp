@@ -58,7 +58,8 @@ std::string TransferFailureText(TransferFailure failure) {
 std::string TransferSecondsText(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
     char text[32];
-    std::snprintf(text, sizeof text, seconds < 1 ? "%.2f" : "%.1f", seconds);
+    // As many places as show a short transfer's time at all.
+    std::snprintf(text, sizeof text, seconds < 0.1 ? "%.3f" : seconds < 1 ? "%.2f" : "%.1f", seconds);
     std::string t = text;
     std::replace(t.begin(), t.end(), '.', ',');
     return t;

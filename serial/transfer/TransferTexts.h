@@ -10,7 +10,8 @@
 
 // The result line of a failure (also of one to start).
 std::string TransferFailureText(TransferFailure failure);
-// Seconds with a decimal comma: two places below a second, else one.
+// Seconds with a decimal comma: three places below a tenth, two below a
+// second, else one.
 std::string TransferSecondsText(double seconds);
 // "Übertragung beendet: NAME, N Bytes in T s".
 std::string TransferSuccessText(const std::vector<std::string>& names, uint64_t bytes, double seconds);

@@ -2,6 +2,8 @@
 #include "TransferFixture.h"
 #include "ZmodemSender.h"
 
+#include "serial/transfer/TransferFigures.h"
+
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialLine.h"
 #include "serial/controller/SerialReceiveBuffer.h"
@@ -580,4 +582,53 @@ TEST_F(TransferFixture, AFileTheFarEndDeclinesIsToldToo) {
     EXPECT_TRUE(sent.Message.ends_with(". Nicht übertragen: „da.bin“ (von der Gegenseite abgelehnt).")) << sent.Message;
     EXPECT_EQ(awaitFar(), 0);
     EXPECT_EQ(contents(folder("theirs") + "/neu.bin"), contents(fresh));
+}
+
+namespace {
+// The figure of a speed text ("Geschwindigkeit: 1,5 MiB/s") in bytes per second.
+double speedOf(const std::string& text) {
+    const std::string prefix = "Geschwindigkeit: ";
+    if (!text.starts_with(prefix)) return 0;
+    std::string number = text.substr(prefix.size());
+    std::replace(number.begin(), number.end(), ',', '.');
+    size_t end = 0;
+    const double value = std::stod(number, &end);
+    const std::string unit = number.substr(end);
+    return value * (unit == " MiB/s" ? 1024.0 * 1024.0 : unit == " KiB/s" ? 1024.0 : 1.0);
+}
+}  // namespace
+
+// The progress dialog's last figures come from the result: a fast transfer
+// may end before its first progress names the file or counts a byte. Its
+// speed is the bytes over the time that both the dialog and the result line
+// show.
+TEST_F(TransferFixture, TheDialogsLastFiguresAreTheTransfers) {
+    connect();
+    std::vector<std::pair<std::string, TransferResult>> ends;
+    for (size_t size : {200'000, 5'000'000}) {
+        const std::string name = "empfangen-" + std::to_string(size) + ".bin";
+        far.run({"sz", "-vv", "-b", randomFile(folder("theirs"), name, size, 90)}, folder("theirs"));
+        ends.emplace_back(name, awaitResult(20s));
+        EXPECT_EQ(awaitFar(), 0);
+    }
+    far.run({"rz", "-b"}, folder("theirs"));
+    const std::string ours = randomFile(folder("ours"), "gesendet.bin", 50'000, 91);
+    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {ours}, {}, {}}));
+    ends.emplace_back("gesendet.bin", awaitResult(20s));
+    EXPECT_EQ(awaitFar(), 0);
+    for (const auto& [name, result] : ends) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(result.Succeeded) << result.Message;
+        const TransferFigures figures = FiguresOf(result);
+        EXPECT_EQ(figures.File, "Datei: " + name);
+        EXPECT_EQ(figures.Bytes, result.Message);
+        EXPECT_EQ(figures.Percent, 100);
+        const std::string seconds = TransferSecondsText(result.Seconds);
+        EXPECT_EQ(figures.Time, "Zeit: " + seconds + " s");
+        EXPECT_NE(result.Message.find(" Bytes in " + seconds + " s"), std::string::npos) << result.Message;
+        // Within the rounding of the speed's one place.
+        const double bytes = speedOf(figures.Speed) * result.Seconds;
+        EXPECT_NEAR(bytes, static_cast<double>(result.Bytes), 0.06 * static_cast<double>(result.Bytes))
+            << figures.Speed;
+    }
 }
