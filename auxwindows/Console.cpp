@@ -98,7 +98,7 @@ std::string c_ConsoleText() {
 void c_ClearConsole() {
     if (!zel::onMain([] { return zel::platform().hasTextView(kConsole); })) {
         zel::logLine("t_MenuEventHandler: System console window is nil, resource undefined.");
-        t_SystemBeep();
+        zel::windows::SystemBeep();
         return;
     }
     {

@@ -117,17 +117,20 @@ void showRefresh(const std::string& text, uint64_t generation) {
 
 }  // namespace
 
-void p_InstallRulerView(PrinterRulerView* view) {
+namespace zel::auxwindows {
+void InstallRulerView(PrinterRulerView* view) {
     std::lock_guard lock(rulerMutex());
     rulerView = view;
 }
+}  // namespace zel::auxwindows
 
 std::string PrinterRulerText() {
     std::lock_guard lock(rulerMutex());
     return rulerText;
 }
 
-std::string p_RulerText(int width) {
+namespace zel::auxwindows {
+std::string RulerText(int width) {
     std::string ruler;
     for (int p = 1; p <= width; ++p) {
         if (p == 1)
@@ -143,6 +146,7 @@ std::string p_RulerText(int width) {
     }
     return ruler;
 }
+}  // namespace zel::auxwindows
 
 void p_SetRuler(const std::string& text) {
     zel::onMain([&] {
@@ -173,12 +177,12 @@ void p_InitPrinter() {
         return;
     }
     zel::onMain([] {
-        p_SetRuler(p_RulerText(kRulerWidth));
+        p_SetRuler(zel::auxwindows::RulerText(kRulerWidth));
         zel::platform().setText(kPrinter, "");
         zel::platform().redrawTextView(kPrinter);
         emptyBuffer();
     });
-    p_StartPrinterWorker();
+    zel::auxwindows::StartPrinterWorker();
 }
 
 namespace {
@@ -200,16 +204,17 @@ void waitForText() {
 
 }  // namespace
 
-void p_StartPrinterWorker() {
+namespace zel::auxwindows {
+void StartPrinterWorker() {
     if (!PrinterAutoUpdateRunning.exchange(true)) zel::startbackgroundprocess(p_PrinterAutoUpdateProcess);
 }
 
-void p_StopPrinterWorker() {
+void StopPrinterWorker() {
     PrinterAutoUpdateRunning = false;
     printerWake().signal();
 }
 
-void p_PrinterAppend(std::string_view bytes) {
+void PrinterAppend(std::string_view bytes) {
     {
         std::lock_guard lock(bufferMutex());
         buffer().append(bytes);
@@ -219,7 +224,7 @@ void p_PrinterAppend(std::string_view bytes) {
     printerWake().signal();
 }
 
-void p_ClearPrinter() {
+void ClearPrinter() {
     emptyBuffer();
     zel::onMain([] {
         if (!hasPrinterView()) return;
@@ -228,12 +233,12 @@ void p_ClearPrinter() {
     });
 }
 
-std::string p_PrinterContents() {
+std::string PrinterContents() {
     std::lock_guard lock(bufferMutex());
     return buffer();
 }
 
-bool p_PrinterRefresh(int64_t nowMs) {
+bool PrinterRefresh(int64_t nowMs) {
     if (!PrinterDirty || nowMs - PrinterLastUpdate < kRefreshGapMs) return false;
     // Cleared before the read: bytes appended meanwhile mark it again.
     PrinterDirty = false;
@@ -242,6 +247,7 @@ bool p_PrinterRefresh(int64_t nowMs) {
     PrinterLastUpdate = nowMs;
     return true;
 }
+}  // namespace zel::auxwindows
 
 void p_PrinterAutoUpdateProcess() {
     const int64_t number = zel::currentThreadNumber();
@@ -249,7 +255,7 @@ void p_PrinterAutoUpdateProcess() {
     if (number >= 3) zel::nameCurrentThread("p_PrinterAutoUpdate");
     PrinterAutoUpdateRunning = true;
     for (;;) {
-        p_PrinterRefresh(zel::absoluteMilliseconds());
+        zel::auxwindows::PrinterRefresh(zel::absoluteMilliseconds());
         waitForText();
         if (!PrinterAutoUpdateRunning) {
             zel::logLine("p_PrinterAutoUpdateProcess: End.");

@@ -18,7 +18,11 @@ public:
     virtual ~PrinterRulerView() = default;
     virtual void showRuler(const std::string& text) = 0;  // main thread
 };
-void p_InstallRulerView(PrinterRulerView* view);  // not owned; nullptr removes it
+
+namespace zel::auxwindows {
+void InstallRulerView(PrinterRulerView* view);  // not owned; nullptr removes it
+}  // namespace zel::auxwindows
+
 std::string PrinterRulerText();
 
 // Resets the ruler, the text view and the buffer, and starts the worker
@@ -27,25 +31,29 @@ void p_InitPrinter();
 void p_SetRuler(const std::string& text);
 void p_SetPrinter(const std::string& text);
 void p_PrinterAutoUpdateProcess();
+
+namespace zel::auxwindows {
 // Starts the worker when none runs (the flag is claimed before the start).
-void p_StartPrinterWorker();
+void StartPrinterWorker();
 // Asks a running worker to end after its current refresh (tests; the
 // application never does).
-void p_StopPrinterWorker();
+void StopPrinterWorker();
 
 // Appends bytes (UTF-8) and marks the buffer changed.
-void p_PrinterAppend(std::string_view bytes);
+void PrinterAppend(std::string_view bytes);
 // Empties the buffer, then the text view (menu action "clear printer").
-void p_ClearPrinter();
-std::string p_PrinterContents();
+void ClearPrinter();
+std::string PrinterContents();
 
 // One pass of the worker at time nowMs: refreshes the view when the buffer
 // changed and the last refresh lies 101 ms or more back. True when it refreshed
 // (a refresh overtaken by a clearing leaves the view empty).
-bool p_PrinterRefresh(int64_t nowMs);
+bool PrinterRefresh(int64_t nowMs);
 
 // The ruler of a width: "L", dots, "!" at 5, the tens digit at 10, ..., "R".
-std::string p_RulerText(int width);
+std::string RulerText(int width);
+}  // namespace zel::auxwindows
+
 // The buffer's bytes as text: UTF-8 when valid, otherwise byte by byte
 // (others Latin-1). In both, ESC h h h h 29 is one character by its
 // hexadecimal code; in valid UTF-8 only when all four are hexadecimal digits.

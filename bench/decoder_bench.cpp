@@ -2,7 +2,7 @@
 // characters and sequences, in chunks of 1024 bytes as the port reads them,
 // beside a plain copy of the same bytes.
 #include "emulation/DecodeChunk.h"
-#include "emulation/Emulations.h"
+#include "emulation/EmulationRegistry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,23 +20,26 @@ std::string esc(const std::string& rest) { return "\x1b" + rest; }
 
 // What a screen program sends in each emulation: addressing, clearing, the
 // emulation's control characters, between lines of text.
-std::vector<std::string> sequencesOf(int emulation) {
+std::vector<std::string> sequencesOf(EmulationId emulation) {
     switch (emulation) {
-    case 0: return {"\r\n", "\b", "\x07", "\x0c"};
-    case 1: return {"\r\n", "\b", "\x02", esc("*"), esc("z")};
-    case 2: return {"\r\n", esc("Y%*"), esc("H"), esc("J"), esc("K"), esc("A"), esc("I"), "\b"};
-    case 3: return {"\r\n", esc("=%*"), esc("T"), esc("Y"), esc("("), esc(")"), "\x1e", "\x0b"};
-    case 4:
+    case EmulationId::TtyWithoutEscape: return {"\r\n", "\b", "\x07", "\x0c"};
+    case EmulationId::Tty: return {"\r\n", "\b", "\x02", esc("*"), esc("z")};
+    case EmulationId::VT52: return {"\r\n", esc("Y%*"), esc("H"), esc("J"), esc("K"), esc("A"), esc("I"), "\b"};
+    case EmulationId::Soroc: return {"\r\n", esc("=%*"), esc("T"), esc("Y"), esc("("), esc(")"), "\x1e", "\x0b"};
+    case EmulationId::Hazeltine:
         return {"\r\n", "\x1e%*", "\x1d", "\x0b", "\x0e", "\x0f", "\x1f", "~\x11\x65\x6a", "~\x0f", "~\x12", "\x10"};
-    case 5: return {"\r\n", esc("%*"), esc("=%*"), "\x1a", "\x1e", "\x0b", "\x0c"};
-    case 6: return {"\r\n", esc("=%*"), esc("T"), esc("y"), esc("G4"), "\t", "\x16", "\x1e", esc("j")};
-    case kNativeEmulation:
+    case EmulationId::ADM3A: return {"\r\n", esc("%*"), esc("=%*"), "\x1a", "\x1e", "\x0b", "\x0c"};
+    case EmulationId::TeleVideo950:
+        return {"\r\n", esc("=%*"), esc("T"), esc("y"), esc("G4"), "\t", "\x16", "\x1e", esc("j")};
+    case EmulationId::ZelTerminal:
         return {"\r\n", esc("=%*"), esc("f2"), esc("bO"), esc("E"), esc("III"), "\t", "\x14", esc("<"), esc(">")};
-    default: return {"\r\n", esc("[12;40H"), esc("[31m"), esc("[0m"), esc("[K"), esc("[2A"), esc("[1;24r"), "\t"};
+    case EmulationId::Ansi:
+        return {"\r\n", esc("[12;40H"), esc("[31m"), esc("[0m"), esc("[K"), esc("[2A"), esc("[1;24r"), "\t"};
     }
+    return {};
 }
 
-std::string corpusOf(int emulation) {
+std::string corpusOf(EmulationId emulation) {
     const std::vector<std::string> sequences = sequencesOf(emulation);
     const std::string words = "The quick brown fox jumps over the lazy dog 0123456789. ";
     std::string corpus;
@@ -64,15 +67,15 @@ struct NoReplies : DecoderLink {
 
 // Decodes the corpus in the line's chunk size under one emulation, as the
 // controller does, and counts its bytes.
-void decodeCorpus(benchmark::State& state, const std::string& corpus, int emulation, int64_t rows) {
+void decodeCorpus(benchmark::State& state, const std::string& corpus, EmulationId emulation, int64_t rows) {
     NoReplies link;
     DecoderContext context;
-    context.settings.terminalEmulation = std::string(TerminalNames[emulation]);
+    context.settings.terminalEmulation = std::string(TitleOf(emulation));
     context.connected = true;
     context.textColumns = 80;
     context.textRows = rows;
     context.link = &link;
-    t_TerminalDecoderState decoderState;
+    zel::emulation::DecoderState decoderState;
     std::string data, printer;
     data.reserve(4 * kCorpusBytes);
     for (auto _ : state) {
@@ -86,10 +89,10 @@ void decodeCorpus(benchmark::State& state, const std::string& corpus, int emulat
 }
 
 void BM_DecodeChunk(benchmark::State& state) {
-    const int emulation = static_cast<int>(state.range(0));
+    const EmulationId emulation = EmulationRegistry()[static_cast<size_t>(state.range(0))].id;
     decodeCorpus(state, corpusOf(emulation), emulation, 25);
 }
-BENCHMARK(BM_DecodeChunk)->DenseRange(0, kTerminalCount - 1);
+BENCHMARK(BM_DecodeChunk)->DenseRange(0, kEmulationCount - 1);
 
 // What a board's serial console prints today: time-stamped log lines with
 // coloured levels and names, progress lines rewritten in place (CR, erase
@@ -98,10 +101,12 @@ std::string colourfulLog() {
     static constexpr const char* kLevels[] = {"\x1b[32mINFO \x1b[0m", "\x1b[36mDEBUG\x1b[0m", "\x1b[1;33mWARN \x1b[0m",
                                               "\x1b[1;31mERROR\x1b[0m"};
     static constexpr const char* kNames[] = {"wifi", "sensor", "mqtt", "ota", "main"};
-    static constexpr const char* kTexts[] = {
-        "connected to access point, rssi -61 dBm", "temperature 21.4 \xC2\xB0C, humidity 48 %",
-        "publish topic home/livingroom/state qos 1", "heap free 182344 bytes, largest block 110592",
-        "task watchdog fed, uptime 3h 12m"};
+    static constexpr const char* kTexts[] = {"connected to access point, rssi -61 dBm",
+                                             "temperature 21.4 \xC2\xB0"
+                                             "C, humidity 48 %",
+                                             "publish topic home/livingroom/state qos 1",
+                                             "heap free 182344 bytes, largest block 110592",
+                                             "task watchdog fed, uptime 3h 12m"};
     std::string log;
     for (unsigned line = 0; log.size() < kCorpusBytes; ++line) {
         char stamp[40];
@@ -125,12 +130,12 @@ std::string colourfulLog() {
     return log;
 }
 
-void BM_DecodeAnsi_ColourfulLog(benchmark::State& state) { decodeCorpus(state, colourfulLog(), kAnsiEmulation, 24); }
+void BM_DecodeAnsi_ColourfulLog(benchmark::State& state) { decodeCorpus(state, colourfulLog(), EmulationId::Ansi, 24); }
 BENCHMARK(BM_DecodeAnsi_ColourfulLog);
 
 // The floor: copying the received bytes into the buffer once.
 void BM_DecodeChunkFloor_Copy(benchmark::State& state) {
-    const std::string corpus = corpusOf(kNativeEmulation);
+    const std::string corpus = corpusOf(EmulationId::ZelTerminal);
     std::string data;
     data.reserve(kCorpusBytes);
     for (auto _ : state) {

@@ -27,9 +27,9 @@ void BM_DropOfManyFiles(benchmark::State& state) {
     zel::LogCapture quiet(true);
     const std::vector<std::string> paths = dropPaths(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
-        for (const std::string& path : paths) t_OpenEventFile(path);
+        for (const std::string& path : paths) zel::events::OpenEventFile(path);
         state.PauseTiming();
-        t_ResetEventFilesForTests();
+        zel::events::ResetEventFilesForTests();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

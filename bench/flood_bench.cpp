@@ -4,7 +4,7 @@
 // another, while a third asks for the window's picture 30 times a second.
 // Beside it in the same run: the decoder alone and a copy of the same bytes.
 //
-// BM_FloodPath goes through the program's own hand-off (s_SerialReceiveChunk
+// BM_FloodPath goes through the program's own hand-off (ReceiveChunk
 // and s_GetSerialBufferText);
 // BM_FloodPath_BufferOnly takes and appends with the buffer's own functions,
 // so that the cost of everything else shows apart from that waiting.
@@ -26,6 +26,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+using zel::emulation::DecoderState;
 
 namespace {
 
@@ -78,7 +80,7 @@ public:
             : thread_([this] {
                   auto next = std::chrono::steady_clock::now();
                   while (running_.load()) {
-                      const t_ImageRef image = t_WindowImage(0);
+                      const zel::render::ImageRef image = t_WindowImage(0);
                       benchmark::DoNotOptimize(image.get());
                       ++pictures_;
                       next += kPictureInterval;
@@ -99,26 +101,26 @@ private:
 
 struct Handoff {
     // Appends one decoded chunk (producer thread).
-    void (*append)(const DecoderContext&, std::string_view, t_TerminalDecoderState&);
+    void (*append)(const DecoderContext&, std::string_view, DecoderState&);
     // At most 1000 bytes (consumer thread).
     std::vector<uint8_t> (*take)();
 };
 
-void decodeInto(const DecoderContext& context, std::string_view chunk, t_TerminalDecoderState& state) {
+void decodeInto(const DecoderContext& context, std::string_view chunk, DecoderState& state) {
     std::string data, printer;
     DecodeChunk(context, chunk, state, data, printer);
     if (!data.empty()) SerialReceiveBuffer.append(data);
 }
 
 constexpr Handoff kProgramHandoff{
-    [](const DecoderContext& context, std::string_view chunk, t_TerminalDecoderState& state) {
-        s_SerialReceiveChunk(chunk, [&](std::string_view text) { decodeInto(context, text, state); });
+    [](const DecoderContext& context, std::string_view chunk, DecoderState& state) {
+        zel::serial::ReceiveChunk(chunk, [&](std::string_view text) { decodeInto(context, text, state); });
     },
     [] { return s_GetSerialBufferText(); },
 };
 
 constexpr Handoff kBufferOnly{
-    [](const DecoderContext& context, std::string_view chunk, t_TerminalDecoderState& state) {
+    [](const DecoderContext& context, std::string_view chunk, DecoderState& state) {
         decodeInto(context, chunk, state);
         if (SerialReceiveBuffer.size() > kCompactAbove) SerialReceiveBuffer.compact();
     },
@@ -132,7 +134,7 @@ void runFlood(benchmark::State& state, const Handoff& handoff) {
     int64_t pictures = 0;
     for (auto _ : state) {
         SerialReceiveBuffer.clear();
-        t_TerminalDecoderState decoder;
+        DecoderState decoder;
         std::atomic<bool> produced{false};
         PictureRequests requests;
         std::thread producer([&] {
@@ -168,7 +170,7 @@ void BM_FloodFloor_DecoderOnly(benchmark::State& state) {
     const DecoderContext context;
     std::string data, printer;
     for (auto _ : state) {
-        t_TerminalDecoderState decoder;
+        DecoderState decoder;
         for (size_t at = 0; at < text.size(); at += kReadChunk) {
             data.clear();
             DecodeChunk(context, std::string_view(text).substr(at, kReadChunk), decoder, data, printer);

@@ -77,7 +77,7 @@ peak_mb() { awk '/VmHWM/ { printf "%.1f MB", $2 / 1024 }' "/proc/$app_pid/status
 # key waits for it; window 0 is active again at the end (the copied text is
 # the active window's). The keys go to the focus as typed ones: a key sent
 # to a window that it hides leaves its release to the next window activated.
-connection_window() { xdotool search --onlyvisible --name '^ZelTerminal$' 2> /dev/null | head -1; }
+connection_window() { xdotool search --onlyvisible --name '^ZelTerminal – Verbindung$' 2> /dev/null | head -1; }
 connection_shown() { [ -n "$(connection_window)" ]; }
 connection_hidden() { ! connection_shown; }
 state_lines() { wc -l < "$work/state"; }

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+using zel::serial::Direction;
+using zel::serial::LineMonitor;
+using zel::serial::MonitorMode;
+
 namespace {
 
 constexpr size_t kChunk = 1024;
@@ -24,11 +28,11 @@ std::string floodChunk() {
 void BM_MonitorRecordChunk(benchmark::State& state) {
     const std::string chunk = floodChunk();
     const std::span bytes(reinterpret_cast<const uint8_t*>(chunk.data()), chunk.size());
-    t_LineMonitor monitor;
+    LineMonitor monitor;
     int64_t now = 0;
     for (auto _ : state) {
         // One chunk a millisecond: one endless burst, the ring at its byte bound.
-        monitor.record(t_Direction::Received, bytes, ++now);
+        monitor.record(Direction::Received, bytes, ++now);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kChunk));
 }
@@ -49,25 +53,25 @@ BENCHMARK(BM_PlainCopyChunk);
 
 // What one refresh of the view renders at most: 8 KiB of records.
 void BM_MonitorRenderRefresh(benchmark::State& state) {
-    t_LineMonitor monitor;
+    LineMonitor monitor;
     const std::string chunk = floodChunk();
     for (int i = 0; i < 8; ++i)
-        monitor.record(i % 2 ? t_Direction::Sent : t_Direction::Received,
+        monitor.record(i % 2 ? Direction::Sent : Direction::Received,
                        {reinterpret_cast<const uint8_t*>(chunk.data()), chunk.size()}, i);
     const auto records = monitor.all();
-    t_MonitorRenderer renderer;
-    renderer.mode = static_cast<t_MonitorMode>(state.range(0));
+    zel::serial::MonitorRenderer renderer;
+    renderer.mode = static_cast<MonitorMode>(state.range(0));
     for (auto _ : state) {
         renderer.reset();
-        std::vector<t_MonitorRun> runs;
-        for (const t_MonitorRecord& r : records) renderer.render(r, runs);
+        std::vector<zel::serial::MonitorRun> runs;
+        for (const zel::serial::MonitorRecord& r : records) renderer.render(r, runs);
         benchmark::DoNotOptimize(runs.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(8 * kChunk));
 }
 BENCHMARK(BM_MonitorRenderRefresh)
-    ->Arg(int(t_MonitorMode::Text))
-    ->Arg(int(t_MonitorMode::Hex))
-    ->Arg(int(t_MonitorMode::Both));
+    ->Arg(int(MonitorMode::Text))
+    ->Arg(int(MonitorMode::Hex))
+    ->Arg(int(MonitorMode::Both));
 
 }  // namespace

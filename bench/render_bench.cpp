@@ -44,7 +44,7 @@ constexpr int64_t kPictureBytes = 1280 * 800 * 4;  // 4,096,000
 void BM_WindowImage_Depth24(benchmark::State& state) {
     startRuntime();
     for (auto _ : state) {
-        t_ImageRef image = t_WindowImage(0);
+        zel::render::ImageRef image = t_WindowImage(0);
         benchmark::DoNotOptimize(image->pixels());
         benchmark::ClobberMemory();
     }

@@ -91,6 +91,29 @@ void BM_ScrollUp_Window0(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollUp_Window0)->Unit(benchmark::kMicrosecond);
 
+// The same the other way (a reverse line feed at the top line): the picture
+// lags as it does going up, so it should cost what a scroll up costs.
+void BM_ScrollDown_Window0(benchmark::State& state) {
+    openWindow0();
+    for (auto _ : state) {
+        t_ScrollDown(0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ScrollDown_Window0)->Unit(benchmark::kMicrosecond);
+
+// A far end's "CSI 65535 S" and "CSI 65535 T": the whole window up and down
+// by more than it holds, each as one move.
+void BM_ScrollUpAndDownPastTheWindow_Window0(benchmark::State& state) {
+    openWindow0();
+    const std::vector<uint8_t> codes = {kCtrlEscape, kEscScrollRegionUp, 255, kCtrlEscape, kEscScrollRegionDown, 255};
+    for (auto _ : state) {
+        t_Print(0, std::span<const uint8_t>(codes));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ScrollUpAndDownPastTheWindow_Window0)->Unit(benchmark::kMicrosecond);
+
 // The scrolls of full-screen programs beside the whole window's, each with
 // its picture brought up to date (a look), so that the pixel move is counted:
 // a scroll region of lines 1..24 up and down, and a line inserted and deleted
@@ -113,14 +136,14 @@ void BM_ScrollUpSeen_Window0(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollUpSeen_Window0)->Unit(benchmark::kMicrosecond);
 
-void BM_ScrollDown_Window0(benchmark::State& state) {
+void BM_ScrollDownSeen_Window0(benchmark::State& state) {
     openWindow0();
     for (auto _ : state) {
         t_ScrollDown(0);
         lookAtPicture();
     }
 }
-BENCHMARK(BM_ScrollDown_Window0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollDownSeen_Window0)->Unit(benchmark::kMicrosecond);
 
 void BM_RegionScrollUp_Window0(benchmark::State& state) {
     openWindow0();

@@ -27,17 +27,27 @@ add_custom_command(
   VERBATIM)
 add_custom_target(zel_icon ALL DEPENDS ${ZEL_ICONS})
 
-# The manual page, compressed as Debian keeps them.
+# The manual page, compressed as Debian keeps them, naming the share folder
+# of the installation: the configured prefix's for an install from the build
+# (/usr/local by default), /usr's for the package, whose staged copy
+# cmake/PackageManPage.cmake swaps for the second page.
 find_program(ZEL_GZIP gzip REQUIRED)
+set(ZEL_PACKAGING_PREFIX /usr)
+function(zel_man_page folder share)
+  set(ZEL_MAN_SHARE_DIR ${share})
+  configure_file(${ZEL_SOURCE_RESOURCES}/zelterminal.1.in ${CMAKE_BINARY_DIR}/${folder}/zelterminal.1 @ONLY)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/${folder}/zelterminal.1.gz
+    COMMAND sh -c "${ZEL_GZIP} -9 -n -c '${CMAKE_BINARY_DIR}/${folder}/zelterminal.1' > '${CMAKE_BINARY_DIR}/${folder}/zelterminal.1.gz'"
+    DEPENDS ${CMAKE_BINARY_DIR}/${folder}/zelterminal.1
+    COMMENT "Compressing the manual page (${share})"
+    VERBATIM)
+endfunction()
+zel_man_page(man ${CMAKE_INSTALL_FULL_DATADIR}/zelterminal)
+zel_man_page(man-package ${ZEL_PACKAGING_PREFIX}/${ZEL_SHARE_DIR})
 set(ZEL_MAN_PAGE ${CMAKE_BINARY_DIR}/man/zelterminal.1.gz)
-add_custom_command(
-  OUTPUT ${ZEL_MAN_PAGE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-  COMMAND sh -c "${ZEL_GZIP} -9 -n -c '${ZEL_SOURCE_RESOURCES}/zelterminal.1' > '${ZEL_MAN_PAGE}'"
-  DEPENDS ${ZEL_SOURCE_RESOURCES}/zelterminal.1
-  COMMENT "Compressing the manual page"
-  VERBATIM)
-add_custom_target(zel_man_page ALL DEPENDS ${ZEL_MAN_PAGE})
+set(ZEL_PACKAGE_MAN_PAGE ${CMAKE_BINARY_DIR}/man-package/zelterminal.1.gz)
+add_custom_target(zel_man_page ALL DEPENDS ${ZEL_MAN_PAGE} ${ZEL_PACKAGE_MAN_PAGE})
 
 install(TARGETS zelterminal RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${ZEL_RESOURCE_DIR}/ DESTINATION ${ZEL_SHARE_DIR}
@@ -58,10 +68,13 @@ set(CPACK_PACKAGE_NAME zelterminal)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "ZelTerminal")
 set(CPACK_PACKAGE_CONTACT "ZelTerminal developers <zelterminal@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Serial-line terminal with eight terminal emulations")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Serial-line terminal with nine terminal emulations")
 set(CPACK_PACKAGE_DESCRIPTION
-    "ZelTerminal connects to a remote machine over a serial line (a USB serial adapter, a built-in port or a pseudo-terminal) and shows its output on a small emulated video screen. It speaks eight terminal protocols, keeps each device's settings, reconnects after unplugging, and replays captures headless.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+    "ZelTerminal connects to a remote machine over a serial line (a USB serial adapter, a built-in port or a pseudo-terminal) and shows its output on a small emulated video screen. It speaks nine terminal protocols (eight vintage terminals and ANSI/VT100), keeps each device's settings, reconnects after unplugging, and replays captures headless.")
+set(CPACK_PACKAGING_INSTALL_PREFIX ${ZEL_PACKAGING_PREFIX})
+# The staged manual page names the package's share folder.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageManPage.cmake)
+set(CPACK_ZEL_PACKAGE_MAN_PAGE ${ZEL_PACKAGE_MAN_PAGE})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
@@ -70,6 +83,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # Qt's own dialog texts in German; ser2net serves serial devices to the
 # network, where the terminal opens them as rfc2217:// or tcp:// ports; lrzsz
-# for the file transfers.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, ser2net, lrzsz")
+# for the file transfers; a CJK face for the text views and dialogs (the
+# emulated screen's glyphs are made at build time).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, ser2net, lrzsz, fonts-wqy-microhei")
 include(CPack)

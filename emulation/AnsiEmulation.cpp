@@ -1,5 +1,6 @@
 #include "emulation/AnsiEmulation.h"
 
+#include "emulation/AnsiSequences.h"
 #include "emulation/AsciiCodes.h"
 #include "platform/Utf8.h"
 #include "runtime/text/NativeCodes.h"
@@ -10,6 +11,9 @@
 #include <array>
 #include <iterator>
 
+using zel::emulation::AnsiAttributes;
+using zel::emulation::AnsiTerminal;
+
 namespace {
 
 // Answers of a VT100 with advanced video.
@@ -17,49 +21,6 @@ constexpr std::string_view kDeviceAttributes = "\x1b[?1;2c";
 constexpr std::string_view kStatusOk = "\x1b[0n";
 constexpr std::string_view kTerminalParameters = "\x1b[2;1;1;112;112;1;0x";  // 9600 baud, 8 bits, no parity
 constexpr std::string_view kTitlePrefix = "ZelTerminal \xE2\x80\xA2 ";       // "ZelTerminal • "
-
-// Parameters the sequences name.
-enum : int64_t {
-    kStatusReport = 5,
-    kCursorReport = 6,
-    kReportSize = 18,
-    kTitleIcon = 0,
-    kTitleOnly = 2,
-};
-
-// Modes of SM/RM and, with "?", DECSET/DECRST.
-enum : int64_t {
-    kModeInsert = 4,
-    kModeNewLine = 20,
-    kModeCursorKeys = 1,
-    kModeOrigin = 6,
-    kModeAutoWrap = 7,
-    kModeCursorVisible = 25,
-    kModeAlternate = 47,
-    kModeAlternate1047 = 1047,
-    kModeSaveCursor = 1048,
-    kModeAlternateSaved = 1049,
-    kModeBracketedPaste = 2004,
-};
-
-// SGR numbers.
-enum : int64_t {
-    kSgrReset = 0,
-    kSgrBold = 1,
-    kSgrReverse = 7,
-    kSgrNormalIntensity = 22,
-    kSgrNotReverse = 27,
-    kSgrForeground = 30,
-    kSgrExtendedForeground = 38,
-    kSgrDefaultForeground = 39,
-    kSgrBackground = 40,
-    kSgrExtendedBackground = 48,
-    kSgrDefaultBackground = 49,
-    kSgrBrightForeground = 90,
-    kSgrBrightBackground = 100,
-    kSgrIndexed = 5,
-    kSgrDirect = 2,
-};
 
 constexpr int kBrightOffset = 8;
 constexpr int64_t kMaxArgument = 255;  // native arguments are one byte
@@ -114,7 +75,7 @@ int clampByte(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, 255
 // The sequences of one chunk, as native codes. Works on the state in place.
 class AnsiDecoder {
 public:
-    AnsiDecoder(const DecoderContext& context, t_AnsiTerminal& state, std::string& data)
+    AnsiDecoder(const DecoderContext& context, AnsiTerminal& state, std::string& data)
             : context_(context), state_(state), data_(data), p_(state.Parser) {}
 
     void run(std::string_view cells) {
@@ -129,6 +90,7 @@ public:
                 while (end < size && bytes[end] >= kFirstPrintable) ++end;
                 if (end > i) {
                     data_.append(cells.data() + i, end - i);
+                    state_.LastPrinted = bytes[end - 1];
                     i = end;
                     continue;
                 }
@@ -140,11 +102,11 @@ public:
     // --- The parser's sink ---------------------------------------------
     void print(uint8_t c) {
         if (state_.SpecialGraphics[state_.Shifted ? 1 : 0]) c = DecGraphicsCell(c);
-        if (state_.InsertMode) command(kEscInsertCells, 1);
-        data_ += static_cast<char>(c);
+        put(c, 1);
     }
 
     void execute(uint8_t c) {
+        state_.LastPrinted = -1;
         switch (c) {
         case kBEL: code(kCtrlBell); break;
         case kBS: command(kEscLeftBy, 1); break;
@@ -160,11 +122,16 @@ public:
     }
 
     void escDispatch(uint8_t final) {
+        state_.LastPrinted = -1;
         if (p_.Intermediate == '(' || p_.Intermediate == ')') {
             state_.SpecialGraphics[p_.Intermediate == '(' ? 0 : 1] = final == '0';
             return;
         }
-        if (p_.Intermediate != 0) return;  // ESC # 8, ESC SP F ...: consumed
+        if (p_.Intermediate == '#' && final == '8') {
+            alignmentPattern();
+            return;
+        }
+        if (p_.Intermediate != 0) return;  // ESC # 3, ESC SP F ...: consumed
         switch (final) {
         case '7': saveCursor(); break;
         case '8': restoreCursor(); break;
@@ -174,11 +141,18 @@ public:
         case 'H': command(kEscTabSet); break;
         case 'Z': reply(kDeviceAttributes); break;
         case 'c': reset(); break;
-        default: break;  // keypad modes "=" and ">", and the rest: no effect
+        case '=': state_.ApplicationKeypad.store(true); break;   // DECKPAM
+        case '>': state_.ApplicationKeypad.store(false); break;  // DECKPNM
+        default: break;
         }
     }
 
     void csiDispatch(uint8_t final) {
+        if (final == 'b' && p_.Intermediate == 0 && p_.Private == 0) {
+            repeatLast(arg(0, 1));  // REP: what it repeats stays for the next one
+            return;
+        }
+        state_.LastPrinted = -1;
         if (p_.Intermediate != 0) return;  // DECSCUSR, DECSTR ...: consumed
         if (p_.Private == '?') {
             if (final == 'h' || final == 'l') privateModes(final == 'h');
@@ -254,6 +228,7 @@ public:
     }
 
     void osc() {
+        state_.LastPrinted = -1;
         const std::string& s = p_.Osc;
         const size_t semicolon = s.find(';');
         if (semicolon == std::string::npos || !context_.link) return;
@@ -270,6 +245,37 @@ private:
     bool plainPrinting() const { return !state_.InsertMode && !state_.SpecialGraphics[state_.Shifted ? 1 : 0]; }
 
     int64_t arg(int i, int64_t fallback) const { return AnsiParam(p_, i, fallback); }
+
+    // A cell printed `count` times, each inserted under IRM.
+    void put(uint8_t cell, int64_t count) {
+        if (state_.InsertMode) {
+            for (int64_t k = 0; k < count; ++k) {
+                command(kEscInsertCells, 1);
+                data_ += static_cast<char>(cell);
+            }
+        } else {
+            data_.append(static_cast<size_t>(count), static_cast<char>(cell));
+        }
+        state_.LastPrinted = cell;
+    }
+
+    // REP. Past a screenful, each further whole line of the character leaves
+    // the screen as it was (the region, or the line the cursor stops on, all
+    // of it), so a count beyond a screenful and two lines is cut by whole
+    // lines: the screen ends as the full count leaves it, at a bounded cost.
+    // Without wrap, the last column is only written over.
+    void repeatLast(int64_t count) {
+        if (state_.LastPrinted < 0) return;
+        const int64_t columns = context_.textColumns, rows = context_.textRows;
+        if (columns >= 1 && rows >= 1) {
+            const int64_t enough = (rows + 2) * columns;
+            if (!state_.AutoWrap)
+                count = std::min(count, columns);
+            else if (count > enough)
+                count = enough + (count - enough) % columns;
+        }
+        put(static_cast<uint8_t>(state_.LastPrinted), count);
+    }
 
     void code(uint8_t c) { data_ += static_cast<char>(c); }
     void command(uint8_t c) {
@@ -356,6 +362,7 @@ private:
         for (int i = 0; i < std::max<int>(1, p_.ParamCount); ++i) {
             switch (p_.Params[static_cast<size_t>(i)]) {
             case kModeCursorKeys: state_.ApplicationCursorKeys.store(on); break;
+            case kModeColumns: columnMode(); break;
             case kModeOrigin:
                 state_.OriginMode = on;
                 moveTo(1, 1);
@@ -414,11 +421,11 @@ private:
         state_.InsertMode = state_.NewLineMode = state_.OriginMode = false;
         state_.AutoWrap = true;
         state_.ApplicationCursorKeys.store(false);
+        state_.ApplicationKeypad.store(false);
         state_.BracketedPaste.store(false);
-        state_.RegionTop = state_.RegionBottom = 0;
+        state_.LastPrinted = -1;
         if (state_.AlternateScreen) alternateScreen(false, false);
-        command(kEscRegionTop, 0);
-        command(kEscRegionBottom, 0);
+        noRegion();
         command(kEscWrapMode, kWrapDeferred);
         command(kEscTabClear, 3);
         for (int64_t column = 9; column <= kMaxArgument; column += 8) {  // the stops of a fresh screen
@@ -429,13 +436,38 @@ private:
         code(kCtrlClearWindow);
     }
 
+    void noRegion() {
+        state_.RegionTop = state_.RegionBottom = 0;
+        command(kEscRegionTop, 0);
+        command(kEscRegionBottom, 0);
+    }
+
+    // DECALN: the screen full of plain Es, no region, the cursor home.
+    void alignmentPattern() {
+        noRegion();
+        const AnsiAttributes kept = state_.Attributes;
+        state_.Attributes = {};
+        applyAttributes();
+        command(kEscFillWindow, 'E');
+        state_.Attributes = kept;
+        applyAttributes();
+        moveTo(1, 1);
+    }
+
+    // DECCOLM: a VT100 clears the screen, drops the region and homes the
+    // cursor as it switches between 80 and 132 columns. The width stays.
+    void columnMode() {
+        noRegion();
+        code(kCtrlClearWindow);
+    }
+
     void reportSize() {
         reply("\x1b[8;" + std::to_string(context_.textRows) + ";" + std::to_string(context_.textColumns) + "t");
     }
 
     // --- SGR ---------------------------------------------------------------
     void graphicRendition() {
-        t_AnsiAttributes& a = state_.Attributes;
+        AnsiAttributes& a = state_.Attributes;
         const int count = std::max<int>(1, p_.ParamCount);
         for (int i = 0; i < count; ++i) {
             const int64_t v = p_.Params[static_cast<size_t>(i)];
@@ -501,7 +533,7 @@ private:
     }
 
     void applyAttributes() {
-        const t_AnsiAttributes& a = state_.Attributes;
+        const AnsiAttributes& a = state_.Attributes;
         const int64_t fg = a.Foreground < 0 ? context_.fontColor : paletteOf(a.Foreground, a.Bold);
         const int64_t bg = a.Background < 0 ? context_.backgroundColor : paletteOf(a.Background, false);
         const char codes[] = {static_cast<char>(kCtrlEscape), static_cast<char>(kEscTextColour + (fg & 15)),
@@ -511,21 +543,23 @@ private:
     }
 
     const DecoderContext& context_;
-    t_AnsiTerminal& state_;
+    AnsiTerminal& state_;
     std::string& data_;
-    t_AnsiParser& p_;
+    zel::emulation::AnsiParser& p_;
 };
 
 }  // namespace
 
-void DecodeAnsi(const DecoderContext& context, std::string_view cells, t_AnsiTerminal& state, std::string& data) {
+void DecodeAnsi(const DecoderContext& context, std::string_view cells, AnsiTerminal& state, std::string& data) {
     AnsiDecoder(context, state, data).run(cells);
 }
 
-void LeaveAnsi(t_AnsiTerminal& state, std::string& data) {
+void LeaveAnsi(AnsiTerminal& state, std::string& data) {
     if (!state.Active) return;
     state.Active = false;
+    state.LastPrinted = -1;
     state.ApplicationCursorKeys.store(false);  // the keys and pastes of the next emulation are plain
+    state.ApplicationKeypad.store(false);
     state.BracketedPaste.store(false);
     const char codes[] = {
         static_cast<char>(kCtrlEscape), static_cast<char>(kEscWrapMode),     static_cast<char>(kWrapAtOnce),
@@ -544,7 +578,7 @@ std::string_view AnsiWithoutDeletes(std::string_view chunk, std::string& scratch
 
 int AnsiPaletteIndex(int xtermColour) { return xtermPalette()[static_cast<size_t>(clampByte(xtermColour))]; }
 
-std::string_view AnsiUtf8Cells(std::string_view chunk, t_AnsiUtf8& carry, std::string& scratch) {
+std::string_view AnsiUtf8Cells(std::string_view chunk, zel::emulation::AnsiUtf8& carry, std::string& scratch) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(chunk.data());
     if (carry.Needed == 0 && std::all_of(bytes, bytes + chunk.size(), [](uint8_t b) { return b < 0x80; })) return chunk;
     scratch.clear();

@@ -8,11 +8,12 @@
 
 // Decodes one chunk of cells (received characters already mapped to the
 // font's cells; controls and ASCII as themselves). Native codes go to data.
-void DecodeAnsi(const DecoderContext& context, std::string_view cells, t_AnsiTerminal& state, std::string& data);
+void DecodeAnsi(const DecoderContext& context, std::string_view cells, zel::emulation::AnsiTerminal& state,
+                std::string& data);
 
 // The native codes that take window 0 out of this emulation's wrap mode and
 // scroll region, when the emulation was in use; the next emulation starts plain.
-void LeaveAnsi(t_AnsiTerminal& state, std::string& data);
+void LeaveAnsi(zel::emulation::AnsiTerminal& state, std::string& data);
 
 // The received bytes without DEL, which a VT100 ignores on input. Gives
 // chunk itself when it holds none, else a view of scratch.
@@ -21,7 +22,7 @@ std::string_view AnsiWithoutDeletes(std::string_view chunk, std::string& scratch
 // Received bytes as cells for this emulation: UTF-8, each malformed byte the
 // replacement cell on its own; a sequence cut by the chunk's end waits in
 // carry. Gives chunk itself when it is plain ASCII, else a view of scratch.
-std::string_view AnsiUtf8Cells(std::string_view chunk, t_AnsiUtf8& carry, std::string& scratch);
+std::string_view AnsiUtf8Cells(std::string_view chunk, zel::emulation::AnsiUtf8& carry, std::string& scratch);
 
 // The palette index nearest to a colour of the xterm 256-colour table.
 int AnsiPaletteIndex(int xtermColour);

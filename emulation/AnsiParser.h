@@ -8,6 +8,7 @@
 // Unknown and malformed sequences are consumed to their end: a CSI with bad
 // bytes runs on to its final byte, strings (OSC, DCS, SOS, PM, APC) to BEL or
 // ST, and CAN or SUB abandon any sequence.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -52,8 +53,9 @@ inline constexpr int kAnsiMaxParams = 16;
 inline constexpr uint16_t kAnsiParamLimit = 9999;
 inline constexpr size_t kAnsiMaxOsc = 512;
 
+namespace zel::emulation {
 // What the parser keeps between bytes (and chunks).
-struct t_AnsiParser {
+struct AnsiParser {
     AnsiState State = AnsiState::Ground;
     uint8_t ParamCount = 0;      // parameters started so far
     bool ParamOverflow = false;  // more than kAnsiMaxParams: the rest is ignored
@@ -62,13 +64,14 @@ struct t_AnsiParser {
     uint8_t Intermediate = 0;  // the last intermediate byte (0x20..0x2F), else 0
     std::string Osc;           // an OSC string so far (at most kAnsiMaxOsc bytes kept)
 };
+}  // namespace zel::emulation
 
 using AnsiTable = std::array<std::array<AnsiTransition, 256>, kAnsiStates>;
 extern const AnsiTable kAnsiTable;
 
 // The parameter at index i, `fallback` when it is missing or 0 (the usual
 // meaning of an empty parameter).
-inline int64_t AnsiParam(const t_AnsiParser& p, int i, int64_t fallback) {
+inline int64_t AnsiParam(const zel::emulation::AnsiParser& p, int i, int64_t fallback) {
     if (i >= p.ParamCount || p.Params[static_cast<size_t>(i)] == 0) return fallback;
     return p.Params[static_cast<size_t>(i)];
 }
@@ -76,7 +79,7 @@ inline int64_t AnsiParam(const t_AnsiParser& p, int i, int64_t fallback) {
 // One byte through the table. The sink receives print(byte), execute(byte),
 // escDispatch(final), csiDispatch(final) and osc() (the string in p.Osc).
 template <class Sink>
-inline void AnsiFeed(t_AnsiParser& p, uint8_t byte, Sink& sink) {
+inline void AnsiFeed(zel::emulation::AnsiParser& p, uint8_t byte, Sink& sink) {
     const AnsiTransition t = kAnsiTable[static_cast<size_t>(p.State)][byte];
     p.State = t.next;
     switch (t.action) {
@@ -107,7 +110,7 @@ inline void AnsiFeed(t_AnsiParser& p, uint8_t byte, Sink& sink) {
                 p.ParamOverflow = true;
         } else {
             uint16_t& v = p.Params[static_cast<size_t>(p.ParamCount - 1)];
-            v = static_cast<uint16_t>(v >= kAnsiParamLimit / 10 ? kAnsiParamLimit : v * 10 + (byte - '0'));
+            v = static_cast<uint16_t>(std::min<unsigned>(v * 10u + (byte - '0'), kAnsiParamLimit));
         }
         break;
     case AnsiAction::EscDispatch: sink.escDispatch(byte); break;

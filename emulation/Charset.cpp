@@ -1,13 +1,16 @@
 #include "emulation/Charset.h"
 
+#include "emulation/EmulationRegistry.h"
 #include "platform/Utf8.h"
 #include "runtime/windows/CellCodes.h"
 
 #include <algorithm>
 
+using zel::emulation::Charset;
+using zel::emulation::PartialUtf8;
+
 namespace {
 
-constexpr std::string_view kUtf8ByDefault[] = {"ANSI/VT100"};
 constexpr uint8_t kFirstNonAscii = 0x80;
 constexpr char32_t kLastLatin1 = 0xFF;
 
@@ -25,7 +28,7 @@ size_t firstNonAscii(std::string_view s, size_t from) {
 }
 
 // Decodes s into cells; a sequence cut at the end of s goes to carry.
-void decodeUtf8(std::string_view s, t_Utf8Carry& carry, std::string& out) {
+void decodeUtf8(std::string_view s, PartialUtf8& carry, std::string& out) {
     size_t i = 0;
     while (i < s.size()) {
         const size_t ascii = firstNonAscii(s, i);
@@ -51,26 +54,25 @@ void decodeUtf8(std::string_view s, t_Utf8Carry& carry, std::string& out) {
 
 }  // namespace
 
-t_Charset DefaultCharsetOf(std::string_view emulation) {
-    return std::find(std::begin(kUtf8ByDefault), std::end(kUtf8ByDefault), emulation) != std::end(kUtf8ByDefault)
-               ? t_Charset::Utf8
-               : t_Charset::Latin1;
+Charset DefaultCharsetOf(std::string_view emulation) {
+    const EmulationEntry* entry = EntryNamed(emulation);
+    return entry ? entry->defaultCharset : Charset::Latin1;
 }
 
-t_Charset EffectiveCharset(std::string_view charset, std::string_view emulation) {
+Charset EffectiveCharset(std::string_view charset, std::string_view emulation) {
     for (size_t i = 0; i < AvailableCharsets.size(); ++i)
-        if (AvailableCharsets[i] == charset) return static_cast<t_Charset>(i);
+        if (AvailableCharsets[i] == charset) return static_cast<Charset>(i);
     return DefaultCharsetOf(emulation);
 }
 
-std::string_view CharsetName(t_Charset charset) { return AvailableCharsets[static_cast<size_t>(charset)]; }
+std::string_view CharsetName(Charset charset) { return AvailableCharsets[static_cast<size_t>(charset)]; }
 
-std::string_view ReceivedCells(t_Charset charset, std::string_view chunk, t_Utf8Carry& carry, std::string& scratch) {
-    if (carry.Count == 0 && (charset == t_Charset::Latin1 || firstNonAscii(chunk, 0) == chunk.size())) return chunk;
+std::string_view ReceivedCells(Charset charset, std::string_view chunk, PartialUtf8& carry, std::string& scratch) {
+    if (carry.Count == 0 && (charset == Charset::Latin1 || firstNonAscii(chunk, 0) == chunk.size())) return chunk;
     scratch.clear();
     const std::string_view carried(reinterpret_cast<const char*>(carry.Bytes.data()), carry.Count);
     carry.Count = 0;
-    if (charset == t_Charset::Latin1) {
+    if (charset == Charset::Latin1) {
         scratch.append(carried);
         scratch.append(chunk);
         return scratch;
@@ -87,9 +89,9 @@ std::string_view ReceivedCells(t_Charset charset, std::string_view chunk, t_Utf8
     return scratch;
 }
 
-std::optional<std::string> EncodeCharacter(t_Charset charset, char32_t cp) {
+std::optional<std::string> EncodeCharacter(Charset charset, char32_t cp) {
     if (!zel::utf8::isScalar(cp)) return std::nullopt;
-    if (charset == t_Charset::Utf8) return zel::utf8::encode(cp);
+    if (charset == Charset::Utf8) return zel::utf8::encode(cp);
     if (cp > kLastLatin1) return std::nullopt;
     return std::string(1, static_cast<char>(cp));
 }

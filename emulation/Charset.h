@@ -7,25 +7,29 @@
 #include <string>
 #include <string_view>
 
-enum class t_Charset : uint8_t { Latin1, Utf8 };
+namespace zel::emulation {
+enum class Charset : uint8_t { Latin1, Utf8 };
+}  // namespace zel::emulation
 
-// The names a port's `charset` takes, in t_Charset order.
+// The names a port's `charset` takes, in Charset order.
 inline constexpr std::array<std::string_view, 2> AvailableCharsets = {"Latin-1", "UTF-8"};
 
 // The set an emulation uses when its port names none: UTF-8 for the
 // emulations of today's machines, Latin-1 for the vintage ones.
-t_Charset DefaultCharsetOf(std::string_view emulation);
+zel::emulation::Charset DefaultCharsetOf(std::string_view emulation);
 
 // A port's `charset` ("Latin-1", "UTF-8"; anything else: the emulation's own).
-t_Charset EffectiveCharset(std::string_view charset, std::string_view emulation);
+zel::emulation::Charset EffectiveCharset(std::string_view charset, std::string_view emulation);
 
-std::string_view CharsetName(t_Charset charset);
+std::string_view CharsetName(zel::emulation::Charset charset);
 
+namespace zel::emulation {
 // The bytes of a UTF-8 sequence that a chunk ended in the middle of.
-struct t_Utf8Carry {
+struct PartialUtf8 {
     std::array<uint8_t, 3> Bytes{};
     uint8_t Count = 0;
 };
+}  // namespace zel::emulation
 
 // Received bytes as cell codes. Latin-1: the bytes themselves. UTF-8: each
 // character one cell (CellCodeOf), each malformed byte the replacement
@@ -34,8 +38,9 @@ struct t_Utf8Carry {
 // any split of the bytes gives the same cells. Returns chunk itself when
 // nothing changes, else a view of scratch. Bytes a Latin-1 chunk finds in
 // carry (the set changed) go first, as Latin-1.
-std::string_view ReceivedCells(t_Charset charset, std::string_view chunk, t_Utf8Carry& carry, std::string& scratch);
+std::string_view ReceivedCells(zel::emulation::Charset charset, std::string_view chunk,
+                               zel::emulation::PartialUtf8& carry, std::string& scratch);
 
 // The bytes that send code point cp, nothing when the set has no such
 // character (Latin-1 beyond U+00FF, or no Unicode scalar value).
-std::optional<std::string> EncodeCharacter(t_Charset charset, char32_t cp);
+std::optional<std::string> EncodeCharacter(zel::emulation::Charset charset, char32_t cp);

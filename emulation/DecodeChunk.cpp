@@ -3,6 +3,7 @@
 #include "emulation/AnsiEmulation.h"
 #include "emulation/Answers.h"
 #include "emulation/AsciiCodes.h"
+#include "emulation/EmulationRegistry.h"
 #include "emulation/Emulations.h"
 #include "emulation/NativeProtocol.h"
 #include "runtime/text/NativeCodes.h"
@@ -13,11 +14,14 @@
 #include <algorithm>
 #include <ctime>
 
-t_TerminalDecoderState TerminalDecoderState;
+using zel::emulation::Charset;
+using zel::emulation::DecoderState;
+
+DecoderState TerminalDecoderState;
 
 namespace {
 
-using LeadIn = t_TerminalDecoderState::LeadIn;
+using LeadIn = DecoderState::LeadIn;
 
 constexpr int64_t kGraphicsWhite = 15;
 
@@ -72,11 +76,11 @@ void appendPrinterCopy(std::string_view chunk, bool shapes, bool ignoreCRLF, boo
 // written back at the end.
 class ChunkDecoder {
 public:
-    ChunkDecoder(const DecoderContext& context, t_TerminalDecoderState& state, std::string& data)
+    ChunkDecoder(const DecoderContext& context, DecoderState& state, std::string& data)
             : context_(context), settings_(context.settings), state_(state), data_(data),
               lastWasCR_(state.LastWasCR.load(std::memory_order_relaxed)) {
-        const int index = emulationIndex(settings_.terminalEmulation);
-        emulation_ = index >= 0 ? &emulationAt(index) : nullptr;
+        const EmulationEntry* entry = EntryNamed(settings_.terminalEmulation);
+        emulation_ = entry ? &emulationAt(entry->id) : nullptr;
         leadIn_ = emulation_ ? emulation_->commandLeadIn : 0;
         // With CR to column 1 nothing moved down at the CR, so every LF counts.
         dropLFAfterCR_ = settings_.ignoreCRLF && !settings_.crMovesToColumnOne;
@@ -340,7 +344,7 @@ private:
 
     const DecoderContext& context_;
     const TerminalSettings& settings_;
-    t_TerminalDecoderState& state_;
+    DecoderState& state_;
     std::string& data_;
     const Emulation* emulation_ = nullptr;
     uint8_t leadIn_ = 0;
@@ -357,18 +361,18 @@ void AppendColourCommands(std::string& data, int64_t fontColor, int64_t backgrou
     data.append(commands, sizeof commands);
 }
 
-void DecodeChunk(const DecoderContext& context, std::string_view chunk, t_TerminalDecoderState& state,
-                 std::string& data, std::string& printer) {
+void DecodeChunk(const DecoderContext& context, std::string_view chunk, DecoderState& state, std::string& data,
+                 std::string& printer) {
     thread_local std::string scratch, withoutDeletes;
-    const t_Charset charset = context.settings.charset.value_or(DefaultCharsetOf(context.settings.terminalEmulation));
+    const Charset charset = context.settings.charset.value_or(DefaultCharsetOf(context.settings.terminalEmulation));
     const bool ansi =
-        emulationIndex(context.settings.terminalEmulation) == kAnsiEmulation && !context.settings.showCtrlCharacters;
+        context.settings.terminalEmulation == TitleOf(EmulationId::Ansi) && !context.settings.showCtrlCharacters;
     // A VT100 ignores DEL on input, before anything else sees it; so the
     // cell 127 that reaches its parser is always the shade "▒" of UTF-8.
     if (ansi) chunk = AnsiWithoutDeletes(chunk, withoutDeletes);
     const std::string_view cells = ReceivedCells(charset, chunk, state.Utf8Carry, scratch);
     if (context.settings.dumpPrinter)
-        appendPrinterCopy(cells, charset == t_Charset::Utf8, context.settings.ignoreCRLF, state.PrinterLastWasCR,
+        appendPrinterCopy(cells, charset == Charset::Utf8, context.settings.ignoreCRLF, state.PrinterLastWasCR,
                           printer);
     if (ansi) {
         DecodeAnsi(context, cells, state.Ansi, data);

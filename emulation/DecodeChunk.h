@@ -21,7 +21,7 @@ struct TerminalSettings {
     bool crMovesToColumnOne = false;
     bool twentyFourLines = false;
     // How received bytes become characters; nothing: the emulation's own set.
-    std::optional<t_Charset> charset;
+    std::optional<zel::emulation::Charset> charset;
 };
 
 // Where the decoder's effects outside the receive buffer go: answers, the
@@ -58,7 +58,7 @@ struct DecoderContext {
 // Decodes one chunk: its bytes become characters in the port's set (a cell
 // code each, see Charset.h), then native codes appended to data; the printer
 // copy (UTF-8, when dumpPrinter is set) goes to printer.
-void DecodeChunk(const DecoderContext& context, std::string_view chunk, t_TerminalDecoderState& state,
+void DecodeChunk(const DecoderContext& context, std::string_view chunk, zel::emulation::DecoderState& state,
                  std::string& data, std::string& printer);
 
 // The six bytes that set text, background and border colour.

@@ -37,6 +37,7 @@ constexpr std::initializer_list<Entry> kCommonFour = {{kSUB, kDate}, {'*', kClea
 constexpr std::initializer_list<Entry> kNone = {};
 
 struct Layout {
+    EmulationId id;
     std::initializer_list<Entry> control;
     std::initializer_list<Entry> escape;
     std::initializer_list<Entry> commonEscape = kNone;
@@ -48,6 +49,7 @@ struct Layout {
 
 constexpr Emulation build(const Layout& layout) {
     Emulation e;
+    e.id = layout.id;
     for (const Entry& entry : layout.control) e.control[entry.code] = entry.action;
     for (const Entry& entry : layout.commonEscape) e.escape[entry.code] = entry.action;
     for (const Entry& entry : layout.escape) e.escape[entry.code] = entry.action;
@@ -58,16 +60,17 @@ constexpr Emulation build(const Layout& layout) {
     return e;
 }
 
-constexpr std::array<Emulation, kTerminalCount> kEmulations = {
-    // 0 "TTY ohne Esc": ESC is dropped.
-    build({.control = {{kBEL, emit(kCtrlBell)},
+constexpr std::array<Emulation, kEmulationCount> kEmulations = {
+    // "TTY ohne Esc": ESC is dropped.
+    build({.id = EmulationId::TtyWithoutEscape,
+           .control = {{kBEL, emit(kCtrlBell)},
                        {kBS, emit(kCtrlLeft)},
                        {kLF, kLineFeed},
                        {kFF, emit(kCtrlClearWindow)},
                        {kCR, kReturn}},
            .escape = kNone}),
-    // 1 "TTY"
-    build({.control = {{kSTX, emit(kCtrlClearWindow)},
+    build({.id = EmulationId::Tty,
+           .control = {{kSTX, emit(kCtrlClearWindow)},
                        {kBEL, emit(kCtrlBell)},
                        {kBS, emit(kCtrlLeft)},
                        {kLF, kLineFeed},
@@ -76,8 +79,9 @@ constexpr std::array<Emulation, kTerminalCount> kEmulations = {
                        {kESC, kEscape}},
            .escape = kNone,
            .commonEscape = kCommonFour}),
-    // 2 "DEC VT52"; ESC "I" is the reverse line feed (up, scrolling down at the top).
-    build({.control = {{kBEL, emit(kCtrlBell)},
+    // "DEC VT52"; ESC "I" is the reverse line feed (up, scrolling down at the top).
+    build({.id = EmulationId::VT52,
+           .control = {{kBEL, emit(kCtrlBell)},
                        {kBS, emit(kCtrlLeft)},
                        {kLF, kLineFeed},
                        {kFF, emit(kCtrlClearWindow)},
@@ -93,8 +97,8 @@ constexpr std::array<Emulation, kTerminalCount> kEmulations = {
                       {'K', emit(kCtrlClearEndOfLine)},
                       {'Y', kAddress}},
            .commonEscape = kCommonFour}),
-    // 3 "Soroc IQ 120/140"
-    build({.control = {{kBEL, emit(kCtrlBell)},
+    build({.id = EmulationId::Soroc,
+           .control = {{kBEL, emit(kCtrlBell)},
                        {kBS, emit(kCtrlLeft)},
                        {kLF, kLineFeed},
                        {kVT, emit(kCtrlUp)},
@@ -108,9 +112,10 @@ constexpr std::array<Emulation, kTerminalCount> kEmulations = {
                       {'T', emit(kCtrlClearEndOfLine)},
                       {'Y', emit(kCtrlClearEndOfWindow)}},
            .commonEscape = kCommonFour}),
-    // 4 "Hazeltine 1500/1510": addressing starts with RS; the real terminal's
+    // "Hazeltine 1500/1510": addressing starts with RS; the real terminal's
     // commands come after the lead-in "~", and DLE moves right.
-    build({.control = {{kBEL, emit(kCtrlBell)},
+    build({.id = EmulationId::Hazeltine,
+           .control = {{kBEL, emit(kCtrlBell)},
                        {kBS, emit(kCtrlLeft)},
                        {kLF, kLineFeed},
                        {kVT, emit(kCtrlClearEndOfWindow)},
@@ -139,8 +144,9 @@ constexpr std::array<Emulation, kTerminalCount> kEmulations = {
                            {kEM, emit(kCtrlNormal)},
                            {kDC3, once(kEscDeleteLines)},
                            {kSUB, once(kEscInsertLines)}}}),
-    // 5 "ADM-3A": ESC itself starts addressing, optionally followed by "=".
-    build({.control = {{kBEL, emit(kCtrlBell)},
+    // "ADM-3A": ESC itself starts addressing, optionally followed by "=".
+    build({.id = EmulationId::ADM3A,
+           .control = {{kBEL, emit(kCtrlBell)},
                        {kBS, emit(kCtrlLeft)},
                        {kLF, kLineFeed},
                        {kVT, emit(kCtrlUp)},
@@ -151,11 +157,12 @@ constexpr std::array<Emulation, kTerminalCount> kEmulations = {
                        {kRS, emit(kCtrlHome)}},
            .escape = kNone,
            .addressLeadIn = '='}),
-    // 6 "TeleVideo 950"; RS homes, "t" and "y" are the lower-case forms of
+    // "TeleVideo 950"; RS homes, "t" and "y" are the lower-case forms of
     // "T" and "Y", ESC "G" carries one video attribute character that is not
     // shown, ESC "j" is the reverse line feed; "E" and "R" insert and delete
     // a line, "Q" and "W" a character.
-    build({.control = {{kSOH, emit(kCtrlHome)},
+    build({.id = EmulationId::TeleVideo950,
+           .control = {{kSOH, emit(kCtrlHome)},
                        {kBEL, emit(kCtrlBell)},
                        {kBS, emit(kCtrlLeft)},
                        {kHT, escape(kEscTab10)},
@@ -182,8 +189,8 @@ constexpr std::array<Emulation, kTerminalCount> kEmulations = {
                       {'Q', once(kEscInsertCells)},
                       {'W', once(kEscDeleteCells)}},
            .commonEscape = kCommonFour}),
-    // 7 "ZelTerminal"
-    build({.control = {{kSOH, emit(kCtrlColumnOne)},
+    build({.id = EmulationId::ZelTerminal,
+           .control = {{kSOH, emit(kCtrlColumnOne)},
                        {kSTX, emit(kCtrlHome)},
                        {kETX, emit(kCtrlScrollUp)},
                        {kENQ, escape(kEscCursorEnd)},
@@ -236,16 +243,17 @@ constexpr std::array<Emulation, kTerminalCount> kEmulations = {
                       {'s', emit(kCtrlDisplayMode1)},
                       {'z', kSize}},
            .native = true}),
-    // 8 "ANSI/VT100": decoded by AnsiEmulation, the table is never consulted.
-    build({.control = {}, .escape = kNone}),
+    // "ANSI/VT100": decoded by AnsiEmulation, the table is never consulted.
+    build({.id = EmulationId::Ansi, .control = {}, .escape = kNone}),
 };
+
+constexpr bool inIdOrder() {
+    for (size_t i = 0; i < kEmulations.size(); ++i)
+        if (kEmulations[i].id != static_cast<EmulationId>(i)) return false;
+    return true;
+}
+static_assert(inIdOrder(), "a table's position is its emulation's id");
 
 }  // namespace
 
-int emulationIndex(std::string_view name) {
-    for (int i = 0; i < kTerminalCount; ++i)
-        if (TerminalNames[i] == name) return i;
-    return -1;
-}
-
-const Emulation& emulationAt(int index) { return kEmulations[static_cast<size_t>(index)]; }
+const Emulation& emulationAt(EmulationId id) { return kEmulations[static_cast<size_t>(id)]; }

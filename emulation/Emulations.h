@@ -2,9 +2,10 @@
 // The eight terminal emulations as translation tables: what each control
 // character and each character after ESC becomes in the native code set of
 // the text runtime.
+#include "emulation/EmulationId.h"
+
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 enum class DecodeOp : uint8_t {
     Drop,            // nothing
@@ -34,6 +35,7 @@ struct DecodeAction {
 };
 
 struct Emulation {
+    EmulationId id{};
     std::array<DecodeAction, 32> control{};
     std::array<DecodeAction, 256> escape{};
     // A character that may come between the addressing lead-in and the row
@@ -48,22 +50,12 @@ struct Emulation {
     bool native = false;
 };
 
-inline constexpr int kTerminalCount = 9;
 // The Hazeltine's command lead-in.
 inline constexpr uint8_t kHazeltineLeadIn = '~';
-inline constexpr int kNativeEmulation = 7;
-// The terminal of today's machines: its own parser (AnsiEmulation), no table.
-inline constexpr int kAnsiEmulation = 8;
 
-// The names in the order of their emulation index.
-inline constexpr std::array<std::string_view, kTerminalCount> TerminalNames = {
-    "TTY ohne Esc", "TTY",           "DEC VT52",    "Soroc IQ 120/140", "Hazeltine 1500/1510",
-    "ADM-3A",       "TeleVideo 950", "ZelTerminal", "ANSI/VT100",
-};
-
-// The index of the first emulation with that name, -1 when there is none.
-int emulationIndex(std::string_view name);
-const Emulation& emulationAt(int index);
+// The table of an emulation; the ANSI/VT100 one is empty (never consulted by
+// its own parser).
+const Emulation& emulationAt(EmulationId id);
 
 // Native commands with arguments (the command numbers collected by Arguments).
 enum NativeCommand : uint8_t {

@@ -7,7 +7,8 @@
 #include <atomic>
 #include <cstdint>
 
-struct t_TerminalDecoderState {
+namespace zel::emulation {
+struct DecoderState {
     bool EscapePending = false;
     bool AddressPending = false;
     uint16_t AddressAccumulator = 0;
@@ -25,10 +26,11 @@ struct t_TerminalDecoderState {
     std::atomic<bool> LastWasCR{false};
     bool PrinterLastWasCR = false;
     // A UTF-8 sequence the last chunk ended inside.
-    t_Utf8Carry Utf8Carry;
+    PartialUtf8 Utf8Carry;
     // The ANSI/VT100 emulation's own state.
-    t_AnsiTerminal Ansi;
+    AnsiTerminal Ansi;
 };
+}  // namespace zel::emulation
 
 // The one process-wide instance.
-extern t_TerminalDecoderState TerminalDecoderState;
+extern zel::emulation::DecoderState TerminalDecoderState;

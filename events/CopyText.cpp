@@ -6,15 +6,17 @@
 
 #include <algorithm>
 
-std::string t_SelectionCopyText(uint8_t n) {
-    const auto range = t_CurrentSelection(n);
-    return range ? t_DisplayCharacters(t_CellRangeText(n, *range)) : std::string();
+namespace zel::events {
+std::string SelectionCopyText(uint8_t n) {
+    const auto range = render::CurrentSelection(n);
+    return range ? DisplayCharacters(render::CellRangeText(n, *range)) : std::string();
 }
 
-std::string t_WindowCopyText(uint8_t n) {
-    if (const auto range = t_CurrentSelection(n)) return t_DisplayCharacters(t_CellRangeText(n, *range));
+std::string WindowCopyText(uint8_t n) {
+    if (const auto range = render::CurrentSelection(n)) return DisplayCharacters(render::CellRangeText(n, *range));
     // The screen text is tidied line by line at carriage returns.
-    std::string text = t_DisplayCharacters(t_GetScreen(n, "\r"));
+    std::string text = DisplayCharacters(t_GetScreen(n, "\r"));
     std::replace(text.begin(), text.end(), '\r', '\n');
     return text;
 }
+}  // namespace zel::events

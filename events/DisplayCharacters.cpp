@@ -39,7 +39,8 @@ uint32_t decode(std::string_view s, size_t& i) {
 
 }  // namespace
 
-std::string t_DisplayCharacters(std::string_view utf8) {
+namespace zel::events {
+std::string DisplayCharacters(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
@@ -54,3 +55,4 @@ std::string t_DisplayCharacters(std::string_view utf8) {
     }
     return out;
 }
+}  // namespace zel::events

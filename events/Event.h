@@ -29,6 +29,8 @@ struct t_Event {
     bool FnPressed = false;
     bool CursorKeyPressed = false;
     bool FunctionKeyPressed = false;
+    // Keyboard: Num Lock was on. The keypad of the ANSI/VT100 emulation reads it.
+    bool NumLockOn = false;
 
     bool operator==(const t_Event&) const = default;
 };

@@ -53,12 +53,13 @@ void owedOneRun() {
 
 }  // namespace
 
-bool t_IsEventFilePath(std::string_view path) {
+namespace zel::events {
+bool IsEventFilePath(std::string_view path) {
     return !path.empty() && path.front() == '/' && path.size() <= kMaxEventFilePathBytes &&
            path.find('\0') == std::string_view::npos;
 }
 
-t_Event t_EventFileEvent(const std::string& path) {
+t_Event EventFileEvent(const std::string& path) {
     t_Event e;
     e.Kind = kEventFileEvent;
     e.Index = 0;
@@ -68,12 +69,12 @@ t_Event t_EventFileEvent(const std::string& path) {
     return e;
 }
 
-int64_t t_OpenEventFile(const std::string& path) {
-    if (!t_IsEventFilePath(path)) {
-        zel::logLine("t_OpenEventFile: Refused a path that is empty, relative, too long or holds a NUL.");
+int64_t OpenEventFile(const std::string& path) {
+    if (!IsEventFilePath(path)) {
+        zel::logLine("OpenEventFile: Refused a path that is empty, relative, too long or holds a NUL.");
         return kDocumentRefused;
     }
-    t_Event event = t_EventFileEvent(path);
+    t_Event event = EventFileEvent(path);
     const bool dropped = EventFileQueue.withEvents([&](std::deque<t_Event>& events) {
         events.push_back(std::move(event));
         if (events.size() <= kEventFileQueueLimit) return false;
@@ -82,19 +83,20 @@ int64_t t_OpenEventFile(const std::string& path) {
     });
     zel::ProgramWake().signal();
     if (dropped && !overflowLogged.exchange(true))
-        zel::logLine("t_OpenEventFile: Queue full (" + std::to_string(kEventFileQueueLimit) +
+        zel::logLine("OpenEventFile: Queue full (" + std::to_string(kEventFileQueueLimit) +
                      " files), the oldest are dropped.");
     owedOneRun();
     // No document stays open and there is no recent-documents list to clear.
     return 0;
 }
 
-t_Event t_NextEventFile() {
+t_Event NextEventFile() {
     std::optional<t_Event> event = EventFileQueue.takeOldest();
     if (!event) return {};
     overflowLogged = false;
     return *event;
 }
+}  // namespace zel::events
 
 void t_StartEventFile() {
     if (zel::currentThreadNumber() >= 3) zel::nameCurrentThread("t_StartEventFile");
@@ -113,23 +115,25 @@ void t_StartEventFile() {
     runs.idle.signal();
 }
 
-void t_WaitForEventFileWorkerForTests() {
+namespace zel::events {
+void WaitForEventFileWorkerForTests() {
     handlerRuns().idle.waitFor([] { return handlerRuns().finished(); });
 }
 
-int64_t t_DocumentReadFromData(const std::string& type, int64_t length) {
+int64_t DocumentReadFromData(const std::string& type, int64_t length) {
     zel::logLine("readFromData: Type = '" + type + "', Length = " + std::to_string(length));
     return kDocumentRefused;
 }
 
-int64_t t_DocumentDataOfType(const std::string& type) {
+int64_t DocumentDataOfType(const std::string& type) {
     zel::logLine("dataOfType: Type = '" + type + "'");
     return kDocumentRefused;
 }
 
-void t_ResetEventFilesForTests() {
-    t_WaitForEventFileWorkerForTests();
+void ResetEventFilesForTests() {
+    WaitForEventFileWorkerForTests();
     EventFileQueue.clear();
     overflowLogged = false;
     ProgramEventFileHandler.set({});
 }
+}  // namespace zel::events

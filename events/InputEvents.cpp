@@ -10,6 +10,10 @@
 #include "runtime/windows/VideoMemory.h"
 #include "runtime/windows/WindowSnapshot.h"
 
+using zel::events::KeyInput;
+using zel::events::KeyTranslation;
+using zel::events::MouseInput;
+
 // Each pending flag is defined before its queue, which refers to it.
 std::atomic<bool> KeyEventPending{false};
 std::atomic<bool> MouseEventPending{false};
@@ -17,7 +21,8 @@ EventQueue<t_Event> KeyEventQueue{KeyEventPending, EventQueue<t_Event>::Wakes::P
 
 namespace {
 // Printing pauses on control-S from this queue; it cannot see the queue itself.
-[[maybe_unused]] const bool outputPauseInstalled = (t_InstallOutputPause(&KeyEventPending, t_PauseOnKey), true);
+[[maybe_unused]] const bool outputPauseInstalled =
+    (zel::text::InstallOutputPause(&KeyEventPending, t_PauseOnKey), true);
 }  // namespace
 EventQueue<t_Event> MouseEventQueue{MouseEventPending};
 t_Event CurrentEvent;
@@ -84,7 +89,7 @@ void viewFlagsChanged(uint64_t m) {
     FunctionDown.store(m & kFunction);
 }
 
-void viewKeyDown(uint8_t n, const t_KeyInput& key) {
+void viewKeyDown(uint8_t n, const KeyInput& key) {
     if (MemoryReady.load()) {
         const WindowAcceptance a = acceptance(n);
         if (!a.initialized)
@@ -97,7 +102,7 @@ void viewKeyDown(uint8_t n, const t_KeyInput& key) {
 
 void viewKeyUp() { KeyDown.store(false); }
 
-void viewMouseDown(uint8_t n, const t_MouseInput& mouse, bool secondary) {
+void viewMouseDown(uint8_t n, const MouseInput& mouse, bool secondary) {
     if (MemoryReady.load()) {
         const WindowAcceptance a = acceptance(n);
         if (!a.initialized)
@@ -114,22 +119,22 @@ void viewMouseUp() {
     RightButtonDown.store(false);
 }
 
-void t_KeyEventHandler(uint8_t n, const t_KeyInput& key) {
+void t_KeyEventHandler(uint8_t n, const KeyInput& key) {
     const auto k = static_cast<int64_t>(static_cast<uint16_t>(key.KeyCode));
-    const char32_t s = t_FirstCodePoint(key.Characters);
+    const char32_t s = zel::events::FirstCodePoint(key.Characters);
     const uint64_t m = key.ModifierFlags;
     t_Event e = baseEvent(kKeyboardEvent, n, m);
     viewFlagsChanged(m);
 
-    const t_KeyTranslation t = t_TranslateKey(k, s, m);
-    if (t.Result == t_KeyTranslation::Outcome::Redirect) {
+    const KeyTranslation t = zel::events::TranslateKey(k, s, m);
+    if (t.Result == KeyTranslation::Outcome::Redirect) {
         if (n <= 7) {
             RuntimeGuard guard;
             WindowTable[n].TextRedirectOutput = t.RedirectMode;
         }
         return;
     }
-    if (t.Result == t_KeyTranslation::Outcome::NoEvent) return;
+    if (t.Result == KeyTranslation::Outcome::NoEvent) return;
 
     e.Index = k;
     e.Description = key.Characters;
@@ -137,10 +142,11 @@ void t_KeyEventHandler(uint8_t n, const t_KeyInput& key) {
     e.FnPressed = m & kFunction;
     e.CursorKeyPressed = t.CursorKey;
     e.FunctionKeyPressed = t.FunctionKey;
+    e.NumLockOn = key.NumLock;
     KeyEventQueue.append(std::move(e));
 }
 
-void t_MouseEventHandler(uint8_t n, const t_MouseInput& mouse, double x, double y) {
+void t_MouseEventHandler(uint8_t n, const MouseInput& mouse, double x, double y) {
     // Views pass any double; clip so the window arithmetic cannot overflow.
     const int64_t ix = zel::toInt64(x);
     const int64_t iy = zel::toInt64(y);
@@ -152,7 +158,7 @@ void t_MouseEventHandler(uint8_t n, const t_MouseInput& mouse, double x, double 
         zel::logLine("t_MouseEventHandler: Unknown window, AbsX = " + std::to_string(ix) +
                      ", AbsY = " + std::to_string(iy));
     } else {
-        const t_WindowSnapshot w = t_SnapshotWindow(n);
+        const zel::windows::WindowSnapshot w = zel::windows::SnapshotWindow(n);
         if (!w.usable()) {
             zel::logLine("t_MouseEventHandler: Window #" + std::to_string(n) + " not initialized.");
         } else {
@@ -191,7 +197,8 @@ int64_t t_NextKeyEvent() {
     return CurrentEvent.Value;
 }
 
-void t_ResetEventsForTests() {
+namespace zel::events {
+void ResetEventsForTests() {
     KeyEventQueue.clear();
     MouseEventQueue.clear();
     CurrentEvent = t_Event{};
@@ -200,3 +207,4 @@ void t_ResetEventsForTests() {
         flag->store(false);
     ProgramMouseHandler.set({});
 }
+}  // namespace zel::events

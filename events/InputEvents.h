@@ -37,31 +37,34 @@ extern std::atomic<bool> FunctionDown;
 // program sets it.
 extern ProgramHandler ProgramMouseHandler;
 
+namespace zel::events {
 // What a view knows about a key press.
-struct t_KeyInput {
+struct KeyInput {
     int64_t KeyCode = 0;         // the physical key position code
     std::string Characters;      // the produced text, UTF-8, may be empty
     uint64_t ModifierFlags = 0;  // bits 16 ... 23
+    bool NumLock = false;        // the keypad's Num Lock was on
 };
 
 // What a view knows about a mouse press.
-struct t_MouseInput {
+struct MouseInput {
     int64_t PressedButtons = 0;  // bit 0 primary, bit 1 secondary, ...
     uint64_t ModifierFlags = 0;
     double X = 0;  // points from the left edge of the platform window
     double Y = 0;  // points from its bottom edge
 };
+}  // namespace zel::events
 
 // View callbacks (main thread), window n being the view's program window.
-void viewKeyDown(uint8_t n, const t_KeyInput& key);
+void viewKeyDown(uint8_t n, const zel::events::KeyInput& key);
 void viewKeyUp();
-void viewMouseDown(uint8_t n, const t_MouseInput& mouse, bool secondary);
+void viewMouseDown(uint8_t n, const zel::events::MouseInput& mouse, bool secondary);
 void viewMouseUp();
 void viewFlagsChanged(uint64_t modifierFlags);
 
 // Handlers (main thread).
-void t_KeyEventHandler(uint8_t n, const t_KeyInput& key);
-void t_MouseEventHandler(uint8_t n, const t_MouseInput& mouse, double x, double y);
+void t_KeyEventHandler(uint8_t n, const zel::events::KeyInput& key);
+void t_MouseEventHandler(uint8_t n, const zel::events::MouseInput& mouse, double x, double y);
 
 // Background worker started after every mouse press.
 void t_EventMouse();
@@ -70,5 +73,7 @@ void t_EventMouse();
 // returns its Value, or returns -1 when none is queued.
 int64_t t_NextKeyEvent();
 
+namespace zel::events {
 // Empties the queues and resets the flags, the live state and CurrentEvent (tests only).
-void t_ResetEventsForTests();
+void ResetEventsForTests();
+}  // namespace zel::events

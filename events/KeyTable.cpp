@@ -5,6 +5,8 @@
 #include "events/KeyTranslation.h"
 #include "platform/Utf8.h"
 
+using zel::events::KeyTranslation;
+
 namespace {
 
 using namespace zel::modifier;
@@ -131,16 +133,16 @@ bool holds(const KeyRule& rule, char32_t s, uint64_t mods) {
     return false;
 }
 
-t_KeyTranslation generalRule(char32_t v) {
-    t_KeyTranslation t;
+KeyTranslation generalRule(char32_t v) {
+    KeyTranslation t;
     if (v >= kFirstFunctionKey && v <= kLastFunctionKey) {
-        t.Result = t_KeyTranslation::Outcome::Event;
+        t.Result = KeyTranslation::Outcome::Event;
         t.Value = static_cast<int64_t>(v) - kFunctionKeyOffset;
         t.FunctionKey = true;
     } else if (v < kFirstKeyCodePoint || v > kLastFunctionKey) {
         // Any other character is its code point: the port's character set
         // decides whether it can be sent.
-        t.Result = t_KeyTranslation::Outcome::Event;
+        t.Result = KeyTranslation::Outcome::Event;
         t.Value = v;
     }
     return t;  // the arrows' code points on other keys: no event
@@ -148,21 +150,22 @@ t_KeyTranslation generalRule(char32_t v) {
 
 }  // namespace
 
-t_KeyTranslation t_TranslateKey(int64_t keyCode, char32_t s, uint64_t modifierFlags) {
+namespace zel::events {
+KeyTranslation TranslateKey(int64_t keyCode, char32_t s, uint64_t modifierFlags) {
     const auto key = static_cast<uint16_t>(keyCode);
     for (const KeyRule& rule : kRules) {
         if (rule.key != key || !holds(rule, s, modifierFlags)) continue;
-        t_KeyTranslation t;
+        KeyTranslation t;
         switch (rule.then) {
         case Then::Value:
         case Then::CursorValue:
-            t.Result = t_KeyTranslation::Outcome::Event;
+            t.Result = KeyTranslation::Outcome::Event;
             t.Value = rule.value;
             t.CursorKey = rule.then == Then::CursorValue;
             return t;
         case Then::ReplaceChar: return generalRule(static_cast<char32_t>(rule.value));
         case Then::Redirect:
-            t.Result = t_KeyTranslation::Outcome::Redirect;
+            t.Result = KeyTranslation::Outcome::Redirect;
             t.RedirectMode = rule.value;
             return t;
         }
@@ -170,8 +173,9 @@ t_KeyTranslation t_TranslateKey(int64_t keyCode, char32_t s, uint64_t modifierFl
     return generalRule(s);
 }
 
-char32_t t_FirstCodePoint(std::string_view utf8) {
+char32_t FirstCodePoint(std::string_view utf8) {
     if (utf8.empty()) return 0;
     const zel::utf8::Decoded first = zel::utf8::decode(utf8, 0);
     return first.valid ? first.codePoint : static_cast<unsigned char>(utf8[0]);
 }
+}  // namespace zel::events

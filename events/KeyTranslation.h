@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-struct t_KeyTranslation {
+namespace zel::events {
+struct KeyTranslation {
     enum class Outcome { Event, NoEvent, Redirect };
     Outcome Result = Outcome::NoEvent;
     int64_t Value = 0;
@@ -14,8 +15,9 @@ struct t_KeyTranslation {
 };
 
 // s is the code point of the first produced character, 0 when there is none.
-t_KeyTranslation t_TranslateKey(int64_t keyCode, char32_t s, uint64_t modifierFlags);
+KeyTranslation TranslateKey(int64_t keyCode, char32_t s, uint64_t modifierFlags);
 
 // The first code point of UTF-8 text, 0 for empty text. A malformed
 // sequence yields its first byte.
-char32_t t_FirstCodePoint(std::string_view utf8);
+char32_t FirstCodePoint(std::string_view utf8);
+}  // namespace zel::events

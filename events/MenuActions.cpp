@@ -15,6 +15,9 @@
 #include <array>
 #include <string>
 
+using zel::events::FrontWindow;
+using zel::windows::SystemBeep;
+
 namespace {
 
 using zel::logLine;
@@ -64,63 +67,63 @@ void programWindowAction(int64_t action) {
     }
     if (!initialized) {
         logLine("t_MenuEventHandler: Window #" + std::to_string(n) + " not initialized.");
-        t_SystemBeep();
+        SystemBeep();
         return;
     }
     showOrHide(n, offset % 2 == 0);
 }
 
 void copyPicture() {
-    const uint8_t n = t_FrontWindow();
+    const uint8_t n = FrontWindow();
     if (!isProgramWindow(n) || !platform().programView(n)) {
-        t_SystemBeep();
+        SystemBeep();
         return;
     }
-    t_ImageRef image = t_WindowImage(n);
+    zel::render::ImageRef image = t_WindowImage(n);
     if (!image || image->Width <= 0 || image->Height <= 0) {
-        t_SystemBeep();
+        SystemBeep();
         return;
     }
     platform().setPasteboardImage(static_cast<int>(image->Width), static_cast<int>(image->Height), image->pixels());
 }
 
 void copyText() {
-    const uint8_t n = t_FrontWindow();
+    const uint8_t n = FrontWindow();
     if (isProgramWindow(n)) {
-        platform().setPasteboardString(t_WindowCopyText(n));
+        platform().setPasteboardString(zel::events::WindowCopyText(n));
     } else if (n == zel::kVirtualPrinterWindow) {
         if (!platform().hasTextView(n)) {
             logLine(kPrinterMissing);
-            t_SystemBeep();
+            SystemBeep();
             return;
         }
-        platform().setPasteboardString(PrinterBufferText(p_PrinterContents()));
+        platform().setPasteboardString(PrinterBufferText(zel::auxwindows::PrinterContents()));
     } else if (n == zel::kSystemConsoleWindow) {
         if (!platform().hasTextView(n)) {
             logLine("t_MenuEventHandler: System console window is nil, resource undefined.");
-            t_SystemBeep();
+            SystemBeep();
             return;
         }
         platform().setPasteboardString(c_ConsoleText());
     } else {
-        t_SystemBeep();
+        SystemBeep();
     }
 }
 
 void clearPrinter() {
     if (!platform().hasTextView(zel::kVirtualPrinterWindow)) {
         logLine(kPrinterMissing);
-        t_SystemBeep();
+        SystemBeep();
         return;
     }
-    p_ClearPrinter();
+    zel::auxwindows::ClearPrinter();
 }
 
 void windowAction() {
-    if (isProgramWindow(t_FrontWindow()))
+    if (isProgramWindow(FrontWindow()))
         WindowActionHandler();
     else
-        t_SystemBeep();
+        SystemBeep();
 }
 
 std::string fileNameOf(const std::string& path) {
@@ -138,11 +141,12 @@ void filePanel(int64_t action, int64_t tag) {
 
 }  // namespace
 
-uint8_t t_FrontWindow() {
+namespace zel::events {
+uint8_t FrontWindow() {
     return zel::onMain([] { return t_WindowNumberOf(platform().mainWindow()); });
 }
 
-void t_RunMenuAction(int64_t action, int64_t tag) {
+void RunMenuAction(int64_t action, int64_t tag) {
     for (const WindowAction& a : kWindowActions) {
         if (a.Action != action) continue;
         showOrHide(a.Window, a.Show);
@@ -163,7 +167,8 @@ void t_RunMenuAction(int64_t action, int64_t tag) {
     case 200:
         for (uint8_t n = 0; n <= zel::kMainWindow; ++n) t_WindowVisible(n, false);
         break;
-    case 201: t_WindowVisible(t_FrontWindow(), false); break;
+    case 201: t_WindowVisible(FrontWindow(), false); break;
     default: break;
     }
 }
+}  // namespace zel::events

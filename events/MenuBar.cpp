@@ -24,7 +24,8 @@ void addProgramWindows(std::vector<MenuItem>& items) {
 
 }  // namespace
 
-zel::MenuBar t_ApplicationMenuBar() {
+namespace zel::events {
+zel::MenuBar ApplicationMenuBar() {
     zel::MenuBar bar;
     bar.Menus.push_back({"ZelTerminal",
                          {
@@ -78,3 +79,4 @@ zel::MenuBar t_ApplicationMenuBar() {
     bar.Menus.push_back(std::move(windows));
     return bar;
 }
+}  // namespace zel::events

@@ -11,4 +11,6 @@ inline constexpr int64_t kTagClearGraphicsWindow = 302;
 inline constexpr int64_t kTagClearTerminalWindow = 303;
 inline constexpr int64_t kTagSendBreak = 304;
 
-zel::MenuBar t_ApplicationMenuBar();
+namespace zel::events {
+zel::MenuBar ApplicationMenuBar();
+}  // namespace zel::events

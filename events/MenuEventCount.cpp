@@ -7,12 +7,13 @@ std::mutex counterMutex;
 std::function<size_t()> counterFn;
 }  // namespace
 
-void t_SetMenuEventCounter(std::function<size_t()> counter) {
+namespace zel::events {
+void SetMenuEventCounter(std::function<size_t()> counter) {
     std::lock_guard lock(counterMutex);
     counterFn = std::move(counter);
 }
 
-size_t t_MenuEventCount() {
+size_t MenuEventCount() {
     std::function<size_t()> fn;
     {
         std::lock_guard lock(counterMutex);
@@ -20,3 +21,4 @@ size_t t_MenuEventCount() {
     }
     return fn ? fn() : 0;
 }
+}  // namespace zel::events

@@ -4,5 +4,7 @@
 #include <cstddef>
 #include <functional>
 
-void t_SetMenuEventCounter(std::function<size_t()> counter);  // empty restores 0
-size_t t_MenuEventCount();
+namespace zel::events {
+void SetMenuEventCounter(std::function<size_t()> counter);  // empty restores 0
+size_t MenuEventCount();
+}  // namespace zel::events

@@ -7,24 +7,25 @@
 #include "platform/Time.h"
 #include "runtime/windows/Geometry.h"
 
-t_MenuActionTable MenuActionTable;
+zel::events::BuiltInActions MenuActionTable;
 std::atomic<bool> MenuEventPending{false};
 EventQueue<t_MenuEvent> MenuEventQueue{MenuEventPending, EventQueue<t_MenuEvent>::Wakes::Program};
 t_MenuEvent CurrentMenuEvent;
 ProgramHandler ProgramMenuHandler;
-ProgramHandler WindowActionHandler{[] { t_SystemBeep(); }};
+ProgramHandler WindowActionHandler{[] { zel::windows::SystemBeep(); }};
 
-void t_MenuActionTable::append(t_MenuAction entry) {
+namespace zel::events {
+void BuiltInActions::append(t_MenuAction entry) {
     std::lock_guard lock(mutex_);
     entries_.push_back(std::move(entry));
 }
 
-void t_MenuActionTable::clear() {
+void BuiltInActions::clear() {
     std::lock_guard lock(mutex_);
     entries_.clear();
 }
 
-std::optional<t_MenuAction> t_MenuActionTable::find(int64_t tag) const {
+std::optional<t_MenuAction> BuiltInActions::find(int64_t tag) const {
     if (tag == 0) return std::nullopt;
     std::lock_guard lock(mutex_);
     for (const t_MenuAction& e : entries_)
@@ -32,7 +33,7 @@ std::optional<t_MenuAction> t_MenuActionTable::find(int64_t tag) const {
     return std::nullopt;
 }
 
-void t_MenuActionTable::storeFile(int64_t tag, const std::string& fileName, const std::string& filePath) {
+void BuiltInActions::storeFile(int64_t tag, const std::string& fileName, const std::string& filePath) {
     std::lock_guard lock(mutex_);
     for (t_MenuAction& e : entries_) {
         if (e.Tag != tag) continue;
@@ -42,10 +43,11 @@ void t_MenuActionTable::storeFile(int64_t tag, const std::string& fileName, cons
     }
 }
 
-std::vector<t_MenuAction> t_MenuActionTable::entries() const {
+std::vector<t_MenuAction> BuiltInActions::entries() const {
     std::lock_guard lock(mutex_);
     return entries_;
 }
+}  // namespace zel::events
 
 namespace {
 
@@ -83,7 +85,7 @@ void t_MenuEventHandler(const zel::MenuSelection& selection) {
     if (event.Kind == kMenuEvent) {
         if (std::optional<t_MenuAction> entry = MenuActionTable.find(event.ItemAction)) {
             runProgramHandler = false;
-            t_RunMenuAction(entry->Action, entry->Tag);
+            zel::events::RunMenuAction(entry->Action, entry->Tag);
         }
     }
     MenuEventQueue.append(std::move(event));
@@ -95,7 +97,8 @@ void t_EventMenu() {
     ProgramMenuHandler();
 }
 
-bool t_TakeMenuEvent() {
+namespace zel::events {
+bool TakeMenuEvent() {
     if (!MenuEventPending.load()) return false;
     std::optional<t_MenuEvent> e = MenuEventQueue.takeOldest();
     if (!e) return false;
@@ -103,10 +106,11 @@ bool t_TakeMenuEvent() {
     return true;
 }
 
-void t_ResetMenusForTests() {
+void ResetMenusForTests() {
     MenuEventQueue.clear();
     MenuActionTable.clear();
     CurrentMenuEvent = t_MenuEvent{};
     ProgramMenuHandler.set({});
-    WindowActionHandler.set([] { t_SystemBeep(); });
+    WindowActionHandler.set([] { windows::SystemBeep(); });
 }
+}  // namespace zel::events

@@ -3,7 +3,7 @@
 // that every menu item reaches, and the program's menu hook.
 //
 // t_MenuEventHandler runs on the main thread; the queue is appended there
-// and drained by the program thread (t_TakeMenuEvent).
+// and drained by the program thread (TakeMenuEvent).
 #include "events/EventQueue.h"
 #include "events/ProgramHandler.h"
 #include "platform/MenuModel.h"
@@ -41,9 +41,10 @@ struct t_MenuEvent {
     bool operator==(const t_MenuEvent&) const = default;
 };
 
+namespace zel::events {
 // The built-in actions by item tag; the first entry with a tag wins. Read on
 // the main thread, filled at start-up on the program thread, so it locks itself.
-class t_MenuActionTable {
+class BuiltInActions {
 public:
     void append(t_MenuAction entry);
     void clear();
@@ -56,8 +57,9 @@ private:
     mutable std::mutex mutex_;
     std::vector<t_MenuAction> entries_;
 };
+}  // namespace zel::events
 
-extern t_MenuActionTable MenuActionTable;
+extern zel::events::BuiltInActions MenuActionTable;
 extern std::atomic<bool> MenuEventPending;
 extern EventQueue<t_MenuEvent> MenuEventQueue;
 // The menu event most recently taken. Program thread only.
@@ -71,24 +73,27 @@ extern ProgramHandler WindowActionHandler;
 void t_MenuEventHandler(const zel::MenuSelection& selection);
 // Background worker started after a selection without a built-in action.
 void t_EventMenu();
+
+namespace zel::events {
 // Program thread: moves the oldest menu event into CurrentMenuEvent; false when none is queued.
-bool t_TakeMenuEvent();
+bool TakeMenuEvent();
 
 // The front window's number: the application's main window, 255 for none. Main thread.
-uint8_t t_FrontWindow();
+uint8_t FrontWindow();
 // Carries out built-in action `action` (main thread). Actions 100 and 101
 // store their result in the entry with `tag`.
-void t_RunMenuAction(int64_t action, int64_t tag);
+void RunMenuAction(int64_t action, int64_t tag);
 
 // Characters 127 to 160 of a program window's text as the screen shows them.
-std::string t_DisplayCharacters(std::string_view utf8);
+std::string DisplayCharacters(std::string_view utf8);
 
 // The text a copy of program window n takes: its selection while one is shown,
 // else its whole screen; LF line ends, lines without trailing blanks, the
 // characters as the screen shows them. Main thread.
-std::string t_WindowCopyText(uint8_t n);
+std::string WindowCopyText(uint8_t n);
 // Only the shown selection's text; empty when there is none.
-std::string t_SelectionCopyText(uint8_t n);
+std::string SelectionCopyText(uint8_t n);
 
 // Empties the queue and resets the state and hooks (tests only).
-void t_ResetMenusForTests();
+void ResetMenusForTests();
+}  // namespace zel::events

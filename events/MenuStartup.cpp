@@ -28,7 +28,8 @@ void deleteIfFound(const std::string& menu, const std::string& title) {
 
 }  // namespace
 
-void t_FillMenuActionTable() {
+namespace zel::events {
+void FillMenuActionTable() {
     auto add = [](int64_t tag) {
         t_MenuAction entry;
         entry.Tag = entry.Action = tag;
@@ -38,7 +39,7 @@ void t_FillMenuActionTable() {
     for (int64_t tag = 110; tag <= 114; ++tag) add(tag);
 }
 
-void t_CleanUpMenus() {
+void CleanUpMenus() {
     for (const char* title : kEditItemsToRemove)
         for (const char* menu : kEditMenus) deleteIfFound(menu, title);
     for (const char* menu : kEditMenus)
@@ -53,14 +54,15 @@ void t_CleanUpMenus() {
     }
 }
 
-void t_PrepareMenusAndPasteboard() {
-    t_FillMenuActionTable();
-    t_CleanUpMenus();
+void PrepareMenusAndPasteboard() {
+    FillMenuActionTable();
+    CleanUpMenus();
     pb_PreparePasteboardTextView();
 }
 
-void t_InstallDesktopHooks() {
-    runtimeHooks().prepareMenusAndPasteboard = t_PrepareMenusAndPasteboard;
-    runtimeHooks().startAutoUpdate = t_StartAutoUpdate;
-    t_SetMenuEventCounter([] { return MenuEventQueue.size(); });
+void InstallDesktopHooks() {
+    runtimeHooks().prepareMenusAndPasteboard = PrepareMenusAndPasteboard;
+    runtimeHooks().startAutoUpdate = render::StartAutoUpdate;
+    SetMenuEventCounter([] { return MenuEventQueue.size(); });
 }
+}  // namespace zel::events

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using zel::events::MenuEventCount;
+
 namespace {
 constexpr int64_t kPollNanoseconds = 10'000'000;
 }
@@ -15,10 +17,14 @@ constexpr int64_t kPollNanoseconds = 10'000'000;
 void t_PauseOnKey(int64_t value, bool wait) {
     if (!KeyEventPending.load()) return;
     // Test and clear in one critical section, so a key appended in between
-    // is neither judged nor dropped by mistake.
-    const bool paused = KeyEventQueue.withEvents([value](std::deque<t_Event>& events) {
+    // is neither judged nor dropped by mistake. The menu count the wait
+    // compares with is read there too: once the cleared queue can be seen,
+    // a menu event already counts as a change.
+    size_t menuEvents = 0;
+    const bool paused = KeyEventQueue.withEvents([value, &menuEvents](std::deque<t_Event>& events) {
         if (events.empty() || events.back().Value != value) return false;
         events.clear();
+        menuEvents = MenuEventCount();
         return true;
     });
     if (!paused || !wait) return;
@@ -28,7 +34,6 @@ void t_PauseOnKey(int64_t value, bool wait) {
         std::fputs("t_PauseOnKey: called while holding a runtime lock\n", stderr);
         std::abort();
     }
-    const size_t menuEvents = t_MenuEventCount();
-    while (!KeyEventPending.load() && t_MenuEventCount() == menuEvents) zel::sleepNanoseconds(kPollNanoseconds);
+    while (!KeyEventPending.load() && MenuEventCount() == menuEvents) zel::sleepNanoseconds(kPollNanoseconds);
     if (KeyEventPending.load()) t_NextKeyEvent();
 }

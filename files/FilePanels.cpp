@@ -21,8 +21,8 @@ std::string parentOf(const std::string& path) {
 // found under its decomposed spelling. Keep that spelling whenever the
 // precomposed one names nothing while the other does.
 std::string existingSpelling(const std::string& url) {
-    const std::string path = f_URLToPath(url);
-    std::string raw = f_RemovePercentEncoding(url);
+    const std::string path = zel::files::URLToPath(url);
+    std::string raw = zel::files::RemovePercentEncoding(url);
     if (raw.rfind("file://", 0) == 0) raw.erase(0, 7);
     if (raw == path) return path;
     if (f_PathKind(path) == 0 && f_PathKind(raw) > 0) return raw;
@@ -50,7 +50,8 @@ std::string runPanel(std::function<std::string()> panel) {
 
 }  // namespace
 
-std::string f_RemovePercentEncoding(const std::string& s) {
+namespace zel::files {
+std::string RemovePercentEncoding(const std::string& s) {
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
@@ -67,15 +68,15 @@ std::string f_RemovePercentEncoding(const std::string& s) {
     return out;
 }
 
-std::string f_URLToPath(const std::string& url) {
-    std::string path = f_Precompose(f_RemovePercentEncoding(url));
+std::string URLToPath(const std::string& url) {
+    std::string path = Precompose(RemovePercentEncoding(url));
     if (path.rfind("file://", 0) == 0) path.erase(0, 7);
     return path;
 }
 
-std::string f_OpenPanelPrompt(bool chooseDirectories) { return chooseDirectories ? "Wählen" : "Öffnen"; }
+std::string OpenPanelPrompt(bool chooseDirectories) { return chooseDirectories ? "Wählen" : "Öffnen"; }
 
-std::vector<std::string> f_SplitFileTypes(const std::string& fileTypes) {
+std::vector<std::string> SplitFileTypes(const std::string& fileTypes) {
     std::vector<std::string> types;
     if (fileTypes.empty()) return types;
     size_t start = 0;
@@ -87,6 +88,7 @@ std::vector<std::string> f_SplitFileTypes(const std::string& fileTypes) {
     }
     return types;
 }
+}  // namespace zel::files
 
 std::string f_OpenPanel(const std::string& title, const std::string& message, const std::string& fileTypes,
                         bool chooseFiles, bool chooseDirectories) {

@@ -13,15 +13,21 @@ std::string f_OpenPanel(const std::string& title, const std::string& message, co
 std::string f_SavePanel(const std::string& proposedName, const std::string& title, const std::string& message,
                         const std::string& fileTypes);
 
+namespace zel::files {
 // The panel texts, for the platform side that builds the panels.
-std::string f_OpenPanelPrompt(bool chooseDirectories);  // "Öffnen" or "Wählen"
+std::string OpenPanelPrompt(bool chooseDirectories);  // "Öffnen" or "Wählen"
+}  // namespace zel::files
+
 inline constexpr const char* kSavePanelPrompt = "Sichern";
 inline constexpr const char* kSavePanelNameLabel = "Sichern unter:";
+
+namespace zel::files {
 // "a,b,c" -> {"a","b","c"}; "" -> {} (every type allowed).
-std::vector<std::string> f_SplitFileTypes(const std::string& fileTypes);
+std::vector<std::string> SplitFileTypes(const std::string& fileTypes);
 
 // URL to path: percent-decoding, canonical precomposition, "file://" removed.
-std::string f_URLToPath(const std::string& url);
+std::string URLToPath(const std::string& url);
 // The parts of it.
-std::string f_RemovePercentEncoding(const std::string& s);
-std::string f_Precompose(const std::string& utf8);
+std::string RemovePercentEncoding(const std::string& s);
+std::string Precompose(const std::string& utf8);
+}  // namespace zel::files

@@ -37,7 +37,10 @@ struct cpu_File {
 };
 
 inline constexpr int kFileSlots = 16;
-using t_FileTable = std::array<cpu_File, kFileSlots>;
+
+namespace zel::files {
+using FileSlots = std::array<cpu_File, kFileSlots>;
+}  // namespace zel::files
 
 // The sixteen open-file slots, made by the terminal main program at start.
-inline t_FileTable FileTable{};
+inline zel::files::FileSlots FileTable{};

@@ -38,7 +38,8 @@ void appendComposed(std::string& out, std::string_view run) {
 
 }  // namespace
 
-std::string f_Precompose(const std::string& utf8) {
+namespace zel::files {
+std::string Precompose(const std::string& utf8) {
     const std::string_view s(utf8);
     std::string out;
     out.reserve(s.size());
@@ -56,3 +57,4 @@ std::string f_Precompose(const std::string& utf8) {
     appendComposed(out, s.substr(runStart));
     return out;
 }
+}  // namespace zel::files

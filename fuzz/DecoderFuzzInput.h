@@ -2,7 +2,7 @@
 // The shared start of the decoder harnesses: the first bytes of an input
 // choose the emulation and every setting, the rest is what the line sends.
 #include "emulation/DecodeChunk.h"
-#include "emulation/Emulations.h"
+#include "emulation/EmulationRegistry.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +24,9 @@ inline bool readDecoderInput(const uint8_t* data, size_t size, DecoderInput& inp
     if (size < kHeaderBytes) return false;
     DecoderContext& c = input.context;
     // One past the last emulation: a name no emulation has.
-    const int emulation = data[0] % (kTerminalCount + 1);
-    c.settings.terminalEmulation = emulation < kTerminalCount ? std::string(TerminalNames[emulation]) : "VT100";
+    const size_t emulation = data[0] % (kEmulationCount + 1);
+    c.settings.terminalEmulation =
+        emulation < kEmulationCount ? std::string(EmulationRegistry()[emulation].title) : "VT100";
     const uint8_t flags = data[1];
     c.settings.showCtrlCharacters = flags & 1;
     c.settings.ignoreCRLF = flags & 2;
@@ -34,7 +35,7 @@ inline bool readDecoderInput(const uint8_t* data, size_t size, DecoderInput& inp
     c.settings.crMovesToColumnOne = flags & 16;
     c.settings.twentyFourLines = flags & 32;
     c.connected = flags & 64;
-    c.settings.charset = flags & 128 ? t_Charset::Utf8 : t_Charset::Latin1;
+    c.settings.charset = flags & 128 ? zel::emulation::Charset::Utf8 : zel::emulation::Charset::Latin1;
     static constexpr int64_t kSizes[][2] = {{80, 25}, {80, 24}, {0, 0}, {1, 1}, {132, 50}, {40, 12}, {80, 0}, {0, 25}};
     c.textColumns = kSizes[data[2] % 8][0];
     c.textRows = kSizes[data[2] % 8][1];

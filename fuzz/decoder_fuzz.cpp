@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using zel::emulation::DecoderState;
+
 namespace {
 
 // Every call on the link, in order. The date answer is kept as a marker, as
@@ -42,7 +44,7 @@ struct Result {
     std::vector<std::string> calls;
     bool escapePending, addressPending, leadInSeen, lastWasCR, printerLastWasCR;
     uint16_t accumulator;
-    t_TerminalDecoderState::LeadIn leadIn;
+    DecoderState::LeadIn leadIn;
     uint8_t leadInColumn;
     int64_t argumentsRemaining, pendingCommand;
     uint64_t argumentValue;
@@ -53,7 +55,7 @@ template <class Feed>
 Result decode(DecoderContext context, Feed feed) {
     RecordingLink link;
     context.link = &link;
-    t_TerminalDecoderState state;
+    DecoderState state;
     Result r;
     feed([&](std::string_view chunk) { DecodeChunk(context, chunk, state, r.data, r.printer); });
     r.calls = link.calls;

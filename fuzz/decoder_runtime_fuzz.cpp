@@ -37,7 +37,7 @@ void freshRuntime() {
         return platform;
     }();
     static const t_Font font = terminalFont();
-    t_ResetRuntimeForTests();
+    zel::windows::ResetRuntimeForTests();
     t_InitWindow(0, 8, false, 640, 400, 0, 0, font, true);
     t_InitWindow(1, 4, false, 640, 400, 0, 0, EmptyFont, true);
     desktop->processEvents();
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input.context.link = &link;
     input.context.textColumns = 80;
     input.context.textRows = input.context.settings.twentyFourLines ? 24 : 25;
-    t_TerminalDecoderState state;
+    zel::emulation::DecoderState state;
     std::string native, printer;
     fuzz::ChunkSizes sizes(input.seed);
     for (size_t at = 0; at < input.text.size();) {

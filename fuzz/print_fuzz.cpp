@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int64_t border = data[3] >> 1 & 3;
     const int64_t spareX = (data[3] >> 3 & 3) % fontWidth, spareY = (data[3] >> 5 & 3) % fontHeight;
 
-    t_ResetRuntimeForTests();
+    zel::windows::ResetRuntimeForTests();
     t_InitMemory();
     t_InitWindow(0, depth, false, columns * fontWidth + spareX, lines * fontHeight + spareY, border, border,
                  greyFont(fontWidth, fontHeight, printableOnly), true);

@@ -1,7 +1,8 @@
 // libFuzzer harness for the Telnet/COM port option layer: any bytes from a
 // server parse without a crash, and parsing them whole or cut into pieces
 // (the sizes taken from the input's first bytes) gives the same data, the
-// same events and the same client reactions. Escaped data reads back as itself.
+// same events and the same client reactions. Escaped data reads back as
+// itself, and the client never answers a negotiation repeated at once.
 #include "serial/network/Rfc2217Client.h"
 #include "serial/network/TelnetReader.h"
 
@@ -34,6 +35,10 @@ Result run(std::span<const uint8_t> stream, std::span<const uint8_t> cuts) {
         for (size_t i = firstNew; i < r.events.size(); ++i) {
             zel::net::ComPortOutcome o;
             client.handle(r.events[i], o);
+            // A request repeated at once asks for the state in force: never answered.
+            const bool repeated =
+                i > 0 && r.events[i].kind == zel::net::TelnetEvent::Kind::Negotiation && r.events[i] == r.events[i - 1];
+            if (repeated && !o.reply.empty()) __builtin_trap();
             r.replies.insert(r.replies.end(), o.reply.begin(), o.reply.end());
             r.outcomes.insert(r.outcomes.end(),
                               {o.answered.value_or(-1), o.baudRateInUse.value_or(0), o.modemState.value_or(-1),

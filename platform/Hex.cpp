@@ -20,15 +20,13 @@ constexpr std::array<int, 256> makeHexValues() {
 
 const std::array<int, 256> HexValues = makeHexValues();
 
-}  // namespace zel
-
-std::string t_Hex8(int64_t value) {
+std::string Hex8(int64_t value) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%08X", static_cast<unsigned>(static_cast<uint32_t>(value)));
     return buf;
 }
 
-std::string t_Kilobytes(int64_t bytes) {
+std::string Kilobytes(int64_t bytes) {
     char buf[64];
     auto [end, ec] =
         std::to_chars(buf, buf + sizeof buf, static_cast<double>(bytes) / 1024.0, std::chars_format::fixed);
@@ -39,3 +37,4 @@ std::string t_Kilobytes(int64_t bytes) {
     while (s.size() < dot + 3) s += '0';
     return s;
 }
+}  // namespace zel

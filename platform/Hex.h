@@ -9,7 +9,7 @@ namespace zel {
 extern const char HexDigits[16];  // upper case
 // The value of a hexadecimal digit of either case, -1 for any other byte.
 extern const std::array<int, 256> HexValues;
-}  // namespace zel
 
-std::string t_Hex8(int64_t value);       // low 32 bits, 8 upper-case digits
-std::string t_Kilobytes(int64_t bytes);  // bytes / 1024, two decimals, truncated
+std::string Hex8(int64_t value);       // low 32 bits, 8 upper-case digits
+std::string Kilobytes(int64_t bytes);  // bytes / 1024, two decimals, truncated
+}  // namespace zel

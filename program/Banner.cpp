@@ -3,6 +3,8 @@
 #include "runtime/text/Text.h"
 #include "runtime/windows/Geometry.h"
 
+using zel::program::ProgramIdentity;
+
 namespace {
 
 // t_WindowPos codes.
@@ -28,7 +30,7 @@ int64_t centred(uint8_t w, const std::string& line) { return t_WindowPos(w, kCol
 
 }  // namespace
 
-std::string BannerNameLine(const t_ProgramInfo& info) {
+std::string BannerNameLine(const ProgramIdentity& info) {
     std::string line;
     for (char c : info.ProgramName) {
         line += c;
@@ -37,10 +39,10 @@ std::string BannerNameLine(const t_ProgramInfo& info) {
     return line + "  " + VersionText(info.ProgramVersion);
 }
 
-std::string BannerKindLine(const t_ProgramInfo& info) { return info.ProgramKind + " " + info.ProgramNotice; }
+std::string BannerKindLine(const ProgramIdentity& info) { return info.ProgramKind + " " + info.ProgramNotice; }
 
 void PrintProgramBanner(uint8_t w) {
-    const t_ProgramInfo info = ProgramInfo();
+    const ProgramIdentity info = ProgramInfo();
     const std::string line1 = BannerNameLine(info);
     const std::string line2 = BannerKindLine(info);
 

@@ -7,8 +7,8 @@
 #include <string>
 
 // "Z e l T e r m i n a l   1.59" for ZelTerminal 1.59.
-std::string BannerNameLine(const t_ProgramInfo& info);
+std::string BannerNameLine(const zel::program::ProgramIdentity& info);
 // Kind, a blank, notice.
-std::string BannerKindLine(const t_ProgramInfo& info);
+std::string BannerKindLine(const zel::program::ProgramIdentity& info);
 
 void PrintProgramBanner(uint8_t window);

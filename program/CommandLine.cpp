@@ -1,6 +1,6 @@
 #include "program/CommandLine.h"
 
-#include "emulation/Emulations.h"
+#include "emulation/EmulationRegistry.h"
 #include "program/ProgramInfo.h"
 
 #include <algorithm>
@@ -10,29 +10,14 @@
 #include <limits>
 #include <string_view>
 
+using zel::program::CommandLine;
+using zel::program::CommandLineResult;
+using zel::program::FlowOption;
+using zel::program::ParityOption;
+
 namespace {
 
 constexpr std::string_view kPrefix = "zelterminal: ";
-
-struct ShortForm {
-    std::string_view shortName;
-    int emulation;  // index in TerminalNames
-};
-
-constexpr std::array<ShortForm, 12> kShortForms = {{
-    {"tty-noesc", 0},
-    {"plain", 0},
-    {"tty", 1},
-    {"vt52", 2},
-    {"soroc", 3},
-    {"hazeltine", 4},
-    {"adm3a", 5},
-    {"tvi950", 6},
-    {"zelterminal", kNativeEmulation},
-    {"native", kNativeEmulation},
-    {"ansi", kAnsiEmulation},
-    {"vt100", kAnsiEmulation},
-}};
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -45,15 +30,15 @@ std::string lower(std::string_view s) {
 std::string quoted(std::string_view s) { return "„" + std::string(s) + "“"; }
 
 // What an option does with its value; an empty string is the error.
-using Setter = std::function<std::string(t_CommandLine&, const std::string& option, const std::string& value)>;
+using Setter = std::function<std::string(CommandLine&, const std::string& option, const std::string& value)>;
 
 std::string badValue(const std::string& option, const std::string& value) {
     return std::string(kPrefix) + "ungültiger Wert " + quoted(value) + " für " + quoted(option);
 }
 
 template <class T, size_t N>
-Setter choice(std::optional<T> t_CommandLine::*field, std::array<std::pair<std::string_view, T>, N> table) {
-    return [field, table](t_CommandLine& c, const std::string& option, const std::string& value) -> std::string {
+Setter choice(std::optional<T> CommandLine::*field, std::array<std::pair<std::string_view, T>, N> table) {
+    return [field, table](CommandLine& c, const std::string& option, const std::string& value) -> std::string {
         for (const auto& [name, v] : table)
             if (lower(value) == name) {
                 c.*field = v;
@@ -63,15 +48,15 @@ Setter choice(std::optional<T> t_CommandLine::*field, std::array<std::pair<std::
     };
 }
 
-Setter path(std::string t_CommandLine::*field) {
-    return [field](t_CommandLine& c, const std::string& option, const std::string& value) -> std::string {
+Setter path(std::string CommandLine::*field) {
+    return [field](CommandLine& c, const std::string& option, const std::string& value) -> std::string {
         if (value.empty()) return badValue(option, value);
         c.*field = value;
         return {};
     };
 }
 
-std::string setBaud(t_CommandLine& c, const std::string& option, const std::string& value) {
+std::string setBaud(CommandLine& c, const std::string& option, const std::string& value) {
     uint64_t rate = 0;
     const char* end = value.data() + value.size();
     const auto [p, ec] = std::from_chars(value.data(), end, rate);
@@ -81,7 +66,7 @@ std::string setBaud(t_CommandLine& c, const std::string& option, const std::stri
     return {};
 }
 
-std::string setEmulation(t_CommandLine& c, const std::string&, const std::string& value) {
+std::string setEmulation(CommandLine& c, const std::string&, const std::string& value) {
     const auto name = EmulationForName(value);
     if (!name) return std::string(kPrefix) + "unbekannte Emulation " + quoted(value);
     c.emulation = *name;
@@ -92,40 +77,40 @@ struct Option {
     char shortName;  // 0: none
     std::string_view longName;
     Setter set;  // empty: a switch
-    bool t_CommandLine::*flag = nullptr;
+    bool CommandLine::*flag = nullptr;
 };
 
 const std::vector<Option>& options() {
     static const std::vector<Option> table = {
         {'b', "baud", setBaud},
         {'f', "flow",
-         choice<t_FlowOption, 4>(&t_CommandLine::flow, {{{"none", t_FlowOption::None},
-                                                         {"rtscts", t_FlowOption::RtsCts},
-                                                         {"dtrdsr", t_FlowOption::DtrDsr},
-                                                         {"dcd", t_FlowOption::Dcd}}})},
+         choice<FlowOption, 4>(&CommandLine::flow, {{{"none", FlowOption::None},
+                                                     {"rtscts", FlowOption::RtsCts},
+                                                     {"dtrdsr", FlowOption::DtrDsr},
+                                                     {"dcd", FlowOption::Dcd}}})},
         {'y', "parity",
-         choice<t_ParityOption, 3>(
-             &t_CommandLine::parity,
-             {{{"none", t_ParityOption::None}, {"odd", t_ParityOption::Odd}, {"even", t_ParityOption::Even}}})},
-        {'s', "stopbits", choice<unsigned, 2>(&t_CommandLine::stopBits, {{{"1", 1u}, {"2", 2u}}})},
-        {'e', "echo", {}, &t_CommandLine::echo},
+         choice<ParityOption, 3>(
+             &CommandLine::parity,
+             {{{"none", ParityOption::None}, {"odd", ParityOption::Odd}, {"even", ParityOption::Even}}})},
+        {'s', "stopbits", choice<unsigned, 2>(&CommandLine::stopBits, {{{"1", 1u}, {"2", 2u}}})},
+        {'e', "echo", {}, &CommandLine::echo},
         {'t', "emulation", setEmulation},
-        {0, "cr", choice<bool, 2>(&t_CommandLine::crMovesToColumnOne, {{{"newline", false}, {"column1", true}}})},
-        {0, "rows", choice<bool, 2>(&t_CommandLine::twentyFourLines, {{{"24", true}, {"25", false}}})},
-        {0, "original", {}, &t_CommandLine::original},
+        {0, "cr", choice<bool, 2>(&CommandLine::crMovesToColumnOne, {{{"newline", false}, {"column1", true}}})},
+        {0, "rows", choice<bool, 2>(&CommandLine::twentyFourLines, {{{"24", true}, {"25", false}}})},
+        {0, "original", {}, &CommandLine::original},
         {0, "charset",
          choice<std::string, 4>(
-             &t_CommandLine::charset,
+             &CommandLine::charset,
              {{{"latin1", "Latin-1"}, {"latin-1", "Latin-1"}, {"utf8", "UTF-8"}, {"utf-8", "UTF-8"}}})},
-        {0, "port", path(&t_CommandLine::port)},
-        {0, "demo", {}, &t_CommandLine::demo},
-        {'l', "list", {}, &t_CommandLine::list},
-        {0, "log", path(&t_CommandLine::logFile)},
-        {0, "replay", path(&t_CommandLine::replayFile)},
-        {0, "screenshot", path(&t_CommandLine::screenshotFile)},
-        {0, "screen-text", path(&t_CommandLine::screenTextFile)},
-        {'v', "version", {}, &t_CommandLine::version},
-        {'h', "help", {}, &t_CommandLine::help},
+        {0, "port", path(&CommandLine::port)},
+        {0, "demo", {}, &CommandLine::demo},
+        {'l', "list", {}, &CommandLine::list},
+        {0, "log", path(&CommandLine::logFile)},
+        {0, "replay", path(&CommandLine::replayFile)},
+        {0, "screenshot", path(&CommandLine::screenshotFile)},
+        {0, "screen-text", path(&CommandLine::screenTextFile)},
+        {'v', "version", {}, &CommandLine::version},
+        {'h', "help", {}, &CommandLine::help},
     };
     return table;
 }
@@ -142,8 +127,8 @@ const Option* findShort(char c) {
     return nullptr;
 }
 
-t_CommandLineResult failed(std::string error) {
-    t_CommandLineResult r;
+CommandLineResult failed(std::string error) {
+    CommandLineResult r;
     r.ok = false;
     r.error = std::move(error);
     return r;
@@ -160,16 +145,17 @@ std::string missingValue(std::string_view option) {
 
 std::optional<std::string> EmulationForName(const std::string& name) {
     const std::string wanted = lower(name);
-    for (std::string_view full : TerminalNames)
-        if (lower(full) == wanted) return std::string(full);
-    for (const ShortForm& s : kShortForms)
-        if (s.shortName == wanted) return std::string(TerminalNames[static_cast<size_t>(s.emulation)]);
+    for (const EmulationEntry& emulation : EmulationRegistry())
+        if (lower(emulation.title) == wanted) return std::string(emulation.title);
+    for (const EmulationEntry& emulation : EmulationRegistry())
+        for (std::string_view shortName : emulation.commandLineNames)
+            if (!shortName.empty() && shortName == wanted) return std::string(emulation.title);
     return std::nullopt;
 }
 
-t_CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
-    t_CommandLineResult result;
-    t_CommandLine& c = result.options;
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult result;
+    CommandLine& c = result.options;
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -234,8 +220,10 @@ std::string VersionLine() { return std::string(kTerminalName) + " " + VersionTex
 std::string CommandLineHelp() {
     return "Aufruf: zelterminal [OPTIONEN] [GERÄT|DATEI...]\n"
            "\n"
-           "Ein Gerät wird ausgewählt und geöffnet; jede andere Datei wird dem\n"
-           "Programm als Ereignisdatei übergeben.\n"
+           "Ein serielles Terminal mit neun Emulationen. Ein Gerät wird ausgewählt\n"
+           "und geöffnet; jede andere Datei wird dem Programm als Ereignisdatei\n"
+           "übergeben. Dateiübertragung (XMODEM, YMODEM, ZMODEM mit lrzsz) im Menü\n"
+           "„Ablage“. Mehr in „man zelterminal“.\n"
            "\n"
            "  -b, --baud RATE          Geschwindigkeit in Baud\n"
            "  -f, --flow ART           Flusskontrolle: none, rtscts, dtrdsr, dcd\n"
@@ -250,7 +238,8 @@ std::string CommandLineHelp() {
            "      --original           die Emulation wie das Original: CR an den Zeilenanfang,\n"
            "                           24 Zeilen, Tasten wie das Original (VT52: kein Umbruch)\n"
            "      --charset SATZ       Zeichensatz: latin1 oder utf8\n"
-           "      --port PFAD          Gerät nach Pfad öffnen (auch Pseudo-Terminals)\n"
+           "      --port PFAD          Gerät nach Pfad öffnen (auch Pseudo-Terminals) oder einen\n"
+           "                           Netzwerk-Anschluss: rfc2217://HOST:PORT, tcp://HOST:PORT\n"
            "      --demo               den eingebauten Demo-Rechner öffnen (ohne Hardware)\n"
            "  -l, --list               Anschlüsse mit Name, Gerätedatei und Treiber zeigen\n"
            "      --log DATEI          alle empfangenen Bytes an DATEI anhängen\n"

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-enum class t_FlowOption { None, RtsCts, DtrDsr, Dcd };
-enum class t_ParityOption : unsigned { None = 0, Odd = 1, Even = 2 };  // as TamSerialPortParity
+namespace zel::program {
+enum class FlowOption { None, RtsCts, DtrDsr, Dcd };
+enum class ParityOption : unsigned { None = 0, Odd = 1, Even = 2 };  // as TamSerialPortParity
 
-struct t_CommandLine {
+struct CommandLine {
     std::optional<uint32_t> baudRate;
-    std::optional<t_FlowOption> flow;
-    std::optional<t_ParityOption> parity;
+    std::optional<FlowOption> flow;
+    std::optional<ParityOption> parity;
     std::optional<unsigned> stopBits;
     bool echo = false;                       // keyboard echo
     std::optional<std::string> emulation;    // a name of the emulation list
@@ -32,19 +33,20 @@ struct t_CommandLine {
     std::string screenTextFile;
     std::vector<std::string> paths;  // devices and event files, in order
 
-    bool operator==(const t_CommandLine&) const = default;
+    bool operator==(const CommandLine&) const = default;
 };
 
-struct t_CommandLineResult {
+struct CommandLineResult {
     bool ok = true;
-    t_CommandLine options;
+    CommandLine options;
     std::string error;  // one German line when !ok
 };
+}  // namespace zel::program
 
 inline constexpr int kUsageExitStatus = 2;
 
 // args without the program name.
-t_CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+zel::program::CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 
 // The emulation list's name for a full name or a short form (vt52, adm3a,
 // tvi950, soroc, hazeltine, tty, ...), any letter case; nothing when unknown.

@@ -2,10 +2,12 @@
 
 #include "serial/controller/ReceiveCapture.h"
 
-t_CommandLineFront CommandLineFront(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+using zel::program::CommandLineOutcome;
+
+CommandLineOutcome CommandLineFront(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                                     const std::function<std::vector<TamSerialDeviceInfo>()>& devices) {
-    t_CommandLineFront front;
-    const t_CommandLineResult parsed = ParseCommandLine(args);
+    CommandLineOutcome front;
+    const zel::program::CommandLineResult parsed = ParseCommandLine(args);
     if (!parsed.ok) {
         err << parsed.error << "\n";
         front.exitStatus = kUsageExitStatus;
@@ -33,7 +35,7 @@ t_CommandLineFront CommandLineFront(const std::vector<std::string>& args, std::o
         front.exitStatus = kUsageExitStatus;
         return front;
     }
-    if (!front.options.logFile.empty() && !s_SetReceiveCapture(front.options.logFile)) {
+    if (!front.options.logFile.empty() && !zel::serial::SetReceiveCapture(front.options.logFile)) {
         err << "zelterminal: Datei „" << front.options.logFile << "“ kann nicht geöffnet werden\n";
         front.exitStatus = 1;
     }
@@ -49,7 +51,8 @@ std::string DeviceListText(const std::vector<TamSerialDeviceInfo>& devices) {
     return text;
 }
 
-void ApplyStartPlan(ZelTerminalController& controller, const t_CommandLineFront& front) {
-    if (!front.plan.device.empty()) OpenStartDevice(controller, front.plan.device, front.options);
+void ApplyStartPlan(ZelTerminalController& controller, const CommandLineOutcome& front, std::ostream& err) {
+    if (!front.plan.device.empty() && !OpenStartDevice(controller, front.plan.device, front.options))
+        err << "zelterminal: " << MissingDeviceText(front.plan.device) << std::endl;
     PostEventFiles(front.plan.eventFiles);
 }

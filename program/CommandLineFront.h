@@ -14,17 +14,20 @@
 
 class ZelTerminalController;
 
-struct t_CommandLineFront {
+namespace zel::program {
+struct CommandLineOutcome {
     std::optional<int> exitStatus;  // set: end the process with it now
-    t_CommandLine options;
-    t_StartPlan plan;
+    CommandLine options;
+    StartPlan plan;
 };
+}  // namespace zel::program
 
 // args without the program name. Help and version go to out, the port list
 // (name, device node, driver) of `devices` too; a bad command line is one
 // line on err and status 2.
-t_CommandLineFront CommandLineFront(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                                    const std::function<std::vector<TamSerialDeviceInfo>()>& devices);
+zel::program::CommandLineOutcome CommandLineFront(const std::vector<std::string>& args, std::ostream& out,
+                                                  std::ostream& err,
+                                                  const std::function<std::vector<TamSerialDeviceInfo>()>& devices);
 
 // The registry's devices, for the list.
 std::vector<TamSerialDeviceInfo> RegistryDevices();
@@ -34,4 +37,7 @@ std::string DeviceListText(const std::vector<TamSerialDeviceInfo>& devices);
 
 // Main thread, once the controller exists (not in a replay): opens the
 // planned device with the options and hands the event files over, in order.
-void ApplyStartPlan(ZelTerminalController& controller, const t_CommandLineFront& front);
+// A device that is not there is one line on err as well; the program goes
+// on without a port (its exit status stays that of its end).
+void ApplyStartPlan(ZelTerminalController& controller, const zel::program::CommandLineOutcome& front,
+                    std::ostream& err);

@@ -3,7 +3,8 @@
 #include "auxwindows/Printer.h"
 #include "emulation/AnsiKeys.h"
 #include "emulation/Charset.h"
-#include "emulation/Emulations.h"
+#include "emulation/EmulationRegistry.h"
+#include "emulation/KeyBytes.h"
 #include "emulation/TerminalDecoderState.h"
 #include "events/InputEvents.h"
 #include "platform/Log.h"
@@ -16,6 +17,9 @@
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialLine.h"
 #include "serial/device/TamSerialPort.h"
+
+using zel::emulation::Charset;
+using zel::windows::SystemBeep;
 
 namespace {
 
@@ -37,8 +41,8 @@ std::string shownCharacterOf(int64_t k) {
 void copyToPrinter(int64_t k) {
     std::atomic<bool>& lastWasCR = TerminalDecoderState.LastWasCR;
     const std::string copy = KeyPrinterCopy(k, lastWasCR, SerialConnection.IgnoreCRLF);
-    // p_PrinterAppend marks the printer changed; the dropped line feed does not.
-    if (!copy.empty()) p_PrinterAppend(copy);
+    // PrinterAppend marks the printer changed; the dropped line feed does not.
+    if (!copy.empty()) zel::auxwindows::PrinterAppend(copy);
     lastWasCR = k == kReturn;
 }
 
@@ -49,7 +53,7 @@ void echo(int64_t k) {
     const uint8_t colour = t_GetColor(w);
     t_Color(w, kEchoColour);
     t_Print(w, shownCharacterOf(k));
-    t_Color(w, t_ColorByte{colour});
+    t_Color(w, zel::text::ColorByte{colour});
     if (cursor) t_CursorOn(w);
 }
 
@@ -69,40 +73,40 @@ bool KeyIsEchoed(int64_t k) {
 
 namespace {
 
-// What key k sends in the ANSI/VT100 emulation when it is a cursor, editing
-// or function key (the key just taken is CurrentEvent): xterm's sequence.
-std::optional<std::string> ansiKeyBytes(int64_t k, t_Charset charset) {
+// What key k sends in the ANSI/VT100 emulation when it is a cursor, editing,
+// function or keypad key (the key just taken is CurrentEvent): xterm's sequence.
+std::optional<std::string> ansiKeyBytes(int64_t k, Charset charset) {
     const TamSerialPortPtr port = SerialConnection.Port();
-    if (!port || port->terminalEmulation() != TerminalNames[kAnsiEmulation] || CurrentEvent.Value != k)
+    if (!port || port->terminalEmulation() != TitleOf(EmulationId::Ansi) || CurrentEvent.Value != k)
         return std::nullopt;
-    const t_AnsiKeyPress press{k, CurrentEvent.Index, CurrentEvent.CursorKeyPressed, CurrentEvent.FunctionKeyPressed,
-                               CurrentEvent.OptionPressed};
-    return AnsiKeyBytes(press, TerminalDecoderState.Ansi.ApplicationCursorKeys.load(), charset);
+    const t_Event& e = CurrentEvent;
+    const zel::emulation::AnsiKeyPress press{k,
+                                             e.Index,
+                                             e.CursorKeyPressed,
+                                             e.FunctionKeyPressed,
+                                             e.OptionPressed,
+                                             e.ShiftPressed,
+                                             e.ControlPressed,
+                                             e.NumLockOn};
+    const zel::emulation::AnsiTerminal& ansi = TerminalDecoderState.Ansi;
+    return AnsiKeyBytes(press, {ansi.ApplicationCursorKeys.load(), ansi.ApplicationKeypad.load()}, charset);
 }
 
 }  // namespace
 
-std::optional<std::string> KeyBytes(int64_t k, t_KeyKind kind, int originalKeysOf, t_Charset charset) {
-    if (k < 0) return std::nullopt;
-    if (kind != t_KeyKind::Character && originalKeysOf >= 0)
-        if (std::optional<std::string> original = OriginalKeyBytes(originalKeysOf, kind, k)) return original;
-    if (k > zel::utf8::kMaxCodePoint) return std::nullopt;
-    return EncodeCharacter(charset, static_cast<char32_t>(k));
-}
-
-void HandleKey(int64_t k, t_KeyKind kind) {
+void HandleKey(int64_t k, zel::emulation::KeyKind kind) {
     if (!SerialConnection.connected()) {
-        t_SystemBeep();
+        SystemBeep();
         return;
     }
     if (k < 0) return;
-    const t_Charset charset = SerialConnection.SendCharset;
+    const Charset charset = SerialConnection.SendCharset;
     std::optional<std::string> bytes = ansiKeyBytes(k, charset);
-    if (!bytes) bytes = KeyBytes(k, kind, SerialConnection.OriginalKeysOf, charset);
+    if (!bytes) bytes = KeyBytes(k, kind, SerialConnection.OriginalKeys, charset);
     if (!bytes) {
         // The port's character set has no such character: nothing goes out.
         zel::logLine("HandleKey: Character " + std::to_string(k) + " not in the character set, not sent.");
-        t_SystemBeep();
+        SystemBeep();
         return;
     }
     // A key the full send queue refused is not echoed either.

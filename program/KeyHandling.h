@@ -1,11 +1,9 @@
 #pragma once
 // What the terminal does with a typed key: send it, copy it to the printer
 // and echo it locally in orange.
-#include "emulation/Charset.h"
 #include "emulation/OriginalKeys.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 // The printer copy of a typed key: control characters in braces ("{Esc}",
@@ -18,16 +16,12 @@ std::string KeyPrinterCopy(int64_t k, bool lastWasCR, bool ignoreCRLF);
 // the control characters only backspace, line feed, form feed and return.
 bool KeyIsEchoed(int64_t k);
 
-// The bytes key value k sends: what the real terminal's key sent when
-// originalKeysOf names an emulation (and it had that key), else the character
-// k in the port's set; nothing when the set cannot carry it.
-std::optional<std::string> KeyBytes(int64_t k, t_KeyKind kind, int originalKeysOf, t_Charset charset);
-
-// Program thread: not connected, the bell; otherwise send KeyBytes and,
-// with keyboard echo, copy it to the printer and show it in palette colour 9.
+// Program thread: not connected, the bell; otherwise send the ANSI/VT100
+// emulation's key sequence or KeyBytes and, with keyboard echo, copy it to
+// the printer and show it in palette colour 9.
 // A key that the full send queue refuses, or that the character set cannot
 // carry, rings the bell and is not echoed. A negative k is no character and
 // does nothing.
-void HandleKey(int64_t k, t_KeyKind kind = t_KeyKind::Character);
+void HandleKey(int64_t k, zel::emulation::KeyKind kind = zel::emulation::KeyKind::Character);
 
 inline constexpr int64_t kEchoColour = 9;  // "Orange"

@@ -22,6 +22,9 @@
 #include <span>
 #include <vector>
 
+using zel::emulation::KeyKind;
+using zel::program::PassResult;
+
 namespace {
 
 constexpr uint8_t kTerminalWindow = 0;
@@ -59,7 +62,7 @@ void printReceived(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 void ProgramStartup() {
-    t_ProgramInfo info;
+    zel::program::ProgramIdentity info;
     info.ProgramVersion = kTerminalVersion;
     info.ProgramName = kTerminalName;
     info.ProgramKind = kTerminalKind;
@@ -84,25 +87,25 @@ void ProgramStartup() {
     ShowPreferencesBesideTerminal(kTerminalWindow, zel::kPreferencesWindow);
     t_WindowFront(zel::kMainWindow);
     p_InitPrinter();
-    FileTable = t_FileTable{};
+    FileTable = zel::files::FileSlots{};
     SetLibraryPath(kLibraryKind);
-    if (!PrinterAutoUpdateRunning) p_StartPrinterWorker();
+    if (!PrinterAutoUpdateRunning) zel::auxwindows::StartPrinterWorker();
     SerialConnection.FontColor = kStartFontColour;
     SerialConnection.BackgroundColor = kStartBackground;
     markStarted();
 }
 
-t_ProgramPass ProgramPass() {
-    t_ProgramPass pass;
+PassResult ProgramPass() {
+    PassResult pass;
     bool keyHandled = false;
     if (KeyEventPending) {
         const int64_t value = t_NextKeyEvent();
         pass.keyTaken = true;
         pass.keyValue = value;
         if (value != -1) {
-            HandleKey(value, CurrentEvent.CursorKeyPressed     ? t_KeyKind::Cursor
-                             : CurrentEvent.FunctionKeyPressed ? t_KeyKind::Function
-                                                               : t_KeyKind::Character);
+            HandleKey(value, CurrentEvent.CursorKeyPressed     ? KeyKind::Cursor
+                             : CurrentEvent.FunctionKeyPressed ? KeyKind::Function
+                                                               : KeyKind::Character);
             keyHandled = true;
         }
     }
@@ -119,7 +122,7 @@ t_ProgramPass ProgramPass() {
     return pass;
 }
 
-bool ProgramPassFoundWork(const t_ProgramPass& pass) { return pass.keyTaken || pass.printed > 0 || pass.menuTaken; }
+bool ProgramPassFoundWork(const PassResult& pass) { return pass.keyTaken || pass.printed > 0 || pass.menuTaken; }
 
 void ProgramIdleWait(uint64_t seen, const std::atomic<bool>* stop) { zel::ProgramWake().waitPast(seen, stop); }
 

@@ -15,20 +15,22 @@ void TerminalMainProgram();
 // The start-up steps, in order.
 void ProgramStartup();
 
+namespace zel::program {
 // What one pass of the loop did.
-struct t_ProgramPass {
+struct PassResult {
     bool keyTaken = false;   // a keyboard event was taken
     int64_t keyValue = 0;    // its value
     size_t printed = 0;      // received bytes printed in this pass
     bool menuTaken = false;  // a menu event was taken
 };
+}  // namespace zel::program
 
 // One pass: keyboard, received text (skipped after a handled key), menus.
-t_ProgramPass ProgramPass();
+zel::program::PassResult ProgramPass();
 
 // True when the pass took a key, printed or took a menu event: another
 // pass follows at once. After a pass without work the loop waits.
-bool ProgramPassFoundWork(const t_ProgramPass& pass);
+bool ProgramPassFoundWork(const zel::program::PassResult& pass);
 
 // Passes until *stop is set (never, for nullptr). After a pass that found
 // no work it waits until a key, a menu event, received text or an event

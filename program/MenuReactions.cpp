@@ -13,6 +13,8 @@
 #include <array>
 #include <string_view>
 
+using zel::windows::SystemBeep;
+
 namespace {
 
 constexpr uint8_t kTerminalWindow = 0;
@@ -22,14 +24,14 @@ void resetLine() {
     if (SerialConnection.connected())
         s_SerialPortReset();
     else
-        t_SystemBeep();
+        SystemBeep();
 }
 
 void sendBreak() {
     if (SerialConnection.connected())
-        s_SerialSendBreak();
+        zel::serial::SendBreak();
     else
-        t_SystemBeep();
+        SystemBeep();
 }
 
 void clearGraphicsWindow() { g_ClearScreen(kGraphicsWindow, 0, -1); }
@@ -49,7 +51,7 @@ constexpr std::array<Reaction, 4> kReactions = {{
 }  // namespace
 
 bool ProgramMenuStep() {
-    if (!MenuEventPending || !t_TakeMenuEvent()) return false;
+    if (!MenuEventPending || !zel::events::TakeMenuEvent()) return false;
     MenuReactions(CurrentMenuEvent);
     return true;
 }

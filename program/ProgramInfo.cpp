@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+using zel::program::ProgramIdentity;
+
 namespace {
 
 std::mutex& infoMutex() {
@@ -11,8 +13,8 @@ std::mutex& infoMutex() {
     return m;
 }
 
-t_ProgramInfo& info() {
-    static t_ProgramInfo i;
+ProgramIdentity& info() {
+    static ProgramIdentity i;
     return i;
 }
 
@@ -48,12 +50,12 @@ std::string parentFolder(const std::string& folderWithSlash) {
 
 }  // namespace
 
-t_ProgramInfo ProgramInfo() {
+ProgramIdentity ProgramInfo() {
     std::lock_guard lock(infoMutex());
     return info();
 }
 
-void SetProgramInfo(const t_ProgramInfo& i) {
+void SetProgramInfo(const ProgramIdentity& i) {
     std::lock_guard lock(infoMutex());
     info() = i;
 }
@@ -106,6 +108,6 @@ void SetLibraryPath(uint8_t kind) {
 
 void ResetProgramInfoForTests() {
     std::lock_guard lock(infoMutex());
-    info() = t_ProgramInfo{};
+    info() = ProgramIdentity{};
     folders() = Folders{};
 }

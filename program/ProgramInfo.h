@@ -5,17 +5,19 @@
 #include <mutex>
 #include <string>
 
-struct t_ProgramInfo {
+namespace zel::program {
+struct ProgramIdentity {
     std::string ProgramName = "ZelProgram";
     std::string ProgramKind = "Programm";
     int64_t ProgramVersion = 0;  // hundredths: 159 is shown as 1.59
     std::string ProgramNotice;
 };
+}  // namespace zel::program
 
 // Set once at start-up on the program thread, read by the banner; copied out
 // under a lock so that a reader on another thread never sees half a string.
-t_ProgramInfo ProgramInfo();
-void SetProgramInfo(const t_ProgramInfo& info);
+zel::program::ProgramIdentity ProgramInfo();
+void SetProgramInfo(const zel::program::ProgramIdentity& info);
 
 inline constexpr int64_t kTerminalVersion = 159;
 inline constexpr const char* kTerminalName = "ZelTerminal";

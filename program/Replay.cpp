@@ -18,6 +18,8 @@
 #include <chrono>
 #include <fstream>
 
+using zel::program::ReplayResult;
+
 namespace {
 
 constexpr int64_t kPollNs = 1'000'000;
@@ -52,9 +54,9 @@ bool terminalWindowReady() {
     return WindowTable[0].Initialized && WindowTable[0].hasText();
 }
 
-t_ReplayResult failed(std::string error) {
+ReplayResult failed(std::string error) {
     zel::logLine("RunReplay: " + error);
-    t_ReplayResult r;
+    ReplayResult r;
     r.exitStatus = 1;
     r.error = "zelterminal: " + error;
     return r;
@@ -62,8 +64,8 @@ t_ReplayResult failed(std::string error) {
 
 }  // namespace
 
-t_ReplayResult RunReplay(ZelTerminalController& controller, const t_CommandLine& options,
-                         const std::function<void(const t_ImageRef&)>& onPicture) {
+ReplayResult RunReplay(ZelTerminalController& controller, const zel::program::CommandLine& options,
+                       const std::function<void(const zel::render::ImageRef&)>& onPicture) {
     CaptureReader capture(options.replayFile);
     if (!capture.error().empty()) return failed(capture.error());
     if (!waitFor(ProgramStarted, [] { return 0; })) return failed("das Programm ist nicht gestartet");
@@ -111,8 +113,8 @@ t_ReplayResult RunReplay(ZelTerminalController& controller, const t_CommandLine&
     const bool printed = taken && waitFor([idle] { return ProgramIdlePasses() > idle; }, [] { return 0; });
     if (!printed) return failed("das Programm hat die Aufzeichnung nicht ausgegeben");
 
-    t_ReplayResult result;
-    result.screenText = t_GetScreenAsShown(0, "\n");
+    ReplayResult result;
+    result.screenText = zel::render::GetScreenAsShown(0, "\n");
     if (!options.screenTextFile.empty()) {
         std::ofstream out(options.screenTextFile, std::ios::binary | std::ios::trunc);
         out << result.screenText;

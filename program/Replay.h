@@ -14,11 +14,13 @@ class ZelTerminalController;
 inline constexpr size_t kReplayChunk = 1024;  // the most the serial layer reads at once
 inline constexpr const char* kReplayPortName = "Wiedergabe";
 
-struct t_ReplayResult {
+namespace zel::program {
+struct ReplayResult {
     int exitStatus = 0;  // 0 done; 1 the file could not be read or the program did not take it
     std::string error;   // one German line when exitStatus != 0
     std::string screenText;
 };
+}  // namespace zel::program
 
 // Runs on a thread of its own while the main thread and the program thread
 // run (it waits for both). Waits for the main program's start-up, opens a
@@ -27,5 +29,5 @@ struct t_ReplayResult {
 // program has printed everything, writes the screen text (each cell as the
 // character it shows, rows ended by "\n") to options.screenTextFile when given, and hands window 0's picture
 // (nullptr when there is none) to onPicture, on this thread.
-t_ReplayResult RunReplay(ZelTerminalController& controller, const t_CommandLine& options,
-                         const std::function<void(const t_ImageRef&)>& onPicture);
+zel::program::ReplayResult RunReplay(ZelTerminalController& controller, const zel::program::CommandLine& options,
+                                     const std::function<void(const zel::render::ImageRef&)>& onPicture);

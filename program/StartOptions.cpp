@@ -4,17 +4,28 @@
 
 #include "events/EventFiles.h"
 #include "platform/Log.h"
+#include "serial/controller/PortProblems.h"
 #include "serial/controller/ZelTerminalController.h"
+#include "serial/device/TamSerialPortManager.h"
+#include "serial/network/NetworkAddress.h"
 #include "serial/settings/EmulationChoice.h"
 #include "serial/settings/OriginalSettings.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 
+using zel::program::CommandLine;
+using zel::program::FlowOption;
+using zel::program::StartPlan;
+
 namespace {
+
+// Where the system keeps its device nodes.
+constexpr std::string_view kDeviceFolder = "/dev/";
 
 std::string baseName(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -28,8 +39,15 @@ bool IsCharacterDevice(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
-t_StartPlan PlanStart(const t_CommandLine& options, const std::function<bool(const std::string&)>& isDevice) {
-    t_StartPlan plan;
+bool NamesDevice(const std::string& path) {
+    if (path.empty()) return false;
+    if (IsCharacterDevice(path) || zel::net::LooksLikeNetworkAddress(path)) return true;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0 && path.starts_with(kDeviceFolder);
+}
+
+StartPlan PlanStart(const CommandLine& options, const std::function<bool(const std::string&)>& isDevice) {
+    StartPlan plan;
     plan.device = options.port;
     if (options.demo) {
         if (!plan.device.empty()) {
@@ -55,7 +73,7 @@ t_StartPlan PlanStart(const t_CommandLine& options, const std::function<bool(con
     return plan;
 }
 
-TamTerminalSettings TerminalSettingsWith(TamTerminalSettings s, const t_CommandLine& o) {
+TamTerminalSettings TerminalSettingsWith(TamTerminalSettings s, const CommandLine& o) {
     if (o.echo) s.shouldEchoKeyboardData = true;
     if (o.emulation) s = WithEmulation(s, *o.emulation);
     // The original's settings first, so that --cr and --rows still choose.
@@ -66,24 +84,29 @@ TamTerminalSettings TerminalSettingsWith(TamTerminalSettings s, const t_CommandL
     return s;
 }
 
-void ApplyPortOptions(TamSerialPort& port, const t_CommandLine& o) {
+void ApplyPortOptions(TamSerialPort& port, const CommandLine& o) {
     if (o.baudRate) port.setBaudRate(*o.baudRate);
     if (o.parity) port.setParity(static_cast<unsigned>(*o.parity));
     if (o.stopBits) port.setNumberOfStopBits(*o.stopBits);
     if (o.flow) {
-        port.setUsesRTSCTSFlowControl(*o.flow == t_FlowOption::RtsCts);
-        port.setUsesDTRDSRFlowControl(*o.flow == t_FlowOption::DtrDsr);
-        port.setUsesDCDOutputFlowControl(*o.flow == t_FlowOption::Dcd);
+        port.setUsesRTSCTSFlowControl(*o.flow == FlowOption::RtsCts);
+        port.setUsesDTRDSRFlowControl(*o.flow == FlowOption::DtrDsr);
+        port.setUsesDCDOutputFlowControl(*o.flow == FlowOption::Dcd);
     }
     port.setTerminalSettings(TerminalSettingsWith(port.terminalSettings(), o));
 }
 
-bool OpenStartDevice(ZelTerminalController& controller, const std::string& device, const t_CommandLine& options) {
+bool OpenStartDevice(ZelTerminalController& controller, const std::string& device, const CommandLine& options) {
     TamSerialPortPtr port = TamSerialPort::serialPortWithPath(device);
     if (!port) {
         zel::logLine("OpenStartDevice: No serial port at '" + device + "'.");
+        controller.tellMissingDevice(device);
         return false;
     }
+    // A path the registry does not list (a pseudo-terminal) stays in the
+    // list while the program runs, also while it is gone.
+    if (const auto& manager = controller.serialPortManager(); manager && !manager->registryDevice(port->path()))
+        manager->addPort(port);
     // Settings first: a flow-control change on an open port would reopen it.
     ApplyPortOptions(*port, options);
     controller.setSerialPort(port);
@@ -91,13 +114,15 @@ bool OpenStartDevice(ZelTerminalController& controller, const std::string& devic
     return true;
 }
 
+std::string MissingDeviceText(const std::string& device) { return OpenFailure({ENOENT, device, {}, {}}).Text; }
+
 void PostEventFiles(const std::vector<std::string>& paths) {
     // Named relative to where the terminal was started, as a hand-off sends them.
     for (const std::string& path : paths) {
         std::error_code error;
         const std::filesystem::path full =
             path.empty() ? std::filesystem::path() : std::filesystem::absolute(path, error);
-        t_OpenEventFile(error ? path : full.string());
+        zel::events::OpenEventFile(error ? path : full.string());
     }
 }
 

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <string>
 
+using zel::render::AutoUpdatePacer;
+
 std::atomic<bool> AutoUpdateRunning{false};
 
 namespace {
@@ -27,15 +29,16 @@ constexpr int64_t kLongestSleepMs = 1000;
 
 }  // namespace
 
-bool t_AutoUpdatePacer::pass(const std::function<int64_t()>& nowMs) {
+namespace zel::render {
+bool AutoUpdatePacer::pass(const std::function<int64_t()>& nowMs) {
     bool redrawn = false;
     nextDue_ = kNothingDue;
     auto waitFor = [&](int64_t when) { nextDue_ = std::min(nextDue_, when); };
     for (uint8_t n = 0; n < 8; ++n) {
-        const t_WindowSnapshot p = t_SnapshotWindow(n);
+        const windows::WindowSnapshot p = windows::SnapshotWindow(n);
         // A rate of zero or below has no interval: such a window is not updated.
         if (!p.Initialized || !p.AutoUpdate || p.RefreshRate <= 0) continue;
-        const uint64_t count = t_WindowChangeCount(n);
+        const uint64_t count = windows::WindowChangeCount(n);
         if (count == requested_[n]) continue;
         const int64_t now = nowMs();
         if (!p.VerticalBlank) {
@@ -73,25 +76,27 @@ bool t_AutoUpdatePacer::pass(const std::function<int64_t()>& nowMs) {
     }
     return redrawn;
 }
+}  // namespace zel::render
 
 void t_WindowAutoUpdateProcess() {
     zel::logLine("t_WindowAutoUpdateProcess: Start.");
     if (zel::currentThreadNumber() > 2) zel::nameCurrentThread("t_WindowAutoUpdate");
     AutoUpdateRunning.store(true);
-    t_AutoUpdatePacer pacer;
+    AutoUpdatePacer pacer;
     while (MemoryReady.load()) {
         // Read before the pass: a change made during the pass ends the wait at once.
-        const uint64_t seen = t_WindowChangeGeneration();
+        const uint64_t seen = zel::windows::WindowChangeGeneration();
         const bool redrawn = pacer.pass(zel::absoluteMilliseconds);
         if (!MemoryReady.load() || !AutoUpdateRunning.load()) break;
         if (redrawn) continue;
-        if (pacer.nextDue() == t_AutoUpdatePacer::kNothingDue) {
-            t_WaitForWindowChange(seen, AutoUpdateRunning);
+        if (pacer.nextDue() == AutoUpdatePacer::kNothingDue) {
+            zel::windows::WaitForWindowChange(seen, AutoUpdateRunning);
         } else {
             // A window is waiting for its interval: further changes cannot make
             // it due sooner, so they do not wake this sleep.
             const int64_t ms = std::clamp<int64_t>(pacer.nextDue() - zel::absoluteMilliseconds(), 0, kLongestSleepMs);
-            t_SleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), AutoUpdateRunning);
+            zel::windows::SleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms),
+                                     AutoUpdateRunning);
         }
         if (!AutoUpdateRunning.load()) break;
     }
@@ -99,7 +104,8 @@ void t_WindowAutoUpdateProcess() {
     zel::logLine("t_WindowAutoUpdateProcess: End.");
 }
 
-void t_StartAutoUpdate() {
+namespace zel::render {
+void StartAutoUpdate() {
     if (processAlive.exchange(true)) return;
     zel::startbackgroundprocess([] {
         t_WindowAutoUpdateProcess();
@@ -107,11 +113,12 @@ void t_StartAutoUpdate() {
     });
 }
 
-void t_StopAutoUpdate() {
+void StopAutoUpdate() {
     AutoUpdateRunning.store(false);
-    t_WakeChangeWaiters();
+    windows::WakeChangeWaiters();
 }
 
-bool t_AutoUpdateProcessAlive() { return processAlive.load(); }
+bool AutoUpdateProcessAlive() { return processAlive.load(); }
 
-uint64_t t_AutoUpdateRequestedCount(uint8_t n) { return n > 7 ? 0 : requestedCounts[n].load(); }
+uint64_t AutoUpdateRequestedCount(uint8_t n) { return n > 7 ? 0 : requestedCounts[n].load(); }
+}  // namespace zel::render

@@ -13,18 +13,20 @@
 extern std::atomic<bool> AutoUpdateRunning;
 
 void t_WindowAutoUpdateProcess();
+
+namespace zel::render {
 // Starts the process on a background worker unless one runs.
-void t_StartAutoUpdate();
+void StartAutoUpdate();
 // Ends a running process after its current pass. The application never
-// does; tests do, and wait with t_AutoUpdateProcessAlive.
-void t_StopAutoUpdate();
-bool t_AutoUpdateProcessAlive();
+// does; tests do, and wait with AutoUpdateProcessAlive.
+void StopAutoUpdate();
+bool AutoUpdateProcessAlive();
 // The change count of window n that the last finished redraw request covered.
-uint64_t t_AutoUpdateRequestedCount(uint8_t n);
+uint64_t AutoUpdateRequestedCount(uint8_t n);
 
 // The pacing of one process, apart from its thread, so that it can run on any
 // clock. Used by one thread at a time.
-class t_AutoUpdatePacer {
+class AutoUpdatePacer {
 public:
     static constexpr int64_t kNothingDue = INT64_MAX;
 
@@ -40,3 +42,4 @@ private:
     std::array<int64_t, 8> retryAt_{};     // after a missing view
     int64_t nextDue_ = kNothingDue;
 };
+}  // namespace zel::render

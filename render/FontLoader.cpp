@@ -3,6 +3,7 @@
 #include "files/FileUtils.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "render/GlyphPageLoader.h"
 #include "runtime/windows/InitWindow.h"
 #include "runtime/windows/VideoMemory.h"
 
@@ -161,7 +162,8 @@ t_Font t_DecompressFont(t_Font font) {
     return font;
 }
 
-t_Font t_ParseFont(const std::string& name, std::span<const uint8_t> bytes) {
+namespace zel::render {
+t_Font ParseFont(const std::string& name, std::span<const uint8_t> bytes) {
     if (bytes.empty()) {
         couldNotLoad(name);
         return EmptyFont;
@@ -203,16 +205,19 @@ t_Font t_ParseFont(const std::string& name, std::span<const uint8_t> bytes) {
     font.Data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(headerSize), bytes.end());
     return t_DecompressFont(std::move(font));
 }
+}  // namespace zel::render
 
 t_Font t_LoadFontResource(const std::string& name) {
     const std::string path = zel::platform().resourceFolder() + "/" + name;
     const std::vector<uint8_t> bytes = getbinaryfromfile(path);
-    return t_ParseFont(name, bytes);
+    return zel::render::ParseFont(name, bytes);
 }
 
 void t_InitWindow(uint8_t n, int64_t bitDepth, int64_t columns, int64_t rows, int64_t border,
                   const std::string& fontName) {
-    t_WaitForRuntime();
+    zel::windows::WaitForRuntime();
+    // The glyphs beyond the font's cells come from files beside it.
+    zel::windows::InstallGlyphPageLoader(zel::render::LoadGlyphPage);
     const t_Font font = t_LoadFontResource(fontName);
     if (font.Data.empty()) {
         logLine("t_InitWindow: Font '" + fontName + "' not found.");

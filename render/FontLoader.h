@@ -16,8 +16,11 @@
 // Loads a font by file name from the resource folder. A font that fails to
 // load comes back with empty Data after a log line.
 [[nodiscard]] t_Font t_LoadFontResource(const std::string& name);
+
+namespace zel::render {
 // The same from the file's bytes (name is only used in the log line).
-[[nodiscard]] t_Font t_ParseFont(const std::string& name, std::span<const uint8_t> bytes);
+[[nodiscard]] t_Font ParseFont(const std::string& name, std::span<const uint8_t> bytes);
+}  // namespace zel::render
 
 // Expands Formats 100 and 102 to 0 and 2; other fonts are returned unchanged.
 // An invalid stream leaves Data empty.

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+using zel::windows::MarkWindowChanged;
+
 namespace {
 
 constexpr t_RGBColor kOpaqueBlack{255, 0, 0, 0};
@@ -165,7 +167,7 @@ void g_Plot(uint8_t n, int64_t x, int64_t y) {
     RuntimeGuard guard;
     if (!initialized("g_Plot", n)) return;
     plot(WindowTable[n], x, y);
-    t_MarkWindowChanged(n);
+    MarkWindowChanged(n);
 }
 
 void g_Line(uint8_t n, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
@@ -173,7 +175,7 @@ void g_Line(uint8_t n, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     RuntimeGuard guard;
     if (!initialized("g_Line", n)) return;
     line(WindowTable[n], x1, y1, x2, y2);
-    t_MarkWindowChanged(n);
+    MarkWindowChanged(n);
 }
 
 void g_LineTo(uint8_t n, int64_t x, int64_t y) {
@@ -182,7 +184,7 @@ void g_LineTo(uint8_t n, int64_t x, int64_t y) {
     if (!initialized("g_LineTo", n)) return;
     t_Window& w = WindowTable[n];
     line(w, w.PositionX, w.PositionY, x, y);
-    t_MarkWindowChanged(n);
+    MarkWindowChanged(n);
 }
 
 void g_ClearScreen(uint8_t n, int64_t colour, int64_t rows) {
@@ -215,7 +217,7 @@ void g_ClearScreen(uint8_t n, int64_t colour, int64_t rows) {
     }
     default: break;
     }
-    t_MarkWindowChanged(n);
+    MarkWindowChanged(n);
 }
 
 t_RGBColor g_Scrn(uint8_t n, int64_t x, int64_t y) {

@@ -67,6 +67,8 @@ std::string t_GetScreen(uint8_t n, const std::string& lineEnd) {
     return screenText("t_GetScreen", n, lineEnd, &zel::utf8::appendLatin1);
 }
 
-std::string t_GetScreenAsShown(uint8_t n, const std::string& lineEnd) {
-    return screenText("t_GetScreenAsShown", n, lineEnd, &appendShown);
+namespace zel::render {
+std::string GetScreenAsShown(uint8_t n, const std::string& lineEnd) {
+    return screenText("GetScreenAsShown", n, lineEnd, &appendShown);
 }
+}  // namespace zel::render

@@ -10,8 +10,10 @@
 // the lines are joined by single carriage returns.
 std::string t_GetScreen(uint8_t n, const std::string& lineEnd);
 
+namespace zel::render {
 // The same with each cell written as the character its shape shows
 // (CellCodePoint of runtime/windows/CellCodes.h), UTF-8: the lines, blocks,
 // shades, diamond, euro and replacement shape of cells 127..159 as
 // themselves. What the replay writes.
-std::string t_GetScreenAsShown(uint8_t n, const std::string& lineEnd);
+std::string GetScreenAsShown(uint8_t n, const std::string& lineEnd);
+}  // namespace zel::render

@@ -8,6 +8,10 @@
 #include <mutex>
 #include <string_view>
 
+using zel::render::CellRange;
+using zel::render::PicturePoint;
+using zel::render::TextGrid;
+
 namespace {
 
 constexpr uint8_t kProgramWindows = 8;
@@ -37,26 +41,24 @@ int64_t clampedIndex(double value, int64_t last) {
     return static_cast<int64_t>(value);
 }
 
-bool usable(const t_TextGrid& g) { return g.CellWidth > 0 && g.CellHeight > 0 && g.Columns > 0 && g.Lines > 0; }
+bool usable(const TextGrid& g) { return g.CellWidth > 0 && g.CellHeight > 0 && g.Columns > 0 && g.Lines > 0; }
 
-int64_t lineAt(const t_TextGrid& g, t_PicturePoint p) {
+int64_t lineAt(const TextGrid& g, PicturePoint p) {
     return clampedIndex(p.Y / static_cast<double>(g.CellHeight), g.Lines - 1) + 1;
 }
-int64_t columnAt(const t_TextGrid& g, t_PicturePoint p) {
+int64_t columnAt(const TextGrid& g, PicturePoint p) {
     return clampedIndex(p.X / static_cast<double>(g.CellWidth), g.Columns - 1) + 1;
 }
 // The cell edge nearest to p: 0 left of the first column .. Columns right of the last.
-int64_t edgeAt(const t_TextGrid& g, t_PicturePoint p) {
+int64_t edgeAt(const TextGrid& g, PicturePoint p) {
     return clampedIndex(p.X / static_cast<double>(g.CellWidth) + 0.5, g.Columns);
 }
 
-t_CellRange wholeLines(const t_TextGrid& g, int64_t a, int64_t b) {
-    return {std::min(a, b), std::max(a, b), 1, g.Columns};
-}
+CellRange wholeLines(const TextGrid& g, int64_t a, int64_t b) { return {std::min(a, b), std::max(a, b), 1, g.Columns}; }
 
 // The cells of the range exactly as text memory holds them, line after line;
 // nullopt when window n has no text screen or the range does not fit it.
-std::optional<std::string> rawCells(uint8_t n, const t_CellRange& r) {
+std::optional<std::string> rawCells(uint8_t n, const CellRange& r) {
     if (n >= kProgramWindows) return std::nullopt;
     RuntimeGuard guard;
     const t_Window& w = WindowTable[n];
@@ -74,7 +76,7 @@ std::optional<std::string> rawCells(uint8_t n, const t_CellRange& r) {
 }
 
 // The run of cells of one class around `column` on `line`.
-std::optional<t_CellRange> wordAt(uint8_t n, const t_TextGrid& g, int64_t line, int64_t column) {
+std::optional<CellRange> wordAt(uint8_t n, const TextGrid& g, int64_t line, int64_t column) {
     const auto row = rawCells(n, {line, line, 1, g.Columns});
     if (!row) return std::nullopt;
     auto at = [&](int64_t c) { return static_cast<uint8_t>((*row)[static_cast<size_t>(c - 1)]); };
@@ -84,11 +86,11 @@ std::optional<t_CellRange> wordAt(uint8_t n, const t_TextGrid& g, int64_t line, 
         while (first > 1 && classOf(at(first - 1)) == cls) --first;
         while (last < g.Columns && classOf(at(last + 1)) == cls) ++last;
     }
-    return t_CellRange{line, line, first, last};
+    return CellRange{line, line, first, last};
 }
 
 struct Shown {
-    std::optional<t_CellRange> range;
+    std::optional<CellRange> range;
     std::string raw;          // the cells' bytes when the selection was made
     uint64_t generation = 0;  // tells a later selection from this one
 };
@@ -98,37 +100,38 @@ std::array<Shown, kProgramWindows> shown;
 
 }  // namespace
 
-std::optional<t_TextGrid> t_TextGridOf(uint8_t n) {
+namespace zel::render {
+std::optional<TextGrid> TextGridOf(uint8_t n) {
     if (n >= kProgramWindows) return std::nullopt;
     RuntimeGuard guard;
     const t_Window& w = WindowTable[n];
     if (!MemoryReady.load() || !w.Initialized || !w.hasText() || !w.Font.present()) return std::nullopt;
-    t_TextGrid g{w.Font.Width, w.Font.Height, w.TextWidth, w.TextHeight, w.Width, w.Height};
+    TextGrid g{w.Font.Width, w.Font.Height, w.TextWidth, w.TextHeight, w.Width, w.Height};
     if (!usable(g) || g.PictureWidth <= 0 || g.PictureHeight <= 0) return std::nullopt;
     return g;
 }
 
-std::optional<t_CellRange> t_DragRange(const t_TextGrid& grid, t_PicturePoint from, t_PicturePoint to) {
+std::optional<CellRange> DragRange(const TextGrid& grid, PicturePoint from, PicturePoint to) {
     if (!usable(grid)) return std::nullopt;
     const int64_t lineFrom = lineAt(grid, from), lineTo = lineAt(grid, to);
     if (lineFrom != lineTo) return wholeLines(grid, lineFrom, lineTo);
     const int64_t a = edgeAt(grid, from), b = edgeAt(grid, to);
     if (a == b) return std::nullopt;
-    return t_CellRange{lineFrom, lineFrom, std::min(a, b) + 1, std::max(a, b)};
+    return CellRange{lineFrom, lineFrom, std::min(a, b) + 1, std::max(a, b)};
 }
 
-std::optional<t_CellRange> t_WordDragRange(uint8_t n, const t_TextGrid& grid, t_PicturePoint from, t_PicturePoint to) {
+std::optional<CellRange> WordDragRange(uint8_t n, const TextGrid& grid, PicturePoint from, PicturePoint to) {
     if (!usable(grid)) return std::nullopt;
     const int64_t lineFrom = lineAt(grid, from), lineTo = lineAt(grid, to);
     if (lineFrom != lineTo) return wholeLines(grid, lineFrom, lineTo);
     const auto a = wordAt(n, grid, lineFrom, columnAt(grid, from));
     const auto b = wordAt(n, grid, lineFrom, columnAt(grid, to));
     if (!a || !b) return std::nullopt;
-    return t_CellRange{lineFrom, lineFrom, std::min(a->FirstColumn, b->FirstColumn),
-                       std::max(a->LastColumn, b->LastColumn)};
+    return CellRange{lineFrom, lineFrom, std::min(a->FirstColumn, b->FirstColumn),
+                     std::max(a->LastColumn, b->LastColumn)};
 }
 
-std::string t_CellRangeText(uint8_t n, const t_CellRange& range) {
+std::string CellRangeText(uint8_t n, const CellRange& range) {
     const auto raw = rawCells(n, range);
     if (!raw) return {};
     const size_t width = static_cast<size_t>(range.LastColumn - range.FirstColumn + 1);
@@ -142,7 +145,7 @@ std::string t_CellRangeText(uint8_t n, const t_CellRange& range) {
     return text;
 }
 
-void t_SelectCells(uint8_t n, std::optional<t_CellRange> range) {
+void SelectCells(uint8_t n, std::optional<CellRange> range) {
     if (n >= kProgramWindows) return;
     std::optional<std::string> raw;
     if (range) raw = rawCells(n, *range);
@@ -153,7 +156,7 @@ void t_SelectCells(uint8_t n, std::optional<t_CellRange> range) {
     ++s.generation;
 }
 
-std::optional<t_CellRange> t_CurrentSelection(uint8_t n) {
+std::optional<CellRange> CurrentSelection(uint8_t n) {
     if (n >= kProgramWindows) return std::nullopt;
     Shown copy;
     {
@@ -172,3 +175,4 @@ std::optional<t_CellRange> t_CurrentSelection(uint8_t n) {
     }
     return std::nullopt;
 }
+}  // namespace zel::render

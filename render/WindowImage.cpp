@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+using zel::render::Image;
+using zel::render::ImageRef;
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define ZEL_X86 1
@@ -67,17 +70,21 @@ void giveBack(uint32_t* buffer, size_t capacity) {
 
 }  // namespace
 
-t_Image::t_Image(int64_t width, int64_t height) : Width(width), Height(height) {
+namespace zel::render {
+Image::Image(int64_t width, int64_t height) : Width(width), Height(height) {
     if (width > 0 && height > 0) pixels_ = takeBuffer(pixelCount(), capacity_);
 }
+}  // namespace zel::render
 
-t_Image::~t_Image() {
+Image::~Image() {
     if (pixels_) giveBack(pixels_, capacity_);
 }
 
-void* t_Image::retain(const std::shared_ptr<t_Image>& image) { return new std::shared_ptr<t_Image>(image); }
+namespace zel::render {
+void* Image::retain(const std::shared_ptr<Image>& image) { return new std::shared_ptr<Image>(image); }
 
-void t_Image::release(void* handle) { delete static_cast<std::shared_ptr<t_Image>*>(handle); }
+void Image::release(void* handle) { delete static_cast<std::shared_ptr<Image>*>(handle); }
+}  // namespace zel::render
 
 // ---------------------------------------------------------------------------
 // Pixel conversion. Depths 8, 16, 24 and 32 store B bytes per pixel and all
@@ -225,9 +232,9 @@ bool convert(int64_t depth, const uint8_t* s, uint32_t* d, size_t n) {
 
 }  // namespace
 
-t_ImageRef t_WindowImage(uint8_t n) {
+ImageRef t_WindowImage(uint8_t n) {
     if (!MemoryReady.load() || n > 7) return nullptr;
-    t_ImageRef image;
+    ImageRef image;
     int64_t illegalPixels = 0;
     {
         RuntimeGuard guard;
@@ -240,7 +247,7 @@ t_ImageRef t_WindowImage(uint8_t n) {
         const int64_t t0 = zel::absoluteMicroseconds();
         const int64_t width = w.Width > 0 ? w.Width : 0;
         const int64_t height = w.Height > 0 ? w.Height : 0;
-        auto picture = std::make_shared<t_Image>(width, height);
+        auto picture = std::make_shared<Image>(width, height);
         if (convert(w.BitDepth, Memory + w.MemoryStart, picture->pixels(), picture->pixelCount()))
             image = std::move(picture);
         else

@@ -5,21 +5,22 @@
 // 0xAARRGGBB per pixel in native byte order (alpha always 255): the layout of
 // QImage::Format_ARGB32, so a view can wrap the buffer without copying it:
 //
-//     auto* keep = t_Image::retain(image);
+//     auto* keep = Image::retain(image);
 //     QImage q(image->bytes(), w, h, image->bytesPerLine(), QImage::Format_ARGB32,
-//              t_Image::release, keep);
+//              Image::release, keep);
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-class t_Image {
+namespace zel::render {
+class Image {
 public:
     // Uninitialised pixels; the buffer may be one that an earlier picture of
     // the same size used.
-    t_Image(int64_t width, int64_t height);
-    ~t_Image();
-    t_Image(const t_Image&) = delete;
-    t_Image& operator=(const t_Image&) = delete;
+    Image(int64_t width, int64_t height);
+    ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
 
     int64_t Width = 0;
     int64_t Height = 0;
@@ -33,7 +34,7 @@ public:
 
     // A keep-alive handle for wrappers that free through a C callback
     // (QImage's cleanup function): retain gives the handle, release drops it.
-    static void* retain(const std::shared_ptr<t_Image>& image);
+    static void* retain(const std::shared_ptr<Image>& image);
     static void release(void* handle);
 
 private:
@@ -41,9 +42,10 @@ private:
     size_t capacity_ = 0;  // pixels the buffer holds
 };
 
-using t_ImageRef = std::shared_ptr<t_Image>;
+using ImageRef = std::shared_ptr<Image>;
+}  // namespace zel::render
 
 // A fresh picture of window n, or nothing (runtime not ready, window not
 // initialised or not visible, unusable bit depth). Sets the window's
 // UpdateDuration and UpdateFinished.
-[[nodiscard]] t_ImageRef t_WindowImage(uint8_t n);
+[[nodiscard]] zel::render::ImageRef t_WindowImage(uint8_t n);

@@ -73,7 +73,7 @@ grabWindow '^ZelTerminal Grafikfenster' demo-grafik.png
 # The connection window (Ctrl+Shift+M) with "Demo" chosen in the port list.
 xdotool windowfocus --sync "$window"
 xdotool key --window "$window" ctrl+shift+m
-grabWindow '^ZelTerminal$' connection.png
+grabWindow '^ZelTerminal – Verbindung$' connection.png
 stop
 
 # 3. A test screen of another emulation: the demo sends what DEC VT52 understands.

@@ -19,6 +19,7 @@
 #include "events/MenuStartup.h"
 #include "platform/Log.h"
 #include "platform/Threads.h"
+#include "program/CommandLine.h"
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
@@ -31,6 +32,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+using zel::auxwindows::InstallRulerView;
 
 namespace {
 
@@ -71,7 +74,7 @@ AppDelegate::AppDelegate(std::function<void()> program, QObject* parent)
 AppDelegate::~AppDelegate() {
     disconnectSerialController();
     c_RemoveConsoleLog();
-    p_InstallRulerView(nullptr);
+    InstallRulerView(nullptr);
     printerRuler.reset();
     zel::qt::DesktopWindow::setDelegate(nullptr);
     if (interface_) zel::qt::setQuitHandler(nullptr);
@@ -92,15 +95,17 @@ void AppDelegate::loadInterface() {
     zel::qt::installFileDrop(this);
     platform_->setMenuChosen([this](QAction* item) { MenuHandler(item); });
     zel::qt::setProgramActions(zel::qt::runSessionAction);
+    zel::qt::setAboutText(QString::fromStdString(VersionLine()) +
+                          QStringLiteral("\nEin Terminal für serielle Leitungen."));
     zel::qt::installFileTransfer(MainWindow);
     ProgramView::setMiddleButtonPaste([](QWidget* parent) { zel::qt::pasteToLine(QClipboard::Selection, parent); });
     zel::qt::setQuitHandler([this] { terminate(); });
-    platform_->setMenuBar(t_ApplicationMenuBar());
-    t_InstallDesktopHooks();
+    platform_->setMenuBar(zel::events::ApplicationMenuBar());
+    zel::events::InstallDesktopHooks();
     c_InstallConsoleLog();
     printerRuler = std::make_unique<PrinterRuler>(VirtualPrinterRuler);
-    p_InstallRulerView(printerRuler.get());
-    if (SystemConsoleRuler) SystemConsoleRuler->setText(QString::fromStdString(p_RulerText(160)));
+    InstallRulerView(printerRuler.get());
+    if (SystemConsoleRuler) SystemConsoleRuler->setText(QString::fromStdString(zel::auxwindows::RulerText(160)));
 }
 
 void AppDelegate::connectSerialController(std::shared_ptr<TamSerialPortManager> manager) {
@@ -109,7 +114,7 @@ void AppDelegate::connectSerialController(std::shared_ptr<TamSerialPortManager> 
     if (!main || !preferences) fatal("ZelTerminalController: the connection windows are missing");
     disconnectSerialController();
     controller_ = ZelTerminalController::create(std::move(manager), main);
-    if (auto store = t_InstalledSettingsStore()) controller_->setAutoReconnect(store->autoReconnect());
+    if (auto store = zel::serial::InstalledSettingsStore()) controller_->setAutoReconnect(store->autoReconnect());
     main->setController(controller_);
     preferences->setController(controller_);
 }

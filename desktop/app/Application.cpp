@@ -23,13 +23,17 @@
 #include <iostream>
 #include <thread>
 
+using zel::program::CommandLineOutcome;
+using zel::serial::SettingsStore;
+
 namespace {
 
 // The replay runs beside the program thread and ends the event loop with its status.
-void startReplay(QApplication& app, std::shared_ptr<ZelTerminalController> controller, t_CommandLine options) {
+void startReplay(QApplication& app, std::shared_ptr<ZelTerminalController> controller,
+                 zel::program::CommandLine options) {
     std::thread([&app, controller = std::move(controller), options = std::move(options)] {
         bool pictureWritten = options.screenshotFile.empty();
-        t_ReplayResult result = RunReplay(*controller, options, [&](const t_ImageRef& picture) {
+        zel::program::ReplayResult result = RunReplay(*controller, options, [&](const zel::render::ImageRef& picture) {
             if (options.screenshotFile.empty() || !picture) return;
             const QImage image(picture->bytes(), static_cast<int>(picture->Width), static_cast<int>(picture->Height),
                                static_cast<qsizetype>(picture->bytesPerLine()), QImage::Format_ARGB32);
@@ -46,7 +50,7 @@ void startReplay(QApplication& app, std::shared_ptr<ZelTerminalController> contr
 }
 
 // The port chosen last time, selected again (not opened) when it is there.
-void selectLastPort(ZelTerminalController& controller, const t_SettingsStore& store) {
+void selectLastPort(ZelTerminalController& controller, const SettingsStore& store) {
     if (controller.serialPort() || !controller.serialPortManager()) return;
     const auto key = store.lastPortKey();
     const auto path = store.lastPortPath();
@@ -66,8 +70,8 @@ void selectLastPort(ZelTerminalController& controller, const t_SettingsStore& st
 
 }  // namespace
 
-void applyStartPlanWhenProgramStarted(AppDelegate& delegate, const t_CommandLineFront& front,
-                                      std::shared_ptr<t_SettingsStore> store) {
+void applyStartPlanWhenProgramStarted(AppDelegate& delegate, const CommandLineOutcome& front,
+                                      std::shared_ptr<SettingsStore> store) {
     // Runs on the program thread: the plan goes to the main thread, and is
     // dropped with the delegate.
     WhenProgramStarted([target = &delegate, &front, store] {
@@ -76,7 +80,7 @@ void applyStartPlanWhenProgramStarted(AppDelegate& delegate, const t_CommandLine
             [target, &front, store] {
                 const auto& controller = target->serialController();
                 if (controller) {
-                    ApplyStartPlan(*controller, front);
+                    ApplyStartPlan(*controller, front, std::cerr);
                     if (store && front.plan.device.empty()) selectLastPort(*controller, *store);
                 }
                 plugTestDevices();
@@ -85,7 +89,7 @@ void applyStartPlanWhenProgramStarted(AppDelegate& delegate, const t_CommandLine
     });
 }
 
-int runApplication(QApplication& app, std::function<void()> program, const t_CommandLineFront* front) {
+int runApplication(QApplication& app, std::function<void()> program, const CommandLineOutcome* front) {
     zel::registerMainThread();
     QApplication::setApplicationName(QStringLiteral("ZelTerminal"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -93,11 +97,11 @@ int runApplication(QApplication& app, std::function<void()> program, const t_Com
     // A replay starts from nothing remembered, so that it gives the same
     // picture on every machine.
     const bool replay = front && !front->options.replayFile.empty();
-    std::shared_ptr<t_SettingsStore> store;
+    std::shared_ptr<SettingsStore> store;
     if (!replay) {
         zel::qt::setDesktopMemoryEnabled(true);
-        store = std::make_shared<t_SettingsStore>(std::make_shared<zel::qt::QtSettingsBackend>());
-        t_InstallSettingsStore(store);
+        store = std::make_shared<SettingsStore>(std::make_shared<zel::qt::QtSettingsBackend>());
+        zel::serial::InstallSettingsStore(store);
     }
     auto* delegate = new AppDelegate(std::move(program), &app);
     delegate->applicationWillFinishLaunching();

@@ -129,7 +129,7 @@ PathReader::State PathReader::feed(std::string_view bytes) {
         } else if (pending_.size() - at - kLengthBytes >= length) {
             std::string path = pending_.substr(at + kLengthBytes, length);
             // A sender makes every path absolute; a NUL would cut it short.
-            if (!t_IsEventFilePath(path)) {
+            if (!events::IsEventFilePath(path)) {
                 state_ = State::Bad;
                 break;
             }
@@ -174,7 +174,7 @@ Report handOffAll(const std::string& socket, const std::vector<std::string>& pat
     std::vector<std::string> taken;
     for (const std::string& path : paths) {
         std::string full = absolutePath(path);
-        if (t_IsEventFilePath(full))
+        if (events::IsEventFilePath(full))
             taken.push_back(std::move(full));
         else
             report.refused.push_back(path);

@@ -30,7 +30,7 @@ class PathReader {
 public:
     enum class State { More, Done, Bad };
     // Appends bytes and takes every complete frame; after Done or Bad it
-    // takes nothing. A path that no event file may have (t_IsEventFilePath)
+    // takes nothing. A path that no event file may have (IsEventFilePath)
     // is Bad.
     State feed(std::string_view bytes);
     State state() const { return state_; }

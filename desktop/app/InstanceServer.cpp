@@ -50,7 +50,7 @@ InstanceServer::InstanceServer(QObject* parent, std::function<void(const std::st
 
 InstanceServer::InstanceServer(QObject* parent, std::function<void(const std::string&)> open, Limits limits)
         : QObject(parent), open_(std::move(open)), limits_(limits), retry_(new QTimer(this)) {
-    if (!open_) open_ = [](const std::string& path) { t_OpenEventFile(path); };
+    if (!open_) open_ = [](const std::string& path) { zel::events::OpenEventFile(path); };
     retry_->setSingleShot(true);
     connect(retry_, &QTimer::timeout, this, [this] {
         if (notifier_) notifier_->setEnabled(true);

@@ -24,7 +24,7 @@ public:
         int timeoutMs = 5000;  // a sender that has not finished by then is dropped
         int retryMs = 250;     // after a failed accept
     };
-    // open runs for each received path (t_OpenEventFile unless given).
+    // open runs for each received path (OpenEventFile unless given).
     explicit InstanceServer(QObject* parent = nullptr, std::function<void(const std::string&)> open = {});
     InstanceServer(QObject* parent, std::function<void(const std::string&)> open, Limits limits);
     ~InstanceServer() override;

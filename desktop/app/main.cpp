@@ -19,7 +19,7 @@ namespace {
 // The machine's devices and the network ports added in the connection window.
 std::vector<TamSerialDeviceInfo> ListedPorts() {
     std::vector<TamSerialDeviceInfo> ports = RegistryDevices();
-    const t_SettingsStore store(std::make_shared<zel::qt::QtSettingsBackend>());
+    const zel::serial::SettingsStore store(std::make_shared<zel::qt::QtSettingsBackend>());
     for (const std::string& url : store.networkPorts()) ports.push_back({url, url, url, "", ""});
     return ports;
 }
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     // can be tried without hardware; before anything asks for a port.
     TamInstallSerialDeviceRegistry(TamWithDemoDevice(TamMakeUdevSerialDeviceRegistry()));
     // Help, version, the port list and bad options need no display.
-    const t_CommandLineFront front =
+    const zel::program::CommandLineOutcome front =
         CommandLineFront(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, ListedPorts);
     if (front.exitStatus) return *front.exitStatus;
     // Files alone go to a terminal already running, which opens them.

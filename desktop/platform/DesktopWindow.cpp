@@ -27,6 +27,7 @@ DesktopWindow::DesktopWindow(const QString& title) : content_(new QWidget(this))
     // Files dropped anywhere on the window become event files (see FileDrop.h).
     setAcceptDrops(true);
     content_->setAutoFillBackground(true);
+    content_->installEventFilter(this);
 }
 
 void DesktopWindow::setDelegate(WindowDelegate* d) { delegate = d; }
@@ -90,6 +91,7 @@ void DesktopWindow::setTitled(bool titled) {
 void DesktopWindow::layoutChrome() {
     const int bar = menuBarHeight();
     if (fixedContent_.isValid()) setFixedSize(fixedContent_.width(), fixedContent_.height() + bar);
+    keepContentMinimum();
     if (menuBar_) menuBar_->setGeometry(0, 0, width(), bar);
     // Children keep their distance to the bottom edge, as they do on a
     // desktop whose coordinates start at the bottom left.
@@ -101,6 +103,20 @@ void DesktopWindow::layoutChrome() {
             if (auto* w = qobject_cast<QWidget*>(o)) w->move(w->x(), w->y() + shift);
         }
     }
+}
+
+void DesktopWindow::keepContentMinimum() {
+    // A window whose content is laid out is never smaller than its controls.
+    if (fixedContent_.isValid() || !content_->layout()) return;
+    const QSize least = content_->minimumSizeHint() + QSize(0, menuBarHeight());
+    if (least != minimumSize()) setMinimumSize(least);
+}
+
+bool DesktopWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A control's text changed (a button's title): the least size may have.
+    if (watched == content_ && event->type() == QEvent::LayoutRequest)
+        QTimer::singleShot(0, this, &DesktopWindow::keepContentMinimum);
+    return QWidget::eventFilter(watched, event);
 }
 
 void DesktopWindow::closeEvent(QCloseEvent* event) {
@@ -193,13 +209,46 @@ double DesktopWindow::boundedZoom(double zoom) {
     return std::clamp(zoom, kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]);
 }
 
+double DesktopWindow::largestFittingScale() const {
+    if (base_.isEmpty()) return kZoomSteps[std::size(kZoomSteps) - 1];
+    QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown) return kZoomSteps[std::size(kZoomSteps) - 1];
+    const QRect available = shown->availableGeometry();
+    // The window manager's frame: its title bar and borders.
+    const int sides = isVisible() ? frameGeometry().width() - width() : 0;
+    const double roomWidth = available.width() - sides;
+    const double roomHeight = available.height() - decorationHeight() - chromeHeight();
+    return std::max(0.0, std::min(roomWidth / base_.width(), roomHeight / base_.height()));
+}
+
 void DesktopWindow::setZoom(double zoom) {
     zoom_ = boundedZoom(zoom);
+    if (!base_.isEmpty()) {
+        // Never larger than the screen: the last rows and the cursor stay in sight.
+        const double fit = largestFittingScale();
+        if (fit > 0) zoom_ = std::min(zoom_, fit);
+    }
     if (zoomMemory_ >= 0) rememberZoom(zoomMemory_, zoom_);
     if (base_.isEmpty()) return;
     scale_ = zoom_;
     resize(int(std::lround(base_.width() * scale_)), int(std::lround(base_.height() * scale_)) + chromeHeight());
+    keepOnScreen();
     placeScaledChildren();
+}
+
+void DesktopWindow::keepOnScreen() {
+    QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown) return;
+    const QRect available = shown->availableGeometry();
+    QRect frame = frameGeometry();
+    // Not framed yet: count the title bar the window manager will add.
+    if (frame.height() == height()) frame.setTop(frame.top() - decorationHeight());
+    QPoint shift;
+    if (frame.right() > available.right()) shift.rx() = available.right() - frame.right();
+    if (frame.left() + shift.x() < available.left()) shift.rx() = available.left() - frame.left();
+    if (frame.bottom() > available.bottom()) shift.ry() = available.bottom() - frame.bottom();
+    if (frame.top() + shift.y() < available.top()) shift.ry() = available.top() - frame.top();
+    if (!shift.isNull()) move(pos() + shift);
 }
 
 void DesktopWindow::zoomStep(int direction) {

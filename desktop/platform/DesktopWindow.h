@@ -74,8 +74,10 @@ public:
     void setBaseContentSize(QSizeF size) { base_ = size; }
     void placeScaled(QWidget* child, const Rect& unscaled);
 
-    // The user's zoom of a program window: 0.5 to 3; the window is resized
-    // to the picture at that zoom. Steps go through kZoomSteps.
+    // The user's zoom of a program window: 0.5 to 3, and never more than
+    // the window with its frame fits the screen's free area (it stops there,
+    // also below 100 %); the window is resized to the picture at that zoom
+    // and kept on the screen. Steps go through kZoomSteps.
     static constexpr double kZoomSteps[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0};
     double zoom() const { return zoom_; }
     // A zoom as the window takes it: within the steps' range, 1 for NaN and infinities.
@@ -84,6 +86,9 @@ public:
     void zoomStep(int direction);  // +1 larger, -1 smaller
     // Number of the program window whose zoom is remembered (-1: none).
     void setZoomMemory(int window);
+    // The scale at which the picture with the window's menu bar and frame
+    // fills the free area of its screen.
+    double largestFittingScale() const;
 
     // A program view's zoom keys and its presses.
     void zoomView(int step) override;
@@ -99,6 +104,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -107,6 +113,10 @@ protected:
 private:
     void layoutChrome();
     void placeScaledChildren();
+    // Moves the window, with its frame, into its screen's free area.
+    void keepOnScreen();
+    // The least size of a laid-out content, with the menu bar above it.
+    void keepContentMinimum();
 
     QWidget* content_;
     QMenuBar* menuBar_ = nullptr;

@@ -41,7 +41,7 @@ bool FileDropFilter::eventFilter(QObject* watched, QEvent* event) {
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
     if (type == QEvent::Drop)
-        for (const std::string& path : paths) t_OpenEventFile(path);
+        for (const std::string& path : paths) events::OpenEventFile(path);
     return true;
 }
 

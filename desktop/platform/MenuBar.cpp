@@ -12,6 +12,8 @@ namespace zel::qt {
 namespace {
 
 std::atomic<ProgramAction> programAction{nullptr};
+// Main thread: what "Über ZelTerminal" says.
+QString aboutText = QStringLiteral("ZelTerminal\nEin Terminal für serielle Leitungen.");
 
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -44,8 +46,7 @@ void addItem(QMenu* menu, const Menu& model, const MenuItem& item, const MenuCho
     switch (item.Role) {
     case MenuRole::About:
         QObject::connect(action, &QAction::triggered, action, [] {
-            QMessageBox::about(QApplication::activeWindow(), QStringLiteral("ZelTerminal"),
-                               QStringLiteral("ZelTerminal\nEin Terminal für serielle Leitungen."));
+            QMessageBox::about(QApplication::activeWindow(), QStringLiteral("Über ZelTerminal"), aboutText);
         });
         break;
     case MenuRole::Quit:
@@ -72,6 +73,8 @@ void addItem(QMenu* menu, const Menu& model, const MenuItem& item, const MenuCho
 }  // namespace
 
 void setProgramActions(ProgramAction action) { programAction = action; }
+
+void setAboutText(const QString& text) { aboutText = text; }
 
 QMenuBar* makeMenuBar(const MenuBar& model, const MenuChosen& chosen) {
     auto* bar = new QMenuBar;

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAction;
+class QString;
 class QMenuBar;
 class QWidget;
 
@@ -19,6 +20,9 @@ using MenuChosen = std::function<void(QAction*)>;
 // parent is the window it was chosen in. The program's windows set it.
 using ProgramAction = void (*)(MenuRole role, QWidget* parent);
 void setProgramActions(ProgramAction action);
+
+// What the About box says (the program's name and version); main thread.
+void setAboutText(const QString& text);
 
 QMenuBar* makeMenuBar(const MenuBar& model, const MenuChosen& chosen);
 

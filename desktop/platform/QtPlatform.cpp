@@ -51,7 +51,7 @@ QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cas
 
 QStringList nameFilters(const std::string& fileTypes) {
     QStringList patterns;
-    for (const std::string& type : f_SplitFileTypes(fileTypes)) patterns << ("*." + qs(type));
+    for (const std::string& type : files::SplitFileTypes(fileTypes)) patterns << ("*." + qs(type));
     if (patterns.isEmpty()) return {};
     return {patterns.join(' ')};
 }
@@ -138,11 +138,12 @@ void QtPlatform::setFrame(WindowRef w, const Rect& requested) {
         const double contentW = std::max(1.0, frame.Width);
         const double contentH = std::max(1.0, frame.Height - chrome);
         const double room = available.height() - chrome - window->decorationHeight();
-        const double scale = std::min({1.0, available.width() / contentW, room / contentH});
+        const double fit = std::min(available.width() / contentW, room / contentH);
+        const double scale = std::min(1.0, fit);
         window->setBaseContentSize(QSizeF(contentW, contentH));
-        // A zoom the user chose wins over fitting the screen.
+        // A zoom the user chose wins over fitting the screen, up to the screen's size.
         if (window->zoom() != 1.0)
-            window->setScale(window->zoom());
+            window->setScale(fit > 0 ? std::min(window->zoom(), fit) : window->zoom());
         else
             window->setScale(scale > 0 ? scale : 1.0);
         frame.Width = contentW * window->scale();
@@ -343,7 +344,7 @@ std::string QtPlatform::openPanel(const std::string& title, const std::string& m
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(chooseDirectories && !chooseFiles ? QFileDialog::Directory : QFileDialog::ExistingFile);
-    dialog.setLabelText(QFileDialog::Accept, qs(f_OpenPanelPrompt(chooseDirectories)));
+    dialog.setLabelText(QFileDialog::Accept, qs(files::OpenPanelPrompt(chooseDirectories)));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
     if (!message.empty()) dialog.setToolTip(qs(message));
     if (QStringList filters = nameFilters(fileTypes); !filters.isEmpty()) dialog.setNameFilters(filters);
@@ -429,7 +430,7 @@ std::string QtPlatform::bundlePath() {
 std::string QtPlatform::resourceFolder() {
     if (const char* env = std::getenv("ZELTERMINAL_RESOURCES"); env && *env) return env;
     const QString dir = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {dir + "/../resources", dir + "/resources", dir + "/../share/zelterminal"}) {
+    for (const QString& candidate : {dir + "/resources", dir + "/../share/zelterminal"}) {
         if (QDir(candidate).exists()) return QDir(candidate).canonicalPath().toStdString();
     }
     return (dir + "/../share/zelterminal").toStdString();

@@ -122,6 +122,27 @@ constexpr std::array kKeyPositions = std::to_array<KeyPosition>({
 static_assert(std::is_sorted(kKeyPositions.begin(), kKeyPositions.end(),
                              [](const KeyPosition& a, const KeyPosition& b) { return a.ScanCode < b.ScanCode; }));
 
+// A keypad key with Num Lock off: Qt's key for it and the scan code of the
+// navigation key it stands for.
+struct KeypadNavigation {
+    int qtKey;
+    uint16_t scanCode;
+};
+constexpr std::array kKeypadNavigation = std::to_array<KeypadNavigation>({
+    {Qt::Key_Home, 102},
+    {Qt::Key_Up, 103},
+    {Qt::Key_PageUp, 104},
+    {Qt::Key_Left, 105},
+    {Qt::Key_Right, 106},
+    {Qt::Key_End, 107},
+    {Qt::Key_Down, 108},
+    {Qt::Key_PageDown, 109},
+    {Qt::Key_Insert, 110},
+    {Qt::Key_Delete, 111},
+});
+// The keypad's 5 with Num Lock off ("Begin").
+constexpr int kKeypadBeginKey = Qt::Key_Clear;
+
 struct ModifierBit {
     Qt::KeyboardModifier Modifier;
     int Bit;
@@ -145,6 +166,15 @@ std::optional<KeyPosition> keyPositionOfX11(uint32_t x11KeyCode) {
                                [](const KeyPosition& k, uint32_t s) { return k.ScanCode < s; });
     if (it == kKeyPositions.end() || it->ScanCode != scan) return std::nullopt;
     return *it;
+}
+
+std::optional<KeyPosition> keyPositionOfEvent(uint32_t x11KeyCode, int qtKey, Qt::KeyboardModifiers modifiers) {
+    if (modifiers.testFlag(Qt::KeypadModifier)) {
+        if (qtKey == kKeypadBeginKey) return std::nullopt;
+        for (const KeypadNavigation& k : kKeypadNavigation)
+            if (k.qtKey == qtKey) return keyPositionOfX11(k.scanCode + kX11KeyCodeOffset);
+    }
+    return keyPositionOfX11(x11KeyCode);
 }
 
 uint64_t modifierFlags(Qt::KeyboardModifiers modifiers, uint32_t nativeModifiers) {

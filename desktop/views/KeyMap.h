@@ -24,6 +24,12 @@ inline constexpr uint32_t kX11KeyCodeOffset = 8;
 // The position of an X11 key code, or nothing for an unknown key.
 std::optional<KeyPosition> keyPositionOfX11(uint32_t x11KeyCode);
 
+// The position a key event stands for: its physical one, except that a
+// keypad key with Num Lock off is the navigation key it shows (keypad 8 is
+// Up, keypad 0 Insert); nothing for an unknown key and for the keypad's 5,
+// which shows none.
+std::optional<KeyPosition> keyPositionOfEvent(uint32_t x11KeyCode, int qtKey, Qt::KeyboardModifiers modifiers);
+
 // Modifier flag bits.
 inline constexpr int kCapsLockBit = 16;
 inline constexpr int kShiftBit = 17;
@@ -33,8 +39,10 @@ inline constexpr int kCommandBit = 20;
 inline constexpr int kNumericPadBit = 21;
 inline constexpr int kFunctionBit = 23;
 
-// X11's lock mask in a key event's native modifiers.
+// X11's lock mask in a key event's native modifiers, and Num Lock's (Mod2,
+// where every common keymap puts it).
 inline constexpr uint32_t kX11LockMask = 0x2;
+inline constexpr uint32_t kX11NumLockMask = 0x10;
 
 // Flag bits of Qt's modifiers and the native modifier state (caps lock lives only there).
 uint64_t modifierFlags(Qt::KeyboardModifiers modifiers, uint32_t nativeModifiers);

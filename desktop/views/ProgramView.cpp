@@ -14,7 +14,7 @@ ProgramView::ProgramView(uint8_t window, QWidget* parent) : QWidget(parent), win
 }
 
 bool ProgramView::wantsUpdateLayer() const {
-    const t_WindowSnapshot w = t_SnapshotWindow(window_);
+    const zel::windows::WindowSnapshot w = zel::windows::SnapshotWindow(window_);
     return w.usable() && w.QuickUpdate;
 }
 

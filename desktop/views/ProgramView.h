@@ -11,8 +11,12 @@
 #include <optional>
 
 class QPainter;
-struct t_KeyInput;
-struct t_MouseInput;
+
+namespace zel::events {
+struct KeyInput;
+struct MouseInput;
+}  // namespace zel::events
+
 class QKeyEvent;
 class QMouseEvent;
 
@@ -50,7 +54,7 @@ private:
     // Window 0's VerticalBlank is false while its picture is being built and shown.
     void setVerticalBlank(bool value);
     // inContent: the press in the window's content area, Qt coordinates.
-    t_MouseInput mouseInput(const QMouseEvent* event, QPointF inContent) const;
+    zel::events::MouseInput mouseInput(const QMouseEvent* event, QPointF inContent) const;
     void mouseDown(const QMouseEvent* event, QPointF inContent);
 
     // Ctrl+Shift+plus/minus/0 zoom the window; true when the key was one.
@@ -67,10 +71,10 @@ private:
     void paintSelection(QPainter& painter);
 
     uint8_t window_;
-    int swallowedKey_ = 0;                           // a zoom key whose release is not the program's either
-    std::optional<t_PicturePoint> selectionAnchor_;  // set while the button is down
+    int swallowedKey_ = 0;                                      // a zoom key whose release is not the program's either
+    std::optional<zel::render::PicturePoint> selectionAnchor_;  // set while the button is down
     bool selectingWords_ = false;
-    std::optional<t_CellRange> dragRange_;  // what the drag selected last
+    std::optional<zel::render::CellRange> dragRange_;  // what the drag selected last
 };
 
 class View00 : public ProgramView {

@@ -17,7 +17,11 @@ bool isModifierKey(int key) {
     case Qt::Key_Meta:
     case Qt::Key_Super_L:
     case Qt::Key_Super_R:
-    case Qt::Key_CapsLock: return true;
+    case Qt::Key_CapsLock:
+    // The locks send nothing either (Num Lock sits where the other desktop's
+    // keypad has Clear, which is ESC).
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock: return true;
     default: return false;
     }
 }
@@ -65,16 +69,21 @@ bool ProgramView::zoomKey(const QKeyEvent* event) {
 void ProgramView::keyPressEvent(QKeyEvent* event) {
     // The desktop's own keys never reach the program.
     if (zoomKey(event)) return;
-    const auto position = keyPositionOfX11(event->nativeScanCode());
+    const auto position = keyPositionOfEvent(event->nativeScanCode(), event->key(), event->modifiers());
     const uint64_t flags = keyFlags(event, position);
     if (isModifierKey(event->key())) {
         viewFlagsChanged(flags);
         return;
     }
-    t_KeyInput key;
+    const QString characters = keyCharacters(position, event->modifiers(), event->text());
+    // Neither a position nor a character (Menu, Pause, the keypad's 5
+    // without Num Lock): there is nothing to send, not even NUL.
+    if (!position && characters.isEmpty()) return;
+    zel::events::KeyInput key;
     key.KeyCode = position ? position->KeyCode : 0xFFFF;
-    key.Characters = keyCharacters(position, event->modifiers(), event->text()).toStdString();
+    key.Characters = characters.toStdString();
     key.ModifierFlags = flags;
+    key.NumLock = event->nativeModifiers() & kX11NumLockMask;
     viewKeyDown(windowNumber(), key);
 }
 

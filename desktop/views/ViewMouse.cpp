@@ -10,6 +10,8 @@
 
 #include <atomic>
 
+using zel::events::MouseInput;
+
 namespace {
 
 int64_t buttonSet(Qt::MouseButtons buttons) {
@@ -23,8 +25,8 @@ int64_t buttonSet(Qt::MouseButtons buttons) {
 }
 }  // namespace
 
-t_MouseInput ProgramView::mouseInput(const QMouseEvent* event, QPointF inContent) const {
-    t_MouseInput input;
+MouseInput ProgramView::mouseInput(const QMouseEvent* event, QPointF inContent) const {
+    MouseInput input;
     input.PressedButtons = buttonSet(event->buttons());
     input.ModifierFlags = modifierFlags(event->modifiers(), 0);
     const ViewHolder* holder = viewHolderOf(this);

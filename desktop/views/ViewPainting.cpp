@@ -8,11 +8,13 @@
 
 #include <cmath>
 
-QImage wrapPicture(const t_ImageRef& picture) {
+using zel::render::Image;
+
+QImage wrapPicture(const zel::render::ImageRef& picture) {
     if (!picture || picture->Width <= 0 || picture->Height <= 0) return {};
     return QImage(picture->bytes(), static_cast<int>(picture->Width), static_cast<int>(picture->Height),
-                  static_cast<qsizetype>(picture->bytesPerLine()), QImage::Format_ARGB32, t_Image::release,
-                  t_Image::retain(picture));
+                  static_cast<qsizetype>(picture->bytesPerLine()), QImage::Format_ARGB32, Image::release,
+                  Image::retain(picture));
 }
 
 void paintPicture(QPainter& painter, const QImage& picture, const QRectF& target) {

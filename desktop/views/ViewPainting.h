@@ -9,7 +9,7 @@ class QRectF;
 
 // The picture as a QImage over the same pixels (no copy); the image keeps
 // the picture alive.
-QImage wrapPicture(const t_ImageRef& picture);
+QImage wrapPicture(const zel::render::ImageRef& picture);
 
 // Draws the whole picture into target: unsmoothed at whole multiples of its
 // size, so that text stays crisp, smoothed at any other size. The painter's

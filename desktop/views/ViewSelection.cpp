@@ -10,10 +10,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+using zel::render::PicturePoint;
+using zel::render::SelectCells;
+using zel::render::TextGridOf;
+
 namespace {
 
 // The picture fills the view.
-t_PicturePoint toPicture(const t_TextGrid& grid, QPointF at, QSizeF view) {
+PicturePoint toPicture(const zel::render::TextGrid& grid, QPointF at, QSizeF view) {
     if (view.width() <= 0 || view.height() <= 0) return {};
     return {at.x() * static_cast<double>(grid.PictureWidth) / view.width(),
             at.y() * static_cast<double>(grid.PictureHeight) / view.height()};
@@ -23,11 +27,11 @@ t_PicturePoint toPicture(const t_TextGrid& grid, QPointF at, QSizeF view) {
 
 void ProgramView::beginSelection(QPointF at, bool byWords) {
     // A new press takes the old selection away, whatever follows.
-    t_SelectCells(window_, std::nullopt);
+    SelectCells(window_, std::nullopt);
     dragRange_.reset();
     selectionAnchor_.reset();
     update();
-    const auto grid = t_TextGridOf(window_);
+    const auto grid = TextGridOf(window_);
     if (!grid) return;
     selectionAnchor_ = toPicture(*grid, at, size());
     selectingWords_ = byWords;
@@ -36,33 +40,33 @@ void ProgramView::beginSelection(QPointF at, bool byWords) {
 
 void ProgramView::extendSelection(QPointF at) {
     if (!selectionAnchor_) return;
-    const auto grid = t_TextGridOf(window_);
+    const auto grid = TextGridOf(window_);
     if (!grid) {
         selectionAnchor_.reset();
         return;
     }
-    const t_PicturePoint to = toPicture(*grid, at, size());
-    const auto range = selectingWords_ ? t_WordDragRange(window_, *grid, *selectionAnchor_, to)
-                                       : t_DragRange(*grid, *selectionAnchor_, to);
+    const PicturePoint to = toPicture(*grid, at, size());
+    const auto range = selectingWords_ ? zel::render::WordDragRange(window_, *grid, *selectionAnchor_, to)
+                                       : zel::render::DragRange(*grid, *selectionAnchor_, to);
     if (range == dragRange_) return;
     dragRange_ = range;
-    t_SelectCells(window_, range);
+    SelectCells(window_, range);
     update();
 }
 
 void ProgramView::endSelection() {
     if (!selectionAnchor_) return;
     selectionAnchor_.reset();
-    const std::string text = t_SelectionCopyText(window_);
+    const std::string text = zel::events::SelectionCopyText(window_);
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!text.empty() && clipboard && clipboard->supportsSelection())
         clipboard->setText(QString::fromStdString(text), QClipboard::Selection);
 }
 
 void ProgramView::paintSelection(QPainter& painter) {
-    const auto range = t_CurrentSelection(window_);
+    const auto range = zel::render::CurrentSelection(window_);
     if (!range) return;
-    const auto grid = t_TextGridOf(window_);
+    const auto grid = TextGridOf(window_);
     if (!grid) return;
     const double sx = width() / static_cast<double>(grid->PictureWidth);
     const double sy = height() / static_cast<double>(grid->PictureHeight);

@@ -7,7 +7,7 @@
 
 namespace zel::qt {
 
-class QtSettingsBackend : public t_SettingsBackend {
+class QtSettingsBackend : public serial::SettingsBackend {
 public:
     std::optional<std::string> value(const std::string& key) override;
     void setValue(const std::string& key, const std::string& value) override;

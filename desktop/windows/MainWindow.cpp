@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -32,7 +33,7 @@ namespace {
 constexpr const char* kLineEndSetting = "sendLineEnd";
 constexpr const char* kHistorySetting = "sendHistory";
 // What a terminal's Return sends.
-constexpr t_SendLineEnd kDefaultLineEnd = t_SendLineEnd::CR;
+constexpr serial::SendLineEnd kDefaultLineEnd = serial::SendLineEnd::CR;
 const QString kMalformedStyle = QStringLiteral("QLineEdit { color: #c00000; }");
 
 }  // namespace
@@ -42,7 +43,7 @@ QString portLabel(const TamSerialPort& port) {
 }
 
 MainWindow::MainWindow()
-        : DesktopWindow(QStringLiteral("ZelTerminal")), portList_(new QComboBox),
+        : DesktopWindow(QStringLiteral("ZelTerminal – Verbindung")), portList_(new QComboBox),
           openCloseButton_(new QPushButton(QStringLiteral("Anschluss wählen"))),
           networkPortButton_(new QPushButton(QStringLiteral("Netzwerk-Anschluss…"))), sendTextField_(new QLineEdit),
           sendButton_(new QPushButton(QStringLiteral("Senden"))), statusLine_(new QLabel), monitor_(new MonitorView),
@@ -52,7 +53,7 @@ MainWindow::MainWindow()
     portList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     sendTextField_->setPlaceholderText(QStringLiteral("Text zum Senden"));
     sendTextField_->installEventFilter(this);
-    for (const t_SendLineEndChoice& choice : kSendLineEnds) lineEnd_->addItem(QString::fromUtf8(choice.label));
+    for (const serial::LineEndChoice& choice : kSendLineEnds) lineEnd_->addItem(QString::fromUtf8(choice.label));
     lineEnd_->setCurrentIndex(static_cast<int>(kDefaultLineEnd));
     lineEnd_->setToolTip(QStringLiteral("Zeilenende"));
     hex_->setToolTip(QStringLiteral("Das Feld als Hex-Bytes senden, z. B. 48 65 6c 6c 6f 0d"));
@@ -106,7 +107,7 @@ void MainWindow::setController(std::shared_ptr<ZelTerminalController> controller
     stopObserving();
     controller_ = std::move(controller);
     // The network ports added before are listed like devices.
-    if (auto store = t_InstalledSettingsStore(); store && controller_ && controller_->serialPortManager())
+    if (auto store = serial::InstalledSettingsStore(); store && controller_ && controller_->serialPortManager())
         for (const std::string& url : store->networkPorts())
             controller_->serialPortManager()->addPort(TamSerialPort::serialPortWithPath(url));
     if (controller_ && controller_->serialPortManager()) {
@@ -124,6 +125,8 @@ void MainWindow::refreshPorts() {
     if (controller_) {
         if (controller_->serialPortManager()) ports = controller_->serialPortManager()->availablePorts();
         selected = controller_->serialPort();
+        // While a port that went away is waited for, the list names it.
+        if (!selected) selected = controller_->awaitedPort();
         const bool listed = std::any_of(ports.begin(), ports.end(),
                                         [&](const TamSerialPortPtr& p) { return p && selected && *p == *selected; });
         if (selected && !listed) ports.push_back(selected);
@@ -146,9 +149,9 @@ void MainWindow::loadPortMemory() {
     const TamSerialPortPtr port = controller_ ? controller_->serialPort() : nullptr;
     if (port == memoryPort_) return;
     memoryPort_ = port;
-    t_SendLineEnd end = kDefaultLineEnd;
+    serial::SendLineEnd end = kDefaultLineEnd;
     std::deque<std::string> entries;
-    if (auto store = t_InstalledSettingsStore(); store && port) {
+    if (auto store = serial::InstalledSettingsStore(); store && port) {
         if (auto v = store->portValue(port->device(), kLineEndSetting)) end = SendLineEndForKey(*v).value_or(end);
         if (auto v = store->portValue(port->device(), kHistorySetting)) entries = DecodeSendHistory(*v);
     }
@@ -157,7 +160,7 @@ void MainWindow::loadPortMemory() {
 }
 
 void MainWindow::savePortMemory() {
-    auto store = t_InstalledSettingsStore();
+    auto store = serial::InstalledSettingsStore();
     if (!store || !memoryPort_) return;
     const auto index = static_cast<size_t>(std::clamp(lineEnd_->currentIndex(), 0, int(kSendLineEnds.size()) - 1));
     store->setPortValue(memoryPort_->device(), kLineEndSetting, std::string(kSendLineEnds[index].key));
@@ -178,10 +181,10 @@ bool MainWindow::sendLine() {
     const std::optional<std::string> bytes = SendLineBytes(entry, hex_->isChecked(), kSendLineEnds[index].end);
     if (!bytes) {
         sendTextField_->setStyleSheet(kMalformedStyle);
-        t_SystemBeep();
+        windows::SystemBeep();
         return false;
     }
-    if (!s_SendLineBytes(*bytes)) return false;
+    if (!serial::QueueSendLine(*bytes)) return false;
     history_.add(entry);
     savePortMemory();
     if (!keep_->isChecked()) sendTextField_->clear();
@@ -208,25 +211,50 @@ void MainWindow::portChosen(int index) {
     if (refreshing_ || !controller_ || index < 0 || static_cast<size_t>(index) >= listed_.size()) return;
     TamSerialPortPtr port = listed_[static_cast<size_t>(index)];
     if (port == controller_->serialPort()) return;
-    if (auto store = t_InstalledSettingsStore(); store && port) store->setLastPort(*port);
+    if (auto store = serial::InstalledSettingsStore(); store && port) {
+        store->setLastPort(*port);
+        // A port without settings of its own takes the defaults chosen since it was found.
+        store->applyDefaults(*port);
+    }
     controller_->setSerialPort(std::move(port));
 }
 
 void MainWindow::askForNetworkPort() {
     NetworkPortDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted) return;
-    if (const auto url = dialog.portName()) addNetworkPort(*url);
+    const auto url = dialog.portName();
+    if (!url) return;
+    addNetworkPort(*url, mayCloseConnectionFor(*url));
 }
 
-bool MainWindow::addNetworkPort(const std::string& url) {
+bool MainWindow::mayCloseConnectionFor(const std::string& url) {
+    const TamSerialPortPtr open = controller_ ? controller_->serialPort() : nullptr;
+    if (!open || !open->isOpen() || open->path() == url) return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Netzwerk-Anschluss"),
+                    QStringLiteral("Die Verbindung mit „%1“ ist offen. Trennen und „%2“ wählen, oder „%2“ nur "
+                                   "zur Anschlussliste hinzufügen?")
+                        .arg(QString::fromStdString(open->name()), QString::fromStdString(url)),
+                    QMessageBox::NoButton, this);
+    QPushButton* switchTo = box.addButton(QStringLiteral("Trennen und wählen"), QMessageBox::AcceptRole);
+    // Return keeps the connection: dropping it is the choice to make on purpose.
+    QPushButton* listOnly = box.addButton(QStringLiteral("Nur zur Liste"), QMessageBox::RejectRole);
+    box.setDefaultButton(listOnly);
+    box.setEscapeButton(listOnly);
+    box.exec();
+    return box.clickedButton() == switchTo;
+}
+
+bool MainWindow::addNetworkPort(const std::string& url, bool select) {
     if (!controller_ || !controller_->serialPortManager()) return false;
     TamSerialPortPtr port = TamSerialPort::serialPortWithPath(url);
     if (!port || !zel::net::LooksLikeNetworkAddress(port->path())) return false;
-    if (auto store = t_InstalledSettingsStore()) {
-        store->rememberNetworkPort(port->path());
-        store->setLastPort(*port);
-    }
+    if (auto store = serial::InstalledSettingsStore()) store->rememberNetworkPort(port->path());
     controller_->serialPortManager()->addPort(port);
+    if (!select) {
+        refreshPorts();
+        return true;
+    }
+    if (auto store = serial::InstalledSettingsStore()) store->setLastPort(*port);
     if (port != controller_->serialPort()) controller_->setSerialPort(port);
     refreshPorts();
     return true;

@@ -35,7 +35,7 @@ public:
     // the port list and keeps it current. nullptr lets go.
     void setController(std::shared_ptr<ZelTerminalController> controller);
     // Rebuilds the port list: every available port, and the selected port
-    // when it is not among them (opened by its path).
+    // (or the one waited for to come back) when it is not among them.
     void refreshPorts();
 
     // ConnectionControls.
@@ -47,9 +47,9 @@ public:
     QComboBox* portList() const { return portList_; }
     QPushButton* openCloseButton() const { return openCloseButton_; }
     QPushButton* networkPortButton() const { return networkPortButton_; }
-    // Lists the port of that name, remembers it and selects it (the
-    // "Netzwerk-Anschluss…" dialog's end); false for a name that is none.
-    bool addNetworkPort(const std::string& url);
+    // Lists the port of that name, remembers it and, with `select`, selects
+    // it (the "Netzwerk-Anschluss…" dialog's end); false for a name that is none.
+    bool addNetworkPort(const std::string& url, bool select = true);
     QLineEdit* sendTextField() const { return sendTextField_; }
     QPushButton* sendButton() const { return sendButton_; }
     QPlainTextEdit* receivedDataTextView() const;
@@ -58,7 +58,7 @@ public:
     QComboBox* lineEndChoice() const { return lineEnd_; }
     QCheckBox* hexToggle() const { return hex_; }
     QCheckBox* keepToggle() const { return keep_; }
-    const t_SendHistory& sendHistory() const { return history_; }
+    const serial::SendHistory& sendHistory() const { return history_; }
     // Sends the field as the send line's choices say; false when it was not
     // sent (malformed hex, marked red; or no connection).
     bool sendLine();
@@ -70,6 +70,9 @@ public:
 private:
     void portChosen(int index);
     void askForNetworkPort();
+    // True when nothing is open or the user chose to close the open
+    // connection for the port `url`; false keeps it.
+    bool mayCloseConnectionFor(const std::string& url);
     void stopObserving();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void checkHex();
@@ -87,7 +90,7 @@ private:
     QComboBox* lineEnd_;
     QCheckBox* hex_;
     QCheckBox* keep_;
-    t_SendHistory history_;
+    serial::SendHistory history_;
     TamSerialPortPtr memoryPort_;  // whose line end and history the send line shows
     std::shared_ptr<ZelTerminalController> controller_;
     zel::NotificationCenter::Token portsObserver_ = 0;

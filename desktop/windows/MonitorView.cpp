@@ -25,18 +25,18 @@ namespace {
 
 struct ModeEntry {
     const char* label;
-    t_MonitorMode mode;
+    serial::MonitorMode mode;
 };
 constexpr ModeEntry kModes[] = {
-    {"Text", t_MonitorMode::Text}, {"Hex", t_MonitorMode::Hex}, {"Beides", t_MonitorMode::Both}};
+    {"Text", serial::MonitorMode::Text}, {"Hex", serial::MonitorMode::Hex}, {"Beides", serial::MonitorMode::Both}};
 
 struct FilterEntry {
     const char* label;
-    t_MonitorFilter filter;
+    serial::MonitorFilter filter;
 };
-constexpr FilterEntry kFilters[] = {{"beides", t_MonitorFilter::Both},
-                                    {"nur Empfangenes", t_MonitorFilter::ReceivedOnly},
-                                    {"nur Gesendetes", t_MonitorFilter::SentOnly}};
+constexpr FilterEntry kFilters[] = {{"beides", serial::MonitorFilter::Both},
+                                    {"nur Empfangenes", serial::MonitorFilter::ReceivedOnly},
+                                    {"nur Gesendetes", serial::MonitorFilter::SentOnly}};
 
 // A full redraw (new mode, filter or time stamps) may show more at once.
 constexpr size_t kBytesPerRedraw = 64 * 1024;
@@ -60,8 +60,8 @@ MonitorView::MonitorView(QWidget* parent)
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     for (const ModeEntry& m : kModes) mode_->addItem(QString::fromUtf8(m.label));
     for (const FilterEntry& f : kFilters) filter_->addItem(QString::fromUtf8(f.label));
-    gap_->setRange(1, static_cast<int>(t_LineMonitor::kLongestGapMs));
-    gap_->setValue(static_cast<int>(s_LineMonitor().gapMs()));
+    gap_->setRange(1, static_cast<int>(serial::LineMonitor::kLongestGapMs));
+    gap_->setValue(static_cast<int>(serial::SharedLineMonitor().gapMs()));
     gap_->setSuffix(QStringLiteral(" ms"));
     gap_->setToolTip(QStringLiteral("Eine längere Pause beginnt einen neuen Burst"));
 
@@ -85,7 +85,7 @@ MonitorView::MonitorView(QWidget* parent)
     connect(mode_, &QComboBox::currentIndexChanged, this, &MonitorView::redrawAll);
     connect(filter_, &QComboBox::currentIndexChanged, this, &MonitorView::redrawAll);
     connect(sincePrevious_, &QCheckBox::toggled, this, &MonitorView::redrawAll);
-    connect(gap_, &QSpinBox::valueChanged, this, [](int ms) { s_LineMonitor().setGapMs(ms); });
+    connect(gap_, &QSpinBox::valueChanged, this, [](int ms) { serial::SharedLineMonitor().setGapMs(ms); });
     connect(pause_, &QPushButton::clicked, this, [this] { setPaused(!paused_); });
     connect(clear_, &QPushButton::clicked, this, &MonitorView::clear);
     connect(save_, &QPushButton::clicked, this, &MonitorView::saveWithDialog);
@@ -119,7 +119,7 @@ void MonitorView::setPaused(bool paused) {
 }
 
 void MonitorView::poll() {
-    const uint64_t recorded = s_LineMonitor().recordedBytes();
+    const uint64_t recorded = serial::SharedLineMonitor().recordedBytes();
     const bool quiet = recorded == polledBytes_;
     polledBytes_ = recorded;
     const int64_t now = steadyMilliseconds();
@@ -135,13 +135,13 @@ void MonitorView::poll() {
 }
 
 void MonitorView::refresh() {
-    shownBytes_ = s_LineMonitor().recordedBytes();
+    shownBytes_ = serial::SharedLineMonitor().recordedBytes();
     lastRefreshMs_ = steadyMilliseconds();
     waitingSinceMs_ = -1;
-    append(s_LineMonitor().takeSince(lastSeq_, kBytesPerRefresh));
+    append(serial::SharedLineMonitor().takeSince(lastSeq_, kBytesPerRefresh));
 }
 
-void MonitorView::append(const t_LineMonitor::t_Take& take) {
+void MonitorView::append(const serial::LineMonitor::Take& take) {
     if (take.records.empty()) return;
     QScrollBar* bar = text_->verticalScrollBar();
     const bool atEnd = bar->value() == bar->maximum();
@@ -156,15 +156,15 @@ void MonitorView::append(const t_LineMonitor::t_Take& take) {
         cursor.insertText(QStringLiteral("… %1 Bursts nicht angezeigt …").arg(take.missed), leftOut);
         if (renderer_.empty()) cursor.insertText(QStringLiteral("\n"), leftOut);
     }
-    std::vector<t_MonitorRun> runs;
-    for (const t_MonitorRecord& r : take.records) renderer_.render(r, runs);
+    std::vector<serial::MonitorRun> runs;
+    for (const serial::MonitorRecord& r : take.records) renderer_.render(r, runs);
     lastSeq_ = take.records.back().seq;
     QTextCharFormat received;
     received.setForeground(text_->palette().text());
     QTextCharFormat sent;
     sent.setForeground(kSentColour);
-    for (const t_MonitorRun& run : runs)
-        cursor.insertText(QString::fromStdString(run.text), run.direction == t_Direction::Sent ? sent : received);
+    for (const serial::MonitorRun& run : runs)
+        cursor.insertText(QString::fromStdString(run.text), run.direction == serial::Direction::Sent ? sent : received);
     cursor.endEditBlock();
     if (atEnd) bar->setValue(bar->maximum());
 }
@@ -172,23 +172,23 @@ void MonitorView::append(const t_LineMonitor::t_Take& take) {
 void MonitorView::redrawAll() {
     renderer_.mode = kModes[std::max(0, mode_->currentIndex())].mode;
     renderer_.filter = kFilters[std::max(0, filter_->currentIndex())].filter;
-    renderer_.stamps = sincePrevious_->isChecked() ? t_TimeStamps::SincePrevious : t_TimeStamps::WallClock;
+    renderer_.stamps = sincePrevious_->isChecked() ? serial::TimeStamps::SincePrevious : serial::TimeStamps::WallClock;
     renderer_.reset();
     text_->clear();
     lastSeq_ = 0;
-    shownBytes_ = s_LineMonitor().recordedBytes();
-    append(s_LineMonitor().takeSince(0, kBytesPerRedraw));
+    shownBytes_ = serial::SharedLineMonitor().recordedBytes();
+    append(serial::SharedLineMonitor().takeSince(0, kBytesPerRedraw));
 }
 
 void MonitorView::clear() {
-    s_LineMonitor().clear();
+    serial::SharedLineMonitor().clear();
     renderer_.reset();
     text_->clear();
 }
 
 bool MonitorView::saveTo(const QString& path) const {
     const std::string text =
-        MonitorPlainText(s_LineMonitor().all(), renderer_.mode, renderer_.filter, renderer_.stamps);
+        MonitorPlainText(serial::SharedLineMonitor().all(), renderer_.mode, renderer_.filter, renderer_.stamps);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     const auto size = static_cast<qint64>(text.size());

@@ -67,7 +67,7 @@ private:
     void redrawAll();
     void updateTimer();
     void poll();
-    void append(const t_LineMonitor::t_Take& take);
+    void append(const serial::LineMonitor::Take& take);
     void saveWithDialog();
 
     QPlainTextEdit* text_;
@@ -79,7 +79,7 @@ private:
     QPushButton* clear_;
     QPushButton* save_;
     QTimer* timer_;
-    t_MonitorRenderer renderer_;
+    serial::MonitorRenderer renderer_;
     uint64_t lastSeq_ = 0;
     uint64_t shownBytes_ = 0;   // the monitor's byte count the view has taken up to
     uint64_t polledBytes_ = 0;  // its count at the previous poll

@@ -17,7 +17,7 @@ void pasteToLine(QClipboard::Mode mode, QWidget* parent) {
     const std::string utf8 = text.toStdString();
     // Not connected: the bell at once, without asking first.
     if (!SerialConnection.connected()) {
-        s_PasteText(utf8);
+        serial::PasteText(utf8);
         return;
     }
     const size_t lines = PasteLineCount(utf8);
@@ -27,7 +27,7 @@ void pasteToLine(QClipboard::Mode mode, QWidget* parent) {
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes) return;
     }
-    s_PasteText(utf8);
+    serial::PasteText(utf8);
 }
 
 }  // namespace zel::qt

@@ -3,7 +3,7 @@
 #include "serial/network/NetworkAddress.h"
 
 #include "emulation/Charset.h"
-#include "emulation/Emulations.h"
+#include "emulation/EmulationRegistry.h"
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/lines/ModemLines.h"
@@ -165,8 +165,8 @@ void PreferencesWindow::buildLineGroup(QFormLayout* form) {
 
 // Emulation, text and background colour.
 void PreferencesWindow::buildTerminalGroup(QFormLayout* form) {
-    for (std::string_view name : TerminalNames)
-        emulation_->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    for (const EmulationEntry& emulation : EmulationRegistry())
+        emulation_->addItem(QString::fromUtf8(emulation.title.data(), qsizetype(emulation.title.size())));
     form->addRow(QStringLiteral("Emulation:"), emulation_);
     form->addRow(QStringLiteral("Zeichensatz:"), charset_);
     form->addRow(QStringLiteral("Textfarbe:"), fontColor_);
@@ -251,7 +251,7 @@ void PreferencesWindow::buildModemLines(QFormLayout* lineForm) {
     connect(reconnect_, &QCheckBox::toggled, this, [this](bool on) {
         if (loading_) return;
         if (controller_) controller_->setAutoReconnect(on);
-        if (auto store = t_InstalledSettingsStore()) store->setAutoReconnect(on);
+        if (auto store = serial::InstalledSettingsStore()) store->setAutoReconnect(on);
     });
 }
 
@@ -267,21 +267,31 @@ void PreferencesWindow::setController(std::shared_ptr<ZelTerminalController> con
 }
 
 void PreferencesWindow::preferencesChanged() {
-    controller_->serialPreferencesUpdateHandler();
+    if (controller_ && !showsDefaults()) controller_->serialPreferencesUpdateHandler();
     remember();
 }
 
 void PreferencesWindow::colorsChanged() {
-    controller_->serialColorPrefsUpdateHandler();
+    if (controller_ && !showsDefaults()) controller_->serialColorPrefsUpdateHandler();
     remember();
 }
 
+bool PreferencesWindow::showsDefaults() const { return shown_ && shown_ == defaults_; }
+
+const TamSerialPortPtr& PreferencesWindow::defaultsPort() {
+    // Made once the store is in place: it starts from the remembered defaults.
+    if (!defaults_) defaults_ = TamSerialPort::serialPortWithDevice(DefaultsDevice());
+    return defaults_;
+}
+
 void PreferencesWindow::remember() {
-    if (auto store = t_InstalledSettingsStore(); store && shown_) store->rememberPort(*shown_);
+    if (auto store = serial::InstalledSettingsStore(); store && shown_) store->rememberPort(*shown_);
 }
 
 void PreferencesWindow::refresh() {
     TamSerialPortPtr port = controller_ ? controller_->serialPort() : nullptr;
+    // Without a port, the defaults for the next one are shown and edited.
+    if (!port) port = defaultsPort();
     if (port == shown_ && port) {
         showModemLines();
         return;
@@ -289,6 +299,10 @@ void PreferencesWindow::refresh() {
     shown_ = std::move(port);
     loading_ = true;
     setControlsEnabled(shown_ != nullptr);
+    // The defaults have no lines to show.
+    for (auto& [i, box] : indicators_) box->setEnabled(shown_ && !showsDefaults());
+    setWindowTitle(showsDefaults() ? QStringLiteral("Einstellungen – Voreinstellungen für neue Anschlüsse")
+                                   : QStringLiteral("Einstellungen"));
     offerLineSettings(!shown_ || !IsRawNetworkPort(*shown_));
     if (shown_) {
         const TamSerialPort& p = *shown_;

@@ -2,8 +2,9 @@
 // The preferences window: every line and terminal setting of the selected
 // port, bound to the port's properties. A change goes to the port at once and
 // then through the controller's update handler; the modem-line indicators
-// follow the port while the window is shown. Nothing can be changed while no
-// port is selected.
+// follow the port while the window is shown. While no port is selected it
+// shows and edits the defaults for the next port (one seen for the first
+// time starts from them).
 #include "desktop/platform/DesktopWindow.h"
 #include "serial/device/TamSerialPortDelegate.h"
 
@@ -76,6 +77,9 @@ private:
     void showTerminalSettings();
     void setOriginalSettings();
     void setControlsEnabled(bool enabled);
+    // The stand-in port of the defaults, and whether it is the one shown.
+    const TamSerialPortPtr& defaultsPort();
+    bool showsDefaults() const;
     // A setting changed: the update handler, then the device's settings are remembered.
     void preferencesChanged();
     void colorsChanged();
@@ -97,6 +101,7 @@ private:
     QTimer* poll_;
     std::shared_ptr<ZelTerminalController> controller_;
     TamSerialPortPtr shown_;
+    TamSerialPortPtr defaults_;
     bool loading_ = false;
 };
 

@@ -49,9 +49,9 @@ SendFileDialog::SendFileDialog(QWidget* parent) : QDialog(parent) {
     characterDelay_ = delayBox();
     lineDelay_ = delayBox();
     lineEnds_ = new QComboBox;
-    lineEnds_->addItem(QStringLiteral("wie in der Datei"), static_cast<int>(t_LineEnds::AsTheyAre));
-    lineEnds_->addItem(QStringLiteral("CR"), static_cast<int>(t_LineEnds::CR));
-    lineEnds_->addItem(QStringLiteral("CR LF"), static_cast<int>(t_LineEnds::CRLF));
+    lineEnds_->addItem(QStringLiteral("wie in der Datei"), static_cast<int>(serial::LineEnds::AsTheyAre));
+    lineEnds_->addItem(QStringLiteral("CR"), static_cast<int>(serial::LineEnds::CR));
+    lineEnds_->addItem(QStringLiteral("CR LF"), static_cast<int>(serial::LineEnds::CRLF));
     progress_ = new QProgressBar;
     progress_->setRange(0, kProgressSteps);
     progress_->setValue(0);
@@ -98,7 +98,7 @@ void SendFileDialog::setDelays(int characterMs, int lineMs) {
     characterDelay_->setValue(characterMs);
     lineDelay_->setValue(lineMs);
 }
-void SendFileDialog::setLineEnds(t_LineEnds ends) {
+void SendFileDialog::setLineEnds(serial::LineEnds ends) {
     lineEnds_->setCurrentIndex(lineEnds_->findData(static_cast<int>(ends)));
 }
 int SendFileDialog::progressValue() const { return progress_->value(); }
@@ -121,15 +121,15 @@ void SendFileDialog::showPortPacing() {
 bool SendFileDialog::startSending() {
     if (sender_) return false;
     const std::string path = QFile::encodeName(file_->text()).toStdString();
-    switch (file_->text().isEmpty() ? t_SendOutcome::Unreadable : CheckSendableFile(path)) {
-    case t_SendOutcome::Done: break;
-    case t_SendOutcome::NotAFile: status_->setText(notAFileText()); return false;
+    switch (file_->text().isEmpty() ? serial::SendOutcome::Unreadable : CheckSendableFile(path)) {
+    case serial::SendOutcome::Done: break;
+    case serial::SendOutcome::NotAFile: status_->setText(notAFileText()); return false;
     default: status_->setText(unreadableText()); return false;
     }
-    t_SendFileOptions options;
+    serial::SendFileOptions options;
     options.characterDelayMs = characterDelay_->value();
     options.lineDelayMs = lineDelay_->value();
-    options.lineEnds = static_cast<t_LineEnds>(lineEnds_->currentData().toInt());
+    options.lineEnds = static_cast<serial::LineEnds>(lineEnds_->currentData().toInt());
     // The pacing belongs to the line: a paste to it keeps the same pauses.
     if (const TamSerialPortPtr port = SerialConnection.Port()) {
         TamTerminalSettings settings = port->terminalSettings();
@@ -144,8 +144,8 @@ bool SendFileDialog::startSending() {
     cancel_->setEnabled(true);
     QPointer<SendFileDialog> self(this);
     // The file is read on the sender's thread: a slow or endless one never holds this one.
-    sender_ = t_FileSender::forFile(
-        path, options, s_SendToOpenPort,
+    sender_ = serial::FileSender::forFile(
+        path, options, serial::SendToOpenPort,
         [self](uint64_t sent, uint64_t total) {
             const int value =
                 total == 0 ? kProgressSteps : static_cast<int>(std::min(sent, total) * kProgressSteps / total);
@@ -157,7 +157,7 @@ bool SendFileDialog::startSending() {
                 },
                 Qt::QueuedConnection);
         },
-        [self](t_SendOutcome outcome, uint64_t sent) {
+        [self](serial::SendOutcome outcome, uint64_t sent) {
             QMetaObject::invokeMethod(
                 qApp,
                 [self, outcome, sent] {
@@ -172,23 +172,25 @@ void SendFileDialog::cancelSending() {
     if (sender_) sender_->cancel();
 }
 
-void SendFileDialog::finished(t_SendOutcome outcome, uint64_t sent) {
+void SendFileDialog::finished(serial::SendOutcome outcome, uint64_t sent) {
     // The worker has returned from its last call: joining is quick.
     sender_.reset();
     send_->setEnabled(true);
     cancel_->setEnabled(false);
     const QString count = QString::number(sent);
     switch (outcome) {
-    case t_SendOutcome::Done:
+    case serial::SendOutcome::Done:
         progress_->setValue(kProgressSteps);
         status_->setText(QStringLiteral("Gesendet: %1 Bytes.").arg(count));
         break;
-    case t_SendOutcome::Cancelled: status_->setText(QStringLiteral("Abgebrochen nach %1 Bytes.").arg(count)); break;
-    case t_SendOutcome::Failed:
+    case serial::SendOutcome::Cancelled:
+        status_->setText(QStringLiteral("Abgebrochen nach %1 Bytes.").arg(count));
+        break;
+    case serial::SendOutcome::Failed:
         status_->setText(QStringLiteral("Senden fehlgeschlagen nach %1 Bytes (keine Verbindung?).").arg(count));
         break;
-    case t_SendOutcome::NotAFile: status_->setText(notAFileText()); break;
-    case t_SendOutcome::Unreadable: status_->setText(unreadableText()); break;
+    case serial::SendOutcome::NotAFile: status_->setText(notAFileText()); break;
+    case serial::SendOutcome::Unreadable: status_->setText(unreadableText()); break;
     }
 }
 

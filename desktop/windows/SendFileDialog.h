@@ -28,7 +28,7 @@ public:
     // For tests: the fields, and starting without the file chooser.
     void setFile(const QString& path);
     void setDelays(int characterMs, int lineMs);
-    void setLineEnds(t_LineEnds ends);
+    void setLineEnds(serial::LineEnds ends);
     bool startSending();
     void cancelSending();
     bool sending() const { return static_cast<bool>(sender_); }
@@ -40,7 +40,7 @@ public:
 
 private:
     void chooseFile();
-    void finished(t_SendOutcome outcome, uint64_t sent);
+    void finished(serial::SendOutcome outcome, uint64_t sent);
     void letGoOfSender();
 
     QLineEdit* file_;
@@ -51,7 +51,7 @@ private:
     QLabel* status_;
     QPushButton* send_;
     QPushButton* cancel_;
-    std::unique_ptr<t_FileSender> sender_;
+    std::unique_ptr<serial::FileSender> sender_;
 };
 
 }  // namespace zel::qt

@@ -3,11 +3,14 @@
 #include "desktop/windows/PasteAction.h"
 #include "desktop/windows/SendFileDialog.h"
 #include "desktop/windows/TransferDialogs.h"
+#include "files/FilePanels.h"
 #include "platform/Log.h"
 #include "serial/controller/ReceiveCapture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -17,20 +20,35 @@ namespace zel::qt {
 namespace {
 
 QPointer<SendFileDialog> sendDialog;
+// The sent bytes go beside the received ones, in a file of this suffix.
+const QString kSentSuffix = QStringLiteral(".gesendet");
 
 bool emptied(const std::string& path) {
     return static_cast<bool>(std::ofstream(path, std::ios::binary | std::ios::trunc));
 }
 
+// The file and whether the sent bytes go along are chosen in one dialog: a
+// question after the file dialog stood between the user and the line, and
+// took the first line typed, whose Return answered it.
 void askForCapture(QWidget* parent) {
-    const QString received =
-        QFileDialog::getSaveFileName(parent, QStringLiteral("Mitschnitt starten"), QStringLiteral("mitschnitt.cap"));
-    if (received.isEmpty()) return;
-    const QString sent = received + QStringLiteral(".gesendet");
-    const auto answer = QMessageBox::question(
-        parent, QStringLiteral("Mitschnitt starten"),
-        QStringLiteral("Auch die gesendeten Bytes mitschneiden?\nSie kommen in die Datei „%1“.").arg(sent));
-    const std::string sentPath = answer == QMessageBox::Yes ? sent.toStdString() : std::string();
+    QFileDialog dialog(parent, QStringLiteral("Mitschnitt starten"));
+    // Qt's own dialog: it has room for the choice of the sent bytes.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(kSavePanelPrompt));
+    dialog.setLabelText(QFileDialog::FileName, QString::fromUtf8(kSavePanelNameLabel));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+    dialog.selectFile(QStringLiteral("mitschnitt.cap"));
+    auto* sentToo = new QCheckBox(
+        QStringLiteral("Auch die gesendeten Bytes mitschneiden (in eine Datei gleichen Namens mit „.gesendet“)"));
+    sentToo->setObjectName(QStringLiteral("sentToo"));
+    sentToo->setChecked(true);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(sentToo, grid->rowCount(), 0, 1, grid->columnCount());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString received = dialog.selectedFiles().first();
+    const std::string sentPath = sentToo->isChecked() ? (received + kSentSuffix).toStdString() : std::string();
     if (!startSessionCapture(received.toStdString(), sentPath))
         QMessageBox::warning(parent, QStringLiteral("Mitschnitt starten"),
                              QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.").arg(received));
@@ -40,9 +58,9 @@ void askForCapture(QWidget* parent) {
 
 bool startSessionCapture(const std::string& received, const std::string& sent) {
     stopSessionCapture();
-    if (!emptied(received) || !s_SetReceiveCapture(received)) return false;
-    if (!sent.empty() && (!emptied(sent) || !s_SetSendCapture(sent))) {
-        s_SetReceiveCapture("");
+    if (!emptied(received) || !serial::SetReceiveCapture(received)) return false;
+    if (!sent.empty() && (!emptied(sent) || !serial::SetSendCapture(sent))) {
+        serial::SetReceiveCapture("");
         return false;
     }
     zel::logLine("Session capture: Started (" + received + (sent.empty() ? "" : ", " + sent) + ").");
@@ -50,12 +68,12 @@ bool startSessionCapture(const std::string& received, const std::string& sent) {
 }
 
 void stopSessionCapture() {
-    s_SetReceiveCapture("");
-    s_SetSendCapture("");
+    serial::SetReceiveCapture("");
+    serial::SetSendCapture("");
 }
 
 void installCaptureFailureNotice() {
-    s_SetCaptureFailureListener([](const std::string& message) {
+    serial::SetCaptureFailureListener([](const std::string& message) {
         // Later, on the main thread: the failure may come from the decoder or the program thread.
         QMetaObject::invokeMethod(
             qApp,

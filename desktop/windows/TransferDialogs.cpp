@@ -51,7 +51,7 @@ void remember(TransferProtocol protocol, const QString& folder) {
                                                       static_cast<int>(TransferProtocolInfoOf(protocol).Key.size())));
     if (!folder.isEmpty()) {
         settings.setValue(kFolderKey, folder);
-        s_SetAutoReceiveFolder(folder.toStdString());
+        serial::SetAutoReceiveFolder(folder.toStdString());
     }
 }
 
@@ -70,7 +70,7 @@ TransferProtocol chosen(const QComboBox* box) { return static_cast<TransferProto
 TamSerialPortPtr connectedPort(QWidget* parent, const QString& title) {
     TamSerialPortPtr port = SerialConnection.connected() ? SerialConnection.Port() : nullptr;
     if (!port) QMessageBox::warning(parent, title, QStringLiteral("Es ist keine Verbindung offen."));
-    if (port && s_TransferRunning()) {
+    if (port && serial::TransferRunning()) {
         QMessageBox::warning(parent, title, QStringLiteral("Es läuft schon eine Übertragung."));
         return nullptr;
     }
@@ -96,7 +96,7 @@ public:
         layout->addWidget(button_, 0, Qt::AlignRight);
         connect(button_, &QPushButton::clicked, this, [this] {
             if (running_)
-                s_CancelTransfer();
+                serial::CancelTransfer();
             else
                 hide();
         });
@@ -202,8 +202,8 @@ struct TransferForm {
 }  // namespace
 
 void installFileTransfer(QWidget* mainWindow) {
-    s_SetTransferObserver(std::make_shared<DesktopTransferObserver>(mainWindow));
-    s_SetAutoReceiveFolder(rememberedFolder().toStdString());
+    serial::SetTransferObserver(std::make_shared<DesktopTransferObserver>(mainWindow));
+    serial::SetAutoReceiveFolder(rememberedFolder().toStdString());
 }
 
 void askToSendFiles(QWidget* parent) {
@@ -240,7 +240,7 @@ void askToSendFiles(QWidget* parent) {
         return;
     }
     remember(protocol, {});
-    if (TamSerialPortPtr port = connectedPort(parent, title)) s_StartTransfer(port, request);
+    if (TamSerialPortPtr port = connectedPort(parent, title)) serial::StartTransfer(port, request);
 }
 
 void askToReceiveFiles(QWidget* parent) {
@@ -275,7 +275,7 @@ void askToReceiveFiles(QWidget* parent) {
     request.Folder = folder->text().toStdString();
     request.XmodemName = name->text().toStdString();
     remember(protocol, folder->text());
-    if (TamSerialPortPtr port = connectedPort(parent, title)) s_StartTransfer(port, request);
+    if (TamSerialPortPtr port = connectedPort(parent, title)) serial::StartTransfer(port, request);
 }
 
 }  // namespace zel::qt

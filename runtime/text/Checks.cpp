@@ -55,14 +55,14 @@ void writeToStdout(uint32_t code) {
 }
 
 namespace {
-std::atomic<t_CursorReportHook> cursorReportHook{nullptr};
+std::atomic<CursorReportHook> cursorReportHook{nullptr};
 }  // namespace
 
 void Deferred::flush() {
     if (report) {
         const CursorReport r = *report;
         report.reset();
-        if (const t_CursorReportHook hook = cursorReportHook.load()) hook(r.window, r.line, r.column);
+        if (const CursorReportHook hook = cursorReportHook.load()) hook(r.window, r.line, r.column);
     }
     if (!border) return;
     const t_RGBColor c = *border;
@@ -81,6 +81,5 @@ void Deferred::flush() {
         zel::onMain(apply);
 }
 
+void SetCursorReportHook(CursorReportHook hook) { zel::text::cursorReportHook.store(hook); }
 }  // namespace zel::text
-
-void t_SetCursorReportHook(t_CursorReportHook hook) { zel::text::cursorReportHook.store(hook); }

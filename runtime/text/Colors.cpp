@@ -52,7 +52,7 @@ void t_Color(uint8_t n, int64_t foreground, int64_t background) {
     });
 }
 
-void t_Color(uint8_t n, t_ColorByte colour) {
+void t_Color(uint8_t n, zel::text::ColorByte colour) {
     withRecord(n, "t_Color", [colour](t_Window& w) {
         w.TextColor = colour.Value;
         w.RGBColor = t_PaletteColor(colour.Value >> 4);

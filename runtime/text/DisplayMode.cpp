@@ -2,12 +2,14 @@
 // commands of the escape mode.
 #include "runtime/text/TextCore.h"
 
+using zel::text::DisplayResult;
+
 namespace zel::text {
 namespace {
 
 // Performs c as an escape command; false when c is no command (it is then
 // printed and the window stays in escape mode).
-bool escapeCommand(uint8_t n, t_Window& w, int64_t c, t_DisplayResult& r, Deferred& later) {
+bool escapeCommand(uint8_t n, t_Window& w, int64_t c, DisplayResult& r, Deferred& later) {
     if (c >= kEscFirstScreenCommand && c <= kEscLastScreenCommand) {
         r.Code = -1;
         if (takesArgument(c)) {
@@ -53,9 +55,9 @@ bool escapeCommand(uint8_t n, t_Window& w, int64_t c, t_DisplayResult& r, Deferr
 
 }  // namespace
 
-t_DisplayResult applyDisplayMode(uint8_t n, t_Window& w, uint32_t code, Deferred& later) {
+DisplayResult applyDisplayMode(uint8_t n, t_Window& w, uint32_t code, Deferred& later) {
     const int64_t c = code;
-    t_DisplayResult r{c, w.TextInverse, w.TextColor};
+    DisplayResult r{c, w.TextInverse, w.TextColor};
     switch (w.TextDisplayMode) {
     case kModeUpperHalf:
         if (c >= 32 && c <= 127) r.Code = c + 128;
@@ -96,9 +98,9 @@ t_DisplayResult applyDisplayMode(uint8_t n, t_Window& w, uint32_t code, Deferred
 
 }  // namespace zel::text
 
-t_DisplayResult t_ApplyDisplayMode(uint8_t n, uint32_t code) {
+DisplayResult t_ApplyDisplayMode(uint8_t n, uint32_t code) {
     zel::text::Deferred later;
-    t_DisplayResult r{-2, false, 0xF0};
+    DisplayResult r{-2, false, 0xF0};
     {
         RuntimeGuard guard(kTextOperation);
         if (t_Window* w = zel::text::textWindow(n, "t_ApplyDisplayMode"))

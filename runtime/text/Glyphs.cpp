@@ -205,7 +205,7 @@ void printSymbolAt(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t
     }
     Memory[w.TextMemoryStart + index] = code;
     Memory[w.colourPlaneStart() + index] = static_cast<uint8_t>(fg << 4 | bg);
-    t_MarkWindowChanged(n);
+    windows::MarkWindowChanged(n);
 }
 
 }  // namespace

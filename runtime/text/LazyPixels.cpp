@@ -35,8 +35,10 @@ Shape shapeOf(const t_Window& w) {
 struct Lag {
     bool active = false;
     Shape shape{};
-    // Lines the region shiftFirst..shiftLast has scrolled up; at most its height.
+    // Lines the region shiftFirst..shiftLast has scrolled up (or down); at
+    // most its height. A scroll the other way catches up first.
     int64_t shift = 0, shiftFirst = 0, shiftLast = 0;
+    bool down = false;
     int64_t columns = 0;
     // Printed cells, one row per text line; line l uses row slot[l - 1], so
     // that a scroll moves row numbers instead of rows.
@@ -74,24 +76,33 @@ void begin(uint8_t n, const t_Window& w) {
     }
     anyLag = true;
     // Whoever takes the runtime lock from here on brings it up to date.
-    t_InstallPixelSync(t_SyncAllPixels);
-    t_MarkWindowChanged(n);
+    windows::InstallPixelSync(windows::SyncAllPixels);
+    windows::MarkWindowChanged(n);
 }
 
-// The scrolls as one move of whole pixel rows. Lines that came in at the
-// bottom are printed in full, so only what no glyph covers (the alpha byte at
-// 32 bits, the first byte at 16) needs their old bottom line copied in.
+// The scrolls as one move of whole pixel rows. Lines that came in (at the
+// bottom going up, at the top going down) are printed in full, so only what
+// no glyph covers (the alpha byte at 32 bits, the first byte at 16) needs the
+// old edge line copied in, as scrolling one line at a time leaves it.
 void applyShift(const t_Window& w, const Lag& lag) {
     const int64_t lineBytes = w.Width * w.BitDepth / 8 * w.Font.Height;
     const int64_t fl = lag.shiftFirst, ll = lag.shiftLast, height = ll - fl + 1;
     const int64_t k = std::min(lag.shift, height);
     uint8_t* base = Memory + w.MemoryStart;
-    if (k < height)
-        std::memmove(base + (fl - 1) * lineBytes, base + (fl - 1 + k) * lineBytes,
-                     static_cast<size_t>((height - k) * lineBytes));
-    if (w.BitDepth == 16 || w.BitDepth == 32)
-        for (int64_t l = std::max(fl, ll - k + 1); l < ll; ++l)
-            std::memcpy(base + (l - 1) * lineBytes, base + (ll - 1) * lineBytes, static_cast<size_t>(lineBytes));
+    const auto line = [&](int64_t l) { return base + (l - 1) * lineBytes; };
+    const int64_t kept = (height - k) * lineBytes;
+    const bool uncovered = w.BitDepth == 16 || w.BitDepth == 32;
+    if (lag.down) {
+        if (k < height) std::memmove(line(fl + k), line(fl), static_cast<size_t>(kept));
+        if (uncovered)
+            for (int64_t l = fl + 1; l <= std::min(ll, fl + k - 1); ++l)
+                std::memcpy(line(l), line(fl), static_cast<size_t>(lineBytes));
+    } else {
+        if (k < height) std::memmove(line(fl), line(fl + k), static_cast<size_t>(kept));
+        if (uncovered)
+            for (int64_t l = std::max(fl, ll - k + 1); l < ll; ++l)
+                std::memcpy(line(l), line(ll), static_cast<size_t>(lineBytes));
+    }
 }
 
 void drawPrinted(const t_Window& w, Lag& lag) {
@@ -133,7 +144,7 @@ bool glyphDrawn(const t_Window& w, uint8_t code) {
            (int64_t{code} + 1) * cellBytes <= static_cast<int64_t>(f.Data.size());
 }
 
-bool mayLag(const t_Window& w) { return w.LazyPixels && t_PixelsMayLagHere(); }
+bool mayLag(const t_Window& w) { return w.LazyPixels && windows::PixelsMayLagHere(); }
 
 void notePrinted(uint8_t n, const t_Window& w, int64_t c1, int64_t c2, int64_t line) {
     Lag& lag = lags[n];
@@ -143,7 +154,7 @@ void notePrinted(uint8_t n, const t_Window& w, int64_t c1, int64_t c2, int64_t l
     lag.rowPrinted[row] = 1;
 }
 
-bool scrollUpLagging(uint8_t n, t_Window& w, int64_t fl, int64_t ll, int64_t lines) {
+bool scrollLagging(uint8_t n, t_Window& w, int64_t fl, int64_t ll, int64_t lines, ScrollDirection direction) {
     const int64_t gw = w.Font.Width, gh = w.Font.Height;
     const int64_t W = w.TextWidth, cells = W * w.TextHeight;
     // Whole pixel rows that belong to the text lines alone, planes inside the
@@ -155,22 +166,35 @@ bool scrollUpLagging(uint8_t n, t_Window& w, int64_t fl, int64_t ll, int64_t lin
                       w.MemoryStart + w.Width * w.BitDepth / 8 * w.Height <= w.MemoryEnd + 1;
     if (!rows) return false;
     Lag& lag = lags[n];
-    if (lag.active && lag.shift > 0 && (lag.shiftFirst != fl || lag.shiftLast != ll)) catchUp(n);
+    const bool down = direction == ScrollDirection::Down;
+    const int64_t height = ll - fl + 1, k = std::min(lines, height);
+    // A band scrolled through since the picture was last brought up to date
+    // holds only lines that came in, every cell to be drawn, over rows that
+    // all hold what its edge line held: a scroll either way leaves that so.
+    const bool sameBand = lag.shiftFirst == fl && lag.shiftLast == ll;
+    const bool through = lag.active && sameBand && lag.shift >= height;
+    if (lag.active && lag.shift > 0 && !(sameBand && (lag.down == down || through))) catchUp(n);
     if (!lag.active) begin(n, w);
     // Lines scrolled past the whole window leave it as one window's worth does.
-    const int64_t height = ll - fl + 1, k = std::min(lines, height);
-    const int64_t moved = (height - k) * W;
-    std::memmove(Memory + w.colourPlaneStart() + (fl - 1) * W, Memory + w.colourPlaneStart() + (fl - 1 + k) * W,
-                 static_cast<size_t>(moved));
-    std::memmove(Memory + w.TextMemoryStart + (fl - 1) * W, Memory + w.TextMemoryStart + (fl - 1 + k) * W,
-                 static_cast<size_t>(moved));
-    std::rotate(lag.slot.begin() + (fl - 1), lag.slot.begin() + (fl - 1 + k), lag.slot.begin() + ll);
-    for (int64_t l = ll - k + 1; l <= ll; ++l) clearRow(lag, lag.slot[l - 1]);
+    const auto moved = static_cast<size_t>((height - k) * W);
+    // Lines fl..ll - k go to fl + k..ll going down, and back going up.
+    const int64_t upper = (fl - 1) * W, lower = (fl - 1 + k) * W;
+    for (uint8_t* plane : {Memory + w.colourPlaneStart(), Memory + w.TextMemoryStart}) {
+        if (down)
+            std::memmove(plane + lower, plane + upper, moved);
+        else
+            std::memmove(plane + upper, plane + lower, moved);
+    }
+    const auto first = lag.slot.begin() + (fl - 1), last = lag.slot.begin() + ll;
+    std::rotate(first, down ? last - k : first + k, last);
+    const int64_t cameIn = down ? fl : ll - k + 1;
+    for (int64_t l = cameIn; l < cameIn + k; ++l) clearRow(lag, lag.slot[l - 1]);
     lag.shiftFirst = fl;
     lag.shiftLast = ll;
+    if (!through) lag.down = down;
     lag.shift = std::min(lag.shift + k, height);
     // Once per line, not per glyph: every scroll counts as a change.
-    for (int64_t l = 0; l < k; ++l) t_MarkWindowChanged(n);
+    for (int64_t l = 0; l < k; ++l) windows::MarkWindowChanged(n);
     return true;
 }
 
@@ -180,10 +204,12 @@ void catchUpPixels(uint8_t n) {
 
 }  // namespace zel::text
 
-void t_SyncAllPixels() {
+namespace zel::windows {
+void SyncAllPixels() {
     if (!zel::text::anyLag) return;
     for (uint8_t n = 0; n < 8; ++n) zel::text::catchUpPixels(n);
     zel::text::anyLag = false;
 }
 
-void t_SyncWindowPixels(uint8_t n) { zel::text::catchUpPixels(n); }
+void SyncWindowPixels(uint8_t n) { zel::text::catchUpPixels(n); }
+}  // namespace zel::windows

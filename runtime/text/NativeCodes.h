@@ -79,8 +79,10 @@ enum : uint8_t {
     kEscWrapMode = 151,          // (n) what printing in the last column does: one of kWrap* below
     kEscReportCursor = 152,      // (n) the cursor's line and column to the report hook; n: one of kReportFrom* below
     kEscEraseBefore = 153,       // (n) blanks up to and with the cursor: 1 from the line's start, 2 from the window's
+    kEscFillWindow =
+        154,  // (n) every cell of the text window the character n, coloured as blanks are; the cursor stays
     kEscFirstScreenCommand = kEscInsertLines,
-    kEscLastScreenCommand = kEscEraseBefore,
+    kEscLastScreenCommand = kEscFillWindow,
 };
 
 // Arguments of kEscEraseBefore.

@@ -7,12 +7,11 @@ std::atomic<const std::atomic<bool>*> keyPendingFlag{nullptr};
 std::atomic<void (*)(int64_t, bool)> pauseAction{nullptr};
 }  // namespace
 
-void t_InstallOutputPause(const std::atomic<bool>* keyPending, void (*pause)(int64_t, bool)) {
+namespace zel::text {
+void InstallOutputPause(const std::atomic<bool>* keyPending, void (*pause)(int64_t, bool)) {
     pauseAction.store(pause);
     keyPendingFlag.store(keyPending);
 }
-
-namespace zel::text {
 
 bool outputKeyPending() {
     const std::atomic<bool>* flag = keyPendingFlag.load(std::memory_order_acquire);

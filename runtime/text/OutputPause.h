@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+namespace zel::text {
 // keyPending: set while a typed key is queued. pause(key, wait): holds output
 // while the newest queued key is `key` (t_PauseOnKey).
-void t_InstallOutputPause(const std::atomic<bool>* keyPending, void (*pause)(int64_t key, bool wait));
+void InstallOutputPause(const std::atomic<bool>* keyPending, void (*pause)(int64_t key, bool wait));
+}  // namespace zel::text

@@ -24,7 +24,7 @@ using ControlAction = void (*)(uint8_t, t_Window&);
 // What each native control code does; empty entries do nothing.
 constexpr std::array<ControlAction, 32> kControls = [] {
     std::array<ControlAction, 32> a{};
-    a[kCtrlBell] = [](uint8_t, t_Window&) { t_SystemBeep(); };
+    a[kCtrlBell] = [](uint8_t, t_Window&) { windows::SystemBeep(); };
     a[kCtrlLeft] = [](uint8_t n, t_Window& w) { cursorLeft(n, w); };
     a[kCtrlDown] = [](uint8_t n, t_Window& w) { cursorDown(n, w); };
     a[kCtrlClearEndOfWindow] = [](uint8_t n, t_Window& w) { clearEndOfWindow(n, w); };
@@ -56,7 +56,7 @@ constexpr std::array<ControlAction, 32> kControls = [] {
 
 // One character of a string or byte text, as t_Print treats it.
 void printOne(uint8_t n, t_Window& w, uint32_t c, Deferred& later) {
-    t_DisplayResult r = applyDisplayMode(n, w, c, later);
+    DisplayResult r = applyDisplayMode(n, w, c, later);
     if (r.Code >= 256) {
         if (w.TextDisplayMode == kModeRedControls) setForeground(w, 1);
         r.Code = '?';
@@ -208,7 +208,7 @@ void printControl(uint8_t n, t_Window& w, uint32_t code) {
 
 void printChar(uint8_t n, t_Window& w, uint32_t code, Deferred& later) {
     expectRuntimeLock();
-    const t_DisplayResult r = applyDisplayMode(n, w, code, later);
+    const DisplayResult r = applyDisplayMode(n, w, code, later);
     if (r.Code >= 0 && r.Code < 256) {
         wrapIfPending(n, w);
         printSymbol(n, w, static_cast<uint8_t>(r.Code), w.TextColor, w.TextHpos, w.TextVpos);

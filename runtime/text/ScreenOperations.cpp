@@ -36,7 +36,7 @@ struct ScreenState {
 
 std::array<ScreenState, 8> states;
 // A window set up anew starts without kept state; installed before main runs.
-[[maybe_unused]] const bool resetInstalled = (t_InstallScreenStateReset(forgetScreenState), true);
+[[maybe_unused]] const bool resetInstalled = (windows::InstallScreenStateReset(forgetScreenState), true);
 
 int64_t atLeastOne(int64_t count) { return std::max<int64_t>(1, count); }
 
@@ -82,24 +82,18 @@ void eraseCells(uint8_t n, t_Window& w, int64_t count) {
 void shiftLines(uint8_t n, t_Window& w, int64_t count, bool insert) {
     const int64_t top = regionTop(w), bottom = regionBottom(w), line = w.TextVpos;
     if (line < top || line > bottom) return;
-    const int64_t k = std::min(atLeastOne(count), bottom - line + 1);
-    for (int64_t i = 0; i < k; ++i) {
-        if (insert)
-            scrollLinesDown(n, w, line, bottom);
-        else
-            scrollLinesUp(n, w, line, bottom);
-    }
+    if (insert)
+        scrollLinesDown(n, w, line, bottom, atLeastOne(count));
+    else
+        scrollLinesUp(n, w, line, bottom, atLeastOne(count));
 }
 
 void scrollRegion(uint8_t n, t_Window& w, int64_t count, bool up) {
     const int64_t top = regionTop(w), bottom = regionBottom(w);
-    const int64_t k = std::min(atLeastOne(count), bottom - top + 1);
-    for (int64_t i = 0; i < k; ++i) {
-        if (up)
-            scrollLinesUp(n, w, top, bottom);
-        else
-            scrollLinesDown(n, w, top, bottom);
-    }
+    if (up)
+        scrollLinesUp(n, w, top, bottom, atLeastOne(count));
+    else
+        scrollLinesDown(n, w, top, bottom, atLeastOne(count));
 }
 
 // A line or column counted from the text window's first, held inside it.
@@ -229,7 +223,7 @@ void restoreScreen(uint8_t n, t_Window& w) {
         std::copy(s.keptColours.begin(), s.keptColours.end(), Memory + w.colourPlaneStart());
         w.TextHpos = s.keptHpos;
         w.TextVpos = s.keptVpos;
-        t_MarkWindowChanged(n);
+        windows::MarkWindowChanged(n);
     }
     s = ScreenState{.customTabs = s.customTabs,
                     .tabs = s.tabs,
@@ -248,6 +242,16 @@ void eraseBefore(uint8_t n, t_Window& w, int64_t how) {
         for (int64_t l = std::max<int64_t>(1, w.TextFirstLine); l < w.TextVpos; ++l)
             printSymbolRun(n, w, 32, w.TextColor, w.TextFirstColumn, w.TextLastColumn, l);
     printSymbolRun(n, w, 32, w.TextColor, w.TextFirstColumn, w.TextHpos, w.TextVpos);
+}
+
+// Every cell of the text window the character `code`, coloured as a blank;
+// nothing for a text window edited outside the text screen.
+void fillWindow(uint8_t n, t_Window& w, int64_t code) {
+    if (w.TextFirstColumn < 1 || w.TextFirstColumn > w.TextLastColumn || w.TextLastColumn > w.TextWidth ||
+        w.TextFirstLine < 1 || w.TextFirstLine > w.TextLastLine || w.TextLastLine > w.TextHeight)
+        return;
+    for (int64_t l = w.TextFirstLine; l <= w.TextLastLine; ++l)
+        printSymbolRun(n, w, static_cast<uint8_t>(code), w.TextColor, w.TextFirstColumn, w.TextLastColumn, l);
 }
 
 // Where the cursor is, as the host counts: from the region's top in origin
@@ -319,6 +323,7 @@ void screenCommand(uint8_t n, t_Window& w, int64_t command, int64_t argument, De
         break;
     case kEscReportCursor: later.report = cursorReport(n, w, argument); break;
     case kEscEraseBefore: eraseBefore(n, w, argument); break;
+    case kEscFillWindow: fillWindow(n, w, argument); break;
     default: break;
     }
 }

@@ -1,7 +1,8 @@
-// Moving the text window by one line. A text window as wide as the screen is
-// moved with three block copies (colour plane, character plane, pixels; the
+// Moving the text window by lines. A text window as wide as the screen is
+// moved with three block moves (colour plane, character plane, pixels; the
 // last one left to the catching-up picture when it may lag); a narrower one is
-// re-printed cell by cell from text memory.
+// re-printed cell by cell from text memory. A move by n lines is one move
+// that leaves what n moves of one line would.
 #include "runtime/text/TextCore.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 namespace zel::text {
 namespace {
 
-enum class Direction { Up, Down };
+using Direction = ScrollDirection;
 
 // The text window always lies inside the text screen, and a band of lines
 // inside the text window; a record edited into another shape must not make the
@@ -49,64 +50,113 @@ void blankLine(uint8_t n, t_Window& w, int64_t line) {
     printSymbolRun(n, w, 32, w.TextColor, w.TextFirstColumn, w.TextLastColumn, line);
 }
 
-// Lines fl..ll (whole width) moved by one line with three block moves.
-void moveWholeWidth(const t_Window& w, Direction d, int64_t fl, int64_t ll) {
+// Pixel bytes [from, last] moved by `k` times lineBytes towards the lower
+// addresses (up) or the higher (down), as k moves of one line leave them: a
+// byte the moves do not all reach ends with what the edge line (the block's
+// last lineBytes going up, its first going down) held, copied in line by line.
+void moveRows(int64_t from, int64_t last, int64_t lineBytes, int64_t k, Direction d) {
+    const int64_t size = last - from + 1;
+    const int64_t moved = size - (k - 1) * lineBytes;  // bytes that all k moves carry
+    if (d == Direction::Up) {
+        // The first move takes [from, last] to [from - lineBytes, last - lineBytes].
+        const int64_t to = from - lineBytes;
+        if (moved > 0) t_MoveMemory(to + k * lineBytes, to, moved);
+        for (int64_t j = 1; j < k; ++j) {
+            const int64_t at = last - lineBytes + 1 - j * lineBytes, start = std::max(at, to);
+            if (start <= at + lineBytes - 1)
+                t_MoveMemory(last - lineBytes + 1 + (start - at), start, at + lineBytes - start);
+        }
+    } else {
+        // The first move takes [from, last] to [from + lineBytes, last + lineBytes].
+        const int64_t end = last + lineBytes;
+        if (moved > 0) t_MoveMemory(from, from + k * lineBytes, moved);
+        for (int64_t j = 1; j < k; ++j) {
+            const int64_t at = from + j * lineBytes, stop = std::min(at + lineBytes - 1, end);
+            if (at <= stop) t_MoveMemory(from, at, stop - at + 1);
+        }
+    }
+}
+
+// Lines fl..ll (whole width) moved by k lines with three block moves.
+void moveWholeWidth(const t_Window& w, Direction d, int64_t fl, int64_t ll, int64_t k) {
     const int64_t lc = w.TextLastColumn, W = w.TextWidth;
     const int64_t gw = w.Font.Width, gh = w.Font.Height, width = w.Width, depth = w.BitDepth;
     const int64_t M = w.MemoryStart, tms = w.TextMemoryStart, cps = w.colourPlaneStart();
     const int64_t lineBytes = (width * gh * depth) / 8;
-    if (d == Direction::Up) {
-        const int64_t cells = (ll - fl) * W;
-        t_MoveMemory(cps + fl * W, cps + (fl - 1) * W, cells);
-        t_MoveMemory(tms + fl * W, tms + (fl - 1) * W, cells);
-        const int64_t from = M + (fl * gh * width * depth) / 8;
-        const int64_t lastByte = M + (((ll * gh - 1) * width + lc * gw) * depth) / 8 - 1;
-        t_MoveMemory(from, from - lineBytes, lastByte - from + 1);
-    } else {
-        const int64_t cells = (ll - 1) * W - (fl - 1) * W;
-        t_MoveMemory(cps + (fl - 1) * W, cps + fl * W, cells);
-        t_MoveMemory(tms + (fl - 1) * W, tms + fl * W, cells);
-        const int64_t from = M + ((fl - 1) * gh * width * depth) / 8;
-        const int64_t lastByte = M + ((((ll - 1) * gh - 1) * width + lc * gw) * depth) / 8 - 1;
-        t_MoveMemory(from, from + lineBytes, lastByte - from + 1);
+    const int64_t cells = (ll - fl + 1 - k) * W;  // the lines that stay; the others are blanked after
+    const int64_t upper = (fl - 1) * W, lower = (fl - 1 + k) * W;
+    for (int64_t plane : {cps, tms}) {
+        if (d == Direction::Up)
+            t_MoveMemory(plane + lower, plane + upper, cells);
+        else
+            t_MoveMemory(plane + upper, plane + lower, cells);
     }
+    // The block one move of one line takes: up, lines fl + 1..ll; down, fl..ll - 1.
+    // Its end is the last text pixel of its last line: the margin right of
+    // that row stays.
+    const int64_t first = d == Direction::Up ? fl + 1 : fl, lastLine = d == Direction::Up ? ll : ll - 1;
+    const int64_t from = M + ((first - 1) * gh * width * depth) / 8;
+    const int64_t lastByte = M + (((lastLine * gh - 1) * width + lc * gw) * depth) / 8 - 1;
+    moveRows(from, lastByte, lineBytes, k, d);
 }
 
-void scroll(uint8_t n, t_Window& w, Direction d, int64_t fl, int64_t ll) {
+// Lines fl..ll of a narrower text window re-printed k lines up or down. The
+// stored colours are the displayed ones, so printing them plainly copies the
+// look.
+void reprint(uint8_t n, t_Window& w, Direction d, int64_t fl, int64_t ll, int64_t k) {
+    const bool inverse = w.TextInverse;
+    w.TextInverse = false;
+    if (d == Direction::Up)
+        for (int64_t l = fl; l <= ll - k; ++l) copyLine(n, w, l + k, l);
+    else
+        for (int64_t l = ll; l >= fl + k; --l) copyLine(n, w, l - k, l);
+    w.TextInverse = inverse;
+}
+
+// Whether the glyph of every code is drawn, or none: only then does a cell
+// printed over look the same whatever was printed there on the way.
+bool allOrNoGlyphsDrawn(const t_Window& w) {
+    return (glyphDrawn(w, 0) && glyphDrawn(w, 255)) || !glyphDrawn(w, w.Font.Start);
+}
+
+void scroll(uint8_t n, t_Window& w, Direction d, int64_t fl, int64_t ll, int64_t lines) {
     expectRuntimeLock();
     if (!canScroll(n, w, d == Direction::Up ? "t_ScrollUp" : "t_ScrollDown", fl, ll)) return;
+    const int64_t k = std::clamp<int64_t>(lines, 1, ll - fl + 1);
     if (fl < ll) {
         if (wholeWidth(w)) {
-            if (d == Direction::Down || !scrollUpLagging(n, w, fl, ll)) {
+            if (!scrollLagging(n, w, fl, ll, k, d)) {
                 catchUpPixels(n);
-                moveWholeWidth(w, d, fl, ll);
+                moveWholeWidth(w, d, fl, ll, k);
             }
+        } else if (k == 1 || allOrNoGlyphsDrawn(w)) {
+            reprint(n, w, d, fl, ll, k);
         } else {
-            const bool inverse = w.TextInverse;
-            w.TextInverse = false;
-            if (d == Direction::Up)
-                for (int64_t l = fl; l <= ll - 1; ++l) copyLine(n, w, l + 1, l);
-            else
-                for (int64_t l = ll; l >= fl + 1; --l) copyLine(n, w, l - 1, l);
-            w.TextInverse = inverse;
+            // A cell whose code has no glyph keeps the pixels of what passed
+            // through it, blanks included: one line at a time.
+            for (int64_t i = 0; i < k; ++i) scroll(n, w, d, fl, ll, 1);
+            return;
         }
     }
-    blankLine(n, w, d == Direction::Up ? ll : fl);
+    const int64_t cameIn = d == Direction::Up ? ll - k + 1 : fl;
+    for (int64_t l = cameIn; l < cameIn + k; ++l) blankLine(n, w, l);
 }
 
 }  // namespace
 
-void scrollUp(uint8_t n, t_Window& w) { scroll(n, w, Direction::Up, w.TextFirstLine, w.TextLastLine); }
-void scrollDown(uint8_t n, t_Window& w) { scroll(n, w, Direction::Down, w.TextFirstLine, w.TextLastLine); }
-void scrollLinesUp(uint8_t n, t_Window& w, int64_t first, int64_t last) { scroll(n, w, Direction::Up, first, last); }
-void scrollLinesDown(uint8_t n, t_Window& w, int64_t first, int64_t last) {
-    scroll(n, w, Direction::Down, first, last);
+void scrollUp(uint8_t n, t_Window& w) { scroll(n, w, Direction::Up, w.TextFirstLine, w.TextLastLine, 1); }
+void scrollDown(uint8_t n, t_Window& w) { scroll(n, w, Direction::Down, w.TextFirstLine, w.TextLastLine, 1); }
+void scrollLinesUp(uint8_t n, t_Window& w, int64_t first, int64_t last, int64_t lines) {
+    scroll(n, w, Direction::Up, first, last, lines);
+}
+void scrollLinesDown(uint8_t n, t_Window& w, int64_t first, int64_t last, int64_t lines) {
+    scroll(n, w, Direction::Down, first, last, lines);
 }
 
 bool scrollUpLines(uint8_t n, t_Window& w, int64_t lines) {
     expectRuntimeLock();
     if (!usable(w) || w.ScrollLock || !insideScreen(w, w.TextFirstLine, w.TextLastLine) || !wholeWidth(w) ||
-        !scrollUpLagging(n, w, w.TextFirstLine, w.TextLastLine, lines))
+        !scrollLagging(n, w, w.TextFirstLine, w.TextLastLine, lines, Direction::Up))
         return false;
     for (int64_t l = std::max(w.TextFirstLine, w.TextLastLine - lines + 1); l <= w.TextLastLine; ++l)
         blankLine(n, w, l);

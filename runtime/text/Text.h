@@ -12,20 +12,22 @@
 #include <span>
 #include <string_view>
 
+namespace zel::text {
 // A whole text colour byte (foreground index in the high nibble, background in
 // the low one). Its own type keeps t_Color (n, 9) from being ambiguous.
-struct t_ColorByte {
+struct ColorByte {
     uint8_t Value;
 };
 
 // What t_ApplyDisplayMode makes of one character: the code to print (-1 print
 // nothing, -2 the window could not be used) and the inverse flag and colour
 // byte to restore after printing it.
-struct t_DisplayResult {
+struct DisplayResult {
     int64_t Code;
     bool Inverse;
     uint8_t Color;
 };
+}  // namespace zel::text
 
 // --- Output ----------------------------------------------------------------
 // Prints the code points of a UTF-8 string (an invalid byte counts as a code
@@ -37,7 +39,7 @@ void t_Print(uint8_t n, std::span<const uint8_t> text);
 void t_PrintChar(uint8_t n, uint32_t code);
 void t_PrintTab(uint8_t n, int64_t column, uint32_t code);
 void t_PrintControl(uint8_t n, uint32_t code);
-[[nodiscard]] t_DisplayResult t_ApplyDisplayMode(uint8_t n, uint32_t code);
+[[nodiscard]] zel::text::DisplayResult t_ApplyDisplayMode(uint8_t n, uint32_t code);
 
 // --- Cursor and clearing ---------------------------------------------------
 void t_Cr(uint8_t n);
@@ -53,17 +55,20 @@ void t_ClearEndOfLine(uint8_t n);
 void t_ClearEndOfWindow(uint8_t n);
 void t_CursorOn(uint8_t n);
 void t_CursorOff(uint8_t n);
+
+namespace zel::text {
 // Lets window n's text window end at line `wanted` (clipped to its text
 // screen); lines that leave it are blanked and the cursor moves up into it.
 // Gives the last line now in use, 0 when the window has no text screen.
-int64_t t_SetTextLastLine(uint8_t n, int64_t wanted);
+int64_t SetTextLastLine(uint8_t n, int64_t wanted);
 
 // Who hears where the cursor is when the native command kEscReportCursor is
 // printed: window, line and column counted from the text window's first
 // (1-based). Called on the printing thread without the runtime lock; nullptr
 // (the default) drops the reports.
-using t_CursorReportHook = void (*)(uint8_t n, int64_t line, int64_t column);
-void t_SetCursorReportHook(t_CursorReportHook hook);
+using CursorReportHook = void (*)(uint8_t n, int64_t line, int64_t column);
+void SetCursorReportHook(CursorReportHook hook);
+}  // namespace zel::text
 
 // --- Attributes ------------------------------------------------------------
 void t_Inverse(uint8_t n);
@@ -71,7 +76,7 @@ void t_Normal(uint8_t n);
 void t_Reverse(uint8_t n);
 void t_Color(uint8_t n, int64_t foreground);
 void t_Color(uint8_t n, int64_t foreground, int64_t background);
-void t_Color(uint8_t n, t_ColorByte colour);
+void t_Color(uint8_t n, zel::text::ColorByte colour);
 [[nodiscard]] uint8_t t_GetColor(uint8_t n);
 void t_ColorBorder(uint8_t n, int64_t index);
 void t_DisplayMode(uint8_t n, int64_t mode);

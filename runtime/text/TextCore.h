@@ -64,15 +64,18 @@ void printSymbol(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t c
 // printSymbol at columns c1..c2 of one line, drawn once and copied where that
 // gives the same bytes.
 void printSymbolRun(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t c1, int64_t c2, int64_t line);
+enum class ScrollDirection : uint8_t { Up, Down };
 void scrollUp(uint8_t n, t_Window& w);
 // `lines` scrolls up of a whole-width text window whose picture may lag, as
 // one move, each incoming line blank; false (nothing done) for any other.
 bool scrollUpLines(uint8_t n, t_Window& w, int64_t lines);
 void scrollDown(uint8_t n, t_Window& w);
-// One line up or down within lines first..last of the text window (a band
-// inside it; anything else is refused), blanking the line that comes in.
-void scrollLinesUp(uint8_t n, t_Window& w, int64_t first, int64_t last);
-void scrollLinesDown(uint8_t n, t_Window& w, int64_t first, int64_t last);
+// `lines` lines (held to 1..the band's height) up or down within lines
+// first..last of the text window (a band inside it; anything else is
+// refused), blanking the lines that come in: one move that leaves what as
+// many moves of one line would.
+void scrollLinesUp(uint8_t n, t_Window& w, int64_t first, int64_t last, int64_t lines = 1);
+void scrollLinesDown(uint8_t n, t_Window& w, int64_t first, int64_t last, int64_t lines = 1);
 void invertRect(uint8_t n, t_Window& w, int64_t c1, int64_t l1, int64_t c2, int64_t l2);
 void cursorDraw(uint8_t n, t_Window& w);
 
@@ -87,11 +90,11 @@ bool mayLag(const t_Window& w);
 // Cells c1..c2 of a line (all inside the text screen) were printed; their
 // pixels are drawn when the picture catches up.
 void notePrinted(uint8_t n, const t_Window& w, int64_t c1, int64_t c2, int64_t line);
-// Scrolls lines first..last of the whole-width text window up by `lines` (at
-// least 1) in text memory and notes the move of the picture; false when it
-// cannot lag (the caller moves it at once). The lines that come in are left
-// for the caller to blank.
-bool scrollUpLagging(uint8_t n, t_Window& w, int64_t first, int64_t last, int64_t lines = 1);
+// Scrolls lines first..last of the whole-width text window up or down by
+// `lines` (at least 1) in text memory and notes the move of the picture;
+// false when it cannot lag (the caller moves it at once). The lines that come
+// in are left for the caller to blank.
+bool scrollLagging(uint8_t n, t_Window& w, int64_t first, int64_t last, int64_t lines, ScrollDirection direction);
 // Brings window n's picture up to date before pixels are drawn at once.
 void catchUpPixels(uint8_t n);
 
@@ -128,7 +131,7 @@ void screenCommand(uint8_t n, t_Window& w, int64_t command, int64_t argument, De
 void forgetScreenState(uint8_t n);
 
 // Output.
-t_DisplayResult applyDisplayMode(uint8_t n, t_Window& w, uint32_t code, Deferred& later);
+DisplayResult applyDisplayMode(uint8_t n, t_Window& w, uint32_t code, Deferred& later);
 void printChar(uint8_t n, t_Window& w, uint32_t code, Deferred& later);
 void printTab(uint8_t n, t_Window& w, int64_t column, uint32_t code, Deferred& later);
 // The control table; the caller has checked the window and redirection 1.

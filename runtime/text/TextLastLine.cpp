@@ -5,11 +5,12 @@
 
 #include <algorithm>
 
+namespace zel::text {
 // Lets window n's text window end at line `wanted` (clipped to its text
 // screen). Lines that leave the text window are blanked, so that they stay
 // blank, and the cursor moves up into it when it stood below. Gives the last
 // line now in use, 0 when the window has no text screen.
-int64_t t_SetTextLastLine(uint8_t n, int64_t wanted) {
+int64_t SetTextLastLine(uint8_t n, int64_t wanted) {
     RuntimeGuard guard;
     if (!MemoryReady || n >= WindowTable.size()) return 0;
     t_Window& w = WindowTable[n];
@@ -31,3 +32,4 @@ int64_t t_SetTextLastLine(uint8_t n, int64_t wanted) {
     if (cursorShown) t_CursorDraw(n);
     return last;
 }
+}  // namespace zel::text

@@ -9,6 +9,10 @@
 
 #include <tuple>
 
+using enum zel::windows::WindowPosCode;
+using zel::windows::SnapshotWindow;
+using zel::windows::WindowSnapshot;
+
 namespace {
 
 using zel::logLine;
@@ -20,7 +24,7 @@ using zel::satSub;
 bool isProgramWindow(uint8_t n) { return n <= 7; }
 
 // A program window's answer to codes 0..7 when its runtime is ready.
-int64_t textAnswer(const t_WindowSnapshot& r, int64_t code) {
+int64_t textAnswer(const WindowSnapshot& r, int64_t code) {
     switch (code) {
     case kWindowPosTextFirstColumn: return r.TextFirstColumn;
     case kWindowPosTextFirstLine: return r.TextFirstLine;
@@ -51,9 +55,11 @@ int64_t frameAnswer(int64_t W, int64_t H, int64_t code) {
 
 int64_t TitleBarHeight() { return platform().titleBarHeight(); }
 
-void t_SystemBeep() {
+namespace zel::windows {
+void SystemBeep() {
     zel::runOnMain([] { platform().beep(); });
 }
+}  // namespace zel::windows
 
 int64_t t_WindowPos(uint8_t n, int64_t code) {
     zel::WindowRef w = t_PlatformWindowOf(n);
@@ -66,7 +72,7 @@ int64_t t_WindowPos(uint8_t n, int64_t code) {
         return std::tuple{p.frame(w), p.screenFrame(w), p.titleBarHeight()};
     });
 
-    const t_WindowSnapshot r = t_SnapshotWindow(n);
+    const WindowSnapshot r = SnapshotWindow(n);
     const bool record = r.Ready;  // a program window of a ready runtime
     int64_t W = zel::toInt64(frame.Width), H = zel::toInt64(frame.Height);
     int64_t titleHeight = titleBar, borderW = 0, borderH = 0;
@@ -115,7 +121,7 @@ void t_WindowSize(uint8_t n, int64_t x, int64_t y, int64_t width, int64_t height
     const double fx = double(x), fy = double(y), fw = double(width), fh = double(height);
 
     if (isProgramWindow(n)) {
-        const t_WindowSnapshot r = t_SnapshotWindow(n);
+        const WindowSnapshot r = SnapshotWindow(n);
         if (!r.usable()) {
             logLine("t_WindowSize: Window #" + std::to_string(n) + " not initialized.");
             return;
@@ -201,7 +207,7 @@ void t_WindowVisible(uint8_t n, bool visible) {
         const bool hasView = zel::onMain([n] { return platform().hasTextView(n); });
         if (!hasView) {
             logLine(kMissing[n - 8]);
-            t_SystemBeep();
+            zel::windows::SystemBeep();
             return;
         }
         zel::onMain([n, w, visible] {
@@ -226,6 +232,6 @@ void t_WindowVisible(uint8_t n, bool visible) {
         RuntimeGuard guard;
         WindowTable[n].Visible = visible;
         if (!visible) WindowTable[n].UpdateDuration = 0;
-        t_MarkWindowChanged(n);
+        zel::windows::MarkWindowChanged(n);
     }
 }

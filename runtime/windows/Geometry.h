@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <string>
 
+namespace zel::windows {
 // The questions t_WindowPos answers. W and H are the platform window's outer
 // width and height; for a program window whose runtime is ready they come
 // from the record (picture plus borders plus title bar). Other codes give 0.
-enum t_WindowPosCode : int64_t {
+enum WindowPosCode : int64_t {
     kWindowPosTextFirstColumn = 0,
     kWindowPosTextFirstLine = 1,
     kWindowPosTextLastColumn = 2,  // W - 1 for windows 8..12
@@ -29,6 +30,7 @@ enum t_WindowPosCode : int64_t {
     kWindowPosBorderHeight = 19,
     kWindowPosOriginY = 20,  // bottom edge, screen coordinates, upward
 };
+}  // namespace zel::windows
 
 [[nodiscard]] int64_t t_WindowPos(uint8_t n, int64_t code);
 void t_WindowSize(uint8_t n, int64_t x, int64_t y, int64_t width, int64_t height);
@@ -38,8 +40,10 @@ void t_WindowTitleVisible(uint8_t n, bool visible);
 void t_WindowFront(uint8_t n);
 void t_WindowVisible(uint8_t n, bool visible);
 
+namespace zel::windows {
 // The shared beep: the bell sound when there is one, else the desktop's alert.
-void t_SystemBeep();
+void SystemBeep();
+}  // namespace zel::windows
 
 // The platform's title-bar height, measured at launch.
 int64_t TitleBarHeight();

@@ -11,6 +11,9 @@
 #include <cstdio>
 
 using zel::logLine;
+using enum zel::windows::WindowPosCode;
+using zel::Hex8;
+using zel::Kilobytes;
 
 namespace {
 // What the text layer above keeps per window beyond the record (tab stops, a
@@ -18,7 +21,9 @@ namespace {
 void (*screenStateReset)(uint8_t n) = nullptr;
 }  // namespace
 
-void t_InstallScreenStateReset(void (*reset)(uint8_t n)) { screenStateReset = reset; }
+namespace zel::windows {
+void InstallScreenStateReset(void (*reset)(uint8_t n)) { screenStateReset = reset; }
+}  // namespace zel::windows
 
 namespace {
 
@@ -54,15 +59,15 @@ void deleteBlocks(uint8_t n, const std::string& P) {
     w.Initialized = false;
     const int64_t E = w.MemoryEnd;
     int64_t size = w.MemoryEnd - w.MemoryStart + 1;
-    logLine(P + " high memory = $" + t_Hex8(E) + ", graphic block size to delete = $" + t_Hex8(size) + ".");
+    logLine(P + " high memory = $" + Hex8(E) + ", graphic block size to delete = $" + Hex8(size) + ".");
     if (w.TextMemoryStart >= 0) {
         const int64_t t = w.TextMemoryEnd - w.TextMemoryStart + 1;
-        logLine(P + " high memory = $" + t_Hex8(E) + ", text block size to delete = $" + t_Hex8(t) + ".");
+        logLine(P + " high memory = $" + Hex8(E) + ", text block size to delete = $" + Hex8(t) + ".");
         size += t;
     }
     auto moveUp = [&](const char* what, int m, int64_t start, int64_t end) {
-        logLine(P + " moving " + what + " block for win #" + std::to_string(m) + "$" + t_Hex8(start) + "..." +
-                t_Hex8(end) + " to" + "$" + t_Hex8(start + size) + "..." + t_Hex8(end + size));
+        logLine(P + " moving " + what + " block for win #" + std::to_string(m) + "$" + Hex8(start) + "..." + Hex8(end) +
+                " to" + "$" + Hex8(start + size) + "..." + Hex8(end + size));
         t_MoveMemory(start, start + size, end - start + 1);
     };
     for (int m = 0; m < 8; ++m) {
@@ -104,19 +109,19 @@ void refuseGraphic(const InitRequest& r, int64_t avail) {
                                             : " pixel x " + std::to_string(r.bitDepth) + " bit needs ";
     logLine(r.P + " has not enough graphic-video-memory (" + std::to_string(avail / 1024) + "K available).");
     logLine("t_InitWindow: Displaying " + std::to_string(r.width) + " x " + std::to_string(r.height) + X +
-            t_Kilobytes(r.g) + "K video-memory.");
+            Kilobytes(r.g) + "K video-memory.");
 }
 
 void refuseText(const InitRequest& r, int64_t avail) {
     logLine(r.P + " has not enough text-video-memory (" + std::to_string(avail / 1024) + "K available).");
     logLine("t_InitWindow: Displaying " + std::to_string(r.width) + " x " + std::to_string(r.height) +
-            " characters needs " + t_Kilobytes(r.textBytes) + "K text-video-memory.");
+            " characters needs " + Kilobytes(r.textBytes) + "K text-video-memory.");
 }
 
 // 1. The first window initialised is the default one; the auto-update starts once.
 void registerWindow(const InitRequest& r) {
     logLine(r.P + " Start.");
-    t_WaitForRuntime();
+    zel::windows::WaitForRuntime();
     uint8_t none = kNoWindow;
     DefaultWindow.compare_exchange_strong(none, r.n);
     static std::atomic<bool> autoUpdateStarted{false};
@@ -219,8 +224,7 @@ bool allocateBlocks(InitRequest& r) {
     w.MemoryEnd = HighMemory;
     HighMemory = w.MemoryStart - 1;
     logLine(r.P + " = " + std::to_string(r.width) + " x " + std::to_string(r.height) + " pixel x " +
-            std::to_string(r.bitDepth) + " bit = " + t_Kilobytes(r.g) + "K video-memory = $" + t_Hex8(w.MemoryStart) +
-            ".");
+            std::to_string(r.bitDepth) + " bit = " + Kilobytes(r.g) + "K video-memory = $" + Hex8(w.MemoryStart) + ".");
 
     w.TextWidth = r.columns;
     w.TextHeight = r.lines;

@@ -15,15 +15,17 @@
 // the hook they install when a picture first lags.
 #include <cstdint>
 
+namespace zel::windows {
 // What a non-text hold of the runtime lock calls first; installed by the
 // text operations with their first lagging picture (nothing lags before).
-void t_InstallPixelSync(void (*sync)());
+void InstallPixelSync(void (*sync)());
 
 // Brings every lagging picture up to date. Cheap when none lags.
-void t_SyncAllPixels();
+void SyncAllPixels();
 // The same for window n (0..7) alone.
-void t_SyncWindowPixels(uint8_t n);
+void SyncWindowPixels(uint8_t n);
 // Whether this thread's current hold of the runtime lock lets a picture lag:
 // only when no hold of its own is a non-text operation, which may look at
 // the picture before it lets go.
-bool t_PixelsMayLagHere();
+bool PixelsMayLagHere();
+}  // namespace zel::windows

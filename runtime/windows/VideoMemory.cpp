@@ -4,6 +4,7 @@
 #include "platform/MainThread.h"
 #include "platform/Threads.h"
 #include "platform/Time.h"
+#include "runtime/windows/GlyphStore.h"
 #include "runtime/windows/LazyPixels.h"
 #include "runtime/windows/WindowChanges.h"
 
@@ -29,7 +30,9 @@ thread_local int otherHolds = 0;
 void (*pixelSync)() = nullptr;
 }  // namespace
 
-void t_InstallPixelSync(void (*sync)()) { pixelSync = sync; }
+namespace zel::windows {
+void InstallPixelSync(void (*sync)()) { pixelSync = sync; }
+}  // namespace zel::windows
 
 RuntimeGuard::RuntimeGuard() {
     RuntimeLock().lock();
@@ -39,7 +42,7 @@ RuntimeGuard::RuntimeGuard() {
     if (textHolds == 0 && pixelSync) pixelSync();
 }
 
-RuntimeGuard::RuntimeGuard(t_TextOperation) : text_(true) {
+RuntimeGuard::RuntimeGuard(zel::windows::TextOperation) : text_(true) {
     RuntimeLock().lock();
     zel::noteRuntimeLockAcquired();
     ++textHolds;
@@ -54,7 +57,9 @@ RuntimeGuard::~RuntimeGuard() {
     RuntimeLock().unlock();
 }
 
-bool t_PixelsMayLagHere() { return otherHolds == 0; }
+namespace zel::windows {
+bool PixelsMayLagHere() { return otherHolds == 0; }
+}  // namespace zel::windows
 
 RuntimeHooks& runtimeHooks() {
     static RuntimeHooks hooks;
@@ -77,12 +82,14 @@ void t_InitMemory() {
     zel::logLine("t_InitMemory: End.");
 }
 
-void t_WaitForRuntime() {
+namespace zel::windows {
+void WaitForRuntime() {
     // Two threads may both find the runtime not started; the one whose
     // t_InitMemory returns at once must still wait for the other's to finish.
     if (!MemoryInitStarted.load()) t_InitMemory();
     while (!MemoryReady.load()) zel::sleepNanoseconds(10'000'000);
 }
+}  // namespace zel::windows
 
 void t_MoveMemory(int64_t source, int64_t destination, int64_t count) {
     if (count <= 0) return;
@@ -97,7 +104,7 @@ void t_MoveMemory(int64_t source, int64_t destination, int64_t count) {
     }
     // memmove copies overlapping ranges as a directional byte copy would.
     std::memmove(Memory + destination, Memory + source, static_cast<size_t>(count));
-    t_MarkMemoryChanged(destination, count);
+    zel::windows::MarkMemoryChanged(destination, count);
 }
 
 void t_ClearWindowMemory(uint8_t n) {
@@ -129,7 +136,7 @@ void t_ClearWindowMemory(uint8_t n) {
         std::memset(Memory + w.TextMemoryStart, 32, cells);
         std::memset(Memory + w.colourPlaneStart(), w.TextColor, cells);
     }
-    t_MarkWindowChanged(n);
+    zel::windows::MarkWindowChanged(n);
 }
 
 zel::ViewRef t_ViewOf(uint8_t n) {
@@ -146,11 +153,15 @@ zel::WindowRef t_PlatformWindowOf(uint8_t n) {
     });
 }
 
-void t_ResetRuntimeForTests() {
+namespace zel::windows {
+void ResetRuntimeForTests() {
     RuntimeGuard guard;
     MemoryInitStarted.store(false);
     MemoryReady.store(false);
     DefaultWindow.store(kNoWindow);
     HighMemory = kTopOfMemory;
     WindowTable.fill(t_Window{});
+    // Pages read for another test's fonts.
+    zel::windows::glyphStore().clear();
 }
+}  // namespace zel::windows

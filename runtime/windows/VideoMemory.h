@@ -26,17 +26,20 @@ extern std::array<t_Window, 8> WindowTable;
 
 std::recursive_mutex& RuntimeLock();
 
+namespace zel::windows {
 // Marks the hold of a text operation: the text runtime's own entry points,
 // which may leave a window's picture behind its cells (see LazyPixels.h).
-struct t_TextOperation {};
-inline constexpr t_TextOperation kTextOperation{};
+struct TextOperation {};
+}  // namespace zel::windows
+
+inline constexpr zel::windows::TextOperation kTextOperation{};
 
 // Every other hold first brings every lagging picture up to date, so that
 // nothing but a text operation ever sees one behind.
 class RuntimeGuard {
 public:
     RuntimeGuard();
-    explicit RuntimeGuard(t_TextOperation);
+    explicit RuntimeGuard(zel::windows::TextOperation);
     ~RuntimeGuard();
     RuntimeGuard(const RuntimeGuard&) = delete;
     RuntimeGuard& operator=(const RuntimeGuard&) = delete;
@@ -46,8 +49,12 @@ private:
 };
 
 void t_InitMemory();
+
+namespace zel::windows {
 // Starts the runtime on this thread, or waits until another thread has.
-void t_WaitForRuntime();
+void WaitForRuntime();
+}  // namespace zel::windows
+
 // Blanks the picture and text screen of an initialised window; does nothing
 // for any other window number or state.
 void t_ClearWindowMemory(uint8_t n);
@@ -66,5 +73,7 @@ struct RuntimeHooks {
 };
 RuntimeHooks& runtimeHooks();
 
+namespace zel::windows {
 // Returns the runtime to "not started" (tests only).
-void t_ResetRuntimeForTests();
+void ResetRuntimeForTests();
+}  // namespace zel::windows

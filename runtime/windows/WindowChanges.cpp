@@ -20,32 +20,34 @@ zel::WakeSignal& changeWake() {
 
 }  // namespace
 
-void t_MarkWindowChanged(uint8_t n) {
+namespace zel::windows {
+void MarkWindowChanged(uint8_t n) {
     if (n > 7) return;
     counts[n].fetch_add(1);
     changeWake().signal();
 }
 
-void t_MarkMemoryChanged(int64_t address, int64_t count) {
+void MarkMemoryChanged(int64_t address, int64_t count) {
     if (count <= 0) return;
     const int64_t last = address > INT64_MAX - (count - 1) ? INT64_MAX : address + (count - 1);
     for (uint8_t n = 0; n < 8; ++n) {
         const t_Window& w = WindowTable[n];
         const bool graphic = w.MemoryStart >= 0 && address <= w.MemoryEnd && last >= w.MemoryStart;
         const bool text = w.TextMemoryStart >= 0 && address <= w.TextMemoryEnd && last >= w.TextMemoryStart;
-        if (graphic || text) t_MarkWindowChanged(n);
+        if (graphic || text) MarkWindowChanged(n);
     }
 }
 
-uint64_t t_WindowChangeCount(uint8_t n) { return n > 7 ? 0 : counts[n].load(); }
-uint64_t t_WindowChangeGeneration() { return changeWake().generation(); }
+uint64_t WindowChangeCount(uint8_t n) { return n > 7 ? 0 : counts[n].load(); }
+uint64_t WindowChangeGeneration() { return changeWake().generation(); }
 
-void t_WaitForWindowChange(uint64_t seen, const std::atomic<bool>& running) {
+void WaitForWindowChange(uint64_t seen, const std::atomic<bool>& running) {
     changeWake().waitFor([&] { return changeWake().generation() != seen || !running.load(); });
 }
 
-void t_SleepUntil(std::chrono::steady_clock::time_point until, const std::atomic<bool>& running) {
+void SleepUntil(std::chrono::steady_clock::time_point until, const std::atomic<bool>& running) {
     changeWake().sleepUntil(until, [&] { return !running.load(); });
 }
 
-void t_WakeChangeWaiters() { changeWake().wakeAll(); }
+void WakeChangeWaiters() { changeWake().wakeAll(); }
+}  // namespace zel::windows

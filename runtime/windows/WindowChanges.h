@@ -8,21 +8,23 @@
 #include <chrono>
 #include <cstdint>
 
+namespace zel::windows {
 // Any thread. Cheap: two atomic increments, and a wake-up only while the
 // auto-update sleeps.
-void t_MarkWindowChanged(uint8_t n);
+void MarkWindowChanged(uint8_t n);
 // Bumps every window whose graphic or text block overlaps the byte range.
 // The caller holds the runtime lock (it reads the window table).
-void t_MarkMemoryChanged(int64_t address, int64_t count);
+void MarkMemoryChanged(int64_t address, int64_t count);
 
-uint64_t t_WindowChangeCount(uint8_t n);
+uint64_t WindowChangeCount(uint8_t n);
 // Counts every change of every window; a waiter compares it before and after.
-uint64_t t_WindowChangeGeneration();
+uint64_t WindowChangeGeneration();
 
 // Sleeps until the generation differs from `seen` or `running` is found
 // false. Never call it while holding the runtime lock.
-void t_WaitForWindowChange(uint64_t seen, const std::atomic<bool>& running);
+void WaitForWindowChange(uint64_t seen, const std::atomic<bool>& running);
 // Sleeps until the time passes or `running` is found false; changes do not wake it.
-void t_SleepUntil(std::chrono::steady_clock::time_point until, const std::atomic<bool>& running);
+void SleepUntil(std::chrono::steady_clock::time_point until, const std::atomic<bool>& running);
 // Wakes the sleepers after their `running` flag was cleared.
-void t_WakeChangeWaiters();
+void WakeChangeWaiters();
+}  // namespace zel::windows

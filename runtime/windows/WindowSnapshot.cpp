@@ -2,8 +2,9 @@
 
 #include "runtime/windows/VideoMemory.h"
 
-t_WindowSnapshot t_SnapshotWindow(uint8_t n) {
-    t_WindowSnapshot s;
+namespace zel::windows {
+WindowSnapshot SnapshotWindow(uint8_t n) {
+    WindowSnapshot s;
     if (n > 7 || !MemoryReady.load()) return s;
     RuntimeGuard guard;
     const t_Window& w = WindowTable[n];
@@ -17,3 +18,4 @@ t_WindowSnapshot t_SnapshotWindow(uint8_t n) {
     s.HasText = w.hasText();
     return s;
 }
+}  // namespace zel::windows

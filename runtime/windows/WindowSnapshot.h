@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-struct t_WindowSnapshot {
+namespace zel::windows {
+struct WindowSnapshot {
     // The runtime is ready and n is a program window; every field below is
     // the default record's otherwise.
     bool Ready = false;
@@ -26,4 +27,5 @@ struct t_WindowSnapshot {
 // any thread, also with the runtime lock held (it is recursive); it never
 // waits for the main thread. Copies no font data or strings, so views may
 // take one per frame.
-[[nodiscard]] t_WindowSnapshot t_SnapshotWindow(uint8_t n);
+[[nodiscard]] WindowSnapshot SnapshotWindow(uint8_t n);
+}  // namespace zel::windows

@@ -18,6 +18,12 @@
 #include <thread>
 #include <vector>
 
+using zel::serial::FileSender;
+using zel::serial::LineEnds;
+using zel::serial::Offer;
+using zel::serial::SendJob;
+using zel::serial::SendOutcome;
+
 namespace {
 
 // Without pauses the bytes go in pieces this large, each one a progress step.
@@ -44,14 +50,15 @@ zel::WakeSignal& senderWake() {
 
 }  // namespace
 
-struct t_SendJob {
+namespace zel::serial {
+struct SendJob {
     std::string bytes;  // the converted bytes, or
     std::string path;   // the file to read
     bool fromFile = false;
-    t_SendFileOptions options;
-    t_FileSender::Write write;
-    t_FileSender::Progress progress;
-    t_FileSender::Finished finished;
+    SendFileOptions options;
+    FileSender::Write write;
+    FileSender::Progress progress;
+    FileSender::Finished finished;
 
     // Whether it began or was cancelled first is decided under the mutex;
     // the flags are atomic so that the waits can read them.
@@ -68,23 +75,24 @@ struct t_SendJob {
                                  std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
         return !cancelled.load();
     }
-    void end(t_SendOutcome outcome, uint64_t sent) {
+    void end(SendOutcome outcome, uint64_t sent) {
         if (finished) finished(outcome, sent);
         done = true;
         senderWake().signal();
     }
 };
+}  // namespace zel::serial
 
 namespace {
 
 // Sends one run of converted bytes; sent grows by what the line took.
-t_SendOutcome sendBytes(t_SendJob& job, std::string_view all, uint64_t& sent, uint64_t progressBase, uint64_t total) {
+SendOutcome sendBytes(SendJob& job, std::string_view all, uint64_t& sent, uint64_t progressBase, uint64_t total) {
     const auto* data = reinterpret_cast<const uint8_t*>(all.data());
     const bool byCharacter = job.options.characterDelayMs > 0;
     const bool byLine = job.options.lineDelayMs > 0;
     size_t at = 0;
     while (at < all.size()) {
-        if (job.isCancelled()) return t_SendOutcome::Cancelled;
+        if (job.isCancelled()) return SendOutcome::Cancelled;
         // The piece: one character when pausing after each, up to the line end when
         // pausing after lines, else a block.
         size_t end = std::min(all.size(), at + (byCharacter ? 1 : kPiece));
@@ -99,10 +107,10 @@ t_SendOutcome sendBytes(t_SendJob& job, std::string_view all, uint64_t& sent, ui
                         (static_cast<uint8_t>(all[end]) & kContinuationMask) == kContinuation;
              ++k)
             ++end;
-        const t_Offer offer = job.write ? job.write(std::span(data + at, end - at)) : t_Offer::Failed;
-        if (offer == t_Offer::Failed) return t_SendOutcome::Failed;
-        if (offer == t_Offer::Full) {
-            if (!job.pause(kFullRetryMs)) return t_SendOutcome::Cancelled;
+        const Offer offer = job.write ? job.write(std::span(data + at, end - at)) : Offer::Failed;
+        if (offer == Offer::Failed) return SendOutcome::Failed;
+        if (offer == Offer::Full) {
+            if (!job.pause(kFullRetryMs)) return SendOutcome::Cancelled;
             continue;
         }
         const bool lineEnded = endsLine(all, end - 1);
@@ -110,37 +118,37 @@ t_SendOutcome sendBytes(t_SendJob& job, std::string_view all, uint64_t& sent, ui
         at = end;
         if (job.progress) job.progress(job.fromFile ? progressBase : sent, total);
         if (!job.pause(job.options.characterDelayMs) || (lineEnded && !job.pause(job.options.lineDelayMs)))
-            return at < all.size() ? t_SendOutcome::Cancelled : t_SendOutcome::Done;
+            return at < all.size() ? SendOutcome::Cancelled : SendOutcome::Done;
     }
-    return t_SendOutcome::Done;
+    return SendOutcome::Done;
 }
 
-void runFromMemory(t_SendJob& job) {
+void runFromMemory(SendJob& job) {
     uint64_t sent = 0;
     if (job.progress) job.progress(0, job.bytes.size());
-    const t_SendOutcome outcome = sendBytes(job, job.bytes, sent, 0, job.bytes.size());
+    const SendOutcome outcome = sendBytes(job, job.bytes, sent, 0, job.bytes.size());
     job.end(outcome, sent);
 }
 
 // Non-blocking, so that opening a FIFO without a writer returns at once;
 // anything but a regular file is refused before a byte is read. -1 with the
 // outcome when refused.
-int openSendable(const std::string& path, t_SendOutcome& outcome, struct stat& info) {
-    outcome = t_SendOutcome::Unreadable;
+int openSendable(const std::string& path, SendOutcome& outcome, struct stat& info) {
+    outcome = SendOutcome::Unreadable;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return -1;
     const bool known = ::fstat(fd, &info) == 0;
     if (!known || !S_ISREG(info.st_mode)) {
-        if (known) outcome = t_SendOutcome::NotAFile;
+        if (known) outcome = SendOutcome::NotAFile;
         ::close(fd);
         return -1;
     }
-    outcome = t_SendOutcome::Done;
+    outcome = SendOutcome::Done;
     return fd;
 }
 
-void runFromFile(t_SendJob& job) {
-    t_SendOutcome refused;
+void runFromFile(SendJob& job) {
+    SendOutcome refused;
     struct stat info {};
     const int fd = openSendable(job.path, refused, info);
     if (fd < 0) return job.end(refused, 0);
@@ -148,17 +156,17 @@ void runFromFile(t_SendJob& job) {
     std::vector<char> buffer(kReadPiece);
     std::string carried;  // a CR at a piece's end may start a CR LF
     uint64_t read = 0, sent = 0;
-    t_SendOutcome outcome = t_SendOutcome::Done;
+    SendOutcome outcome = SendOutcome::Done;
     if (job.progress) job.progress(0, total);
     for (;;) {
         if (job.isCancelled()) {
-            outcome = t_SendOutcome::Cancelled;
+            outcome = SendOutcome::Cancelled;
             break;
         }
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            outcome = t_SendOutcome::Unreadable;
+            outcome = SendOutcome::Unreadable;
             break;
         }
         read += static_cast<uint64_t>(n);
@@ -170,7 +178,7 @@ void runFromFile(t_SendJob& job) {
             piece.pop_back();
         }
         outcome = sendBytes(job, ConvertLineEnds(piece, job.options.lineEnds), sent, read, total);
-        if (outcome != t_SendOutcome::Done || n == 0) break;
+        if (outcome != SendOutcome::Done || n == 0) break;
     }
     ::close(fd);
     job.end(outcome, sent);
@@ -184,7 +192,7 @@ public:
         std::thread([this] { run(); }).detach();
     }
 
-    void submit(std::shared_ptr<t_SendJob> job) {
+    void submit(std::shared_ptr<SendJob> job) {
         {
             std::lock_guard lock(mutex_);
             jobs_.push_back(std::move(job));
@@ -197,7 +205,7 @@ private:
         zel::nameCurrentThread("Line sender");
         for (;;) {
             const uint64_t seen = senderWake().generation();
-            std::shared_ptr<t_SendJob> job;
+            std::shared_ptr<SendJob> job;
             {
                 std::lock_guard lock(mutex_);
                 if (!jobs_.empty()) {
@@ -223,7 +231,7 @@ private:
     }
 
     std::mutex mutex_;
-    std::deque<std::shared_ptr<t_SendJob>> jobs_;
+    std::deque<std::shared_ptr<SendJob>> jobs_;
 };
 
 Sender& sender() {
@@ -233,9 +241,9 @@ Sender& sender() {
 
 }  // namespace
 
-std::string ConvertLineEnds(std::string_view bytes, t_LineEnds lineEnds) {
-    if (lineEnds == t_LineEnds::AsTheyAre) return std::string(bytes);
-    const std::string_view end = lineEnds == t_LineEnds::CR ? "\r" : "\r\n";
+std::string ConvertLineEnds(std::string_view bytes, LineEnds lineEnds) {
+    if (lineEnds == LineEnds::AsTheyAre) return std::string(bytes);
+    const std::string_view end = lineEnds == LineEnds::CR ? "\r" : "\r\n";
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -248,31 +256,33 @@ std::string ConvertLineEnds(std::string_view bytes, t_LineEnds lineEnds) {
     return out;
 }
 
-t_SendOutcome CheckSendableFile(const std::string& path) {
-    t_SendOutcome outcome;
+SendOutcome CheckSendableFile(const std::string& path) {
+    SendOutcome outcome;
     struct stat info {};
     const int fd = openSendable(path, outcome, info);
     if (fd >= 0) ::close(fd);
     return outcome;
 }
 
-t_Offer s_SendToOpenPort(std::span<const uint8_t> bytes) {
-    if (!SerialConnection.connected()) return t_Offer::Failed;
+namespace zel::serial {
+Offer SendToOpenPort(std::span<const uint8_t> bytes) {
+    if (!SerialConnection.connected()) return Offer::Failed;
     TamSerialPortPtr port = SerialConnection.Port();
-    if (!port) return t_Offer::Failed;
+    if (!port) return Offer::Failed;
     switch (port->queueData(bytes)) {
-    case TamQueueResult::Queued: s_CaptureSent(bytes); return t_Offer::Taken;
-    case TamQueueResult::Full: return t_Offer::Full;
+    case TamQueueResult::Queued: CaptureSent(bytes); return Offer::Taken;
+    case TamQueueResult::Full: return Offer::Full;
     case TamQueueResult::NotOpen: break;
     }
-    return t_Offer::Failed;
+    return Offer::Failed;
 }
+}  // namespace zel::serial
 
 namespace {
 
-std::shared_ptr<t_SendJob> makeJob(t_SendFileOptions options, t_FileSender::Write write,
-                                   t_FileSender::Progress progress, t_FileSender::Finished finished) {
-    auto job = std::make_shared<t_SendJob>();
+std::shared_ptr<SendJob> makeJob(zel::serial::SendFileOptions options, FileSender::Write write,
+                                 FileSender::Progress progress, FileSender::Finished finished) {
+    auto job = std::make_shared<SendJob>();
     options.characterDelayMs = std::max<int64_t>(0, options.characterDelayMs);
     options.lineDelayMs = std::max<int64_t>(0, options.lineDelayMs);
     job->options = options;
@@ -284,30 +294,32 @@ std::shared_ptr<t_SendJob> makeJob(t_SendFileOptions options, t_FileSender::Writ
 
 }  // namespace
 
-t_FileSender::t_FileSender(std::shared_ptr<t_SendJob> job) : job_(std::move(job)) { sender().submit(job_); }
+namespace zel::serial {
+FileSender::FileSender(std::shared_ptr<SendJob> job) : job_(std::move(job)) { sender().submit(job_); }
 
-t_FileSender::t_FileSender(std::string bytes, t_SendFileOptions options, Write write, Progress progress,
-                           Finished finished)
-        : t_FileSender([&] {
+FileSender::FileSender(std::string bytes, SendFileOptions options, Write write, Progress progress, Finished finished)
+        : FileSender([&] {
               auto job = makeJob(options, std::move(write), std::move(progress), std::move(finished));
               job->bytes = ConvertLineEnds(bytes, options.lineEnds);
               return job;
           }()) {}
 
-std::unique_ptr<t_FileSender> t_FileSender::forFile(std::string path, t_SendFileOptions options, Write write,
-                                                    Progress progress, Finished finished) {
+std::unique_ptr<FileSender> FileSender::forFile(std::string path, SendFileOptions options, Write write,
+                                                Progress progress, Finished finished) {
     auto job = makeJob(options, std::move(write), std::move(progress), std::move(finished));
     job->path = std::move(path);
     job->fromFile = true;
-    return std::unique_ptr<t_FileSender>(new t_FileSender(std::move(job)));
+    return std::unique_ptr<FileSender>(new FileSender(std::move(job)));
 }
+}  // namespace zel::serial
 
-t_FileSender::~t_FileSender() {
+FileSender::~FileSender() {
     cancel();
     senderWake().waitFor([this] { return job_->done.load(); });
 }
 
-void t_FileSender::cancel() {
+namespace zel::serial {
+void FileSender::cancel() {
     bool endNow = false;
     {
         std::lock_guard lock(job_->mutex);
@@ -317,7 +329,8 @@ void t_FileSender::cancel() {
     }
     senderWake().signal();
     // Still waiting in line: it ends here, since the sender skips it.
-    if (endNow) job_->end(t_SendOutcome::Cancelled, 0);
+    if (endNow) job_->end(SendOutcome::Cancelled, 0);
 }
 
-bool t_FileSender::finished() const { return job_->done.load(); }
+bool FileSender::finished() const { return job_->done.load(); }
+}  // namespace zel::serial

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+using zel::serial::FileSender;
+using zel::serial::Offer;
+
 namespace {
 
 // The marks of a bracketed paste.
@@ -29,11 +32,11 @@ constexpr size_t kKeysAhead = 256;
 constexpr size_t kQueuedAhead = TamSerialPort::kSendQueueCapacity / 2;
 
 // Each character of the piece becomes a key event, as if typed in window 0.
-t_Offer typeCharacters(std::span<const uint8_t> piece) {
-    if (!SerialConnection.connected()) return t_Offer::Failed;
+Offer typeCharacters(std::span<const uint8_t> piece) {
+    if (!SerialConnection.connected()) return Offer::Failed;
     const TamSerialPortPtr port = SerialConnection.Port();
-    if (!port) return t_Offer::Failed;
-    if (KeyEventQueue.size() >= kKeysAhead || port->queuedBytes() >= kQueuedAhead) return t_Offer::Full;
+    if (!port) return Offer::Failed;
+    if (KeyEventQueue.size() >= kKeysAhead || port->queuedBytes() >= kQueuedAhead) return Offer::Full;
     const std::string_view text(reinterpret_cast<const char*>(piece.data()), piece.size());
     for (size_t at = 0; at < text.size();) {
         const zel::utf8::Decoded d = zel::utf8::decode(text, at);
@@ -45,11 +48,11 @@ t_Offer typeCharacters(std::span<const uint8_t> piece) {
         KeyEventQueue.append(std::move(e));
         at += d.length;
     }
-    return t_Offer::Taken;
+    return Offer::Taken;
 }
 
 std::mutex pastesMutex;
-std::vector<std::unique_ptr<t_FileSender>> pastes;
+std::vector<std::unique_ptr<FileSender>> pastes;
 
 }  // namespace
 
@@ -76,48 +79,51 @@ bool isUtf8(std::string_view text) {
 }
 
 // Hands the text to the one sender with the connected port's pauses.
-bool startSending(std::string_view text, std::optional<t_LineEnds> lineEnds, t_FileSender::Write write) {
+bool startSending(std::string_view text, std::optional<zel::serial::LineEnds> lineEnds, FileSender::Write write) {
     const TamSerialPortPtr port = SerialConnection.connected() ? SerialConnection.Port() : nullptr;
     if (!port) {
-        t_SystemBeep();
+        zel::windows::SystemBeep();
         return false;
     }
     if (text.empty()) return true;
     const TamTerminalSettings settings = port->terminalSettings();
-    t_SendFileOptions options;
+    zel::serial::SendFileOptions options;
     options.characterDelayMs = std::clamp<int64_t>(settings.sendCharacterDelayMs, 0, kLongestSendDelayMs);
     options.lineDelayMs = std::clamp<int64_t>(settings.sendLineDelayMs, 0, kLongestSendDelayMs);
     options.lineEnds = lineEnds.value_or(settings.sendLineEnds);
-    auto paste = std::make_unique<t_FileSender>(std::string(text), options, std::move(write), nullptr, nullptr);
+    auto paste = std::make_unique<FileSender>(std::string(text), options, std::move(write), nullptr, nullptr);
     std::lock_guard lock(pastesMutex);
-    std::erase_if(pastes, [](const std::unique_ptr<t_FileSender>& p) { return p->finished(); });
+    std::erase_if(pastes, [](const std::unique_ptr<FileSender>& p) { return p->finished(); });
     pastes.push_back(std::move(paste));
     return true;
 }
 
 }  // namespace
 
-bool s_PasteText(std::string_view text) {
+namespace zel::serial {
+bool PasteText(std::string_view text) {
     // A far end that asked for bracketed paste (ANSI mode 2004) learns where the paste begins and ends.
     if (TerminalDecoderState.Ansi.BracketedPaste.load())
         return startSending(kPasteStart + std::string(text) + kPasteEnd, std::nullopt, typeCharacters);
     return startSending(text, std::nullopt, typeCharacters);
 }
+}  // namespace zel::serial
 
 // Bytes that are no UTF-8 (from hex) cannot be keys: they go to the send
 // queue as they are, once the keys typed before them have been taken.
-t_Offer queueAfterTypedKeys(std::span<const uint8_t> piece) {
-    if (KeyEventQueue.size() > 0) return t_Offer::Full;
-    return s_SendToOpenPort(piece);
+Offer queueAfterTypedKeys(std::span<const uint8_t> piece) {
+    if (KeyEventQueue.size() > 0) return Offer::Full;
+    return zel::serial::SendToOpenPort(piece);
 }
 
-bool s_SendLineBytes(std::string_view bytes) {
-    if (isUtf8(bytes)) return startSending(bytes, t_LineEnds::AsTheyAre, typeCharacters);
-    return startSending(bytes, t_LineEnds::AsTheyAre, queueAfterTypedKeys);
+namespace zel::serial {
+bool QueueSendLine(std::string_view bytes) {
+    if (isUtf8(bytes)) return startSending(bytes, LineEnds::AsTheyAre, typeCharacters);
+    return startSending(bytes, LineEnds::AsTheyAre, queueAfterTypedKeys);
 }
 
-void s_CancelPastes() {
-    std::vector<std::unique_ptr<t_FileSender>> stopping;
+void CancelPastes() {
+    std::vector<std::unique_ptr<FileSender>> stopping;
     {
         std::lock_guard lock(pastesMutex);
         stopping.swap(pastes);
@@ -125,3 +131,4 @@ void s_CancelPastes() {
     // Each one ends quickly once cancelled: the sender never waits for the line.
     stopping.clear();
 }
+}  // namespace zel::serial

@@ -16,14 +16,16 @@ size_t PasteLineCount(std::string_view text);
 // The question before a paste of many lines.
 std::string PasteQuestion(size_t lines);
 
+namespace zel::serial {
 // Starts pasting the text (UTF-8). Not connected: the bell, false. Empty
 // text does nothing. Any thread; returns at once.
-bool s_PasteText(std::string_view text);
+bool PasteText(std::string_view text);
 // The connection window's send line, through the same sender and pauses,
 // its line ends as they are: as typed keys when the bytes are UTF-8 (echo,
 // printer copy and capture see them as typing), else (hex entries) straight
 // to the send queue, captured and monitored all the same. Not connected: the
 // bell, false. Any thread; returns at once.
-bool s_SendLineBytes(std::string_view bytes);
+bool QueueSendLine(std::string_view bytes);
 // Stops every paste (and send line) that is not done yet.
-void s_CancelPastes();
+void CancelPastes();
+}  // namespace zel::serial

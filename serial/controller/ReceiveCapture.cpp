@@ -105,27 +105,29 @@ struct Capture {
     }
 };
 
-Capture received{"s_SetReceiveCapture", "s_CaptureReceived"};
-Capture sent{"s_SetSendCapture", "s_CaptureSent"};
+Capture received{"SetReceiveCapture", "CaptureReceived"};
+Capture sent{"SetSendCapture", "CaptureSent"};
 
 }  // namespace
 
-bool s_SetReceiveCapture(const std::string& path) { return received.set(path); }
+namespace zel::serial {
+bool SetReceiveCapture(const std::string& path) { return received.set(path); }
 // Every byte either way passes the two capture points: the line monitor
 // records it there as well, capture file or not.
-void s_CaptureReceived(std::span<const uint8_t> chunk) {
-    s_LineMonitor().record(t_Direction::Received, chunk);
+void CaptureReceived(std::span<const uint8_t> chunk) {
+    SharedLineMonitor().record(Direction::Received, chunk);
     received.append(chunk);
 }
-bool s_ReceiveCaptureOn() { return received.on(); }
+bool ReceiveCaptureOn() { return received.on(); }
 
-bool s_SetSendCapture(const std::string& path) { return sent.set(path); }
-void s_CaptureSent(std::span<const uint8_t> bytes) {
-    s_LineMonitor().record(t_Direction::Sent, bytes);
+bool SetSendCapture(const std::string& path) { return sent.set(path); }
+void CaptureSent(std::span<const uint8_t> bytes) {
+    SharedLineMonitor().record(Direction::Sent, bytes);
     sent.append(bytes);
 }
 
-void s_SetCaptureFailureListener(std::function<void(const std::string& message)> listener) {
+void SetCaptureFailureListener(std::function<void(const std::string& message)> listener) {
     std::lock_guard lock(listenerMutex);
     failureListener = std::move(listener);
 }
+}  // namespace zel::serial

@@ -7,21 +7,23 @@
 #include <span>
 #include <string>
 
+namespace zel::serial {
 // Starts appending to path (created when missing); an empty path stops.
 // False, with a log line, when the file cannot be opened.
-bool s_SetReceiveCapture(const std::string& path);
+bool SetReceiveCapture(const std::string& path);
 // Appends a received chunk, unchanged, when a capture is on. A capture that
 // cannot write (disk full, its file or folder deleted) is stopped, with a log
 // line and the failure listener told.
-void s_CaptureReceived(std::span<const uint8_t> chunk);
+void CaptureReceived(std::span<const uint8_t> chunk);
 // True while received bytes are captured.
-bool s_ReceiveCaptureOn();
+bool ReceiveCaptureOn();
 
 // The same for the bytes sent to the line.
-bool s_SetSendCapture(const std::string& path);
-void s_CaptureSent(std::span<const uint8_t> bytes);
+bool SetSendCapture(const std::string& path);
+void CaptureSent(std::span<const uint8_t> bytes);
 
 // Called once for each capture that stopped because it could not write, with
 // one German sentence for the user; on the thread that appended, outside any
 // lock. An empty function removes the listener.
-void s_SetCaptureFailureListener(std::function<void(const std::string& message)> listener);
+void SetCaptureFailureListener(std::function<void(const std::string& message)> listener);
+}  // namespace zel::serial

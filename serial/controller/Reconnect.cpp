@@ -8,10 +8,37 @@
 #include "serial/network/NetworkAddress.h"
 #include "serial/settings/RememberedSettings.h"
 
+#include "serial/device/PortHolders.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <optional>
 #include <utility>
+
+namespace {
+
+// A port opened by its path (a pseudo-terminal, a link to one): nothing
+// announces its return, so its path is looked at again and again.
+bool isPathPort(const TamSerialPort& port) { return port.device().systemPath.empty() && port.path().starts_with('/'); }
+
+bool isCharacterDevice(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// Another program that has the device open, if any: a pseudo-terminal's
+// number soon serves someone else (a shell in a new terminal tab).
+std::optional<TamPortHolder> otherHolder(const std::string& path) {
+    for (const TamPortHolder& holder : TamPortHolders(path, 2))
+        if (holder.pid != ::getpid()) return holder;
+    return std::nullopt;
+}
+
+}  // namespace
 
 bool IsSameDevice(const TamSerialDeviceInfo& gone, const TamSerialDeviceInfo& back) {
     if (!gone.usbSerial.empty()) return back.usbSerial == gone.usbSerial;
@@ -32,22 +59,24 @@ void ZelTerminalController::cancelWaitForDevice() {
 }
 
 void ZelTerminalController::awaitReturnOf(const TamSerialPortPtr& port) {
-    // Only a device of the registry or the network can come back; a port
-    // opened by its path (a pseudo-terminal) is never announced again.
+    // A device of the registry is announced when it comes back; a network
+    // port and a port opened by its path are tried again.
     const bool network = zel::net::LooksLikeNetworkAddress(port->path());
-    if (!autoReconnect_ || (port->device().systemPath.empty() && !network)) return;
+    const bool byPath = !network && isPathPort(*port);
+    if (!autoReconnect_ || (port->device().systemPath.empty() && !network && !byPath)) return;
     awaited_ = port;
     ++waitNumber_;
+    heldNoted_ = false;
     setButtonTitle("Warte auf Gerät…");
     zel::logLine("Reconnect: Waiting for " + port->name() + ".");
-    if (network) tryNetworkPortLater(port, 0);
+    if (network || byPath) tryPortLater(port, 0);
 }
 
-// Hears the outcome of one try to open a network port again, in place of
-// the controller, which takes the port over once it is open.
-class NetworkRetryListener : public TamSerialPortDelegate {
+// Hears the outcome of one try to open a port again, in place of the
+// controller, which takes the port over once it is open.
+class RetryListener : public TamSerialPortDelegate {
 public:
-    NetworkRetryListener(std::weak_ptr<ZelTerminalController> controller, uint64_t wait, size_t attempt)
+    RetryListener(std::weak_ptr<ZelTerminalController> controller, uint64_t wait, size_t attempt)
             : controller_(std::move(controller)), wait_(wait), attempt_(attempt) {}
     void serialPortWasOpened(const TamSerialPortPtr& port) override { answer(port, true); }
     void serialPortDidEncounterError(const TamSerialPortPtr& port, const TamSerialError&) override {
@@ -60,7 +89,7 @@ private:
         if (answered_) return;
         answered_ = true;
         if (auto controller = controller_.lock()) {
-            controller->networkPortAnswered(port, wait_, attempt_, opened);
+            controller->portAnswered(port, wait_, attempt_, opened);
         } else if (opened) {
             port->close();
         }
@@ -76,25 +105,39 @@ namespace {
 constexpr std::chrono::seconds kNetworkRetryPauses[] = {std::chrono::seconds(1),  std::chrono::seconds(2),
                                                         std::chrono::seconds(4),  std::chrono::seconds(8),
                                                         std::chrono::seconds(16), std::chrono::seconds(30)};
+// A path on this machine costs one look: it is looked at every second.
+constexpr std::chrono::seconds kPathRetryPause{1};
 }  // namespace
 
-void ZelTerminalController::tryNetworkPortLater(const TamSerialPortPtr& port, size_t attempt) {
+void ZelTerminalController::tryPortLater(const TamSerialPortPtr& port, size_t attempt) {
     const size_t last = std::size(kNetworkRetryPauses) - 1;
-    const auto pause = kNetworkRetryPauses[std::min(attempt, last)];
+    const auto pause = isPathPort(*port) ? kPathRetryPause : kNetworkRetryPauses[std::min(attempt, last)];
     std::weak_ptr<ZelTerminalController> weak = weak_from_this();
     zel::runOnMainAfter(pause, [weak, port, wait = waitNumber_, attempt] {
-        if (auto self = weak.lock()) self->tryNetworkPort(port, wait, attempt);
+        if (auto self = weak.lock()) self->tryPort(port, wait, attempt);
     });
 }
 
-void ZelTerminalController::tryNetworkPort(const TamSerialPortPtr& port, uint64_t wait, size_t attempt) {
+void ZelTerminalController::tryPort(const TamSerialPortPtr& port, uint64_t wait, size_t attempt) {
     if (!awaited_ || wait != waitNumber_) return;
-    port->setDelegate(std::make_shared<NetworkRetryListener>(weak_from_this(), wait, attempt));
+    if (isPathPort(*port)) {
+        // Until the path is a device again there is nothing to open; one
+        // that another program holds is not taken from it.
+        const std::optional<TamPortHolder> holder =
+            isCharacterDevice(port->path()) ? otherHolder(port->path()) : std::nullopt;
+        if (holder && !std::exchange(heldNoted_, true))
+            zel::logLine("Reconnect: " + port->path() + " is held by " + holder->command + " (PID " +
+                         std::to_string(holder->pid) + "), not taken over.");
+        if (holder || !isCharacterDevice(port->path())) {
+            tryPortLater(port, attempt + 1);
+            return;
+        }
+    }
+    port->setDelegate(std::make_shared<RetryListener>(weak_from_this(), wait, attempt));
     port->open();
 }
 
-void ZelTerminalController::networkPortAnswered(const TamSerialPortPtr& port, uint64_t wait, size_t attempt,
-                                                bool opened) {
+void ZelTerminalController::portAnswered(const TamSerialPortPtr& port, uint64_t wait, size_t attempt, bool opened) {
     if (!awaited_ || wait != waitNumber_) {
         // The wait ended meanwhile (cancelled, another port chosen).
         port->setDelegate(nullptr);
@@ -104,7 +147,7 @@ void ZelTerminalController::networkPortAnswered(const TamSerialPortPtr& port, ui
     if (!opened) {
         port->setDelegate(nullptr);
         zel::logLine("Reconnect: " + port->name() + " is not reachable yet.");
-        tryNetworkPortLater(port, attempt + 1);
+        tryPortLater(port, attempt + 1);
         return;
     }
     awaited_ = nullptr;

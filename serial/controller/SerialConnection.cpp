@@ -10,33 +10,35 @@ namespace {
 constexpr uint8_t kGraphicsWindow = 1;
 }  // namespace
 
-t_SerialConnection SerialConnection;
+zel::serial::ConnectionState SerialConnection;
 
-TamSerialPortPtr t_SerialConnection::Port() const {
+namespace zel::serial {
+TamSerialPortPtr ConnectionState::Port() const {
     std::lock_guard lock(mutex_);
     return port_;
 }
 
-void t_SerialConnection::setPort(TamSerialPortPtr port) {
+void ConnectionState::setPort(TamSerialPortPtr port) {
     std::lock_guard lock(mutex_);
     port_ = std::move(port);
 }
 
-std::string t_SerialConnection::PortPath() const {
+std::string ConnectionState::PortPath() const {
     std::lock_guard lock(mutex_);
     return portPath_;
 }
 
-std::string t_SerialConnection::PortName() const {
+std::string ConnectionState::PortName() const {
     std::lock_guard lock(mutex_);
     return portName_;
 }
 
-void t_SerialConnection::setPortPathAndName(std::string path, std::string name) {
+void ConnectionState::setPortPathAndName(std::string path, std::string name) {
     std::lock_guard lock(mutex_);
     portPath_ = std::move(path);
     portName_ = std::move(name);
 }
+}  // namespace zel::serial
 
 void SerialConnectionLink::setCursorDuringOutput(bool on) { SerialConnection.CursorDuringOutput = on; }
 

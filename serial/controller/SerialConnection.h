@@ -3,6 +3,7 @@
 // window's size, and the copies of the port's settings that the keyboard path
 // and the main program read.
 #include "emulation/DecodeChunk.h"
+#include "emulation/OriginalKeys.h"
 #include "serial/device/TamSerialPortDelegate.h"
 
 #include <atomic>
@@ -10,7 +11,8 @@
 #include <mutex>
 #include <string>
 
-class t_SerialConnection {
+namespace zel::serial {
+class ConnectionState {
 public:
     std::atomic<int64_t> PortId{-1};  // >= 1 while a port is open (connected)
     std::atomic<int64_t> TextColumns{0};
@@ -22,10 +24,10 @@ public:
     std::atomic<int64_t> BackgroundColor{0};
     std::atomic<bool> CursorDuringOutput{true};
     std::atomic<bool> ResetInProgress{false};
-    // How typed keys go out: the emulation whose real keys the cursor and
-    // function keys send (-1: the native values), and the character set.
-    std::atomic<int> OriginalKeysOf{-1};
-    std::atomic<t_Charset> SendCharset{t_Charset::Utf8};
+    // How typed keys go out: the real terminal's keys the cursor and
+    // function keys send (nullptr: the native values), and the character set.
+    std::atomic<const OriginalKeyset*> OriginalKeys{nullptr};
+    std::atomic<emulation::Charset> SendCharset{emulation::Charset::Utf8};
 
     bool connected() const { return PortId >= 1; }
 
@@ -43,8 +45,9 @@ private:
     std::string portPath_;
     std::string portName_;
 };
+}  // namespace zel::serial
 
-extern t_SerialConnection SerialConnection;
+extern zel::serial::ConnectionState SerialConnection;
 
 // The decoder's link on the connection's side: the cursor switch goes to
 // SerialConnection, the graphics commands draw into the graphics window

@@ -15,6 +15,8 @@
 #include <span>
 #include <string>
 
+using zel::serial::CaptureSent;
+
 namespace {
 constexpr int64_t kMillisecond = 1'000'000;
 constexpr int kResetLength = 10;
@@ -23,18 +25,20 @@ constexpr int64_t kFlushQuietMs = 100;
 constexpr int64_t kFlushLongestMs = 1000;
 }  // namespace
 
-void s_SendCursorReport(uint8_t n, int64_t line, int64_t column) {
+namespace zel::serial {
+void SendCursorReport(uint8_t n, int64_t line, int64_t column) {
     if (n != DefaultWindow.load() || !SerialConnection.connected()) return;
     const TamSerialPortPtr port = SerialConnection.Port();
     if (!port) return;
     const std::string report = "\x1b[" + std::to_string(line) + ";" + std::to_string(column) + "R";
     const std::span bytes(reinterpret_cast<const uint8_t*>(report.data()), report.size());
-    if (port->queueData(bytes) == TamQueueResult::Queued) s_CaptureSent(bytes);
+    if (port->queueData(bytes) == TamQueueResult::Queued) CaptureSent(bytes);
 }
+}  // namespace zel::serial
 
 bool s_SerialSendString(std::string_view text) {
     bool queued = false;
-    if (s_TransferRunning()) {
+    if (zel::serial::TransferRunning()) {
         // Typed keys would corrupt the transfer's packets.
         zel::logLine("s_SerialSendString: A file transfer owns the line, text refused.");
     } else if (SerialConnection.connected()) {
@@ -42,12 +46,12 @@ bool s_SerialSendString(std::string_view text) {
             const std::span bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
             switch (port->queueData(bytes)) {
             case TamQueueResult::Queued:
-                s_CaptureSent(bytes);
+                CaptureSent(bytes);
                 queued = true;
                 break;
             case TamQueueResult::Full:
                 zel::logLine("s_SerialSendString: Send queue full, text refused.");
-                t_SystemBeep();
+                zel::windows::SystemBeep();
                 break;
             case TamQueueResult::NotOpen: break;
             }
@@ -64,7 +68,7 @@ void s_SerialApplyColors() {
 }
 
 void s_SerialBufferFlush() {
-    t_SerialReceiveBuffer& buffer = SerialReceiveBuffer;
+    zel::serial::ReceiveBuffer& buffer = SerialReceiveBuffer;
     buffer.Enabled = false;
     buffer.clear();
     // What the driver holds unread would only arrive later and be printed.
@@ -79,10 +83,12 @@ void s_SerialBufferFlush() {
     buffer.Enabled = true;
 }
 
-void s_SerialSendBreak() {
+namespace zel::serial {
+void SendBreak() {
     if (const TamSerialPortPtr port = SerialConnection.Port(); port && SerialConnection.connected()) port->sendBreak();
-    zel::logLine("s_SerialSendBreak: Called.");
+    zel::logLine("SendBreak: Called.");
 }
+}  // namespace zel::serial
 
 void s_SerialPortReset() {
     // The opened callback sets PortId before Port, so a reset that comes in
@@ -93,7 +99,7 @@ void s_SerialPortReset() {
         // The reset bytes must be out before the close drops what waits.
         const std::string reset(kResetLength, kUnitSeparator);
         const std::span bytes(reinterpret_cast<const uint8_t*>(reset.data()), reset.size());
-        if (port->sendData(bytes)) s_CaptureSent(bytes);
+        if (port->sendData(bytes)) CaptureSent(bytes);
         zel::logLine("s_SerialSendString: Called.");
         port->close();
         zel::sleepNanoseconds(500 * kMillisecond);

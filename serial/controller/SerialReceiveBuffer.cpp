@@ -6,9 +6,10 @@
 
 #include <algorithm>
 
-t_SerialReceiveBuffer SerialReceiveBuffer;
+zel::serial::ReceiveBuffer SerialReceiveBuffer;
 
-void t_SerialReceiveBuffer::append(std::string_view bytes) {
+namespace zel::serial {
+void ReceiveBuffer::append(std::string_view bytes) {
     if (bytes.empty()) return;
     {
         std::lock_guard lock(mutex_);
@@ -18,7 +19,7 @@ void t_SerialReceiveBuffer::append(std::string_view bytes) {
     zel::ProgramWake().signal();
 }
 
-std::vector<uint8_t> t_SerialReceiveBuffer::take(size_t most) {
+std::vector<uint8_t> ReceiveBuffer::take(size_t most) {
     std::lock_guard lock(mutex_);
     const size_t from = static_cast<size_t>(readPosition_ - 1);
     if (from >= data_.size()) return {};
@@ -30,7 +31,7 @@ std::vector<uint8_t> t_SerialReceiveBuffer::take(size_t most) {
     return taken;
 }
 
-bool t_SerialReceiveBuffer::compact() {
+bool ReceiveBuffer::compact() {
     std::lock_guard lock(mutex_);
     const size_t dropped = static_cast<size_t>(readPosition_ - 1);
     const size_t rest = data_.size() - dropped;
@@ -41,41 +42,41 @@ bool t_SerialReceiveBuffer::compact() {
     return true;
 }
 
-void t_SerialReceiveBuffer::clear() {
+void ReceiveBuffer::clear() {
     std::lock_guard lock(mutex_);
     data_.clear();
     readPosition_ = 1;
     reportLocked();
 }
 
-size_t t_SerialReceiveBuffer::size() const {
+size_t ReceiveBuffer::size() const {
     std::lock_guard lock(mutex_);
     return data_.size();
 }
 
-int64_t t_SerialReceiveBuffer::readPosition() const {
+int64_t ReceiveBuffer::readPosition() const {
     std::lock_guard lock(mutex_);
     return readPosition_;
 }
 
-size_t t_SerialReceiveBuffer::unprinted() const {
+size_t ReceiveBuffer::unprinted() const {
     std::lock_guard lock(mutex_);
     return data_.size() - static_cast<size_t>(readPosition_ - 1);
 }
 
-std::vector<uint8_t> t_SerialReceiveBuffer::contents() const {
+std::vector<uint8_t> ReceiveBuffer::contents() const {
     std::lock_guard lock(mutex_);
     std::vector<uint8_t> all(data_.size());
     data_.copyOut(0, all.size(), all.data());
     return all;
 }
 
-void t_SerialReceiveBuffer::reportLocked() const {
+void ReceiveBuffer::reportLocked() const {
     zel::serial::receiveBacklog().setBuffered(data_.size() - static_cast<size_t>(readPosition_ - 1));
 }
 
-void s_SerialReceiveChunk(std::string_view chunk, const std::function<void(std::string_view)>& decode) {
-    t_SerialReceiveBuffer& buffer = SerialReceiveBuffer;
+void ReceiveChunk(std::string_view chunk, const std::function<void(std::string_view)>& decode) {
+    ReceiveBuffer& buffer = SerialReceiveBuffer;
     if (buffer.Running) zel::logLine("serialPort, didReceiveData: Already running.");
     buffer.Running = true;
     // One character per byte: bytes above 127 are Latin-1 characters.
@@ -88,5 +89,6 @@ void s_SerialReceiveChunk(std::string_view chunk, const std::function<void(std::
     buffer.compact();
     buffer.Running = false;
 }
+}  // namespace zel::serial
 
 std::vector<uint8_t> s_GetSerialBufferText() { return SerialReceiveBuffer.take(kTakeAtMost); }

@@ -17,7 +17,8 @@
 inline constexpr size_t kCompactAbove = 10000;  // bytes in the buffer before compaction
 inline constexpr size_t kTakeAtMost = 1000;     // bytes per pass of the main program
 
-class t_SerialReceiveBuffer {
+namespace zel::serial {
+class ReceiveBuffer {
 public:
     std::atomic<bool> Running{false};    // a chunk is being decoded
     std::atomic<int64_t> LastLength{0};  // characters of the last chunk
@@ -45,13 +46,16 @@ private:
     ByteBlocks data_;
     int64_t readPosition_ = 1;
 };
+}  // namespace zel::serial
 
-extern t_SerialReceiveBuffer SerialReceiveBuffer;
+extern zel::serial::ReceiveBuffer SerialReceiveBuffer;
 
+namespace zel::serial {
 // The receive path around one chunk (main thread): the Running flag, the
 // length, discarding while disabled, `decode` appending to the buffer, and the
 // compaction when the buffer holds more than 10000 bytes.
-void s_SerialReceiveChunk(std::string_view chunk, const std::function<void(std::string_view)>& decode);
+void ReceiveChunk(std::string_view chunk, const std::function<void(std::string_view)>& decode);
+}  // namespace zel::serial
 
 // The main program's side: at most 1000 bytes, empty when nothing waits.
 // Never sleeps; the caller waits for the program's wake-up instead.

@@ -3,7 +3,7 @@
 #include "serial/network/NetworkProblems.h"
 
 #include "auxwindows/Printer.h"
-#include "emulation/Emulations.h"
+#include "emulation/EmulationRegistry.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "runtime/text/NativeCodes.h"
@@ -27,6 +27,12 @@
 #include <limits>
 #include <span>
 #include <utility>
+
+using enum zel::windows::WindowPosCode;
+using zel::serial::CaptureSent;
+using zel::serial::TransferRunning;
+using zel::text::SetTextLastLine;
+using zel::windows::SystemBeep;
 
 namespace {
 
@@ -81,7 +87,7 @@ std::shared_ptr<ZelTerminalController> ZelTerminalController::create(std::shared
 ZelTerminalController::ZelTerminalController(Token, std::shared_ptr<TamSerialPortManager> manager,
                                              ConnectionControls* controls)
         : manager_(std::move(manager)), controls_(controls) {
-    t_SetCursorReportHook(&s_SendCursorReport);
+    zel::text::SetCursorReportHook(&zel::serial::SendCursorReport);
 }
 
 ZelTerminalController::~ZelTerminalController() {
@@ -94,7 +100,9 @@ std::vector<int64_t> ZelTerminalController::availableBaudRates() const {
 }
 
 std::vector<std::string> ZelTerminalController::availableTerminals() const {
-    return {TerminalNames.begin(), TerminalNames.end()};
+    std::vector<std::string> titles;
+    for (const EmulationEntry& entry : EmulationRegistry()) titles.emplace_back(entry.title);
+    return titles;
 }
 
 std::vector<std::string> ZelTerminalController::availableFontColors() const {
@@ -151,16 +159,16 @@ void ZelTerminalController::openOrClosePort() {
 }
 
 void ZelTerminalController::send() {
-    if (s_TransferRunning()) {
+    if (TransferRunning()) {
         zel::logLine("send: A file transfer owns the line, text refused.");
-        t_SystemBeep();
+        SystemBeep();
     } else if (serialPort_) {
         const std::string text = controls().sendFieldText();
         switch (serialPort_->queueData(utf8Bytes(text))) {
-        case TamQueueResult::Queued: s_CaptureSent(utf8Bytes(text)); break;
+        case TamQueueResult::Queued: CaptureSent(utf8Bytes(text)); break;
         case TamQueueResult::Full:
             zel::logLine("send: Send queue full, text refused.");
-            t_SystemBeep();
+            SystemBeep();
             break;
         case TamQueueResult::NotOpen: break;
         }
@@ -172,7 +180,8 @@ void ZelTerminalController::copySettings(const TamTerminalSettings& settings) {
     SerialConnection.EchoKeyboard = settings.shouldEchoKeyboardData;
     SerialConnection.DumpPrinter = settings.dumpPrinter;
     SerialConnection.IgnoreCRLF = settings.ignoreCRLF;
-    SerialConnection.OriginalKeysOf = settings.originalKeys ? emulationIndex(settings.terminalEmulation) : -1;
+    const EmulationEntry* emulation = EntryNamed(settings.terminalEmulation);
+    SerialConnection.OriginalKeys = settings.originalKeys && emulation ? emulation->originalKeys : nullptr;
     SerialConnection.SendCharset = EffectiveCharset(settings.charset, settings.terminalEmulation);
     SerialConnection.FontColor = FontColorIndex();
     SerialConnection.BackgroundColor = BackgroundColorIndex();
@@ -181,7 +190,7 @@ void ZelTerminalController::copySettings(const TamTerminalSettings& settings) {
 void ZelTerminalController::fitScreenLines(bool twentyFourLines) {
     if (twentyFourLines) {
         const uint8_t window = DefaultWindow;
-        const int64_t last = t_SetTextLastLine(window, kVintageScreenLines);
+        const int64_t last = SetTextLastLine(window, kVintageScreenLines);
         if (last < 1) return;
         if (limitedWindow_ != window) restoreScreenLines();
         limitedWindow_ = window;
@@ -205,7 +214,7 @@ void ZelTerminalController::restoreMargin() { fitMargin(false); }
 
 void ZelTerminalController::restoreScreenLines() {
     if (limitedWindow_ == kNoWindow) return;
-    const int64_t last = t_SetTextLastLine(limitedWindow_, kWholeScreen);
+    const int64_t last = SetTextLastLine(limitedWindow_, kWholeScreen);
     if (last >= 1) SerialConnection.TextRows = last;
     limitedWindow_ = kNoWindow;
 }
@@ -217,7 +226,16 @@ void ZelTerminalController::serialPreferencesUpdateHandler() {
     if (connectedPort_ == serialPort_) {
         fitScreenLines(settings.twentyFourLines);
         fitMargin(settings.noWrapAtMargin);
+        // The speed may have changed: the title names the one in use.
+        showConnectedTitle(*serialPort_);
     }
+}
+
+void ZelTerminalController::showConnectedTitle(const TamSerialPort& port) {
+    const std::string connected = "ZelTerminal • Verbunden mit „" + port.name() + "“ • ";
+    // A server without the COM port option carries bytes only: no speed applies.
+    t_WindowTitle(0, connected +
+                         (plainTelnet_ ? std::string("einfaches Telnet") : std::to_string(port.baudRate()) + " Baud"));
 }
 
 void ZelTerminalController::serialColorPrefsUpdateHandler() {
@@ -246,8 +264,8 @@ void ZelTerminalController::serialPortWasOpened(const TamSerialPortPtr& port) {
     setButtonTitle("Trennen");
     SerialConnection.PortId = portIdentity(*port);
     SerialConnection.setPortPathAndName(port->path(), port->name());
-    t_WindowTitle(0,
-                  "ZelTerminal • Verbunden mit „" + port->name() + "“ • " + std::to_string(port->baudRate()) + " Baud");
+    plainTelnet_ = false;
+    showConnectedTitle(*port);
     const uint8_t window = DefaultWindow;
     SerialConnection.TextColumns = t_WindowPos(window, kWindowPosTextWidth);
     SerialConnection.TextRows = t_WindowPos(window, kWindowPosTextHeight);
@@ -299,16 +317,18 @@ void ZelTerminalController::serialPortDidEncounterError(const TamSerialPortPtr& 
     zel::logLine("SerialPort " + port->description() + " encountered an error: " + error.description());
     zel::logLine("serialPort, didEncounterError: Called.");
     tellAboutError(port, error);
-    // A server without the COM port option carries bytes only: the title
-    // says so instead of a speed that does not apply.
-    if (error.code == zel::net::kNoComPortAnswer && port == connectedPort_)
-        t_WindowTitle(0, "ZelTerminal • Verbunden mit „" + port->name() + "“ • einfaches Telnet");
+    if (error.code == zel::net::kNoComPortAnswer && port == connectedPort_) {
+        plainTelnet_ = true;
+        showConnectedTitle(*port);
+    }
 }
 
 void ZelTerminalController::tell(const PortProblem& problem) {
     controls().setStatusText(problem.Text);
     zel::platform().notify(problem.Title, problem.Text);
 }
+
+void ZelTerminalController::tellMissingDevice(const std::string& path) { tell(OpenFailure({ENOENT, path, {}, {}})); }
 
 void ZelTerminalController::tellAboutError(const TamSerialPortPtr& port, const TamSerialError& error) {
     const std::string path = error.filePath.empty() ? port->path() : error.filePath;
@@ -324,18 +344,18 @@ void ZelTerminalController::tellAboutError(const TamSerialPortPtr& port, const T
 }
 
 void ZelTerminalController::serialPortDidReceiveData(const TamSerialPortPtr& port, const std::vector<uint8_t>& data) {
-    s_CaptureReceived(data);
-    const std::span<const uint8_t> text = s_ReceivedForTerminal(port, data);
+    zel::serial::CaptureReceived(data);
+    const std::span<const uint8_t> text = zel::serial::ReceivedForTerminal(port, data);
     if (text.empty()) return;
     const std::string_view chunk(reinterpret_cast<const char*>(text.data()), text.size());
-    s_SerialReceiveChunk(chunk, [&](std::string_view text) { DecodeReceivedText(*port, text, *this); });
+    zel::serial::ReceiveChunk(chunk, [&](std::string_view text) { DecodeReceivedText(*port, text, *this); });
 }
 
 void ZelTerminalController::reply(const std::string& text) {
-    if (!SerialConnection.connected() || !serialPort_ || s_TransferRunning()) return;
+    if (!SerialConnection.connected() || !serialPort_ || TransferRunning()) return;
     switch (serialPort_->queueData(utf8Bytes(text))) {
     case TamQueueResult::Queued:
-        s_CaptureSent(utf8Bytes(text));
+        CaptureSent(utf8Bytes(text));
         droppingAnswers_ = false;
         break;
     case TamQueueResult::Full:
@@ -426,6 +446,6 @@ void DecodeReceivedText(const TamSerialPort& port, std::string_view text, ZelTer
     printer.clear();
     DecodeChunk(context, text, TerminalDecoderState, data, printer);
     if (!data.empty()) SerialReceiveBuffer.append(data);
-    if (!printer.empty()) p_PrinterAppend(printer);
+    if (!printer.empty()) zel::auxwindows::PrinterAppend(printer);
     if (useKept) keptInUse = false;
 }

@@ -52,6 +52,9 @@ public:
     void serialPreferencesUpdateHandler();
     void serialColorPrefsUpdateHandler();
 
+    // A device named at start that is not there: told like a failed open.
+    void tellMissingDevice(const std::string& path);
+
     // Device announcements.
     void serialPortsWereConnected(const zel::Notification& notification);
     void serialPortsWereDisconnected(const zel::Notification& notification);
@@ -62,11 +65,14 @@ public:
 
     // Reconnect after unplug: a connected device that goes away is awaited,
     // and when it comes back (the same USB serial number, else the same name
-    // and node) it is selected and opened again with its settings. The wait
-    // shows on the button; the button, or choosing a port, ends it.
+    // and node; a port opened by its path: a device at that path again) it
+    // is selected and opened again with its settings. The wait shows on the
+    // button; the button, or choosing a port, ends it.
     void setAutoReconnect(bool on);
     bool autoReconnect() const { return autoReconnect_; }
     bool waitingForDevice() const { return awaited_ != nullptr; }
+    // The port waited for (empty when none is).
+    const TamSerialPortPtr& awaitedPort() const { return awaited_; }
     void cancelWaitForDevice();
 
     // The palette index of the selected port's colours (12 and 0 while not connected).
@@ -98,6 +104,8 @@ private:
     // last column.
     void fitMargin(bool noWrapAtMargin);
     void restoreMargin();
+    // Window 0's title while connected: the port and its speed.
+    void showConnectedTitle(const TamSerialPort& port);
     // Shows a port's trouble in the status line and as a desktop notification.
     void tell(const PortProblem& problem);
     void tellAboutError(const TamSerialPortPtr& port, const TamSerialError& error);
@@ -108,12 +116,13 @@ private:
     void awaitReturnOf(const TamSerialPortPtr& port);
     void devicesReturned(const std::vector<TamSerialPortPtr>& ports);
     void reconnect(const TamSerialPortPtr& port, uint64_t wait);
-    // A network port that went away is tried again after growing pauses:
+    // A network port or a port opened by its path that went away is tried
+    // again (the network after growing pauses, a path every second):
     // nothing announces its return.
-    void tryNetworkPortLater(const TamSerialPortPtr& port, size_t attempt);
-    void tryNetworkPort(const TamSerialPortPtr& port, uint64_t wait, size_t attempt);
-    void networkPortAnswered(const TamSerialPortPtr& port, uint64_t wait, size_t attempt, bool opened);
-    friend class NetworkRetryListener;
+    void tryPortLater(const TamSerialPortPtr& port, size_t attempt);
+    void tryPort(const TamSerialPortPtr& port, uint64_t wait, size_t attempt);
+    void portAnswered(const TamSerialPortPtr& port, uint64_t wait, size_t attempt, bool opened);
+    friend class RetryListener;
 
     std::shared_ptr<TamSerialPortManager> manager_;
     ConnectionControls* controls_;
@@ -122,6 +131,8 @@ private:
     // a reconnect queued for an earlier wait does nothing.
     TamSerialPortPtr awaited_;
     uint64_t waitNumber_ = 0;
+    // The awaited path was found held by another program (said once a wait).
+    bool heldNoted_ = false;
     TamSerialPortPtr serialPort_;
     // The port whose opened event began the connection and whose closed
     // event has not ended it yet.
@@ -131,6 +142,8 @@ private:
     // The cursor was told to stop at the right margin.
     bool marginHeld_ = false;
     bool droppingAnswers_ = false;
+    // The connected server answered without the COM port option.
+    bool plainTelnet_ = false;
     std::vector<zel::NotificationCenter::Token> observers_;
 };
 

@@ -1,12 +1,10 @@
 #include "serial/demo/DemoScreens.h"
 
 #include "emulation/AsciiCodes.h"
-#include "emulation/Emulations.h"
 #include "runtime/windows/Color.h"
 
 #include <array>
 #include <cmath>
-#include <functional>
 
 namespace {
 
@@ -19,48 +17,33 @@ std::string hazeltine(int value) { return ch(static_cast<uint8_t>(value < 32 ? v
 
 const std::string kCsi = "\x1b[";
 
-// How one emulation clears, addresses and shows inverse text; empty where it cannot.
-struct ScreenCodes {
-    std::string clear;
-    std::function<std::string(int row, int column)> address;  // empty: no addressing
-    std::string inverseOn;
-    std::string inverseOff;
-    std::string clearToEndOfLine;
-};
-
-std::string rowColumn(const std::string& leadIn, int row, int column) { return leadIn + at(row) + at(column); }
-
-ScreenCodes codesOf(int index) {
-    switch (index) {
-    case 0: return {ch(kFF), {}, "", "", ""};
-    case 1: return {ch(kFF), {}, "", "", ""};
-    case 2: return {esc('H') + esc('J'), [](int r, int c) { return rowColumn(esc('Y'), r, c); }, "", "", esc('K')};
-    case 3: return {esc('*'), [](int r, int c) { return rowColumn(esc('='), r, c); }, esc('('), esc(')'), esc('T')};
-    case 4:
-        return {"~" + ch(kFS), [](int r, int c) { return "~" + ch(kDC1) + hazeltine(c - 1) + hazeltine(r - 1); },
-                "~" + ch(kUS), "~" + ch(kEM), "~" + ch(kSI)};
-    case 5: return {ch(kSUB), [](int r, int c) { return rowColumn(esc('='), r, c); }, "", "", ""};
-    case 6: return {ch(kSUB), [](int r, int c) { return rowColumn(esc('='), r, c); }, esc(')'), esc('('), esc('T')};
-    case 7: return {ch(kFF), [](int r, int c) { return rowColumn(esc('='), r, c); }, ch(kSI), ch(kSO), esc('E')};
-    case kAnsiEmulation:
-        return {kCsi + "H" + kCsi + "2J",
-                [](int r, int c) { return kCsi + std::to_string(r) + ";" + std::to_string(c) + "H"; }, kCsi + "7m",
-                kCsi + "27m", kCsi + "K"};
-    default: return {};
+// The cursor to a row and a column (both from 1) in the emulation's codes.
+std::string addressOf(const ScreenCodes& codes, int row, int column) {
+    const std::string leadIn(codes.addressLeadIn);
+    switch (codes.addressing) {
+    case Addressing::None: return {};
+    case Addressing::RowColumn: return leadIn + at(row) + at(column);
+    case Addressing::ColumnRow: return leadIn + hazeltine(column - 1) + hazeltine(row - 1);
+    case Addressing::Csi: return leadIn + std::to_string(row) + ";" + std::to_string(column) + "H";
     }
+    return {};
 }
 
 const std::string kNewLine = "\r\n";
 
-// What only today's terminal shows: colours, line drawing, UTF-8 and line edits.
-std::string ansiExtras(const ScreenCodes& codes) {
-    std::string out = codes.address(2, 8);
+// What only today's terminal shows: colours, line drawing, UTF-8 and line
+// edits, inside the frame whose right border is in column `right`.
+std::string ansiExtras(const ScreenCodes& codes, int right) {
+    const auto address = [&codes](int row, int column) { return addressOf(codes, row, column); };
+    std::string out = address(2, 8);
     static constexpr std::array<int, 8> kColours = {31, 32, 33, 34, 35, 36, 37, 91};
     for (int c : kColours) out += kCsi + std::to_string(c) + "mFarbe " + std::to_string(c) + " ";
     out += kCsi + "0m";
-    out += codes.address(9, 8) + "\x1b(0lqqqqk\x1b(B Linien \x1b(0x\x1b(B \xC3\xA4\xC3\xB6\xC3\xBC \xE2\x82\xAC";
-    // A line edit: "Zeile A" is pushed right by an inserted "neu ".
-    out += codes.address(10, 30) + "Zeile A" + codes.address(10, 30) + kCsi + "4@neu ";
+    out += address(9, 8) + "\x1b(0lqqqqk\x1b(B Linien \x1b(0x\x1b(B \xC3\xA4\xC3\xB6\xC3\xBC \xE2\x82\xAC";
+    // Line edits: "Zeile A" is pushed right by an inserted "neu ", and as
+    // many cells deleted before the frame's border bring the border back.
+    out += address(10, 30) + "Zeile A" + address(10, 30) + kCsi + "4@neu ";
+    out += address(10, right) + kCsi + "4P";
     return out;
 }
 
@@ -92,14 +75,15 @@ std::string DemoLatin1(std::string_view utf8) {
     return out;
 }
 
-std::string DemoTestScreen(int index) {
-    if (index < 0 || index >= kTerminalCount) return {};
-    const ScreenCodes codes = codesOf(index);
-    const std::string name(TerminalNames[static_cast<size_t>(index)]);
+std::string DemoTestScreen(const EmulationEntry& emulation) {
+    const ScreenCodes& codes = emulation.screen;
+    const std::string name(emulation.title);
     // Today's terminal reads UTF-8, the vintage ones one byte per character.
-    const auto text = [index](std::string_view s) { return index == kAnsiEmulation ? std::string(s) : DemoLatin1(s); };
-    std::string out = codes.clear;
-    if (!codes.address) {
+    const bool utf8 = emulation.defaultCharset == zel::emulation::Charset::Utf8;
+    const auto text = [utf8](std::string_view s) { return utf8 ? std::string(s) : DemoLatin1(s); };
+    const auto address = [&codes](int row, int column) { return addressOf(codes, row, column); };
+    std::string out(codes.clear);
+    if (codes.addressing == Addressing::None) {
         // A teletype has no addressing: the screen is written line by line.
         out += DemoLatin1("Testbild „" + name + "“ – Fernschreiber ohne Cursor-Adressierung") + kNewLine;
         for (int line = 1; line <= 5; ++line)
@@ -107,30 +91,29 @@ std::string DemoTestScreen(int index) {
         out += "Ende des Testbilds." + kNewLine;
         return out;
     }
-    out += codes.address(1, 1) + text("Testbild „" + name + "“");
+    out += address(1, 1) + text("Testbild „" + name + "“");
     // A frame drawn corner by corner through addressing.
     constexpr int top = 3, bottom = 12, left = 5, right = 60;
-    out += codes.address(top, left) + "+" + std::string(right - left - 1, '-') + "+";
-    for (int row = top + 1; row < bottom; ++row)
-        out += codes.address(row, left) + "|" + codes.address(row, right) + "|";
-    out += codes.address(bottom, left) + "+" + std::string(right - left - 1, '-') + "+";
+    out += address(top, left) + "+" + std::string(right - left - 1, '-') + "+";
+    for (int row = top + 1; row < bottom; ++row) out += address(row, left) + "|" + address(row, right) + "|";
+    out += address(bottom, left) + "+" + std::string(right - left - 1, '-') + "+";
     // Addressing out of order: bottom line first.
-    out += codes.address(10, 8) + "Zeile 10, Spalte 8";
-    out += codes.address(5, 30) + "Zeile 5, Spalte 30";
-    out += codes.address(4, 8) + "Zeile 4, Spalte 8";
+    out += address(10, 8) + "Zeile 10, Spalte 8";
+    out += address(5, 30) + "Zeile 5, Spalte 30";
+    out += address(4, 8) + "Zeile 4, Spalte 8";
     if (!codes.inverseOn.empty())
-        out += codes.address(7, 8) + codes.inverseOn + " Invers " + codes.inverseOff + " normal";
+        out += address(7, 8) + std::string(codes.inverseOn) + " Invers " + std::string(codes.inverseOff) + " normal";
     else
-        out += codes.address(7, 8) + "(keine Inversdarstellung)";
+        out += address(7, 8) + "(keine Inversdarstellung)";
     if (!codes.clearToEndOfLine.empty()) {
         // The tail of the line is cleared: only "Rest bleibt" stays.
-        out += codes.address(8, 8) + "Rest bleibt, dies verschwindet";
-        out += codes.address(8, 19) + codes.clearToEndOfLine;
-        out += codes.address(8, right) + "|";
+        out += address(8, 8) + "Rest bleibt, dies verschwindet";
+        out += address(8, 19) + std::string(codes.clearToEndOfLine);
+        out += address(8, right) + "|";
     }
-    if (index == kAnsiEmulation) out += ansiExtras(codes);
-    out += codes.address(14, 1) + "Ende des Testbilds.";
-    out += codes.address(15, 1);
+    if (emulation.id == EmulationId::Ansi) out += ansiExtras(codes, right);
+    out += address(14, 1) + "Ende des Testbilds.";
+    out += address(15, 1);
     return out;
 }
 

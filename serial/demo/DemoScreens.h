@@ -3,6 +3,8 @@
 // emulation's own control sequences, the sixteen colours and a drawing in the
 // graphics window through the native protocol. Pure functions of their input;
 // the bytes are what a remote machine would send (Latin-1 text).
+#include "emulation/EmulationRegistry.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,10 +12,10 @@
 // Text from UTF-8 source to the Latin-1 bytes the terminal shows.
 std::string DemoLatin1(std::string_view utf8);
 
-// The screen of emulation `index` (0..7; others give nothing): cleared, then
+// The test screen of an emulation, in its screen codes: cleared, then
 // addressed text, inverse and clearing to the end of a line where the
-// emulation has them. Rows run from 1 to `rows` (24 or 25).
-std::string DemoTestScreen(int index);
+// emulation has them.
+std::string DemoTestScreen(const EmulationEntry& emulation);
 
 // The sixteen colours through the native colour commands, back to the
 // terminal's colours (palette indexes) at the end.

@@ -1,7 +1,6 @@
 #include "serial/demo/DemoSession.h"
 
 #include "emulation/AsciiCodes.h"
-#include "emulation/Emulations.h"
 #include "serial/demo/DemoScreens.h"
 
 #include <algorithm>
@@ -21,10 +20,6 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-// Short forms of the emulation names, in emulation order.
-constexpr std::array<std::string_view, kTerminalCount> kShortNames = {
-    "ttyohneesc", "tty", "vt52", "soroc", "hazeltine", "adm3a", "tvi950", "zelterminal", "ansi"};
-
 constexpr std::string_view kHelp = "Befehle des Demo-Rechners:\r\n"
                                    "  hilfe        diese Liste\r\n"
                                    "  farben       die sechzehn Farben (Emulation „ZelTerminal“)\r\n"
@@ -35,7 +30,7 @@ constexpr std::string_view kHelp = "Befehle des Demo-Rechners:\r\n"
                                    "  flut N       N KiB nummerierte Zeilen, so schnell es geht\r\n"
                                    "  datum        Datum und Uhrzeit des Demo-Rechners\r\n";
 
-bool isNative(const DemoSettings& s) { return s.emulation == TerminalNames[kNativeEmulation]; }
+bool isNative(const DemoSettings& s) { return s.emulation == TitleOf(EmulationId::ZelTerminal); }
 
 std::string onlyNative(std::string_view what) {
     return DemoLatin1(std::string(what) + " gibt es nur in der Emulation „ZelTerminal“ (Einstellungen).") + kNewLine;
@@ -43,14 +38,17 @@ std::string onlyNative(std::string_view what) {
 
 }  // namespace
 
-int DemoEmulationNamed(std::string_view name) {
+const EmulationEntry* DemoEmulationNamed(std::string_view name) {
     const std::string wanted = lower(name);
-    if (wanted.size() == 1 && wanted[0] >= '0' && wanted[0] < '0' + kTerminalCount) return wanted[0] - '0';
-    if (wanted == "tty0") return 0;
-    for (int i = 0; i < kTerminalCount; ++i)
-        if (wanted == kShortNames[static_cast<size_t>(i)] || wanted == lower(TerminalNames[static_cast<size_t>(i)]))
-            return i;
-    return -1;
+    const std::span<const EmulationEntry> emulations = EmulationRegistry();
+    if (wanted.size() == 1 && wanted[0] >= '0' && wanted[0] < '0' + static_cast<int>(emulations.size()))
+        return &emulations[static_cast<size_t>(wanted[0] - '0')];
+    for (const EmulationEntry& emulation : emulations) {
+        if (wanted == lower(emulation.title)) return &emulation;
+        for (std::string_view shortName : emulation.demoNames)
+            if (!shortName.empty() && wanted == shortName) return &emulation;
+    }
+    return nullptr;
 }
 
 std::string DemoDateLine(int64_t seconds) {
@@ -143,16 +141,16 @@ void DemoSession::run(const std::string& line) {
 }
 
 void DemoSession::testScreen(const std::string& argument, const DemoSettings& settings) {
-    const int chosen = emulationIndex(settings.emulation);
-    const int index = argument.empty() ? chosen : DemoEmulationNamed(argument);
-    if (index < 0) {
+    const EmulationEntry* chosen = EntryNamed(settings.emulation);
+    const EmulationEntry* emulation = argument.empty() ? chosen : DemoEmulationNamed(argument);
+    if (!emulation) {
         send(DemoLatin1("Unbekannte Emulation „" + argument + "“ – „hilfe“ zeigt die Namen.") + kNewLine);
         return;
     }
-    send(DemoTestScreen(index));
-    if (index != chosen)
+    send(DemoTestScreen(*emulation));
+    if (emulation != chosen)
         send(DemoLatin1("Hinweis: eingestellt ist „" + settings.emulation + "“, das Testbild ist für „" +
-                        std::string(TerminalNames[static_cast<size_t>(index)]) + "“.") +
+                        std::string(emulation->title) + "“.") +
              kNewLine);
 }
 

@@ -2,6 +2,8 @@
 // The demo machine's conversation: a greeting, a prompt, the typed line
 // echoed and edited, and the commands. Pure of threads and descriptors: bytes
 // come in through receive(), answers go out through the sink.
+#include "emulation/EmulationRegistry.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,7 +44,8 @@ private:
     uint8_t utf8Lead_ = 0;  // first byte of a two-byte UTF-8 character typed
 };
 
-// The emulation index for a name or short form ("vt52", "adm3a", "3", ...); -1 when unknown.
-int DemoEmulationNamed(std::string_view name);
+// The emulation of a name, a short form ("vt52", "adm3a", ...) or a place in
+// the list ("3"); nullptr when unknown.
+const EmulationEntry* DemoEmulationNamed(std::string_view name);
 // The date line of `datum` for a moment (seconds since 1970, local time).
 std::string DemoDateLine(int64_t seconds);

@@ -157,6 +157,9 @@ public:
     int openOutputForProgram();
     // Bytes waiting in the send queue.
     size_t queuedBytes() const;
+    // A network port's commands, replies and data on their way to the socket
+    // (its wire, bounded by zel::net::kWireCapacity); 0 for other ports.
+    size_t networkWireBytes() const;
     // Room of the send queue: a far end that does not read holds this much
     // at most, besides what the driver keeps.
     static constexpr size_t kSendQueueCapacity = 256 * 1024;

@@ -266,6 +266,9 @@ void TamSerialPort::State::secondStageOfClose(const TamSerialPortPtr& port, int 
         if (link) {
             flushNetworkWithoutWaiting(descriptor);
             link.reset();
+            // What the server's flood left counted belongs to this connection.
+            speedInUseLog.flush();
+            malformedAnswerLog.flush();
         } else {
             // Without flow control the drain below cannot hang on a held line.
             logCloseStep(device.calloutDevice, "clearing flow control", zel::serial::clearFlowControl(descriptor));

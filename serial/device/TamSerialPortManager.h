@@ -24,8 +24,8 @@ inline constexpr const char* TamSerialPortWasConnectedNotification = "TamSerialP
 inline constexpr const char* TamSerialPortWasDisconnectedNotification = "TamSerialPortWasDisconnectedNotification";
 // The list emptied by the exit handler: no device went away, so nobody is
 // told of one, but whoever shows the list hears it.
-// A port the user added by name (a network port): only the port list hears
-// it, no device came or went.
+// A port the user added by name (a network port, a path given at start):
+// only the port list hears it, no device came or went.
 inline constexpr const char* TamSerialPortWasAddedNotification = "TamSerialPortWasAddedNotification";
 inline constexpr const char* TamSerialPortListWasClearedNotification = "TamSerialPortListWasClearedNotification";
 inline constexpr const char* TamConnectedSerialPortsKey = "TamConnectedSerialPortsKey";
@@ -59,8 +59,9 @@ public:
     // Not used on this system: always empty.
     std::vector<TamSerialPortPtr> portsToReopenAfterSleep() const { return {}; }
 
-    // Lists a port no registry announces (a network port), appended; it
-    // stays listed while the process runs. Main thread.
+    // Lists a port no registry announces (a network port, a pseudo-terminal
+    // opened by its path), appended; it stays listed while the process runs.
+    // Main thread.
     void addPort(const TamSerialPortPtr& port);
 
     // What the registry says now of the device at `path` (a port object may

@@ -65,7 +65,7 @@ void TamSerialPort::State::setUpNetworkLocked(const TamSerialPortPtr& port) {
 void TamSerialPort::State::queueWire(const TamSerialPortPtr& port, std::vector<uint8_t> bytes) {
     if (bytes.empty() || !link) return;
     std::lock_guard send(sendMutex);
-    link->appendWire(bytes);
+    if (!link->appendWire(bytes, zel::serial::networkNowMs())) return;
     if (!inWriterList) {
         inWriterList = true;
         zel::serial::handToWriter(port);
@@ -128,6 +128,15 @@ TamSerialPort::State::WriterTurn TamSerialPort::State::writeNetwork(const TamSer
     return WriterTurn::Progress;
 }
 
+size_t TamSerialPort::networkWireBytes() const {
+    State& s = *state_;
+    // The link is reset under the io lock; its wire belongs to the send lock.
+    std::shared_lock io(s.ioMutex, std::defer_lock);
+    if (!s.network || !s.lockForUse(io)) return 0;
+    std::lock_guard send(s.sendMutex);
+    return s.link ? s.link->wireWaiting() : 0;
+}
+
 void TamSerialPort::State::flushNetworkWithoutWaiting(int descriptor) {
     std::lock_guard send(sendMutex);
     if (!gatingWanted() || outputLinesState(self(), descriptor) == 0)
@@ -143,8 +152,9 @@ void TamSerialPort::State::flushNetworkWithoutWaiting(int descriptor) {
 }
 
 void TamSerialPort::State::receivedFromNetwork(const TamSerialPortPtr& port, std::span<const uint8_t> bytes) {
+    const int64_t now = zel::serial::networkNowMs();
     zel::net::NetworkLink::Received r;
-    link->received(bytes, r);
+    link->received(bytes, r, now);
     if (!r.data.empty()) handOffBytes(port, r.data);
     if (!r.reply.empty()) queueWire(port, std::move(r.reply));
     const std::string url = network->url();
@@ -152,15 +162,24 @@ void TamSerialPort::State::receivedFromNetwork(const TamSerialPortPtr& port, std
         zel::logLine("RFC 2217: " + url + " refused the COM port option; going on as plain Telnet");
         report(port, zel::net::kNoComPortAnswer, false, zel::net::NoComPortText(url));
     }
-    if (r.malformed) zel::logLine("RFC 2217: " + url + " sent a malformed COM port answer; ignored");
+    if (r.malformed)
+        malformedAnswerLog.event("RFC 2217: " + url + " sent a malformed COM port answer; ignored", now, r.malformed);
     if (r.baudRateInUse && *r.baudRateInUse != baudRate.load()) {
-        zel::logLine("RFC 2217: " + url + " runs at " + std::to_string(*r.baudRateInUse) + " baud instead of " +
-                     std::to_string(baudRate.load()));
+        speedInUseLog.event("RFC 2217: " + url + " runs at " + std::to_string(*r.baudRateInUse) + " baud instead of " +
+                                std::to_string(baudRate.load()),
+                            now);
         // The speed in use is the one to show; the setter is not called, so
         // nothing goes back to the server.
         const uint32_t inUse = *r.baudRateInUse;
         deliverInOrder(
             port, [inUse](const TamSerialPortPtr& p) { p->state_->baudRate.store(inUse); }, false);
+    }
+    if (r.endlessNegotiation) {
+        zel::logLine("Telnet: " + url + " sent more than " + std::to_string(zel::net::kMostNegotiationsPerSecond) +
+                     " negotiation commands within a second; closing the connection");
+        report(port, zel::net::kEndlessNegotiation, false, zel::net::EndlessNegotiationText(url));
+        // The reader sees the close at its next turn and stops reading.
+        port->close();
     }
 }
 
@@ -172,4 +191,7 @@ void TamSerialPort::State::checkNetworkAnswers(const TamSerialPortPtr& port) {
         report(port, zel::net::kNoComPortAnswer, false, zel::net::NoComPortText(url));
     }
     for (const std::string& line : link->overdue(now)) zel::logLine(line);
+    link->tick(now);
+    speedInUseLog.tick(now);
+    malformedAnswerLog.tick(now);
 }

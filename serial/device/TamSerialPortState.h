@@ -6,6 +6,7 @@
 // main thread (TamSerialPortDelivery.cpp), the gated writer
 // (TamSerialPortWriter.cpp) and the property accessors
 // (TamSerialPortProperties.cpp).
+#include "platform/RateLimitedLog.h"
 #include "serial/device/FarEnd.h"
 #include "serial/device/ReceiveHandOff.h"
 #include "serial/device/TamSerialPort.h"
@@ -106,6 +107,9 @@ struct TamSerialPort::State {
     // A network port's line is in break: data waits.
     std::atomic<bool> breakOn{false};
     std::mutex breakMutex;  // held through a break
+    // Log lines a network server can cause without end, one throttle per
+    // kind (the reader's); written out when the connection closes.
+    zel::RateLimitedLog speedInUseLog, malformedAnswerLog;
     // Per disappearance of the device.
     std::atomic<bool> removalHandled{false};
 

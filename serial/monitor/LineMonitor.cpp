@@ -4,11 +4,12 @@
 
 #include <algorithm>
 
-void t_LineMonitor::record(t_Direction direction, std::span<const uint8_t> bytes) {
+namespace zel::serial {
+void LineMonitor::record(Direction direction, std::span<const uint8_t> bytes) {
     record(direction, bytes, zel::absoluteMilliseconds());
 }
 
-void t_LineMonitor::record(t_Direction direction, std::span<const uint8_t> bytes, int64_t nowMs) {
+void LineMonitor::record(Direction direction, std::span<const uint8_t> bytes, int64_t nowMs) {
     if (bytes.empty()) return;
     std::lock_guard lock(mutex_);
     // A clock that steps back never makes a negative gap.
@@ -17,18 +18,18 @@ void t_LineMonitor::record(t_Direction direction, std::span<const uint8_t> bytes
     size_t at = 0;
     while (at < bytes.size()) {
         if (joins && !isFull(ring_.back())) {
-            t_MonitorRecord& open = ring_.back();
+            MonitorRecord& open = ring_.back();
             const size_t n = std::min(kPieceBytes - open.bytes.size(), bytes.size() - at);
             open.bytes.append(reinterpret_cast<const char*>(bytes.data() + at), n);
             bytes_ += n;
             at += n;
             continue;
         }
-        t_MonitorRecord next;
+        MonitorRecord next;
         next.seq = nextSeq_++;
         next.direction = direction;
         if (joins) {
-            const t_MonitorRecord& before = ring_.back();
+            const MonitorRecord& before = ring_.back();
             next.startMs = before.startMs;
             next.sincePreviousMs = before.sincePreviousMs;
             next.offset = before.offset + before.bytes.size();
@@ -51,17 +52,17 @@ void t_LineMonitor::record(t_Direction direction, std::span<const uint8_t> bytes
     }
 }
 
-void t_LineMonitor::setGapMs(int64_t ms) {
+void LineMonitor::setGapMs(int64_t ms) {
     std::lock_guard lock(mutex_);
     gapMs_ = std::clamp<int64_t>(ms, 1, kLongestGapMs);
 }
 
-int64_t t_LineMonitor::gapMs() const {
+int64_t LineMonitor::gapMs() const {
     std::lock_guard lock(mutex_);
     return gapMs_;
 }
 
-void t_LineMonitor::clear() {
+void LineMonitor::clear() {
     std::lock_guard lock(mutex_);
     ring_.clear();
     bytes_ = 0;
@@ -69,33 +70,32 @@ void t_LineMonitor::clear() {
     firstKeptSeq_ = nextSeq_;
 }
 
-bool t_LineMonitor::isClosed(const t_MonitorRecord& r, int64_t nowMs) const {
+bool LineMonitor::isClosed(const MonitorRecord& r, int64_t nowMs) const {
     if (&r != &ring_.back() || isFull(r)) return true;
     return nowMs - lastByteMs_ > gapMs_;
 }
 
-t_LineMonitor::t_Take t_LineMonitor::closedSince(uint64_t after, int64_t nowMs, size_t maxBytes) const {
+LineMonitor::Take LineMonitor::closedSince(uint64_t after, int64_t nowMs, size_t maxBytes) const {
     std::lock_guard lock(mutex_);
     return takeLocked(after, false, nowMs, maxBytes);
 }
 
-t_LineMonitor::t_Take t_LineMonitor::takeSince(uint64_t after, size_t maxBytes) {
+LineMonitor::Take LineMonitor::takeSince(uint64_t after, size_t maxBytes) {
     std::lock_guard lock(mutex_);
     if (!ring_.empty()) sealedSeq_ = std::max(sealedSeq_, ring_.back().seq);
     return takeLocked(after, true, 0, maxBytes);
 }
 
-uint64_t t_LineMonitor::recordedBytes() const {
+uint64_t LineMonitor::recordedBytes() const {
     std::lock_guard lock(mutex_);
     return recordedBytes_;
 }
 
-t_LineMonitor::t_Take t_LineMonitor::takeLocked(uint64_t after, bool openIncluded, int64_t nowMs,
-                                                size_t maxBytes) const {
-    t_Take take;
+LineMonitor::Take LineMonitor::takeLocked(uint64_t after, bool openIncluded, int64_t nowMs, size_t maxBytes) const {
+    Take take;
     // Records are in seq order: find the first after `after`, then the last closed one.
     auto first = std::upper_bound(ring_.begin(), ring_.end(), after,
-                                  [](uint64_t s, const t_MonitorRecord& r) { return s < r.seq; });
+                                  [](uint64_t s, const MonitorRecord& r) { return s < r.seq; });
     auto end = ring_.end();
     if (!openIncluded && first != end && !isClosed(ring_.back(), nowMs)) --end;
     if (first >= end) return take;
@@ -113,23 +113,24 @@ t_LineMonitor::t_Take t_LineMonitor::takeLocked(uint64_t after, bool openInclude
     return take;
 }
 
-std::vector<t_MonitorRecord> t_LineMonitor::all() const {
+std::vector<MonitorRecord> LineMonitor::all() const {
     std::lock_guard lock(mutex_);
     return {ring_.begin(), ring_.end()};
 }
 
-size_t t_LineMonitor::recordCount() const {
+size_t LineMonitor::recordCount() const {
     std::lock_guard lock(mutex_);
     return ring_.size();
 }
 
-size_t t_LineMonitor::byteCount() const {
+size_t LineMonitor::byteCount() const {
     std::lock_guard lock(mutex_);
     return bytes_;
 }
 
-t_LineMonitor& s_LineMonitor() {
+LineMonitor& SharedLineMonitor() {
     // Never destroyed: the reader and the sender may still record at exit.
-    static auto* monitor = new t_LineMonitor;
+    static auto* monitor = new LineMonitor;
     return *monitor;
 }
+}  // namespace zel::serial

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-enum class t_Direction : uint8_t { Received, Sent };
+namespace zel::serial {
+enum class Direction : uint8_t { Received, Sent };
 
 // One burst of bytes in one direction, or a piece of one: a long burst is
 // kept in pieces of kPieceBytes, the later ones marked continues.
-struct t_MonitorRecord {
+struct MonitorRecord {
     uint64_t seq = 0;  // counts up from 1 and never repeats, clear included
-    t_Direction direction = t_Direction::Received;
+    Direction direction = Direction::Received;
     int64_t startMs = 0;          // absolute milliseconds of the first byte
     int64_t sincePreviousMs = 0;  // from the previous burst's first byte; 0 for the first
     uint64_t offset = 0;          // bytes of the burst before this piece
@@ -25,7 +26,7 @@ struct t_MonitorRecord {
     std::string bytes;
 };
 
-class t_LineMonitor {
+class LineMonitor {
 public:
     // The ring keeps the newest records within both bounds; the byte bound
     // is the one a busy line reaches first (4 KiB pieces).
@@ -37,8 +38,8 @@ public:
 
     // Bytes that went at nowMs; a quiet time of more than the gap since the
     // last byte, or a change of direction, starts a new burst.
-    void record(t_Direction direction, std::span<const uint8_t> bytes, int64_t nowMs);
-    void record(t_Direction direction, std::span<const uint8_t> bytes);
+    void record(Direction direction, std::span<const uint8_t> bytes, int64_t nowMs);
+    void record(Direction direction, std::span<const uint8_t> bytes);
 
     // The quiet time that ends a burst, 1 ms to an hour.
     void setGapMs(int64_t ms);
@@ -46,34 +47,34 @@ public:
 
     void clear();
 
-    struct t_Take {
-        std::vector<t_MonitorRecord> records;
+    struct Take {
+        std::vector<MonitorRecord> records;
         uint64_t missed = 0;  // records after `after` (and since the last clear) gone or left out
     };
     // The records after seq `after` that can grow no more by nowMs (a later
     // one exists, the piece is full, or the gap has passed), at most about
     // maxBytes of the newest of them.
-    t_Take closedSince(uint64_t after, int64_t nowMs, size_t maxBytes) const;
+    Take closedSince(uint64_t after, int64_t nowMs, size_t maxBytes) const;
     // Everything after seq `after`, the open piece included, at most about
     // maxBytes of the newest. The open piece is sealed by it: later bytes of
     // the same burst go into a new piece that continues it, so a viewer shows
     // a burst as it grows instead of waiting for the gap.
-    t_Take takeSince(uint64_t after, size_t maxBytes);
+    Take takeSince(uint64_t after, size_t maxBytes);
     // Every byte ever recorded, clear included: a viewer's cheap "anything new?".
     uint64_t recordedBytes() const;
     // Every record in the ring, the open one included.
-    std::vector<t_MonitorRecord> all() const;
+    std::vector<MonitorRecord> all() const;
 
     size_t recordCount() const;
     size_t byteCount() const;
 
 private:
-    bool isClosed(const t_MonitorRecord& r, int64_t nowMs) const;
-    bool isFull(const t_MonitorRecord& r) const { return r.bytes.size() >= kPieceBytes || r.seq <= sealedSeq_; }
-    t_Take takeLocked(uint64_t after, bool openIncluded, int64_t nowMs, size_t maxBytes) const;
+    bool isClosed(const MonitorRecord& r, int64_t nowMs) const;
+    bool isFull(const MonitorRecord& r) const { return r.bytes.size() >= kPieceBytes || r.seq <= sealedSeq_; }
+    Take takeLocked(uint64_t after, bool openIncluded, int64_t nowMs, size_t maxBytes) const;
 
     mutable std::mutex mutex_;
-    std::deque<t_MonitorRecord> ring_;
+    std::deque<MonitorRecord> ring_;
     size_t bytes_ = 0;
     uint64_t nextSeq_ = 1;
     uint64_t firstKeptSeq_ = 1;  // the first record since the last clear
@@ -86,4 +87,5 @@ private:
 };
 
 // The monitor of the process: everything received and sent on the open port.
-t_LineMonitor& s_LineMonitor();
+LineMonitor& SharedLineMonitor();
+}  // namespace zel::serial

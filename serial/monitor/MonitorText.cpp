@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <ctime>
 
+using zel::serial::Direction;
+using zel::serial::MonitorRecord;
+using zel::serial::MonitorRun;
+
 namespace {
 
 constexpr std::array<std::string_view, 32> kControlNames = {
@@ -17,7 +21,7 @@ constexpr uint8_t kFirstPrintable = 32;
 constexpr char32_t kFirstPrintableAfterC1 = 0xA0;
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-size_t index(t_Direction d) { return d == t_Direction::Received ? 0 : 1; }
+size_t index(Direction d) { return d == Direction::Received ? 0 : 1; }
 
 std::string hexByte(uint8_t b) { return {kHexDigits[b >> 4], kHexDigits[b & 0xF]}; }
 std::string escaped(uint8_t b) { return "<" + hexByte(b) + ">"; }
@@ -116,26 +120,27 @@ std::string HexRows(std::string_view bytes, uint64_t offset) {
     return out;
 }
 
-bool t_MonitorRenderer::shows(t_Direction direction) const {
-    if (filter == t_MonitorFilter::ReceivedOnly) return direction == t_Direction::Received;
-    if (filter == t_MonitorFilter::SentOnly) return direction == t_Direction::Sent;
+namespace zel::serial {
+bool MonitorRenderer::shows(Direction direction) const {
+    if (filter == MonitorFilter::ReceivedOnly) return direction == Direction::Received;
+    if (filter == MonitorFilter::SentOnly) return direction == Direction::Sent;
     return true;
 }
 
-void t_MonitorRenderer::reset() {
+void MonitorRenderer::reset() {
     empty_ = true;
     breakPending_ = false;
     lastSeq_ = 0;
     for (std::string& p : pending_) p.clear();
 }
 
-std::string t_MonitorRenderer::header(const t_MonitorRecord& record) const {
+std::string MonitorRenderer::header(const MonitorRecord& record) const {
     const std::string stamp =
-        stamps == t_TimeStamps::WallClock ? WallClockStamp(record.startMs) : SincePreviousStamp(record.sincePreviousMs);
-    return stamp + " " + std::string(record.direction == t_Direction::Received ? kReceivedArrow : kSentArrow);
+        stamps == TimeStamps::WallClock ? WallClockStamp(record.startMs) : SincePreviousStamp(record.sincePreviousMs);
+    return stamp + " " + std::string(record.direction == Direction::Received ? kReceivedArrow : kSentArrow);
 }
 
-std::string t_MonitorRenderer::readable(t_Direction direction, std::string_view bytes, size_t indent) {
+std::string MonitorRenderer::readable(Direction direction, std::string_view bytes, size_t indent) {
     std::string& pending = pending_[index(direction)];
     std::string joined = std::move(pending);
     pending.clear();
@@ -184,7 +189,7 @@ std::string t_MonitorRenderer::readable(t_Direction direction, std::string_view 
     return out;
 }
 
-void t_MonitorRenderer::render(const t_MonitorRecord& record, std::vector<t_MonitorRun>& out) {
+void MonitorRenderer::render(const MonitorRecord& record, std::vector<MonitorRun>& out) {
     if (!shows(record.direction)) return;
     const bool continuing = record.continues && lastSeq_ != 0 && record.seq == lastSeq_ + 1;
     lastSeq_ = record.seq;
@@ -201,32 +206,33 @@ void t_MonitorRenderer::render(const t_MonitorRecord& record, std::vector<t_Moni
         indent = header(record).size() - kReceivedArrow.size() + 2;
     }
     empty_ = false;
-    if (mode != t_MonitorMode::Hex) {
+    if (mode != MonitorMode::Hex) {
         const std::string line = readable(record.direction, record.bytes, indent);
         if (!continuing)
             text += ' ';
-        else if (mode == t_MonitorMode::Both && !line.empty())
+        else if (mode == MonitorMode::Both && !line.empty())
             text += '\n' + std::string(indent, ' ');
         text += line;
     }
-    if (mode != t_MonitorMode::Text) {
+    if (mode != MonitorMode::Text) {
         text += '\n';
         text += HexRows(record.bytes, record.offset);
         breakPending_ = false;
     }
     out.push_back({record.direction, std::move(text)});
 }
+}  // namespace zel::serial
 
-std::string MonitorPlainText(const std::vector<t_MonitorRecord>& records, t_MonitorMode mode, t_MonitorFilter filter,
-                             t_TimeStamps stamps) {
-    t_MonitorRenderer renderer;
+std::string MonitorPlainText(const std::vector<MonitorRecord>& records, zel::serial::MonitorMode mode,
+                             zel::serial::MonitorFilter filter, zel::serial::TimeStamps stamps) {
+    zel::serial::MonitorRenderer renderer;
     renderer.mode = mode;
     renderer.filter = filter;
     renderer.stamps = stamps;
-    std::vector<t_MonitorRun> runs;
-    for (const t_MonitorRecord& r : records) renderer.render(r, runs);
+    std::vector<MonitorRun> runs;
+    for (const MonitorRecord& r : records) renderer.render(r, runs);
     std::string text;
-    for (const t_MonitorRun& run : runs) text += run.text;
+    for (const MonitorRun& run : runs) text += run.text;
     if (!text.empty()) text += '\n';
     return text;
 }

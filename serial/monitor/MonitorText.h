@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
-enum class t_MonitorMode : uint8_t { Text, Hex, Both };
-enum class t_MonitorFilter : uint8_t { Both, ReceivedOnly, SentOnly };
-enum class t_TimeStamps : uint8_t { WallClock, SincePrevious };
+namespace zel::serial {
+enum class MonitorMode : uint8_t { Text, Hex, Both };
+enum class MonitorFilter : uint8_t { Both, ReceivedOnly, SentOnly };
+enum class TimeStamps : uint8_t { WallClock, SincePrevious };
+}  // namespace zel::serial
 
 inline constexpr std::string_view kReceivedArrow = "←";
 inline constexpr std::string_view kSentArrow = "→";
@@ -29,39 +31,41 @@ std::string SincePreviousStamp(int64_t ms);
 // first byte's place in its burst.
 std::string HexRows(std::string_view bytes, uint64_t offset);
 
+namespace zel::serial {
 // A run of text in one direction's colour.
-struct t_MonitorRun {
-    t_Direction direction;
+struct MonitorRun {
+    Direction direction;
     std::string text;
 };
 
 // Turns records into runs, in order. It remembers what it rendered last
 // (a line it may continue, the start of a UTF-8 character per direction),
 // so records can be fed as they come; reset() starts a fresh page.
-class t_MonitorRenderer {
+class MonitorRenderer {
 public:
-    t_MonitorMode mode = t_MonitorMode::Text;
-    t_MonitorFilter filter = t_MonitorFilter::Both;
-    t_TimeStamps stamps = t_TimeStamps::WallClock;
+    MonitorMode mode = MonitorMode::Text;
+    MonitorFilter filter = MonitorFilter::Both;
+    TimeStamps stamps = TimeStamps::WallClock;
 
-    void render(const t_MonitorRecord& record, std::vector<t_MonitorRun>& out);
+    void render(const MonitorRecord& record, std::vector<MonitorRun>& out);
     void reset();
-    bool shows(t_Direction direction) const;
+    bool shows(Direction direction) const;
     // Nothing rendered since the last reset.
     bool empty() const { return empty_; }
 
 private:
-    std::string header(const t_MonitorRecord& record) const;
+    std::string header(const MonitorRecord& record) const;
     // The text of the bytes; an unfinished UTF-8 character at the end waits
     // for the direction's next bytes.
-    std::string readable(t_Direction direction, std::string_view bytes, size_t indent);
+    std::string readable(Direction direction, std::string_view bytes, size_t indent);
 
     bool empty_ = true;
     bool breakPending_ = false;  // a line feed ended the text: the next character starts a line
     uint64_t lastSeq_ = 0;
     std::array<std::string, 2> pending_;  // per direction: the start of a character
 };
+}  // namespace zel::serial
 
 // The whole text of the records (a saved monitor), ending with a line end.
-std::string MonitorPlainText(const std::vector<t_MonitorRecord>& records, t_MonitorMode mode, t_MonitorFilter filter,
-                             t_TimeStamps stamps);
+std::string MonitorPlainText(const std::vector<zel::serial::MonitorRecord>& records, zel::serial::MonitorMode mode,
+                             zel::serial::MonitorFilter filter, zel::serial::TimeStamps stamps);

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <utility>
 
+using zel::serial::LineEndChoice;
+using zel::serial::SendLineEnd;
+
 namespace {
 
 int hexValue(char c) { return zel::HexValues[static_cast<uint8_t>(c)]; }
@@ -13,14 +16,14 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-const t_SendLineEndChoice& SendLineEndChoice(t_SendLineEnd end) {
-    for (const t_SendLineEndChoice& c : kSendLineEnds)
+const LineEndChoice& SendLineEndChoice(SendLineEnd end) {
+    for (const LineEndChoice& c : kSendLineEnds)
         if (c.end == end) return c;
     return kSendLineEnds.front();
 }
 
-std::optional<t_SendLineEnd> SendLineEndForKey(std::string_view key) {
-    for (const t_SendLineEndChoice& c : kSendLineEnds)
+std::optional<SendLineEnd> SendLineEndForKey(std::string_view key) {
+    for (const LineEndChoice& c : kSendLineEnds)
         if (c.key == key) return c.end;
     return std::nullopt;
 }
@@ -48,7 +51,7 @@ std::optional<std::string> ParseHexBytes(std::string_view entry) {
     return bytes;
 }
 
-std::optional<std::string> SendLineBytes(std::string_view entry, bool hex, t_SendLineEnd end) {
+std::optional<std::string> SendLineBytes(std::string_view entry, bool hex, SendLineEnd end) {
     // Hex entries are exact: a line end is typed as its byte.
     if (hex) return ParseHexBytes(entry);
     std::string bytes(entry);
@@ -56,7 +59,8 @@ std::optional<std::string> SendLineBytes(std::string_view entry, bool hex, t_Sen
     return bytes;
 }
 
-void t_SendHistory::add(std::string entry) {
+namespace zel::serial {
+void SendHistory::add(std::string entry) {
     at_.reset();
     draft_.clear();
     if (entry.empty() || (!entries_.empty() && entries_.back() == entry)) return;
@@ -64,7 +68,7 @@ void t_SendHistory::add(std::string entry) {
     while (entries_.size() > kLimit) entries_.pop_front();
 }
 
-std::optional<std::string> t_SendHistory::older(const std::string& fieldText) {
+std::optional<std::string> SendHistory::older(const std::string& fieldText) {
     if (entries_.empty()) return std::nullopt;
     if (!at_) {
         draft_ = fieldText;
@@ -75,20 +79,21 @@ std::optional<std::string> t_SendHistory::older(const std::string& fieldText) {
     return entries_[--*at_];
 }
 
-std::optional<std::string> t_SendHistory::newer() {
+std::optional<std::string> SendHistory::newer() {
     if (!at_) return std::nullopt;
     if (*at_ + 1 < entries_.size()) return entries_[++*at_];
     at_.reset();
     return std::exchange(draft_, {});
 }
 
-void t_SendHistory::setEntries(std::deque<std::string> entries) {
+void SendHistory::setEntries(std::deque<std::string> entries) {
     entries_ = std::move(entries);
     std::erase(entries_, std::string());
     while (entries_.size() > kLimit) entries_.pop_front();
     at_.reset();
     draft_.clear();
 }
+}  // namespace zel::serial
 
 std::string EncodeSendHistory(const std::deque<std::string>& entries) {
     std::string value;

@@ -9,24 +9,27 @@
 #include <string>
 #include <string_view>
 
-enum class t_SendLineEnd : uint8_t { None, CR, LF, CRLF };
+namespace zel::serial {
+enum class SendLineEnd : uint8_t { None, CR, LF, CRLF };
 
-struct t_SendLineEndChoice {
-    t_SendLineEnd end;
+struct LineEndChoice {
+    SendLineEnd end;
     std::string_view label;  // as the window lists it
     std::string_view key;    // as the settings keep it
     std::string_view bytes;
 };
-inline constexpr std::array<t_SendLineEndChoice, 4> kSendLineEnds = {{
-    {t_SendLineEnd::None, "keine", "none", ""},
-    {t_SendLineEnd::CR, "CR", "cr", "\r"},
-    {t_SendLineEnd::LF, "LF", "lf", "\n"},
-    {t_SendLineEnd::CRLF, "CR LF", "crlf", "\r\n"},
+}  // namespace zel::serial
+
+inline constexpr std::array<zel::serial::LineEndChoice, 4> kSendLineEnds = {{
+    {zel::serial::SendLineEnd::None, "keine", "none", ""},
+    {zel::serial::SendLineEnd::CR, "CR", "cr", "\r"},
+    {zel::serial::SendLineEnd::LF, "LF", "lf", "\n"},
+    {zel::serial::SendLineEnd::CRLF, "CR LF", "crlf", "\r\n"},
 }};
 
-const t_SendLineEndChoice& SendLineEndChoice(t_SendLineEnd end);
+const zel::serial::LineEndChoice& SendLineEndChoice(zel::serial::SendLineEnd end);
 // The line end a settings key names; nothing for an unknown key.
-std::optional<t_SendLineEnd> SendLineEndForKey(std::string_view key);
+std::optional<zel::serial::SendLineEnd> SendLineEndForKey(std::string_view key);
 
 // Hex bytes written as pairs of digits, either case, blanks between pairs
 // optional ("48 65 6c 6c 6f 0d", "48656C"). Nothing for any other character,
@@ -35,11 +38,12 @@ std::optional<std::string> ParseHexBytes(std::string_view entry);
 
 // The bytes an entry sends: the hex bytes as they are, or the text with the
 // line end. Nothing for malformed hex; an empty result sends nothing.
-std::optional<std::string> SendLineBytes(std::string_view entry, bool hex, t_SendLineEnd end);
+std::optional<std::string> SendLineBytes(std::string_view entry, bool hex, zel::serial::SendLineEnd end);
 
+namespace zel::serial {
 // The entries sent, oldest first, at most kLimit; Up and Down walk through
 // them and back to what was being typed.
-class t_SendHistory {
+class SendHistory {
 public:
     static constexpr size_t kLimit = 100;
 
@@ -60,6 +64,7 @@ private:
     std::optional<size_t> at_;  // the entry shown during a walk
     std::string draft_;
 };
+}  // namespace zel::serial
 
 // The history as one settings value and back: entries separated by line
 // feeds, a backslash and a line feed escaped.

@@ -2,6 +2,7 @@
 
 #include "serial/network/TelnetProtocol.h"
 
+#include <algorithm>
 #include <string>
 
 namespace zel::net {
@@ -57,7 +58,7 @@ private:
 
 NetworkLink::NetworkLink(NetworkAddress address) : address_(std::move(address)), modemLines_(kAllLinesUp) {}
 
-void NetworkLink::received(std::span<const uint8_t> bytes, Received& out) {
+void NetworkLink::received(std::span<const uint8_t> bytes, Received& out, int64_t nowMs) {
     if (!speaksTelnet()) {
         out.data.insert(out.data.end(), bytes.begin(), bytes.end());
         return;
@@ -65,22 +66,38 @@ void NetworkLink::received(std::span<const uint8_t> bytes, Received& out) {
     std::vector<TelnetEvent> events;
     reader_.feed(bytes, out.data, events);
     for (const TelnetEvent& event : events) {
+        if (event.kind == TelnetEvent::Kind::Negotiation && !withinNegotiationLimit(nowMs)) {
+            out.endlessNegotiation = true;
+            return;
+        }
         ComPortOutcome o;
         client_.handle(event, o);
         out.reply.insert(out.reply.end(), o.reply.begin(), o.reply.end());
         if (o.baudRateInUse) out.baudRateInUse = o.baudRateInUse;
         if (o.modemState) modemLines_.store(modemLinesOf(*o.modemState));
         if (o.suspended) suspended_.store(*o.suspended);
-        out.malformed |= o.malformed;
+        out.malformed += o.malformed;
         std::lock_guard lock(pendingMutex_);
         if (o.answered) pending_.answered(*o.answered);
         if (o.comPortAccepted || o.comPortRefused) comPortTaken_ = true;
         if (o.comPortRefused) {
-            out.comPortRefused = true;
+            // A server that takes the option and drops it by turns is told of once.
+            out.comPortRefused = !comPortRefusalSaid_;
+            comPortRefusalSaid_ = true;
             // Commands to a server without the option are never answered.
             for (uint8_t c = 0; c < kRequestKeyCount; ++c) pending_.answered(c);
         }
     }
+}
+
+bool NetworkLink::withinNegotiationLimit(int64_t nowMs) {
+    // Seconds counted from the first command of each. Unsigned: any two
+    // times subtract without overflow.
+    if (static_cast<uint64_t>(nowMs) - static_cast<uint64_t>(negotiationSecondAtMs_) >= 1000) {
+        negotiationSecondAtMs_ = nowMs;
+        negotiationsThisSecond_ = 0;
+    }
+    return ++negotiationsThisSecond_ <= kMostNegotiationsPerSecond;
 }
 
 std::vector<std::string> NetworkLink::overdue(int64_t nowMs) {
@@ -152,7 +169,21 @@ void NetworkLink::appendData(std::span<const uint8_t> data) {
         wire_.insert(wire_.end(), data.begin(), data.end());
 }
 
-void NetworkLink::appendWire(std::span<const uint8_t> bytes) { wire_.insert(wire_.end(), bytes.begin(), bytes.end()); }
+bool NetworkLink::appendWire(std::span<const uint8_t> bytes, int64_t nowMs) {
+    if (bytes.size() > kWireCapacity - std::min(wireWaiting(), kWireCapacity)) {
+        if (!wireDropping_)
+            wireDropLog_.event("Telnet: " + address_.url() + " reads nothing; replies and commands beyond " +
+                                   std::to_string(kWireCapacity / 1024) + " KiB waiting are dropped until it does",
+                               nowMs);
+        wireDropping_ = true;
+        return false;
+    }
+    wireDropping_ = false;
+    wire_.insert(wire_.end(), bytes.begin(), bytes.end());
+    return true;
+}
+
+void NetworkLink::tick(int64_t nowMs) { wireDropLog_.tick(nowMs); }
 
 void NetworkLink::wireSent(size_t n) {
     wireHead_ += std::min(n, wireWaiting());
@@ -168,6 +199,9 @@ void NetworkLink::wireSent(size_t n) {
 void NetworkLink::dropWire() {
     wire_.clear();
     wireHead_ = 0;
+    // The connection is over: so is a run of drops, and its count is told.
+    wireDropping_ = false;
+    wireDropLog_.flush();
 }
 
 std::shared_ptr<TamModemLineDriver> NetworkModemLineDriver(std::shared_ptr<NetworkLink> link,

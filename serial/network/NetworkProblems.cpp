@@ -1,6 +1,7 @@
 #include "serial/network/NetworkProblems.h"
 
 #include "serial/network/NetworkAddress.h"
+#include "serial/network/NetworkLink.h"
 
 #include <cerrno>
 #include <initializer_list>
@@ -29,12 +30,18 @@ std::optional<std::string> NetworkFailureText(int code, const std::string& url) 
         for (int c : p.codes)
             if (c == code) return p.before + url + p.after;
     if (code == kNoComPortAnswer) return NoComPortText(url);
+    if (code == kEndlessNegotiation) return EndlessNegotiationText(url);
     return std::nullopt;
 }
 
 std::string NoComPortText(const std::string& url) {
     return url + " versteht die COM-Port-Steuerung (RFC 2217) nicht: Geschwindigkeit und Leitungseinstellungen "
                  "gelten dort nicht, die Verbindung läuft als einfaches Telnet weiter";
+}
+
+std::string EndlessNegotiationText(const std::string& url) {
+    return "Verbindung zu " + url + " getrennt: die Gegenseite handelt ohne Ende Telnet-Optionen aus (über " +
+           std::to_string(kMostNegotiationsPerSecond) + " Befehle in einer Sekunde)";
 }
 
 }  // namespace zel::net

@@ -13,4 +13,9 @@ std::optional<std::string> NetworkFailureText(int code, const std::string& url);
 inline constexpr int kNoComPortAnswer = 0x2217;
 std::string NoComPortText(const std::string& url);
 
+// The server negotiated without end (kMostNegotiationsPerSecond): the
+// connection was closed. Beyond every errno, like kNoComPortAnswer.
+inline constexpr int kEndlessNegotiation = 0x2218;
+std::string EndlessNegotiationText(const std::string& url);
+
 }  // namespace zel::net

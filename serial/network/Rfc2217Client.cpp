@@ -76,7 +76,10 @@ void Rfc2217Client::handle(const TelnetEvent& event, ComPortOutcome& outcome) {
 }
 
 // Each side answers only a change of state (RFC 1143), so that two peers
-// never loop on one option.
+// never loop on one option. An option we do not know stays refused for the
+// whole connection, so a request for it is refused once: asked again, the
+// answer would change nothing, and a request for the state in force goes
+// unanswered (RFC 854).
 void Rfc2217Client::negotiate(uint8_t verb, uint8_t option, ComPortOutcome& outcome) {
     Option* known = find(option);
     switch (verb) {
@@ -88,8 +91,9 @@ void Rfc2217Client::negotiate(uint8_t verb, uint8_t option, ComPortOutcome& outc
         } else if (known) {
             if (known->ours == OptionState::No) appendNegotiation(outcome.reply, kTelnetWILL, option);
             known->ours = OptionState::Yes;
-        } else {
+        } else if (!refusedOurs_[option]) {
             appendNegotiation(outcome.reply, kTelnetWONT, option);
+            refusedOurs_[option] = true;
         }
         break;
     case kTelnetDONT:
@@ -106,8 +110,9 @@ void Rfc2217Client::negotiate(uint8_t verb, uint8_t option, ComPortOutcome& outc
         if (known) {
             if (known->theirs == OptionState::No) appendNegotiation(outcome.reply, kTelnetDO, option);
             known->theirs = OptionState::Yes;
-        } else {
+        } else if (!refusedTheirs_[option]) {
             appendNegotiation(outcome.reply, kTelnetDONT, option);
+            refusedTheirs_[option] = true;
         }
         break;
     case kTelnetWONT:

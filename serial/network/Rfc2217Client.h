@@ -7,6 +7,7 @@
 #include "serial/network/TelnetProtocol.h"
 #include "serial/network/TelnetReader.h"
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -57,6 +58,8 @@ private:
     Option suppressGoAhead_{3, OptionState::No, OptionState::No};
     OptionState comPort_ = OptionState::No;
     bool comPortAsked_ = false;
+    // Options we do not know, refused once: our side (DO) and theirs (WILL).
+    std::bitset<256> refusedOurs_, refusedTheirs_;
 };
 
 // IAC SB COM-PORT-OPTION command value IAC SE, the value's IACs doubled.

@@ -1,8 +1,11 @@
 #include "serial/settings/EmulationChoice.h"
 
-#include "emulation/Emulations.h"
+#include "emulation/EmulationRegistry.h"
 
-bool UsesTwentyFourLines(std::string_view emulation) { return emulation == TerminalNames[kAnsiEmulation]; }
+bool UsesTwentyFourLines(std::string_view emulation) {
+    const EmulationEntry* entry = EntryNamed(emulation);
+    return entry && entry->twentyFourLines;
+}
 
 TamTerminalSettings WithEmulation(TamTerminalSettings settings, std::string_view emulation) {
     if (settings.twentyFourLines == UsesTwentyFourLines(settings.terminalEmulation))

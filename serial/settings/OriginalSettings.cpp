@@ -1,30 +1,15 @@
 #include "serial/settings/OriginalSettings.h"
 
-#include "emulation/Emulations.h"
-
-#include <string_view>
-
-namespace {
-
-struct Original {
-    std::string_view emulation;
-    bool noWrapAtMargin;
-};
-
-constexpr Original kOriginals[] = {
-    {"DEC VT52", true}, {"Soroc IQ 120/140", false}, {"Hazeltine 1500/1510", false},
-    {"ADM-3A", false},  {"TeleVideo 950", false},
-};
-
-}  // namespace
+#include "emulation/EmulationRegistry.h"
 
 TamTerminalSettings WithOriginalSettings(TamTerminalSettings settings) {
-    for (const Original& original : kOriginals) {
-        if (original.emulation != settings.terminalEmulation) continue;
-        settings.crMovesToColumnOne = true;
-        settings.twentyFourLines = true;
-        settings.originalKeys = true;
-        if (original.noWrapAtMargin) settings.noWrapAtMargin = true;
-    }
+    const EmulationEntry* emulation = EntryNamed(settings.terminalEmulation);
+    if (!emulation) return settings;
+    // Only turned on: what the real terminal did not have stays as chosen.
+    const OriginalSettings& original = emulation->original;
+    if (original.crMovesToColumnOne) settings.crMovesToColumnOne = true;
+    if (original.twentyFourLines) settings.twentyFourLines = true;
+    if (original.originalKeys) settings.originalKeys = true;
+    if (original.noWrapAtMargin) settings.noWrapAtMargin = true;
     return settings;
 }

@@ -1,7 +1,7 @@
 #include "serial/settings/RememberedSettings.h"
 
 #include "emulation/Charset.h"
-#include "emulation/Emulations.h"
+#include "emulation/EmulationRegistry.h"
 #include "serial/network/NetworkAddress.h"
 #include "serial/settings/SettingChoices.h"
 
@@ -9,6 +9,8 @@
 #include <charconv>
 #include <functional>
 #include <limits>
+
+using zel::serial::PortSettings;
 
 namespace {
 
@@ -43,13 +45,13 @@ bool listed(const std::array<std::string_view, N>& names, const std::string& tex
 // that does not read back is skipped (the default or name default stays).
 struct Field {
     const char* name;
-    std::function<std::string(const t_PortSettings&)> write;
-    std::function<bool(t_PortSettings&, const std::string&)> read;
+    std::function<std::string(const PortSettings&)> write;
+    std::function<bool(PortSettings&, const std::string&)> read;
 };
 
-Field flagField(const char* name, bool t_PortSettings::*member) {
-    return {name, [member](const t_PortSettings& s) { return flag(s.*member); },
-            [member](t_PortSettings& s, const std::string& v) {
+Field flagField(const char* name, bool PortSettings::*member) {
+    return {name, [member](const PortSettings& s) { return flag(s.*member); },
+            [member](PortSettings& s, const std::string& v) {
                 const auto on = parseFlag(v);
                 if (on) s.*member = *on;
                 return on.has_value();
@@ -57,8 +59,8 @@ Field flagField(const char* name, bool t_PortSettings::*member) {
 }
 
 Field terminalFlag(const char* name, bool TamTerminalSettings::*member) {
-    return {name, [member](const t_PortSettings& s) { return flag(s.terminal.*member); },
-            [member](t_PortSettings& s, const std::string& v) {
+    return {name, [member](const PortSettings& s) { return flag(s.terminal.*member); },
+            [member](PortSettings& s, const std::string& v) {
                 const auto on = parseFlag(v);
                 if (on) s.terminal.*member = *on;
                 return on.has_value();
@@ -68,8 +70,8 @@ Field terminalFlag(const char* name, bool TamTerminalSettings::*member) {
 template <size_t N>
 Field terminalChoice(const char* name, std::string TamTerminalSettings::*member,
                      const std::array<std::string_view, N>& names) {
-    return {name, [member](const t_PortSettings& s) { return s.terminal.*member; },
-            [member, &names](t_PortSettings& s, const std::string& v) {
+    return {name, [member](const PortSettings& s) { return s.terminal.*member; },
+            [member, &names](PortSettings& s, const std::string& v) {
                 if (!listed(names, v)) return false;
                 s.terminal.*member = v;
                 return true;
@@ -77,8 +79,8 @@ Field terminalChoice(const char* name, std::string TamTerminalSettings::*member,
 }
 
 Field terminalNumber(const char* name, int64_t TamTerminalSettings::*member, int64_t highest) {
-    return {name, [member](const t_PortSettings& s) { return std::to_string(s.terminal.*member); },
-            [member, highest](t_PortSettings& s, const std::string& v) {
+    return {name, [member](const PortSettings& s) { return std::to_string(s.terminal.*member); },
+            [member, highest](PortSettings& s, const std::string& v) {
                 const auto n = parseNumber(v);
                 if (!n || *n > static_cast<uint64_t>(highest)) return false;
                 s.terminal.*member = static_cast<int64_t>(*n);
@@ -88,33 +90,33 @@ Field terminalNumber(const char* name, int64_t TamTerminalSettings::*member, int
 
 const std::vector<Field>& fields() {
     static const std::vector<Field> table = {
-        {"baudRate", [](const t_PortSettings& s) { return std::to_string(s.baudRate); },
-         [](t_PortSettings& s, const std::string& v) {
+        {"baudRate", [](const PortSettings& s) { return std::to_string(s.baudRate); },
+         [](PortSettings& s, const std::string& v) {
              const auto n = parseNumber(v);
              if (!n || *n == 0 || *n > std::numeric_limits<uint32_t>::max()) return false;
              s.baudRate = static_cast<uint32_t>(*n);
              return true;
          }},
-        {"stopBits", [](const t_PortSettings& s) { return std::to_string(s.stopBits); },
-         [](t_PortSettings& s, const std::string& v) {
+        {"stopBits", [](const PortSettings& s) { return std::to_string(s.stopBits); },
+         [](PortSettings& s, const std::string& v) {
              const auto n = parseNumber(v);
              if (!n || (*n != 1 && *n != 2)) return false;
              s.stopBits = static_cast<unsigned>(*n);
              return true;
          }},
-        {"parity", [](const t_PortSettings& s) { return std::to_string(s.parity); },
-         [](t_PortSettings& s, const std::string& v) {
+        {"parity", [](const PortSettings& s) { return std::to_string(s.parity); },
+         [](PortSettings& s, const std::string& v) {
              const auto n = parseNumber(v);
              if (!n || *n > TamSerialPortParityEven) return false;
              s.parity = static_cast<unsigned>(*n);
              return true;
          }},
-        flagField("rtsCts", &t_PortSettings::rtsCts),
-        flagField("dtrDsr", &t_PortSettings::dtrDsr),
-        flagField("dcd", &t_PortSettings::dcd),
-        flagField("rts", &t_PortSettings::rts),
-        flagField("dtr", &t_PortSettings::dtr),
-        flagField("echoReceived", &t_PortSettings::echoReceived),
+        flagField("rtsCts", &PortSettings::rtsCts),
+        flagField("dtrDsr", &PortSettings::dtrDsr),
+        flagField("dcd", &PortSettings::dcd),
+        flagField("rts", &PortSettings::rts),
+        flagField("dtr", &PortSettings::dtr),
+        flagField("echoReceived", &PortSettings::echoReceived),
         terminalFlag("echoKeyboard", &TamTerminalSettings::shouldEchoKeyboardData),
         terminalFlag("showCtrlCharacters", &TamTerminalSettings::showCtrlCharacters),
         terminalFlag("ignoreCRLF", &TamTerminalSettings::ignoreCRLF),
@@ -129,12 +131,17 @@ const std::vector<Field>& fields() {
         terminalFlag("zmodemWithoutAsking", &TamTerminalSettings::zmodemWithoutAsking),
         terminalChoice("fontColor", &TamTerminalSettings::fontColor, AvailableFontColors),
         terminalChoice("backgroundColor", &TamTerminalSettings::backgroundColor, AvailableBackgroundColors),
-        terminalChoice("emulation", &TamTerminalSettings::terminalEmulation, TerminalNames),
+        {"emulation", [](const PortSettings& s) { return s.terminal.terminalEmulation; },
+         [](PortSettings& s, const std::string& v) {
+             if (!EntryNamed(v)) return false;
+             s.terminal.terminalEmulation = v;
+             return true;
+         }},
         terminalNumber("sendCharacterDelayMs", &TamTerminalSettings::sendCharacterDelayMs, kLongestSendDelayMs),
         terminalNumber("sendLineDelayMs", &TamTerminalSettings::sendLineDelayMs, kLongestSendDelayMs),
         {"sendLineEnds",
-         [](const t_PortSettings& s) { return std::to_string(static_cast<int>(s.terminal.sendLineEnds)); },
-         [](t_PortSettings& s, const std::string& v) {
+         [](const PortSettings& s) { return std::to_string(static_cast<int>(s.terminal.sendLineEnds)); },
+         [](PortSettings& s, const std::string& v) {
              const auto n = parseNumber(v);
              if (!n || *n > static_cast<uint64_t>(TamLineEnds::CRLF)) return false;
              s.terminal.sendLineEnds = static_cast<TamLineEnds>(*n);
@@ -155,20 +162,22 @@ std::string keyPart(std::string text) {
 std::string fieldKey(const std::string& portKey, const char* field) { return "ports/" + portKey + "/" + field; }
 
 std::mutex installMutex;
-std::shared_ptr<t_SettingsStore> installedStore;
+std::shared_ptr<zel::serial::SettingsStore> installedStore;
 
 }  // namespace
 
-std::optional<std::string> t_MemorySettings::value(const std::string& key) {
+namespace zel::serial {
+std::optional<std::string> MemorySettings::value(const std::string& key) {
     auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;
     return it->second;
 }
 
-void t_MemorySettings::setValue(const std::string& key, const std::string& value) { values_[key] = value; }
+void MemorySettings::setValue(const std::string& key, const std::string& value) { values_[key] = value; }
+}  // namespace zel::serial
 
-t_PortSettings CapturePortSettings(const TamSerialPort& port) {
-    t_PortSettings s;
+PortSettings CapturePortSettings(const TamSerialPort& port) {
+    PortSettings s;
     s.baudRate = port.baudRate();
     s.stopBits = port.numberOfStopBits();
     s.parity = port.parity();
@@ -182,7 +191,7 @@ t_PortSettings CapturePortSettings(const TamSerialPort& port) {
     return s;
 }
 
-void ApplyPortSettings(TamSerialPort& port, const t_PortSettings& s) {
+void ApplyPortSettings(TamSerialPort& port, const PortSettings& s) {
     if (port.baudRate() != s.baudRate) port.setBaudRate(s.baudRate);
     if (port.numberOfStopBits() != s.stopBits) port.setNumberOfStopBits(s.stopBits);
     if (port.parity() != s.parity) port.setParity(s.parity);
@@ -199,19 +208,32 @@ void ApplyPortSettings(TamSerialPort& port, const t_PortSettings& s) {
     port.setTerminalSettings(s.terminal);
 }
 
+PortSettings BuiltInPortSettings() {
+    PortSettings s;
+    // A port asserts neither line until it is told to.
+    s.rts = false;
+    s.dtr = false;
+    return s;
+}
+
+TamSerialDeviceInfo DefaultsDevice() {
+    return {"zelterminal:voreinstellungen", "zelterminal:voreinstellungen", "Voreinstellungen", "", ""};
+}
+
 std::string PortSettingsKey(const TamSerialDeviceInfo& device) {
     if (!device.usbSerial.empty()) return "usb/" + keyPart(device.usbSerial);
     if (zel::net::LooksLikeNetworkAddress(device.calloutDevice)) return "net/" + keyPart(device.calloutDevice);
     return "name/" + keyPart(device.ttyDevice);
 }
 
-t_SettingsStore::t_SettingsStore(std::shared_ptr<t_SettingsBackend> backend) : backend_(std::move(backend)) {}
+namespace zel::serial {
+SettingsStore::SettingsStore(std::shared_ptr<SettingsBackend> backend) : backend_(std::move(backend)) {}
 
-std::optional<t_PortSettings> t_SettingsStore::portSettings(const TamSerialDeviceInfo& device) const {
+std::optional<PortSettings> SettingsStore::portSettings(const TamSerialDeviceInfo& device) const {
     std::lock_guard lock(mutex_);
     if (!backend_) return std::nullopt;
     const std::string key = PortSettingsKey(device);
-    t_PortSettings settings;
+    PortSettings settings;
     bool any = false;
     for (const Field& f : fields()) {
         if (auto v = backend_->value(fieldKey(key, f.name))) any = f.read(settings, *v) || any;
@@ -220,8 +242,8 @@ std::optional<t_PortSettings> t_SettingsStore::portSettings(const TamSerialDevic
     return settings;
 }
 
-void t_SettingsStore::rememberPort(const TamSerialPort& port) {
-    const t_PortSettings settings = CapturePortSettings(port);
+void SettingsStore::rememberPort(const TamSerialPort& port) {
+    const PortSettings settings = CapturePortSettings(port);
     const std::string key = PortSettingsKey(port.device());
     std::lock_guard lock(mutex_);
     if (!backend_) return;
@@ -229,10 +251,10 @@ void t_SettingsStore::rememberPort(const TamSerialPort& port) {
     backend_->sync();
 }
 
-bool t_SettingsStore::applyRemembered(TamSerialPort& port) const {
+bool SettingsStore::applyRemembered(TamSerialPort& port) const {
     // Whatever a record leaves out keeps the port's own (name) default.
-    t_PortSettings base = CapturePortSettings(port);
-    std::optional<t_PortSettings> remembered;
+    PortSettings base = CapturePortSettings(port);
+    std::optional<PortSettings> remembered;
     {
         std::lock_guard lock(mutex_);
         if (!backend_) return false;
@@ -248,7 +270,26 @@ bool t_SettingsStore::applyRemembered(TamSerialPort& port) const {
     return true;
 }
 
-void t_SettingsStore::setLastPort(const TamSerialPort& port) {
+bool SettingsStore::applyDefaults(TamSerialPort& port) const {
+    const TamSerialDeviceInfo defaultsDevice = DefaultsDevice();
+    if (PortSettingsKey(port.device()) == PortSettingsKey(defaultsDevice) || portSettings(port.device())) return false;
+    const std::optional<PortSettings> defaults = portSettings(defaultsDevice);
+    if (!defaults) return false;
+    // Only what the defaults change: a setting left alone keeps the port's
+    // name default (the speed of a usbmodem, say).
+    const PortSettings builtIn = BuiltInPortSettings();
+    PortSettings chosen = CapturePortSettings(port);
+    bool any = false;
+    for (const Field& f : fields()) {
+        const std::string value = f.write(*defaults);
+        if (value != f.write(builtIn)) any = f.read(chosen, value) || any;
+    }
+    if (!any) return false;
+    ApplyPortSettings(port, chosen);
+    return true;
+}
+
+void SettingsStore::setLastPort(const TamSerialPort& port) {
     std::lock_guard lock(mutex_);
     if (!backend_) return;
     backend_->setValue(kLastPortKey, PortSettingsKey(port.device()));
@@ -256,29 +297,29 @@ void t_SettingsStore::setLastPort(const TamSerialPort& port) {
     backend_->sync();
 }
 
-std::optional<std::string> t_SettingsStore::lastPortKey() const {
+std::optional<std::string> SettingsStore::lastPortKey() const {
     std::lock_guard lock(mutex_);
     return backend_ ? backend_->value(kLastPortKey) : std::nullopt;
 }
 
-std::optional<std::string> t_SettingsStore::lastPortPath() const {
+std::optional<std::string> SettingsStore::lastPortPath() const {
     std::lock_guard lock(mutex_);
     return backend_ ? backend_->value(kLastPortPath) : std::nullopt;
 }
 
-std::optional<std::string> t_SettingsStore::portValue(const TamSerialDeviceInfo& device, const char* name) const {
+std::optional<std::string> SettingsStore::portValue(const TamSerialDeviceInfo& device, const char* name) const {
     std::lock_guard lock(mutex_);
     return backend_ ? backend_->value(fieldKey(PortSettingsKey(device), name)) : std::nullopt;
 }
 
-void t_SettingsStore::setPortValue(const TamSerialDeviceInfo& device, const char* name, const std::string& value) {
+void SettingsStore::setPortValue(const TamSerialDeviceInfo& device, const char* name, const std::string& value) {
     std::lock_guard lock(mutex_);
     if (!backend_) return;
     backend_->setValue(fieldKey(PortSettingsKey(device), name), value);
     backend_->sync();
 }
 
-std::vector<std::string> t_SettingsStore::networkPorts() const {
+std::vector<std::string> SettingsStore::networkPorts() const {
     std::vector<std::string> urls;
     std::optional<std::string> stored;
     {
@@ -300,7 +341,7 @@ std::vector<std::string> t_SettingsStore::networkPorts() const {
     return urls;
 }
 
-void t_SettingsStore::rememberNetworkPort(const std::string& url) {
+void SettingsStore::rememberNetworkPort(const std::string& url) {
     const auto address = zel::net::ParseNetworkAddress(url);
     if (!address) return;
     std::vector<std::string> urls = networkPorts();
@@ -314,31 +355,32 @@ void t_SettingsStore::rememberNetworkPort(const std::string& url) {
     backend_->sync();
 }
 
-bool t_SettingsStore::autoReconnect() const {
+bool SettingsStore::autoReconnect() const {
     std::lock_guard lock(mutex_);
     if (!backend_) return true;
     const auto v = backend_->value(kAutoReconnect);
     return !v || parseFlag(*v).value_or(true);
 }
 
-void t_SettingsStore::setAutoReconnect(bool on) {
+void SettingsStore::setAutoReconnect(bool on) {
     std::lock_guard lock(mutex_);
     if (!backend_) return;
     backend_->setValue(kAutoReconnect, flag(on));
     backend_->sync();
 }
 
-std::shared_ptr<t_SettingsStore> t_InstalledSettingsStore() {
+std::shared_ptr<SettingsStore> InstalledSettingsStore() {
     std::lock_guard lock(installMutex);
     return installedStore;
 }
 
-void t_InstallSettingsStore(std::shared_ptr<t_SettingsStore> store) {
+void InstallSettingsStore(std::shared_ptr<SettingsStore> store) {
     {
         std::lock_guard lock(installMutex);
         installedStore = std::move(store);
     }
     TamSerialPort::setMadeHook([](TamSerialPort& port) {
-        if (auto s = t_InstalledSettingsStore()) s->applyRemembered(port);
+        if (auto s = InstalledSettingsStore(); s && !s->applyRemembered(port)) s->applyDefaults(port);
     });
 }
+}  // namespace zel::serial

@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-class t_SettingsBackend {
+namespace zel::serial {
+class SettingsBackend {
 public:
-    virtual ~t_SettingsBackend() = default;
+    virtual ~SettingsBackend() = default;
     virtual std::optional<std::string> value(const std::string& key) = 0;
     virtual void setValue(const std::string& key, const std::string& value) = 0;
     // Writes what was set through to storage (the process may end without clean-up).
@@ -23,7 +24,7 @@ public:
 };
 
 // A backend in memory (tests, or a desktop without storage).
-class t_MemorySettings : public t_SettingsBackend {
+class MemorySettings : public SettingsBackend {
 public:
     std::optional<std::string> value(const std::string& key) override;
     void setValue(const std::string& key, const std::string& value) override;
@@ -34,7 +35,7 @@ private:
 };
 
 // Every setting the preferences window binds.
-struct t_PortSettings {
+struct PortSettings {
     uint32_t baudRate = 19200;
     unsigned stopBits = 1;
     unsigned parity = 0;
@@ -46,28 +47,42 @@ struct t_PortSettings {
     bool echoReceived = false;
     TamTerminalSettings terminal;
 
-    bool operator==(const t_PortSettings&) const = default;
+    bool operator==(const PortSettings&) const = default;
 };
+}  // namespace zel::serial
 
-t_PortSettings CapturePortSettings(const TamSerialPort& port);
+zel::serial::PortSettings CapturePortSettings(const TamSerialPort& port);
 // Flow control is switched off before the new one is switched on, as the
 // preferences window does.
-void ApplyPortSettings(TamSerialPort& port, const t_PortSettings& settings);
+void ApplyPortSettings(TamSerialPort& port, const zel::serial::PortSettings& settings);
+
+// What a port starts with before its name's defaults or any remembered
+// setting (a port whose name has no defaults of its own).
+zel::serial::PortSettings BuiltInPortSettings();
+
+// The stand-in device whose remembered settings are the defaults for the
+// next port: what the preferences show and edit while no port is selected.
+TamSerialDeviceInfo DefaultsDevice();
 
 // "usb/<serial number>" for a device that has one, "net/<url>" for a network
 // port, else "name/<name>" (slashes in the part after the kind made "_").
 std::string PortSettingsKey(const TamSerialDeviceInfo& device);
 
-class t_SettingsStore {
+namespace zel::serial {
+class SettingsStore {
 public:
-    explicit t_SettingsStore(std::shared_ptr<t_SettingsBackend> backend);
+    explicit SettingsStore(std::shared_ptr<SettingsBackend> backend);
 
     // The remembered settings of a device; nothing for one not seen before
     // (or whose record is unusable).
-    std::optional<t_PortSettings> portSettings(const TamSerialDeviceInfo& device) const;
+    std::optional<PortSettings> portSettings(const TamSerialDeviceInfo& device) const;
     void rememberPort(const TamSerialPort& port);
     // Puts a remembered device's settings on the port; false for a new device.
     bool applyRemembered(TamSerialPort& port) const;
+    // A port without remembered settings of its own takes what the defaults
+    // (DefaultsDevice) change against the built-in settings; the rest stays
+    // (its name's defaults). False when it has its own, or nothing changed.
+    bool applyDefaults(TamSerialPort& port) const;
 
     // The port chosen last: its settings key and its device node.
     void setLastPort(const TamSerialPort& port);
@@ -88,10 +103,12 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::shared_ptr<t_SettingsBackend> backend_;
+    std::shared_ptr<SettingsBackend> backend_;
 };
 
 // The store of the process (nullptr: nothing is remembered). Installing one
-// makes every new port object start from its device's remembered settings.
-std::shared_ptr<t_SettingsStore> t_InstalledSettingsStore();
-void t_InstallSettingsStore(std::shared_ptr<t_SettingsStore> store);
+// makes every new port object start from its device's remembered settings,
+// or for a device seen for the first time from the defaults.
+std::shared_ptr<SettingsStore> InstalledSettingsStore();
+void InstallSettingsStore(std::shared_ptr<SettingsStore> store);
+}  // namespace zel::serial

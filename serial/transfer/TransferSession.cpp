@@ -66,7 +66,7 @@ void startAutoReceive(const TamSerialPortPtr& port) {
     request.Protocol = TransferProtocol::Zmodem;
     request.Direction = TransferDirection::Receive;
     request.Folder = s.autoFolder;
-    s_StartTransfer(port, request);
+    zel::serial::StartTransfer(port, request);
 }
 
 void answered(const TamSerialPortPtr& port, const zel::Answer& answer) {
@@ -95,12 +95,13 @@ void answered(const TamSerialPortPtr& port, const zel::Answer& answer) {
 
 }  // namespace
 
-bool s_TransferRunning() { return running.load(); }
+namespace zel::serial {
+bool TransferRunning() { return running.load(); }
 
-bool s_StartTransfer(TamSerialPortPtr port, TransferRequest request) {
+bool StartTransfer(TamSerialPortPtr port, TransferRequest request) {
     Session& s = session();
     if (s.transfer) {
-        zel::logLine("s_StartTransfer: A transfer runs already.");
+        zel::logLine("StartTransfer: A transfer runs already.");
         return false;
     }
     const uint64_t number = ++s.number;
@@ -131,17 +132,17 @@ bool s_StartTransfer(TamSerialPortPtr port, TransferRequest request) {
     return true;
 }
 
-void s_CancelTransfer() {
+void CancelTransfer() {
     if (auto& transfer = session().transfer) transfer->cancel();
 }
 
-void s_SetTransferObserver(std::shared_ptr<TransferObserver> observer) { session().observer = std::move(observer); }
+void SetTransferObserver(std::shared_ptr<TransferObserver> observer) { session().observer = std::move(observer); }
 
-void s_SetAutoReceiveFolder(const std::string& folder) { session().autoFolder = folder; }
+void SetAutoReceiveFolder(const std::string& folder) { session().autoFolder = folder; }
 
-std::string s_AutoReceiveFolder() { return session().autoFolder; }
+std::string AutoReceiveFolder() { return session().autoFolder; }
 
-std::span<const uint8_t> s_ReceivedForTerminal(const TamSerialPortPtr& port, std::span<const uint8_t> chunk) {
+std::span<const uint8_t> ReceivedForTerminal(const TamSerialPortPtr& port, std::span<const uint8_t> chunk) {
     Session& s = session();
     if (s.transfer) {
         if (s.transfer->takesReceived()) return {};
@@ -173,7 +174,8 @@ std::span<const uint8_t> s_ReceivedForTerminal(const TamSerialPortPtr& port, std
     return text;
 }
 
-bool s_WaitForTransferEnd(std::chrono::milliseconds limit) {
+bool WaitForTransferEnd(std::chrono::milliseconds limit) {
     std::unique_lock lock(endMutex);
     return ended.wait_for(lock, limit, [] { return !running.load(); });
 }
+}  // namespace zel::serial

@@ -19,17 +19,18 @@ public:
     virtual void transferFinished(const TransferResult& result) = 0;
 };
 
+namespace zel::serial {
 // Any thread.
-bool s_TransferRunning();
+bool TransferRunning();
 
 // Main thread. False (nothing started) while another transfer runs.
-bool s_StartTransfer(TamSerialPortPtr port, TransferRequest request);
-void s_CancelTransfer();
-void s_SetTransferObserver(std::shared_ptr<TransferObserver> observer);
+bool StartTransfer(TamSerialPortPtr port, TransferRequest request);
+void CancelTransfer();
+void SetTransferObserver(std::shared_ptr<TransferObserver> observer);
 
 // Where a ZMODEM transfer started by the far end puts its files.
-void s_SetAutoReceiveFolder(const std::string& folder);
-std::string s_AutoReceiveFolder();
+void SetAutoReceiveFolder(const std::string& folder);
+std::string AutoReceiveFolder();
 
 // Main thread, with every chunk the port hands to the terminal: the part of
 // it that is the terminal's text. None while a transfer takes the line
@@ -37,8 +38,9 @@ std::string s_AutoReceiveFolder();
 // ZMODEM session, not its "OO"; and when a ZMODEM sender starts (and the
 // port lets it), a receive starts and only the text before its header is
 // the terminal's.
-std::span<const uint8_t> s_ReceivedForTerminal(const TamSerialPortPtr& port, std::span<const uint8_t> chunk);
+std::span<const uint8_t> ReceivedForTerminal(const TamSerialPortPtr& port, std::span<const uint8_t> chunk);
 
 // Waits, pumping nothing, until no transfer runs (tests and process exit;
 // not on the main thread, which must deliver the end).
-bool s_WaitForTransferEnd(std::chrono::milliseconds limit);
+bool WaitForTransferEnd(std::chrono::milliseconds limit);
+}  // namespace zel::serial

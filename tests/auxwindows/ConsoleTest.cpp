@@ -24,7 +24,7 @@ class ConsoleTest : public DesktopFixture {
 protected:
     void SetUp() override {
         DesktopFixture::SetUp();
-        t_FillMenuActionTable();
+        zel::events::FillMenuActionTable();
     }
 };
 

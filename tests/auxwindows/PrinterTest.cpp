@@ -8,13 +8,20 @@
 #include <atomic>
 #include <thread>
 
+using zel::auxwindows::ClearPrinter;
+using zel::auxwindows::InstallRulerView;
+using zel::auxwindows::PrinterAppend;
+using zel::auxwindows::PrinterContents;
+using zel::auxwindows::PrinterRefresh;
+using zel::auxwindows::RulerText;
+
 namespace {
 
 class PrinterTest : public RuntimeFixture {
 protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
-        p_ClearPrinter();
+        ClearPrinter();
         PrinterDirty = false;
         PrinterLastUpdate = 0;
     }
@@ -27,7 +34,7 @@ struct RecordingRuler : PrinterRulerView {
 };
 
 TEST(PrinterRuler, ColumnMarks) {
-    const std::string ruler = p_RulerText(160);
+    const std::string ruler = RulerText(160);
     ASSERT_EQ(ruler.size(), 160u);
     EXPECT_EQ(ruler.substr(0, 20), "L...!....1....!....2");
     EXPECT_EQ(ruler.substr(140), "....!....5....!....R");
@@ -94,26 +101,26 @@ TEST(PrinterText, BufferBytesBecomeText) {
 }
 
 TEST_F(PrinterTest, AppendsInOneRefreshGapShowTogether) {
-    p_PrinterAppend("a");
-    EXPECT_TRUE(p_PrinterRefresh(1000));
+    PrinterAppend("a");
+    EXPECT_TRUE(PrinterRefresh(1000));
     EXPECT_EQ(printerText(), "a");
-    p_PrinterAppend("b");
-    EXPECT_FALSE(p_PrinterRefresh(1050));
-    p_PrinterAppend("c");
-    EXPECT_FALSE(p_PrinterRefresh(1100));
+    PrinterAppend("b");
+    EXPECT_FALSE(PrinterRefresh(1050));
+    PrinterAppend("c");
+    EXPECT_FALSE(PrinterRefresh(1100));
     EXPECT_EQ(printerText(), "a");
-    EXPECT_TRUE(p_PrinterRefresh(1101));
+    EXPECT_TRUE(PrinterRefresh(1101));
     EXPECT_EQ(printerText(), "abc");
-    EXPECT_FALSE(p_PrinterRefresh(2000));  // nothing new
+    EXPECT_FALSE(PrinterRefresh(2000));  // nothing new
 }
 
 TEST_F(PrinterTest, ClearingShowsOnlyWhatFollows) {
-    p_PrinterAppend("old");
-    p_PrinterRefresh(1000);
-    p_ClearPrinter();
+    PrinterAppend("old");
+    PrinterRefresh(1000);
+    ClearPrinter();
     EXPECT_EQ(printerText(), "");
-    p_PrinterAppend("new");
-    p_PrinterRefresh(2000);
+    PrinterAppend("new");
+    PrinterRefresh(2000);
     EXPECT_EQ(printerText(), "new");
 }
 
@@ -134,21 +141,21 @@ TEST_F(PrinterTest, ARefreshOvertakenByClearingShowsNothing) {
     desktop = std::move(counting);
     zel::installPlatform(desktop.get());
 
-    p_PrinterAppend("old");
+    PrinterAppend("old");
     std::atomic<bool> refreshed{false};
     std::thread worker([&] {
-        EXPECT_TRUE(p_PrinterRefresh(1000));
+        EXPECT_TRUE(PrinterRefresh(1000));
         refreshed = true;
     });
     while (counter.posted == 0) std::this_thread::yield();  // the copy is taken, the view not yet set
-    p_ClearPrinter();
+    ClearPrinter();
     ASSERT_TRUE(desktop->pumpUntil([&] { return refreshed.load(); }));
     worker.join();
     EXPECT_EQ(printerText(), "");
-    EXPECT_EQ(p_PrinterContents(), "");
+    EXPECT_EQ(PrinterContents(), "");
 
-    p_PrinterAppend("new");
-    EXPECT_TRUE(p_PrinterRefresh(2000));
+    PrinterAppend("new");
+    EXPECT_TRUE(PrinterRefresh(2000));
     EXPECT_EQ(printerText(), "new");
 }
 
@@ -167,19 +174,19 @@ TEST_F(PrinterTest, MissingTextViewIsLogged) {
 
 TEST_F(PrinterTest, InitialisedOnceWithOneWorker) {
     RecordingRuler ruler;
-    p_InstallRulerView(&ruler);
-    p_PrinterAppend("before");
+    InstallRulerView(&ruler);
+    PrinterAppend("before");
     p_InitPrinter();
-    p_StartPrinterWorker();  // the main program's own start request
-    EXPECT_EQ(ruler.shown, std::vector<std::string>{p_RulerText(160)});
-    EXPECT_EQ(PrinterRulerText(), p_RulerText(160));
-    EXPECT_EQ(p_PrinterContents(), "");
+    zel::auxwindows::StartPrinterWorker();  // the main program's own start request
+    EXPECT_EQ(ruler.shown, std::vector<std::string>{RulerText(160)});
+    EXPECT_EQ(PrinterRulerText(), RulerText(160));
+    EXPECT_EQ(PrinterContents(), "");
 
-    p_PrinterAppend("after");
+    PrinterAppend("after");
     ASSERT_TRUE(desktop->pumpUntil([&] { return printerText() == "after"; }));
-    p_StopPrinterWorker();
+    zel::auxwindows::StopPrinterWorker();
     ASSERT_TRUE(desktop->pumpUntil([&] { return log.contains("p_PrinterAutoUpdateProcess: End."); }));
-    p_InstallRulerView(nullptr);
+    InstallRulerView(nullptr);
 
     size_t starts = 0;
     for (const std::string& line : log.lines())

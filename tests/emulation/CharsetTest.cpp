@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+using zel::emulation::Charset;
+using zel::emulation::PartialUtf8;
+
 namespace {
 
 std::string cells(std::initializer_list<int> codes) {
@@ -18,8 +21,8 @@ std::string cells(std::initializer_list<int> codes) {
 }
 
 // The cells of a whole stream fed in the given pieces.
-std::string decodePieces(t_Charset charset, const std::vector<std::string>& pieces) {
-    t_Utf8Carry carry;
+std::string decodePieces(Charset charset, const std::vector<std::string>& pieces) {
+    PartialUtf8 carry;
     std::string scratch, out;
     for (const std::string& piece : pieces) out += ReceivedCells(charset, piece, carry, scratch);
     return out;
@@ -30,34 +33,34 @@ constexpr int R = kCellReplacement;
 TEST(CharsetTest, ReceivedBytesBecomeCells) {
     const struct {
         const char* name;
-        t_Charset charset;
+        Charset charset;
         std::string bytes;
         std::string cells;
     } cases[] = {
-        {"Latin-1 keeps every byte", t_Charset::Latin1, "a\xe4\xc3\xa4\x80\xff", "a\xe4\xc3\xa4\x80\xff"},
-        {"umlauts", t_Charset::Utf8, "\xc3\xa4\xc3\xb6\xc3\xbc", "\xe4\xf6\xfc"},
-        {"controls pass", t_Charset::Utf8, "\x1b[\r\n\x7f", "\x1b[\r\n\x7f"},
-        {"light and heavy lines", t_Charset::Utf8, "\xe2\x94\x80\xe2\x94\x83\xe2\x95\x8b",
+        {"Latin-1 keeps every byte", Charset::Latin1, "a\xe4\xc3\xa4\x80\xff", "a\xe4\xc3\xa4\x80\xff"},
+        {"umlauts", Charset::Utf8, "\xc3\xa4\xc3\xb6\xc3\xbc", "\xe4\xf6\xfc"},
+        {"controls pass", Charset::Utf8, "\x1b[\r\n\x7f", "\x1b[\r\n\x7f"},
+        {"light and heavy lines", Charset::Utf8, "\xe2\x94\x80\xe2\x94\x83\xe2\x95\x8b",
          cells({kCellLightFirst, kCellHeavyFirst + 1, kCellHeavyFirst + 10})},
-        {"double lines as heavy, arcs as corners", t_Charset::Utf8, "\xe2\x95\x94\xe2\x95\xad",
+        {"double lines as heavy, arcs as corners", Charset::Utf8, "\xe2\x95\x94\xe2\x95\xad",
          cells({kCellHeavyFirst + 2, kCellLightFirst + 2})},
-        {"blocks and shades", t_Charset::Utf8, "\xe2\x96\x88\xe2\x96\x80\xe2\x96\x91\xe2\x96\x92",
+        {"blocks and shades", Charset::Utf8, "\xe2\x96\x88\xe2\x96\x80\xe2\x96\x91\xe2\x96\x92",
          cells({kCellFullBlock, kCellUpperHalf, kCellLightShade, kCellMediumShade})},
-        {"euro", t_Charset::Utf8, "\xe2\x82\xac", cells({kCellEuro})},
-        {"no glyph", t_Charset::Utf8, "\xe4\xb8\xad\xf0\x9f\x98\x80", cells({R, R})},
-        {"C1 control", t_Charset::Utf8, "\xc2\x85", cells({R})},
-        {"cut lead keeps the next character", t_Charset::Utf8,
+        {"euro", Charset::Utf8, "\xe2\x82\xac", cells({kCellEuro})},
+        {"no glyph", Charset::Utf8, "\xe4\xb8\xad\xf0\x9f\x98\x80", cells({R, R})},
+        {"C1 control", Charset::Utf8, "\xc2\x85", cells({R})},
+        {"cut lead keeps the next character", Charset::Utf8,
          "\xc3"
          "A",
          cells({R, 'A'})},
-        {"stray continuation", t_Charset::Utf8,
+        {"stray continuation", Charset::Utf8,
          "\x80"
          "b",
          cells({R, 'b'})},
-        {"overlong", t_Charset::Utf8, "\xc0\xaf", cells({R, R})},
-        {"surrogate", t_Charset::Utf8, "\xed\xa0\x80", cells({R, R, R})},
-        {"beyond U+10FFFF", t_Charset::Utf8, "\xf4\x90\x80\x80", cells({R, R, R, R})},
-        {"three-byte cut by an escape", t_Charset::Utf8, "\xe2\x82\x1b", cells({R, R, 0x1b})},
+        {"overlong", Charset::Utf8, "\xc0\xaf", cells({R, R})},
+        {"surrogate", Charset::Utf8, "\xed\xa0\x80", cells({R, R, R})},
+        {"beyond U+10FFFF", Charset::Utf8, "\xf4\x90\x80\x80", cells({R, R, R, R})},
+        {"three-byte cut by an escape", Charset::Utf8, "\xe2\x82\x1b", cells({R, R, 0x1b})},
     };
     for (const auto& c : cases) EXPECT_EQ(decodePieces(c.charset, {c.bytes}), c.cells) << c.name;
 }
@@ -66,44 +69,44 @@ TEST(CharsetTest, ReceivedBytesBecomeCells) {
 TEST(CharsetTest, SplitAnywhereGivesTheSameCells) {
     const std::string stream = "a\xc3\xa4\xe2\x94\x80\xf0\x9f\x98\x80\xc3"
                                "A\xe2\x82\x80\xed\xa0\x80\xe2\x82\xac\xc3";
-    const std::string whole = decodePieces(t_Charset::Utf8, {stream + "z"});
+    const std::string whole = decodePieces(Charset::Utf8, {stream + "z"});
     for (size_t i = 0; i <= stream.size(); ++i)
         for (size_t j = i; j <= stream.size(); ++j)
             EXPECT_EQ(
-                decodePieces(t_Charset::Utf8, {stream.substr(0, i), stream.substr(i, j - i), stream.substr(j), "z"}),
+                decodePieces(Charset::Utf8, {stream.substr(0, i), stream.substr(i, j - i), stream.substr(j), "z"}),
                 whole)
                 << i << " " << j;
 }
 
 TEST(CharsetTest, ASequenceCutAtTheEndWaitsForItsRest) {
-    t_Utf8Carry carry;
+    PartialUtf8 carry;
     std::string scratch;
-    EXPECT_EQ(ReceivedCells(t_Charset::Utf8, "x\xe2\x82", carry, scratch), "x");
+    EXPECT_EQ(ReceivedCells(Charset::Utf8, "x\xe2\x82", carry, scratch), "x");
     EXPECT_EQ(carry.Count, 2);
-    EXPECT_EQ(ReceivedCells(t_Charset::Utf8, "\xac", carry, scratch), cells({kCellEuro}));
+    EXPECT_EQ(ReceivedCells(Charset::Utf8, "\xac", carry, scratch), cells({kCellEuro}));
     EXPECT_EQ(carry.Count, 0);
     // Switched to Latin-1 meanwhile: the waiting bytes come first, as they are.
-    ReceivedCells(t_Charset::Utf8, "\xc3", carry, scratch);
-    EXPECT_EQ(ReceivedCells(t_Charset::Latin1, "b", carry, scratch), "\xc3"
-                                                                     "b");
+    ReceivedCells(Charset::Utf8, "\xc3", carry, scratch);
+    EXPECT_EQ(ReceivedCells(Charset::Latin1, "b", carry, scratch), "\xc3"
+                                                                   "b");
 }
 
 TEST(CharsetTest, TypedCharactersInTheSet) {
     const struct {
-        t_Charset charset;
+        Charset charset;
         char32_t cp;
         std::optional<std::string> bytes;
     } cases[] = {
-        {t_Charset::Latin1, U'a', "a"},
-        {t_Charset::Latin1, U'\u00E4', "\xe4"},
-        {t_Charset::Latin1, U'\u00FF', "\xff"},
-        {t_Charset::Latin1, U'\u20AC', std::nullopt},
-        {t_Charset::Latin1, U'\u0100', std::nullopt},
-        {t_Charset::Utf8, U'\u00E4', "\xc3\xa4"},
-        {t_Charset::Utf8, U'\u20AC', "\xe2\x82\xac"},
-        {t_Charset::Utf8, 0x1F600, "\xf0\x9f\x98\x80"},
-        {t_Charset::Utf8, 0xD800, std::nullopt},
-        {t_Charset::Utf8, 0x110000, std::nullopt},
+        {Charset::Latin1, U'a', "a"},
+        {Charset::Latin1, U'\u00E4', "\xe4"},
+        {Charset::Latin1, U'\u00FF', "\xff"},
+        {Charset::Latin1, U'\u20AC', std::nullopt},
+        {Charset::Latin1, U'\u0100', std::nullopt},
+        {Charset::Utf8, U'\u00E4', "\xc3\xa4"},
+        {Charset::Utf8, U'\u20AC', "\xe2\x82\xac"},
+        {Charset::Utf8, 0x1F600, "\xf0\x9f\x98\x80"},
+        {Charset::Utf8, 0xD800, std::nullopt},
+        {Charset::Utf8, 0x110000, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(EncodeCharacter(c.charset, c.cp), c.bytes)
@@ -111,12 +114,12 @@ TEST(CharsetTest, TypedCharactersInTheSet) {
 }
 
 TEST(CharsetTest, EachEmulationHasItsOwnDefault) {
-    EXPECT_EQ(EffectiveCharset("", "DEC VT52"), t_Charset::Latin1);
-    EXPECT_EQ(EffectiveCharset("", "ZelTerminal"), t_Charset::Latin1);
-    EXPECT_EQ(EffectiveCharset("", "ANSI/VT100"), t_Charset::Utf8);
-    EXPECT_EQ(EffectiveCharset("UTF-8", "DEC VT52"), t_Charset::Utf8);
-    EXPECT_EQ(EffectiveCharset("Latin-1", "ANSI/VT100"), t_Charset::Latin1);
-    EXPECT_EQ(EffectiveCharset("ebcdic", "TTY"), t_Charset::Latin1);
+    EXPECT_EQ(EffectiveCharset("", "DEC VT52"), Charset::Latin1);
+    EXPECT_EQ(EffectiveCharset("", "ZelTerminal"), Charset::Latin1);
+    EXPECT_EQ(EffectiveCharset("", "ANSI/VT100"), Charset::Utf8);
+    EXPECT_EQ(EffectiveCharset("UTF-8", "DEC VT52"), Charset::Utf8);
+    EXPECT_EQ(EffectiveCharset("Latin-1", "ANSI/VT100"), Charset::Latin1);
+    EXPECT_EQ(EffectiveCharset("ebcdic", "TTY"), Charset::Latin1);
 }
 
 TEST(CellCodesTest, EveryShapeCellStandsForACharacterThatMapsBack) {
@@ -173,9 +176,9 @@ TEST(CellCodesTest, CopiedFramesReadAsAscii) {
 TEST(CharsetTest, TheDecoderPrintsCellsAndCopiesCharacters) {
     DecoderContext context;
     context.settings.terminalEmulation = "TTY";
-    context.settings.charset = t_Charset::Utf8;
+    context.settings.charset = Charset::Utf8;
     context.settings.dumpPrinter = true;
-    t_TerminalDecoderState state;
+    zel::emulation::DecoderState state;
     std::string data, printer;
     for (std::string_view piece : {"\xc3", "\xa4\xc3\xb6", "\xc3\xbc \xe2\x94", "\x80"})
         DecodeChunk(context, piece, state, data, printer);

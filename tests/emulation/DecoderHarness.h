@@ -3,11 +3,15 @@
 // and the graphics commands are recorded.
 #include "NativeNames.h"
 #include "emulation/DecodeChunk.h"
-#include "emulation/Emulations.h"
+#include "emulation/EmulationRegistry.h"
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// In failure messages an emulation goes by its title.
+inline std::ostream& operator<<(std::ostream& out, EmulationId id) { return out << TitleOf(id); }
 
 namespace conn {
 
@@ -44,8 +48,8 @@ private:
 };
 
 struct DecodeRun {
-    explicit DecodeRun(int emulation) {
-        context.settings.terminalEmulation = std::string(TerminalNames[emulation]);
+    explicit DecodeRun(EmulationId emulation) {
+        context.settings.terminalEmulation = std::string(TitleOf(emulation));
         context.settings.ignoreCRLF = false;
         context.connected = true;
         context.textColumns = 80;
@@ -58,7 +62,7 @@ struct DecodeRun {
     }
 
     DecoderContext context;
-    t_TerminalDecoderState state;
+    zel::emulation::DecoderState state;
     RecordingLink link;
     std::string data;
     std::string printer;

@@ -35,7 +35,7 @@ TEST(DecoderLineEnds, CarriageReturnAndLineFeed) {
         {"CR CR LF", true, false, {CR + CR + LF}, CR + CR},
     };
     for (const LineEndCase& c : cases) {
-        DecodeRun run(1);
+        DecodeRun run(EmulationId::Tty);
         run.context.settings.ignoreCRLF = c.ignoreCRLF;
         run.context.settings.makeLFCR = c.makeLFCR;
         for (const std::string& chunk : c.chunks) run.feed(chunk);
@@ -44,7 +44,7 @@ TEST(DecoderLineEnds, CarriageReturnAndLineFeed) {
 }
 
 TEST(DecoderLineEnds, LineFeedRuleInEscapeCommands) {
-    DecodeRun run(2);
+    DecodeRun run(EmulationId::VT52);
     run.context.settings.makeLFCR = true;
     run.feed(ESC + "B");
     EXPECT_EQ(native(run.data), native(CR));
@@ -65,7 +65,7 @@ TEST(DecoderControlCharacters, ShownInsteadOfExecuted) {
         {CR + LF, true, bytes({kCtrlInverse, 'M', kCtrlNormal, kCtrlReturn})},
     };
     for (const Case& c : cases) {
-        DecodeRun run(2);
+        DecodeRun run(EmulationId::VT52);
         run.context.settings.showCtrlCharacters = true;
         run.context.settings.ignoreCRLF = c.ignoreCRLF;
         run.feed(c.input);
@@ -75,7 +75,7 @@ TEST(DecoderControlCharacters, ShownInsteadOfExecuted) {
 }
 
 TEST(DecoderCharacters, BytesAbove127PassAsLatin1) {
-    DecodeRun run(7);
+    DecodeRun run(EmulationId::ZelTerminal);
     run.context.settings.dumpPrinter = true;
     run.feed("caf\xE9" + CR);
     EXPECT_EQ(native(run.data), native("caf\xE9" + CR));
@@ -84,7 +84,7 @@ TEST(DecoderCharacters, BytesAbove127PassAsLatin1) {
 
 struct AddressCase {
     const char* name;
-    int emulation;
+    EmulationId emulation;
     std::string input;
     std::string expected;
 };
@@ -95,21 +95,23 @@ std::string moveTo(int row, int column) {
 
 TEST(DecoderAddressing, RowThenColumn) {
     const std::vector<AddressCase> cases = {
-        {"VT52 two blanks are home", 2, ESC + "Y  ", moveTo(1, 1)},
-        {"VT52 % and *", 2, ESC + "Y%*", moveTo(6, 11)},
-        {"LF of the address ignores makeLFCR", 2, ESC + "Y!!", moveTo(2, 2)},
-        {"Soroc", 3, ESC + "=%*", moveTo(6, 11)},
-        {"Hazeltine starts with code 30", 4, bytes({30}) + "%*", moveTo(6, 11)},
-        {"ADM-3A ESC row column", 5, ESC + "%*", moveTo(6, 11)},
-        {"ADM-3A ESC = row column", 5, ESC + "=%*", moveTo(6, 11)},
-        {"ADM-3A a second = is the row", 5, ESC + "==!", moveTo(24, 2)},
-        {"TeleVideo", 6, ESC + "=%*", moveTo(6, 11)},
-        {"control character cancels, text follows", 2, ESC + "Y%" + CR + "ab", "ab"},
-        {"ESC cancels as well", 5, ESC + "%" + ESC + "ab", "ab"},
-        {"row beyond the screen is the last line", 2, ESC + "Y" + bytes({31 + 30, 31 + 5}), moveTo(24, 5)},
-        {"column beyond the screen is the last column", 2, ESC + "Y" + bytes({31 + 3, 31 + 100}), moveTo(3, 80)},
-        {"last line and column are kept", 2, ESC + "Y" + bytes({31 + 24, 31 + 80}), moveTo(24, 80)},
-        {"bytes above 127 are far rows", 2, ESC + "Y" + bytes({200, 33}), moveTo(24, 2)},
+        {"VT52 two blanks are home", EmulationId::VT52, ESC + "Y  ", moveTo(1, 1)},
+        {"VT52 % and *", EmulationId::VT52, ESC + "Y%*", moveTo(6, 11)},
+        {"LF of the address ignores makeLFCR", EmulationId::VT52, ESC + "Y!!", moveTo(2, 2)},
+        {"Soroc", EmulationId::Soroc, ESC + "=%*", moveTo(6, 11)},
+        {"Hazeltine starts with code 30", EmulationId::Hazeltine, bytes({30}) + "%*", moveTo(6, 11)},
+        {"ADM-3A ESC row column", EmulationId::ADM3A, ESC + "%*", moveTo(6, 11)},
+        {"ADM-3A ESC = row column", EmulationId::ADM3A, ESC + "=%*", moveTo(6, 11)},
+        {"ADM-3A a second = is the row", EmulationId::ADM3A, ESC + "==!", moveTo(24, 2)},
+        {"TeleVideo", EmulationId::TeleVideo950, ESC + "=%*", moveTo(6, 11)},
+        {"control character cancels, text follows", EmulationId::VT52, ESC + "Y%" + CR + "ab", "ab"},
+        {"ESC cancels as well", EmulationId::ADM3A, ESC + "%" + ESC + "ab", "ab"},
+        {"row beyond the screen is the last line", EmulationId::VT52, ESC + "Y" + bytes({31 + 30, 31 + 5}),
+         moveTo(24, 5)},
+        {"column beyond the screen is the last column", EmulationId::VT52, ESC + "Y" + bytes({31 + 3, 31 + 100}),
+         moveTo(3, 80)},
+        {"last line and column are kept", EmulationId::VT52, ESC + "Y" + bytes({31 + 24, 31 + 80}), moveTo(24, 80)},
+        {"bytes above 127 are far rows", EmulationId::VT52, ESC + "Y" + bytes({200, 33}), moveTo(24, 2)},
     };
     for (const AddressCase& c : cases) {
         DecodeRun run(c.emulation);
@@ -121,7 +123,7 @@ TEST(DecoderAddressing, RowThenColumn) {
 }
 
 TEST(DecoderAddressing, UnknownScreenSizeLimitsNothing) {
-    DecodeRun run(2);
+    DecodeRun run(EmulationId::VT52);
     run.context.textRows = 0;
     run.context.textColumns = 0;
     run.feed(ESC + "Y" + bytes({31 + 30, 31 + 90}));
@@ -129,22 +131,22 @@ TEST(DecoderAddressing, UnknownScreenSizeLimitsNothing) {
 }
 
 TEST(DecoderTeleVideo, AttributeCharacterIsNotShown) {
-    DecodeRun run(6);
+    DecodeRun run(EmulationId::TeleVideo950);
     run.feed(ESC + "G4ab" + ESC + "G" + CR + "c");
     EXPECT_EQ(native(run.data), native("abc"));
 }
 
 TEST(DecoderAnswers, SentOnlyWhileConnected) {
     struct Case {
-        int emulation;
+        EmulationId emulation;
         std::string input;
         std::string answer;
     };
     const std::vector<Case> cases = {
-        {1, ESC + "z", "\t80x24\t"},
-        {1, ESC + "Z", "\tTTY\t"},
-        {6, ESC + "Z", "\tTeleVideo 950\t"},
-        {7, ESC + "z", "\t80x24\t"},
+        {EmulationId::Tty, ESC + "z", "\t80x24\t"},
+        {EmulationId::Tty, ESC + "Z", "\tTTY\t"},
+        {EmulationId::TeleVideo950, ESC + "Z", "\tTeleVideo 950\t"},
+        {EmulationId::ZelTerminal, ESC + "z", "\t80x24\t"},
     };
     for (const Case& c : cases) {
         for (bool connected : {true, false}) {
@@ -161,7 +163,7 @@ TEST(DecoderAnswers, SentOnlyWhileConnected) {
 }
 
 TEST(DecoderAnswers, DateAndTimeInLocalTime) {
-    DecodeRun run(1);
+    DecodeRun run(EmulationId::Tty);
     run.feed(ESC + bytes({26}));
     ASSERT_EQ(run.link.replies.size(), 1u);
     EXPECT_THAT(run.link.replies[0],
@@ -195,7 +197,7 @@ TEST(DecoderPrinterCopy, ControlCharactersSpelledOut) {
         {true, {bytes({0, 1, 9, 31})}, "[Ctrl-@][Ctrl-A][Ctrl-I][Ctrl-_]"},
     };
     for (const Case& c : cases) {
-        DecodeRun run(2);
+        DecodeRun run(EmulationId::VT52);
         run.context.settings.dumpPrinter = true;
         run.context.settings.ignoreCRLF = c.ignoreCRLF;
         for (const std::string& chunk : c.chunks) run.feed(chunk);
@@ -204,7 +206,7 @@ TEST(DecoderPrinterCopy, ControlCharactersSpelledOut) {
 }
 
 TEST(DecoderPrinterCopy, NothingWithoutDumpPrinter) {
-    DecodeRun run(2);
+    DecodeRun run(EmulationId::VT52);
     run.feed("A" + CR);
     EXPECT_TRUE(run.printer.empty());
 }

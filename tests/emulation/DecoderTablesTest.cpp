@@ -16,7 +16,7 @@ using namespace conn;
 // What a control character followed by "x" gives on its own. Codes that are
 // not listed are dropped; the "x" is printed after them.
 struct ControlTable {
-    int emulation;
+    EmulationId emulation;
     std::map<int, std::string> translated;  // code -> bytes before the "x"
     std::vector<int> starters;              // escape or addressing: "x" is taken by the sequence
 };
@@ -26,14 +26,14 @@ std::string escapeCommand(int command) { return bytes({kCtrlEscape, command}); }
 
 const std::vector<ControlTable>& controlTables() {
     static const std::vector<ControlTable> tables = {
-        {0,
+        {EmulationId::TtyWithoutEscape,
          {{kBEL, code(kCtrlBell)},
           {kBS, code(kCtrlLeft)},
           {kLF, code(kCtrlDown)},
           {kFF, code(kCtrlClearWindow)},
           {kCR, code(kCtrlReturn)}},
          {}},
-        {1,
+        {EmulationId::Tty,
          {{kSTX, code(kCtrlClearWindow)},
           {kBEL, code(kCtrlBell)},
           {kBS, code(kCtrlLeft)},
@@ -41,14 +41,14 @@ const std::vector<ControlTable>& controlTables() {
           {kFF, code(kCtrlClearWindow)},
           {kCR, code(kCtrlReturn)}},
          {kESC}},
-        {2,
+        {EmulationId::VT52,
          {{kBEL, code(kCtrlBell)},
           {kBS, code(kCtrlLeft)},
           {kLF, code(kCtrlDown)},
           {kFF, code(kCtrlClearWindow)},
           {kCR, code(kCtrlReturn)}},
          {kESC}},
-        {3,
+        {EmulationId::Soroc,
          {{kBEL, code(kCtrlBell)},
           {kBS, code(kCtrlLeft)},
           {kLF, code(kCtrlDown)},
@@ -57,7 +57,7 @@ const std::vector<ControlTable>& controlTables() {
           {kCR, code(kCtrlReturn)},
           {kRS, code(kCtrlHome)}},
          {kESC}},
-        {4,
+        {EmulationId::Hazeltine,
          {{kBEL, code(kCtrlBell)},
           {kBS, code(kCtrlLeft)},
           {kLF, code(kCtrlDown)},
@@ -72,7 +72,7 @@ const std::vector<ControlTable>& controlTables() {
           {kGS, code(kCtrlClearEndOfLine)},
           {kUS, code(kCtrlUp)}},
          {kESC, kRS}},
-        {5,
+        {EmulationId::ADM3A,
          {{kBEL, code(kCtrlBell)},
           {kBS, code(kCtrlLeft)},
           {kLF, code(kCtrlDown)},
@@ -82,7 +82,7 @@ const std::vector<ControlTable>& controlTables() {
           {kSUB, code(kCtrlClearWindow)},
           {kRS, code(kCtrlHome)}},
          {kESC}},
-        {6,
+        {EmulationId::TeleVideo950,
          {{kSOH, code(kCtrlHome)},
           {kBEL, code(kCtrlBell)},
           {kBS, code(kCtrlLeft)},
@@ -96,7 +96,7 @@ const std::vector<ControlTable>& controlTables() {
           {kRS, code(kCtrlHome)},
           {kUS, code(kCtrlColumnOne)}},
          {kESC}},
-        {7,
+        {EmulationId::ZelTerminal,
          {{kSOH, code(kCtrlColumnOne)},
           {kSTX, code(kCtrlHome)},
           {kETX, code(kCtrlScrollUp)},
@@ -137,7 +137,7 @@ TEST(DecoderTables, ControlCharacters) {
 // What ESC, a character and "x" give. Characters that are not listed are
 // dropped and the "x" is printed.
 struct EscapeTable {
-    int emulation;
+    EmulationId emulation;
     std::map<int, std::string> results;  // character after ESC -> whole output
 };
 
@@ -158,72 +158,73 @@ std::map<int, std::string> with(std::map<int, std::string> base, const std::map<
 
 const std::vector<EscapeTable>& escapeTables() {
     static const std::vector<EscapeTable> tables = {
-        {1, commonFour()},
-        {2, with(commonFour(), {{'A', code(kCtrlUp) + "x"},
-                                {'B', code(kCtrlDown) + "x"},
-                                {'C', code(kCtrlRight) + "x"},
-                                {'D', code(kCtrlLeft) + "x"},
-                                {'H', code(kCtrlHome) + "x"},
-                                {'I', code(kCtrlUp) + "x"},
-                                {'J', code(kCtrlClearEndOfWindow) + "x"},
-                                {'K', code(kCtrlClearEndOfLine) + "x"},
-                                {'Y', ""}})},
-        {3, with(commonFour(), {{'(', code(kCtrlInverse) + "x"},
-                                {')', code(kCtrlNormal) + "x"},
-                                {'=', ""},
-                                {'T', code(kCtrlClearEndOfLine) + "x"},
-                                {'Y', code(kCtrlClearEndOfWindow) + "x"}})},
-        {4, commonFour()},
-        {6, with(commonFour(), {{'(', code(kCtrlNormal) + "x"},
-                                {')', code(kCtrlInverse) + "x"},
-                                {'=', ""},
-                                {'T', code(kCtrlClearEndOfLine) + "x"},
-                                {'Y', code(kCtrlClearEndOfWindow) + "x"},
-                                {'t', code(kCtrlClearEndOfLine) + "x"},
-                                {'y', code(kCtrlClearEndOfWindow) + "x"},
-                                {'j', code(kCtrlUp) + "x"},
-                                {'G', ""},
-                                {'E', bytes({kCtrlEscape, kEscInsertLines, 1}) + "x"},
-                                {'R', bytes({kCtrlEscape, kEscDeleteLines, 1}) + "x"},
-                                {'Q', bytes({kCtrlEscape, kEscInsertCells, 1}) + "x"},
-                                {'W', bytes({kCtrlEscape, kEscDeleteCells, 1}) + "x"}})},
-        {7, with(commonFour(), {{kETX, ""},  // "x" is the drawing colour
-                                {kBEL, ""},  // the graphics commands wait for three more arguments
-                                {kHT, escapeCommand(kEscTab20) + "x"},
-                                {kFF, ""},
-                                {kDLE, ""},
-                                {'<', "x"},
-                                {'=', ""},
-                                {'>', "x"},
-                                {'@', code(kCtrlClearWindow) + "x"},
-                                {'A', code(kCtrlUp) + "x"},
-                                {'B', code(kCtrlDown) + "x"},
-                                {'C', code(kCtrlRight) + "x"},
-                                {'D', code(kCtrlLeft) + "x"},
-                                {'E', code(kCtrlClearEndOfLine) + "x"},
-                                {'F', code(kCtrlClearEndOfWindow) + "x"},
-                                {'G', code(kCtrlColumnOne) + "x"},
-                                {'H', code(kCtrlHome) + "x"},
-                                {'I', code(kCtrlUp)},  // the escape state stays: "x" is a dropped command
-                                {'J', code(kCtrlLeft)},
-                                {'K', code(kCtrlRight)},
-                                {'L', code(kCtrlClearLine) + "x"},
-                                {'M', code(kCtrlDown)},
-                                {'N', code(kCtrlNormal) + "x"},
-                                {'O', code(kCtrlInverse) + "x"},
-                                {'b', escapeCommand(kEscBackground + 'x' % 16)},  // "x" is the colour argument
-                                {'c', escapeCommand(kEscBorder + 'x' % 16)},
-                                {'f', escapeCommand(kEscTextColour + 'x' % 16)},
-                                {'g', code(kCtrlDisplayMode2) + "x"},
-                                {'n', code(kCtrlDisplayMode0) + "x"},
-                                {'s', code(kCtrlDisplayMode1) + "x"}})},
+        {EmulationId::Tty, commonFour()},
+        {EmulationId::VT52, with(commonFour(), {{'A', code(kCtrlUp) + "x"},
+                                                {'B', code(kCtrlDown) + "x"},
+                                                {'C', code(kCtrlRight) + "x"},
+                                                {'D', code(kCtrlLeft) + "x"},
+                                                {'H', code(kCtrlHome) + "x"},
+                                                {'I', code(kCtrlUp) + "x"},
+                                                {'J', code(kCtrlClearEndOfWindow) + "x"},
+                                                {'K', code(kCtrlClearEndOfLine) + "x"},
+                                                {'Y', ""}})},
+        {EmulationId::Soroc, with(commonFour(), {{'(', code(kCtrlInverse) + "x"},
+                                                 {')', code(kCtrlNormal) + "x"},
+                                                 {'=', ""},
+                                                 {'T', code(kCtrlClearEndOfLine) + "x"},
+                                                 {'Y', code(kCtrlClearEndOfWindow) + "x"}})},
+        {EmulationId::Hazeltine, commonFour()},
+        {EmulationId::TeleVideo950, with(commonFour(), {{'(', code(kCtrlNormal) + "x"},
+                                                        {')', code(kCtrlInverse) + "x"},
+                                                        {'=', ""},
+                                                        {'T', code(kCtrlClearEndOfLine) + "x"},
+                                                        {'Y', code(kCtrlClearEndOfWindow) + "x"},
+                                                        {'t', code(kCtrlClearEndOfLine) + "x"},
+                                                        {'y', code(kCtrlClearEndOfWindow) + "x"},
+                                                        {'j', code(kCtrlUp) + "x"},
+                                                        {'G', ""},
+                                                        {'E', bytes({kCtrlEscape, kEscInsertLines, 1}) + "x"},
+                                                        {'R', bytes({kCtrlEscape, kEscDeleteLines, 1}) + "x"},
+                                                        {'Q', bytes({kCtrlEscape, kEscInsertCells, 1}) + "x"},
+                                                        {'W', bytes({kCtrlEscape, kEscDeleteCells, 1}) + "x"}})},
+        {EmulationId::ZelTerminal,
+         with(commonFour(), {{kETX, ""},  // "x" is the drawing colour
+                             {kBEL, ""},  // the graphics commands wait for three more arguments
+                             {kHT, escapeCommand(kEscTab20) + "x"},
+                             {kFF, ""},
+                             {kDLE, ""},
+                             {'<', "x"},
+                             {'=', ""},
+                             {'>', "x"},
+                             {'@', code(kCtrlClearWindow) + "x"},
+                             {'A', code(kCtrlUp) + "x"},
+                             {'B', code(kCtrlDown) + "x"},
+                             {'C', code(kCtrlRight) + "x"},
+                             {'D', code(kCtrlLeft) + "x"},
+                             {'E', code(kCtrlClearEndOfLine) + "x"},
+                             {'F', code(kCtrlClearEndOfWindow) + "x"},
+                             {'G', code(kCtrlColumnOne) + "x"},
+                             {'H', code(kCtrlHome) + "x"},
+                             {'I', code(kCtrlUp)},  // the escape state stays: "x" is a dropped command
+                             {'J', code(kCtrlLeft)},
+                             {'K', code(kCtrlRight)},
+                             {'L', code(kCtrlClearLine) + "x"},
+                             {'M', code(kCtrlDown)},
+                             {'N', code(kCtrlNormal) + "x"},
+                             {'O', code(kCtrlInverse) + "x"},
+                             {'b', escapeCommand(kEscBackground + 'x' % 16)},  // "x" is the colour argument
+                             {'c', escapeCommand(kEscBorder + 'x' % 16)},
+                             {'f', escapeCommand(kEscTextColour + 'x' % 16)},
+                             {'g', code(kCtrlDisplayMode2) + "x"},
+                             {'n', code(kCtrlDisplayMode0) + "x"},
+                             {'s', code(kCtrlDisplayMode1) + "x"}})},
     };
     return tables;
 }
 
 // The graphics calls of ESC, a character and "x"; none for the others.
-std::vector<std::string> graphicsOf(int emulation, int code) {
-    if (emulation == kNativeEmulation && code == kETX) return {"colour " + std::to_string('x' % 16)};
+std::vector<std::string> graphicsOf(EmulationId emulation, int code) {
+    if (emulation == EmulationId::ZelTerminal && code == kETX) return {"colour " + std::to_string('x' % 16)};
     return {};
 }
 
@@ -241,14 +242,8 @@ TEST(DecoderTables, EscapeCommands) {
     }
 }
 
-TEST(DecoderTables, WithoutEscapeTheCharacterAfterEscIsPrinted) {
-    DecodeRun run(0);
-    run.feed(ESC + "A" + bytes({9}) + "B");
-    EXPECT_EQ(native(run.data), native("AB"));
-}
-
 TEST(DecoderTables, UnknownEmulationDropsWhatNeedsOne) {
-    DecodeRun run(1);
+    DecodeRun run(EmulationId::Tty);
     run.context.settings.terminalEmulation = "VT100";
     run.feed("a" + CR + ESC + "Zb");
     EXPECT_EQ(native(run.data), native("aZb"));
@@ -256,10 +251,10 @@ TEST(DecoderTables, UnknownEmulationDropsWhatNeedsOne) {
 }
 
 TEST(DecoderTables, NamesInEmulationOrder) {
-    EXPECT_EQ(emulationIndex("TTY ohne Esc"), 0);
-    EXPECT_EQ(emulationIndex("TeleVideo 950"), 6);
-    EXPECT_EQ(emulationIndex("ZelTerminal"), 7);
-    EXPECT_EQ(emulationIndex("zelterminal"), -1);
+    EXPECT_EQ(EntryNamed("TTY ohne Esc"), &EmulationRegistry()[0]);
+    EXPECT_EQ(EntryNamed("TeleVideo 950"), &EmulationRegistry()[6]);
+    EXPECT_EQ(EntryNamed("ZelTerminal"), &EmulationRegistry()[7]);
+    EXPECT_EQ(EntryNamed("zelterminal"), nullptr);
 }
 
 }  // namespace

@@ -1,18 +1,23 @@
 // What the keys of the real terminals sent, per emulation.
 #include "emulation/OriginalKeys.h"
+#include "emulation/EmulationRegistry.h"
 
 #include <gtest/gtest.h>
 
+using zel::emulation::KeyKind;
+
 namespace {
 
-enum : int { kTTY = 1, kVT52 = 2, kSoroc = 3, kHazeltine = 4, kADM3A = 5, kTeleVideo = 6, kNative = 7 };
+std::optional<std::string> keyOf(EmulationId emulation, KeyKind kind, int64_t value) {
+    return OriginalKeyBytes(EntryOf(emulation).originalKeys, kind, value);
+}
 
 TEST(OriginalKeysTest, CursorKeysAndHome) {
     const struct {
-        int emulation;
+        EmulationId emulation;
         std::string up, down, right, left, home;
     } cases[] = {
-        {kVT52,
+        {EmulationId::VT52,
          "\x1b"
          "A",
          "\x1b"
@@ -23,40 +28,41 @@ TEST(OriginalKeysTest, CursorKeysAndHome) {
          "D",
          "\x1b"
          "H"},
-        {kSoroc, "\x0b", "\n", "\x0c", "\b", "\x1e"},
-        {kHazeltine, "~\x0c", "~\x0b", "\x10", "\b", "~\x12"},
-        {kADM3A, "\x0b", "\n", "\x0c", "\b", "\x1e"},
-        {kTeleVideo, "\x0b", "\x16", "\x0c", "\b", "\x1e"},
+        {EmulationId::Soroc, "\x0b", "\n", "\x0c", "\b", "\x1e"},
+        {EmulationId::Hazeltine, "~\x0c", "~\x0b", "\x10", "\b", "~\x12"},
+        {EmulationId::ADM3A, "\x0b", "\n", "\x0c", "\b", "\x1e"},
+        {EmulationId::TeleVideo950, "\x0b", "\x16", "\x0c", "\b", "\x1e"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.emulation);
-        EXPECT_EQ(OriginalKeyBytes(c.emulation, t_KeyKind::Cursor, kKeyUp), c.up);
-        EXPECT_EQ(OriginalKeyBytes(c.emulation, t_KeyKind::Cursor, kKeyDown), c.down);
-        EXPECT_EQ(OriginalKeyBytes(c.emulation, t_KeyKind::Cursor, kKeyRight), c.right);
-        EXPECT_EQ(OriginalKeyBytes(c.emulation, t_KeyKind::Cursor, kKeyLeft), c.left);
-        EXPECT_EQ(OriginalKeyBytes(c.emulation, t_KeyKind::Cursor, kKeyHome), c.home);
+        SCOPED_TRACE(TitleOf(c.emulation));
+        EXPECT_EQ(keyOf(c.emulation, KeyKind::Cursor, kKeyUp), c.up);
+        EXPECT_EQ(keyOf(c.emulation, KeyKind::Cursor, kKeyDown), c.down);
+        EXPECT_EQ(keyOf(c.emulation, KeyKind::Cursor, kKeyRight), c.right);
+        EXPECT_EQ(keyOf(c.emulation, KeyKind::Cursor, kKeyLeft), c.left);
+        EXPECT_EQ(keyOf(c.emulation, KeyKind::Cursor, kKeyHome), c.home);
         // Keys the terminal did not have keep their native values.
-        EXPECT_EQ(OriginalKeyBytes(c.emulation, t_KeyKind::Cursor, kKeyEnd), std::nullopt);
-        EXPECT_EQ(OriginalKeyBytes(c.emulation, t_KeyKind::Cursor, kKeyPageUp), std::nullopt);
+        EXPECT_EQ(keyOf(c.emulation, KeyKind::Cursor, kKeyEnd), std::nullopt);
+        EXPECT_EQ(keyOf(c.emulation, KeyKind::Cursor, kKeyPageUp), std::nullopt);
         // A typed character of the same value is never remapped.
-        EXPECT_EQ(OriginalKeyBytes(c.emulation, t_KeyKind::Character, kKeyUp), std::nullopt);
+        EXPECT_EQ(keyOf(c.emulation, KeyKind::Character, kKeyUp), std::nullopt);
     }
-    for (int e : {0, int{kTTY}, int{kNative}, -1, 99})
-        EXPECT_EQ(OriginalKeyBytes(e, t_KeyKind::Cursor, kKeyUp), std::nullopt) << e;
+    for (EmulationId e : {EmulationId::TtyWithoutEscape, EmulationId::Tty, EmulationId::ZelTerminal, EmulationId::Ansi})
+        EXPECT_EQ(keyOf(e, KeyKind::Cursor, kKeyUp), std::nullopt) << TitleOf(e);
+    EXPECT_EQ(OriginalKeyBytes(nullptr, KeyKind::Cursor, kKeyUp), std::nullopt);
 }
 
 TEST(OriginalKeysTest, FunctionKeys) {
-    EXPECT_EQ(OriginalKeyBytes(kVT52, t_KeyKind::Function, kKeyF1), "\x1b"
-                                                                    "P");
-    EXPECT_EQ(OriginalKeyBytes(kVT52, t_KeyKind::Function, kKeyF1 + 2), "\x1b"
-                                                                        "R");
-    EXPECT_EQ(OriginalKeyBytes(kVT52, t_KeyKind::Function, kKeyF1 + 3), std::nullopt);
-    EXPECT_EQ(OriginalKeyBytes(kTeleVideo, t_KeyKind::Function, kKeyF1), "\x01@\r");
-    EXPECT_EQ(OriginalKeyBytes(kTeleVideo, t_KeyKind::Function, kKeyF1 + 10), "\x01J\r");
-    EXPECT_EQ(OriginalKeyBytes(kTeleVideo, t_KeyKind::Function, kKeyF1 + 11), std::nullopt);
-    EXPECT_EQ(OriginalKeyBytes(kADM3A, t_KeyKind::Function, kKeyF1), std::nullopt);
-    EXPECT_EQ(OriginalKeyBytes(kVT52, t_KeyKind::Function, 5), std::nullopt);
-    EXPECT_EQ(OriginalKeyBytes(kVT52, t_KeyKind::Function, INT64_MIN), std::nullopt);
+    EXPECT_EQ(keyOf(EmulationId::VT52, KeyKind::Function, kKeyF1), "\x1b"
+                                                                   "P");
+    EXPECT_EQ(keyOf(EmulationId::VT52, KeyKind::Function, kKeyF1 + 2), "\x1b"
+                                                                       "R");
+    EXPECT_EQ(keyOf(EmulationId::VT52, KeyKind::Function, kKeyF1 + 3), std::nullopt);
+    EXPECT_EQ(keyOf(EmulationId::TeleVideo950, KeyKind::Function, kKeyF1), "\x01@\r");
+    EXPECT_EQ(keyOf(EmulationId::TeleVideo950, KeyKind::Function, kKeyF1 + 10), "\x01J\r");
+    EXPECT_EQ(keyOf(EmulationId::TeleVideo950, KeyKind::Function, kKeyF1 + 11), std::nullopt);
+    EXPECT_EQ(keyOf(EmulationId::ADM3A, KeyKind::Function, kKeyF1), std::nullopt);
+    EXPECT_EQ(keyOf(EmulationId::VT52, KeyKind::Function, 5), std::nullopt);
+    EXPECT_EQ(keyOf(EmulationId::VT52, KeyKind::Function, INT64_MIN), std::nullopt);
 }
 
 }  // namespace

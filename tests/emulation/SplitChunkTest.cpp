@@ -46,11 +46,11 @@ struct Outcome {
     std::vector<std::string> replies;
     std::vector<std::string> graphics;
     bool escapePending, addressPending, lastWasCR;
-    t_TerminalDecoderState::LeadIn leadIn;
+    zel::emulation::DecoderState::LeadIn leadIn;
     int64_t argumentsRemaining;
 };
 
-Outcome decode(int emulation, const TerminalSettings& settings, const std::vector<std::string_view>& chunks) {
+Outcome decode(EmulationId emulation, const TerminalSettings& settings, const std::vector<std::string_view>& chunks) {
     DecodeRun run(emulation);
     const std::string name = run.context.settings.terminalEmulation;
     run.context.settings = settings;
@@ -85,11 +85,12 @@ TEST(DecoderSplit, AnySplitPointGivesTheWholeChunksResult) {
     variants[3].makeLFCR = true;
     variants[3].dumpPrinter = true;
 
-    for (int emulation = 0; emulation < kTerminalCount; ++emulation) {
+    for (const EmulationEntry& entry : EmulationRegistry()) {
+        const EmulationId emulation = entry.id;
         for (const TerminalSettings& settings : variants) {
             const Outcome whole = decode(emulation, settings, {input});
             ASSERT_FALSE(whole.data.empty());
-            if (emulation == kNativeEmulation && !settings.showCtrlCharacters) {
+            if (emulation == EmulationId::ZelTerminal && !settings.showCtrlCharacters) {
                 ASSERT_EQ(whole.graphics.size(), 7u);
             }
             for (size_t at = 1; at < input.size(); ++at) {

@@ -1,6 +1,8 @@
 // What programs written for the real terminals need beyond the basic tables:
 // carriage return to column 1, the 24-line screen's addressing and size,
-// Hazeltine's "~" lead-in and DLE, TeleVideo's reverse index.
+// Hazeltine's "~" lead-in. Each command on its own is in the scripts
+// (tests/emulation/hazeltine.test, tvi950.test, line_ends.test); here what
+// takes every split or every emulation.
 #include "DecoderHarness.h"
 
 #include "emulation/AsciiCodes.h"
@@ -12,67 +14,20 @@ namespace {
 
 using namespace conn;
 
-constexpr int kHazeltine = 4;
-constexpr int kVT52 = 2;
-constexpr int kTeleVideo = 6;
-
 std::string code(int native) { return bytes({native}); }
 std::string moveTo(int row, int column) {
     return code(kCtrlHome) + repeat(row - 1, kCtrlDown) + repeat(column - 1, kCtrlRight);
 }
 const std::string kLeadIn = "~";
 
-TEST(HazeltineLeadIn, EachCommand) {
-    struct Case {
-        const char* name;
-        std::string input;
-        std::string expected;
-    };
-    const std::vector<Case> cases = {
-        {"address, column first", kLeadIn + bytes({kDC1, 5, 10}), moveTo(11, 6)},
-        {"address as number + 96", kLeadIn + bytes({kDC1, 5 + 96, 10 + 96}), moveTo(11, 6)},
-        {"address with bit 7 set", kLeadIn + bytes({kDC1, 128 + 5 + 96, 128 + 10}), moveTo(11, 6)},
-        {"address 0, 0 is home", kLeadIn + bytes({kDC1, 0, 96}), moveTo(1, 1)},
-        {"address limited to the screen", kLeadIn + bytes({kDC1, 95, 30}), moveTo(24, 80)},
-        {"address bytes may be LF and CR, even after a CR", CR + kLeadIn + bytes({kDC1, kLF, kCR}),
-         code(kCtrlReturn) + moveTo(14, 11)},
-        {"address bytes may be ESC and ~", kLeadIn + bytes({kDC1, kESC}) + kLeadIn, moveTo(24, 28)},
-        {"home", kLeadIn + bytes({kDC2}), code(kCtrlHome)},
-        {"clear screen", kLeadIn + bytes({kFS}), code(kCtrlClearWindow)},
-        {"clear to end of line", kLeadIn + bytes({kSI}), code(kCtrlClearEndOfLine)},
-        {"clear to end of screen", kLeadIn + bytes({kCAN}), code(kCtrlClearEndOfWindow)},
-        {"down", kLeadIn + bytes({kVT}), code(kCtrlDown)},
-        {"up", kLeadIn + bytes({kFF}), code(kCtrlUp)},
-        {"standout on", kLeadIn + bytes({kUS}), code(kCtrlInverse)},
-        {"standout off", kLeadIn + bytes({kEM}), code(kCtrlNormal)},
-        {"delete line", kLeadIn + bytes({kDC3}), bytes({kCtrlEscape, kEscDeleteLines, 1})},
-        {"insert line", kLeadIn + bytes({kSUB}), bytes({kCtrlEscape, kEscInsertLines, 1})},
-        {"printable after ~", kLeadIn + "a", "~a"},
-        {"~ ~ then a command", kLeadIn + kLeadIn + bytes({kDC2}), "~" + code(kCtrlHome)},
-        {"code not in the table: ~, then the code's own meaning", kLeadIn + bytes({kBEL}), "~" + code(kCtrlBell)},
-        {"RS after ~ still addresses", kLeadIn + bytes({kRS}) + "%*", "~" + moveTo(6, 11)},
-        {"CR ~ LF keeps the LF", CR + kLeadIn + LF, code(kCtrlReturn) + "~" + code(kCtrlDown)},
-        {"DLE moves right", bytes({kDLE}), code(kCtrlRight)},
-        {"~ inside RS addressing is a column", bytes({kRS}) + "!~", moveTo(2, 80)},
-        {"~ after ESC is a dropped command, DC2 alone is dropped", ESC + kLeadIn + bytes({kDC2}), ""},
-    };
-    for (const Case& c : cases) {
-        DecodeRun run(kHazeltine);
-        run.context.settings.ignoreCRLF = true;
-        run.feed(c.input + "x");
-        EXPECT_EQ(native(run.data), native(c.expected + "x")) << c.name;
-        EXPECT_EQ(run.state.LeadInStage, t_TerminalDecoderState::LeadIn::None) << c.name;
-    }
-}
-
 TEST(HazeltineLeadIn, SplitAtEveryByte) {
     const std::string input = "a~" + bytes({kDC1, 5 + 96, 10 + 96}) + "~" + bytes({kFS}) + "~b~~" + bytes({kDC2}) +
                               "~" + bytes({kDC3}) + "c~";
-    DecodeRun whole(kHazeltine);
+    DecodeRun whole(EmulationId::Hazeltine);
     whole.feed(input);
     for (size_t at = 0; at <= input.size(); ++at) {
         for (size_t second = at; second <= input.size(); ++second) {
-            DecodeRun split(kHazeltine);
+            DecodeRun split(EmulationId::Hazeltine);
             split.feed(input.substr(0, at)).feed(input.substr(at, second - at)).feed(input.substr(second));
             ASSERT_EQ(native(split.data), native(whole.data)) << "split at " << at << " and " << second;
             ASSERT_EQ(split.state.LeadInStage, whole.state.LeadInStage);
@@ -80,78 +35,23 @@ TEST(HazeltineLeadIn, SplitAtEveryByte) {
     }
     EXPECT_EQ(native(whole.data), native("a" + moveTo(11, 6) + code(kCtrlClearWindow) + "~b~" + code(kCtrlHome) +
                                          bytes({kCtrlEscape, kEscDeleteLines, 1}) + "c"));
-    EXPECT_EQ(whole.state.LeadInStage, t_TerminalDecoderState::LeadIn::Read);  // the last "~" waits
-}
-
-TEST(HazeltineLeadIn, ShownControlCharactersAreNoCommands) {
-    DecodeRun run(kHazeltine);
-    run.context.settings.showCtrlCharacters = true;
-    run.feed(kLeadIn + bytes({kDC2}));
-    EXPECT_EQ(native(run.data), native("~" + bytes({kCtrlInverse, 'R', kCtrlNormal})));
+    EXPECT_EQ(whole.state.LeadInStage, zel::emulation::DecoderState::LeadIn::Read);  // the last "~" waits
 }
 
 TEST(HazeltineLeadIn, OtherEmulationsPrintTheTilde) {
-    for (int emulation = 0; emulation < kAnsiEmulation; ++emulation) {  // the table emulations
-        if (emulation == kHazeltine) continue;
+    for (const EmulationEntry& entry : EmulationRegistry()) {
+        const EmulationId emulation = entry.id;
+        if (emulation == EmulationId::Ansi || emulation == EmulationId::Hazeltine) continue;  // the table emulations
         DecodeRun run(emulation);
         run.feed(kLeadIn + bytes({kCAN}) + "~");
         EXPECT_EQ(native(run.data), native("~~")) << "emulation " << emulation;
     }
 }
 
-TEST(TeleVideoReverseIndex, EscJIsUp) {
-    DecodeRun run(kTeleVideo);
-    run.feed(ESC + "j" + ESC + "jx");
-    EXPECT_EQ(native(run.data), native(code(kCtrlUp) + code(kCtrlUp) + "x"));
-}
-
-TEST(CarriageReturnSetting, ColumnOneOrNewLine) {
-    struct Case {
-        const char* name;
-        bool columnOne;
-        bool ignoreCRLF;
-        bool makeLFCR;
-        int emulation;
-        std::vector<std::string> chunks;
-        std::string expected;
-    };
-    const std::vector<Case> cases = {
-        {"CR LF, ignoreCRLF: one new line", false, true, false, 1, {CR + LF}, code(kCtrlReturn)},
-        {"CR LF without ignoreCRLF", false, false, false, 1, {CR + LF}, code(kCtrlReturn) + code(kCtrlDown)},
-        {"column 1: CR LF is column 1 and down",
-         true,
-         true,
-         false,
-         1,
-         {CR + LF},
-         code(kCtrlColumnOne) + code(kCtrlDown)},
-        {"column 1 without ignoreCRLF", true, false, false, 1, {CR + LF}, code(kCtrlColumnOne) + code(kCtrlDown)},
-        {"column 1: CR and LF across chunks", true, true, false, 1, {CR, LF}, code(kCtrlColumnOne) + code(kCtrlDown)},
-        {"column 1: a lone CR", true, true, false, 0, {"ab" + CR + "c"}, "ab" + code(kCtrlColumnOne) + "c"},
-        {"column 1 with makeLFCR: every LF is a new line",
-         true,
-         true,
-         true,
-         1,
-         {CR + LF + LF},
-         code(kCtrlColumnOne) + code(kCtrlReturn) + code(kCtrlReturn)},
-        {"makeLFCR alone: LF LF is one new line", false, true, true, 1, {LF + LF}, code(kCtrlReturn)},
-        {"VT52 curses: CR ESC B", true, true, false, kVT52, {CR + ESC + "B"}, code(kCtrlColumnOne) + code(kCtrlDown)},
-        {"native emulation", true, true, false, kNativeEmulation, {CR + LF}, code(kCtrlColumnOne) + code(kCtrlDown)},
-        {"Hazeltine", true, true, false, kHazeltine, {CR + LF}, code(kCtrlColumnOne) + code(kCtrlDown)},
-    };
-    for (const Case& c : cases) {
-        DecodeRun run(c.emulation);
-        run.context.settings.crMovesToColumnOne = c.columnOne;
-        run.context.settings.ignoreCRLF = c.ignoreCRLF;
-        run.context.settings.makeLFCR = c.makeLFCR;
-        for (const std::string& chunk : c.chunks) run.feed(chunk);
-        EXPECT_EQ(native(run.data), native(c.expected)) << c.name;
-    }
-}
-
 TEST(CarriageReturnSetting, EveryEmulationGoesToColumnOne) {
-    for (int emulation = 0; emulation < kAnsiEmulation; ++emulation) {  // ANSI/VT100 always does, by its own rules
+    for (const EmulationEntry& entry : EmulationRegistry()) {
+        const EmulationId emulation = entry.id;
+        if (emulation == EmulationId::Ansi) continue;  // ANSI/VT100 always does, by its own rules
         DecodeRun run(emulation);
         run.context.settings.crMovesToColumnOne = true;
         run.feed("a" + CR);
@@ -161,7 +61,7 @@ TEST(CarriageReturnSetting, EveryEmulationGoesToColumnOne) {
 }
 
 TEST(CarriageReturnSetting, PrinterCopyAndShownCharactersUnchanged) {
-    DecodeRun run(kVT52);
+    DecodeRun run(EmulationId::VT52);
     run.context.settings.crMovesToColumnOne = true;
     run.context.settings.ignoreCRLF = true;
     run.context.settings.dumpPrinter = true;
@@ -176,14 +76,15 @@ TEST(CarriageReturnSetting, PrinterCopyAndShownCharactersUnchanged) {
 }
 
 TEST(TwentyFourLines, AddressingAndSizeAnswerFollowTheRows) {
-    for (int emulation : {1, kVT52, kTeleVideo, kNativeEmulation}) {
+    for (EmulationId emulation :
+         {EmulationId::Tty, EmulationId::VT52, EmulationId::TeleVideo950, EmulationId::ZelTerminal}) {
         DecodeRun run(emulation);
         run.context.settings.twentyFourLines = true;
         run.context.textRows = 24;
         run.feed(ESC + "z");
         EXPECT_THAT(run.link.replies, testing::ElementsAre("\t80x24\t")) << "emulation " << emulation;
     }
-    DecodeRun run(kVT52);
+    DecodeRun run(EmulationId::VT52);
     run.context.settings.twentyFourLines = true;
     run.context.textRows = 24;
     run.feed(ESC + "Y" + bytes({31 + 25, 31 + 1}));

@@ -10,12 +10,12 @@ class EventsFixture : public RuntimeFixture {
 protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
-        t_ResetEventsForTests();
-        t_SetMenuEventCounter({});
+        zel::events::ResetEventsForTests();
+        zel::events::SetMenuEventCounter({});
     }
     void TearDown() override {
-        t_ResetEventsForTests();
-        t_SetMenuEventCounter({});
+        zel::events::ResetEventsForTests();
+        zel::events::SetMenuEventCounter({});
         RuntimeFixture::TearDown();
     }
 

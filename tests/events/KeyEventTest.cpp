@@ -3,6 +3,8 @@
 #include "events/KeyTranslation.h"
 #include "runtime/windows/InitWindow.h"
 
+using zel::events::KeyInput;
+
 namespace {
 
 using namespace zel::modifier;
@@ -111,7 +113,17 @@ TEST_F(KeyEventTest, ModifierBits) {
         EXPECT_EQ(e->ClickX, 0);
         EXPECT_FALSE(e->CloseBox);
         EXPECT_GT(e->Time, 0);
+        EXPECT_FALSE(e->NumLockOn);
     }
+    // Num Lock is no modifier bit: the view says it beside them.
+    KeyEventQueue.clear();
+    KeyInput keypad{83, "1", kNumericPad};
+    keypad.NumLock = true;
+    t_KeyEventHandler(0, keypad);
+    const auto e = newestKey();
+    ASSERT_TRUE(e.has_value());
+    EXPECT_TRUE(e->NumLockOn);
+    EXPECT_EQ(e->Mods, 0x20);
 }
 
 TEST_F(KeyEventTest, ControlKeypadRedirectsOutputInsteadOfQueueing) {
@@ -130,7 +142,7 @@ TEST_F(KeyEventTest, ControlKeypadRedirectsOutputInsteadOfQueueing) {
 }
 
 TEST_F(KeyEventTest, ViewKeyDownAcceptsOnlyReadyWindowsThatTakeEvents) {
-    const t_KeyInput key{0, "a", 0};
+    const KeyInput key{0, "a", 0};
     viewKeyDown(2, key);  // runtime not started: dropped silently
     EXPECT_EQ(KeyEventQueue.size(), 0u);
     EXPECT_TRUE(log.lines().empty());
@@ -180,12 +192,12 @@ TEST_F(KeyEventTest, FlagsChangedFollowsTheSixModifiers) {
 }
 
 TEST(FirstCodePoint, Utf8) {
-    EXPECT_EQ(t_FirstCodePoint(""), 0u);
-    EXPECT_EQ(t_FirstCodePoint("ab"), U'a');
-    EXPECT_EQ(t_FirstCodePoint("\u00E5x"), 0xE5u);
-    EXPECT_EQ(t_FirstCodePoint("\u220F"), 0x220Fu);
-    EXPECT_EQ(t_FirstCodePoint("\U0001F600"), 0x1F600u);
-    EXPECT_EQ(t_FirstCodePoint("\xE2\x88"), 0xE2u);  // cut short
+    EXPECT_EQ(zel::events::FirstCodePoint(""), 0u);
+    EXPECT_EQ(zel::events::FirstCodePoint("ab"), U'a');
+    EXPECT_EQ(zel::events::FirstCodePoint("\u00E5x"), 0xE5u);
+    EXPECT_EQ(zel::events::FirstCodePoint("\u220F"), 0x220Fu);
+    EXPECT_EQ(zel::events::FirstCodePoint("\U0001F600"), 0x1F600u);
+    EXPECT_EQ(zel::events::FirstCodePoint("\xE2\x88"), 0xE2u);  // cut short
 }
 
 }  // namespace

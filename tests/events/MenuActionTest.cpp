@@ -10,6 +10,14 @@
 
 #include <memory>
 
+using zel::auxwindows::PrinterAppend;
+using zel::auxwindows::PrinterContents;
+using zel::events::DisplayCharacters;
+using zel::events::FillMenuActionTable;
+using zel::events::TakeMenuEvent;
+using zel::render::CellRange;
+using zel::render::SelectCells;
+
 namespace {
 
 using zel::menukey::kControlShift;
@@ -23,7 +31,7 @@ protected:
     }
     void ready() {
         openStartupWindows();
-        t_FillMenuActionTable();
+        FillMenuActionTable();
         desktop->processEvents();
         log.clear();
     }
@@ -85,7 +93,7 @@ TEST_F(MenuActionTest, ProgramWindowsShowAndHideOnlyWhenInitialised) {
 }
 
 TEST_F(MenuActionTest, ProgramWindowActionsBeforeTheRuntimeIsReadyRefuseAndBeep) {
-    t_FillMenuActionTable();
+    FillMenuActionTable();
     ASSERT_FALSE(MemoryReady.load());
     for (int64_t action = 213; action <= 228; ++action) {
         SCOPED_TRACE(action);
@@ -160,7 +168,7 @@ TEST_F(MenuActionTest, CopyTextByFrontWindow) {
     t_WindowFront(0);
     for (int code = 127; code <= 160; ++code) t_PrintSymbol(0, static_cast<uint8_t>(code), 0xC0, code - 126, 1);
     t_PrintSymbol(0, 'A', 0xC0, 1, 2);
-    p_PrinterAppend("Drucker 1\nDrucker 2\n");
+    PrinterAppend("Drucker 1\nDrucker 2\n");
     c_ConsoleAppend("Konsole 1");
     c_ConsoleAppend("Konsole 2");
     desktop->processEvents();
@@ -186,14 +194,14 @@ TEST_F(MenuActionTest, CopyTextByFrontWindow) {
 
     // A selection is copied instead of the whole screen, with the same mapping.
     makeFront(0);
-    t_SelectCells(0, t_CellRange{1, 2, 1, 80});
+    SelectCells(0, CellRange{1, 2, 1, 80});
     choose(111);
     EXPECT_EQ(desktop->pasteboardText, "#-|+++++++++-|+++++++++#######*\xE2\x82\xAC\xEF\xBF\xBD\xCB\xBD"
                                        "\nA");
-    t_SelectCells(0, t_CellRange{1, 1, 3, 4});
+    SelectCells(0, CellRange{1, 1, 3, 4});
     choose(111);
     EXPECT_EQ(desktop->pasteboardText, "|+");
-    t_SelectCells(0, std::nullopt);
+    SelectCells(0, std::nullopt);
 
     // The preferences window has no text to copy.
     desktop->setPasteboardString("vorher");
@@ -204,29 +212,29 @@ TEST_F(MenuActionTest, CopyTextByFrontWindow) {
 }
 
 TEST_F(MenuActionTest, DisplayMappingLeavesOtherCharactersAlone) {
-    EXPECT_EQ(t_DisplayCharacters("abc \x7E"), "abc \x7E");
-    EXPECT_EQ(t_DisplayCharacters("\x7F"), "#");
-    EXPECT_EQ(t_DisplayCharacters("\xC2\xA1\xC3\xA4\xE2\x82\xAC"), "\xC2\xA1\xC3\xA4\xE2\x82\xAC");  // 161, ä, €
+    EXPECT_EQ(DisplayCharacters("abc \x7E"), "abc \x7E");
+    EXPECT_EQ(DisplayCharacters("\x7F"), "#");
+    EXPECT_EQ(DisplayCharacters("\xC2\xA1\xC3\xA4\xE2\x82\xAC"), "\xC2\xA1\xC3\xA4\xE2\x82\xAC");  // 161, ä, €
     // 128 a light horizontal line, 150 a full block, 157 the diamond, 158 the euro.
-    EXPECT_EQ(t_DisplayCharacters("\xC2\xA0x\xC2\x80\xC2\x96\xC2\x9D\xC2\x9E"), "\xCB\xBDx-#*\xE2\x82\xAC");
+    EXPECT_EQ(DisplayCharacters("\xC2\xA0x\xC2\x80\xC2\x96\xC2\x9D\xC2\x9E"), "\xCB\xBDx-#*\xE2\x82\xAC");
     // Broken sequences pass unchanged.
-    EXPECT_EQ(t_DisplayCharacters("\xC2"), "\xC2");
-    EXPECT_EQ(t_DisplayCharacters("\x85\xC2"
-                                  "A"),
+    EXPECT_EQ(DisplayCharacters("\xC2"), "\xC2");
+    EXPECT_EQ(DisplayCharacters("\x85\xC2"
+                                "A"),
               "\x85\xC2"
               "A");
 }
 
 TEST_F(MenuActionTest, ClearPrinterAndConsole) {
     ready();
-    p_PrinterAppend("gedruckt");
+    PrinterAppend("gedruckt");
     desktop->setText(9, "gedruckt");
     c_ConsoleAppend("Zeile");
     desktop->processEvents();
     ASSERT_EQ(desktop->textOf(10), "Zeile\n");
 
     choose(112);
-    EXPECT_EQ(p_PrinterContents(), "");
+    EXPECT_EQ(PrinterContents(), "");
     EXPECT_EQ(desktop->textOf(9), "");
     EXPECT_EQ(desktop->textOf(10), "Zeile\n");
 
@@ -246,9 +254,9 @@ TEST_F(MenuActionTest, MissingTextViewsAreReportedWithABeep) {
     zel::HeadlessOptions options;
     options.textViews[1] = options.textViews[2] = false;  // printer and console
     start(options);
-    desktop->setMenuBar(t_ApplicationMenuBar());
+    desktop->setMenuBar(zel::events::ApplicationMenuBar());
     ready();
-    p_PrinterAppend("bleibt");
+    PrinterAppend("bleibt");
     c_ConsoleAppend("bleibt auch");
     const std::string printer = "t_MenuEventHandler: Virtual printer window is nil, resource undefined.";
     const std::string console = "t_MenuEventHandler: System console window is nil, resource undefined.";
@@ -268,7 +276,7 @@ TEST_F(MenuActionTest, MissingTextViewsAreReportedWithABeep) {
         EXPECT_EQ(desktop->beepCount(), beeps + 1);
         EXPECT_EQ(MenuEventQueue.size(), 1u);
     }
-    EXPECT_EQ(p_PrinterContents(), "bleibt");
+    EXPECT_EQ(PrinterContents(), "bleibt");
     EXPECT_EQ(ConsoleLines().size(), 1u);
 }
 
@@ -346,18 +354,18 @@ TEST_F(MenuActionTest, EventCarriesTheItemAndItsKeyEquivalent) {
 
 TEST_F(MenuActionTest, MenuEventsAreTakenOldestFirst) {
     ready();
-    t_InstallDesktopHooks();
+    zel::events::InstallDesktopHooks();
     runtimeHooks() = RuntimeHooks{};
     choose(kTagResetSerialLine);
     choose(kTagClearTerminalWindow);
-    EXPECT_EQ(t_MenuEventCount(), 2u);
-    ASSERT_TRUE(t_TakeMenuEvent());
+    EXPECT_EQ(zel::events::MenuEventCount(), 2u);
+    ASSERT_TRUE(TakeMenuEvent());
     EXPECT_EQ(CurrentMenuEvent.ItemTitle, "Reset seriellen Anschluß");
     EXPECT_TRUE(MenuEventPending.load());
-    ASSERT_TRUE(t_TakeMenuEvent());
+    ASSERT_TRUE(TakeMenuEvent());
     EXPECT_EQ(CurrentMenuEvent.ItemTitle, "ZelTerminal-Fenster löschen");
     EXPECT_FALSE(MenuEventPending.load());
-    EXPECT_FALSE(t_TakeMenuEvent());
+    EXPECT_FALSE(TakeMenuEvent());
     EXPECT_EQ(CurrentMenuEvent.ItemTitle, "ZelTerminal-Fenster löschen");
     EXPECT_TRUE(programRuns->waitFor(2));
 }

@@ -7,6 +7,8 @@
 #include <future>
 #include <thread>
 
+using zel::events::CleanUpMenus;
+
 namespace {
 
 using zel::Menu;
@@ -120,7 +122,7 @@ TEST_F(MenuItemTest, OperationsFromAnotherThreadRunOnTheMainThread) {
 }
 
 TEST_F(MenuItemTest, ActionTableHoldsThirtySevenEntries) {
-    t_FillMenuActionTable();
+    zel::events::FillMenuActionTable();
     const std::vector<t_MenuAction> entries = MenuActionTable.entries();
     ASSERT_EQ(entries.size(), 37u);
     std::vector<int64_t> tags;
@@ -138,7 +140,7 @@ TEST_F(MenuItemTest, ActionTableHoldsThirtySevenEntries) {
 
 TEST_F(MenuItemTest, StartupCleanUpOnTheApplicationMenuBar) {
     const MenuBar before = desktop->menuBar();
-    t_CleanUpMenus();
+    CleanUpMenus();
     EXPECT_EQ(desktop->menuBar(), before);
     const std::string index = "t_MenuItemIndex: Menu not found.";
     EXPECT_EQ(log.lines(),
@@ -153,7 +155,7 @@ TEST_F(MenuItemTest, StartupCleanUpRemovesTheDesktopsOwnItems) {
         {"Fenster", {titled("Vollbildmodus"), titled("Zoomen")}},
         {"Window", {titled("Tile Window to Left of Screen"), titled("Tile Window to Right of Screen"), titled("")}},
     }});
-    t_CleanUpMenus();
+    CleanUpMenus();
     EXPECT_EQ(titles("Bearbeiten"), std::vector<std::string>{"Kopieren"});
     EXPECT_EQ(titles("Edit"), std::vector<std::string>{"Copy"});
     EXPECT_EQ(titles("Fenster"), std::vector<std::string>{"Zoomen"});
@@ -164,7 +166,7 @@ TEST_F(MenuItemTest, StartupCleanUpRemovesTheDesktopsOwnItems) {
 }
 
 TEST_F(MenuItemTest, RuntimeStartPreparesMenusAndPasteboard) {
-    t_InstallDesktopHooks();
+    zel::events::InstallDesktopHooks();
     runtimeHooks().startAutoUpdate = nullptr;  // the worker has its own tests
     desktop->setText(8, "alt");
     std::thread program([] { t_InitMemory(); });
@@ -177,7 +179,7 @@ TEST_F(MenuItemTest, RuntimeStartPreparesMenusAndPasteboard) {
 }
 
 TEST(MenuBarTest, GermanMenusWithControlShiftKeys) {
-    const MenuBar bar = t_ApplicationMenuBar();
+    const MenuBar bar = zel::events::ApplicationMenuBar();
     std::vector<std::string> menus;
     for (const Menu& m : bar.Menus) menus.push_back(m.Title);
     EXPECT_EQ(menus, (std::vector<std::string>{"ZelTerminal", "Ablage", "Bearbeiten", "Fenster"}));

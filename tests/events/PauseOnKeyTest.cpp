@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+using zel::events::SetMenuEventCounter;
+
 namespace {
 
 constexpr int64_t kControlS = 19;
@@ -59,13 +61,37 @@ TEST_F(PauseOnKeyTest, WaitEndsWithTheNextKeyWhichIsConsumed) {
 
 TEST_F(PauseOnKeyTest, WaitEndsWhenTheMenuQueueChanges) {
     std::atomic<size_t> menuEvents{4};
-    t_SetMenuEventCounter([&menuEvents] { return menuEvents.load(); });
+    SetMenuEventCounter([&menuEvents] { return menuEvents.load(); });
     pressControlS();
     std::thread mainThread = onceWaiting([&menuEvents] { ++menuEvents; });
     t_PauseOnKey(kControlS, true);
     mainThread.join();
     EXPECT_EQ(CurrentEvent, t_Event{});
     EXPECT_FALSE(KeyEventPending.load());
+}
+
+// The worst moment for a menu event: the instant the cleared queue can be
+// seen. The counter plays it by adding the event on the first read that finds
+// the queue empty; the wait must still end through it. A key after a
+// generous limit ends a pause that missed it, so that the test fails, not hangs.
+TEST_F(PauseOnKeyTest, AMenuEventAsTheQueueIsClearedEndsTheWait) {
+    std::atomic<size_t> menuEvents{4};
+    std::atomic<bool> landed{false}, ended{false};
+    SetMenuEventCounter([&] {
+        if (!KeyEventPending.load() && !landed.exchange(true)) ++menuEvents;
+        return menuEvents.load();
+    });
+    pressControlS();
+    std::thread rescue([&ended] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!ended.load() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        if (!ended.load()) press("q");
+    });
+    t_PauseOnKey(kControlS, true);
+    ended.store(true);
+    rescue.join();
+    EXPECT_TRUE(landed.load());
+    EXPECT_EQ(CurrentEvent, t_Event{}) << "the pause missed the menu event";
 }
 
 // Keys typed on the main thread while the program thread takes them arrive

@@ -9,6 +9,9 @@
 #include <thread>
 #include <unistd.h>
 
+using zel::files::OpenPanelPrompt;
+using zel::files::SplitFileTypes;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -88,15 +91,15 @@ TEST_F(FileUtilsTest, URLToPath) {
         {"file:///%00a%CC%88", std::string("/\0\xC3\xA4", 4)},
         {"file:///%CC%88", "/\xCC\x88"},  // a lone mark
     };
-    for (const auto& [url, expected] : cases) EXPECT_EQ(f_URLToPath(url), expected) << url;
+    for (const auto& [url, expected] : cases) EXPECT_EQ(zel::files::URLToPath(url), expected) << url;
 }
 
 TEST_F(FileUtilsTest, PanelTexts) {
-    EXPECT_EQ(f_OpenPanelPrompt(false), "Öffnen");
-    EXPECT_EQ(f_OpenPanelPrompt(true), "Wählen");
-    EXPECT_EQ(f_SplitFileTypes(""), std::vector<std::string>{});
-    EXPECT_EQ(f_SplitFileTypes("txt"), std::vector<std::string>{"txt"});
-    EXPECT_EQ(f_SplitFileTypes("txt,font"), (std::vector<std::string>{"txt", "font"}));
+    EXPECT_EQ(OpenPanelPrompt(false), "Öffnen");
+    EXPECT_EQ(OpenPanelPrompt(true), "Wählen");
+    EXPECT_EQ(SplitFileTypes(""), std::vector<std::string>{});
+    EXPECT_EQ(SplitFileTypes("txt"), std::vector<std::string>{"txt"});
+    EXPECT_EQ(SplitFileTypes("txt,font"), (std::vector<std::string>{"txt", "font"}));
 }
 
 TEST(FileRecordsTest, Defaults) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using zel::Hex8;
+
 namespace {
 
 TEST(Hex, DigitsReadInEitherCaseAndNothingElse) {
@@ -17,10 +19,10 @@ TEST(Hex, DigitsReadInEitherCaseAndNothingElse) {
 }
 
 TEST(Hex, EightDigitsOfTheLow32Bits) {
-    EXPECT_EQ(t_Hex8(0xCF1400), "00CF1400");
-    EXPECT_EQ(t_Hex8(-1), "FFFFFFFF");
-    EXPECT_EQ(t_Hex8(INT64_MIN), "00000000");
-    EXPECT_EQ(t_Hex8(0x1'2345'6789), "23456789");
+    EXPECT_EQ(Hex8(0xCF1400), "00CF1400");
+    EXPECT_EQ(Hex8(-1), "FFFFFFFF");
+    EXPECT_EQ(Hex8(INT64_MIN), "00000000");
+    EXPECT_EQ(Hex8(0x1'2345'6789), "23456789");
 }
 
 TEST(Hex, KilobytesAreCutNotRounded) {
@@ -28,7 +30,7 @@ TEST(Hex, KilobytesAreCutNotRounded) {
         int64_t bytes;
         const char* shown;
     } cases[] = {{4000, "3.90"}, {3072000, "3000.00"}, {1023, "0.99"}, {1536, "1.50"}, {0, "0.00"}};
-    for (const auto& c : cases) EXPECT_EQ(t_Kilobytes(c.bytes), c.shown) << c.bytes;
+    for (const auto& c : cases) EXPECT_EQ(zel::Kilobytes(c.bytes), c.shown) << c.bytes;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <limits>
 #include <locale>
 
+using zel::program::ProgramIdentity;
+
 namespace {
 
 struct CommaDecimals : std::numpunct<char> {
@@ -57,7 +59,7 @@ TEST(VersionTextTest, TwoDecimalsWithAPoint) {
 
 TEST(BannerLinesTest, NameSpacedOutThenVersionAndKindWithNotice) {
     const GermanNumbers german;
-    t_ProgramInfo info;
+    ProgramIdentity info;
     info.ProgramName = "ZelTerminal";
     info.ProgramVersion = 159;
     info.ProgramKind = "Terminal-Emulation";
@@ -97,7 +99,7 @@ std::string row(const std::string& text) {
 TEST_F(BannerTest, FrameOfAsterisksWithCentredLines) {
     const GermanNumbers german;
     startProgram();
-    const t_ProgramInfo info = ProgramInfo();
+    const ProgramIdentity info = ProgramInfo();
     const std::string name = BannerNameLine(info), kind = BannerKindLine(info);
     const auto screenLines = lines(screen());
     ASSERT_GE(screenLines.size(), 7u);

@@ -7,6 +7,8 @@
 
 #include <sstream>
 
+using zel::program::CommandLineOutcome;
+
 namespace {
 
 std::vector<TamSerialDeviceInfo> twoDevices() {
@@ -36,7 +38,7 @@ TEST(CommandLineFrontTest, WhatEndsTheProcessAtOnce) {
     };
     for (const auto& c : cases) {
         std::ostringstream out, err;
-        const t_CommandLineFront front = CommandLineFront(c.args, out, err, twoDevices);
+        const CommandLineOutcome front = CommandLineFront(c.args, out, err, twoDevices);
         ASSERT_TRUE(front.exitStatus) << c.args[0];
         EXPECT_EQ(*front.exitStatus, c.status) << c.args[0];
         EXPECT_NE(out.str().find(c.out), std::string::npos) << c.args[0] << ": " << out.str();
@@ -46,14 +48,14 @@ TEST(CommandLineFrontTest, WhatEndsTheProcessAtOnce) {
 
 TEST(CommandLineFrontTest, ARunGoesOnWithItsPlan) {
     std::ostringstream out, err;
-    const t_CommandLineFront front =
+    const CommandLineOutcome front =
         CommandLineFront({"-b", "115200", "/dev/null", "/tmp/a.zev"}, out, err, twoDevices);
     EXPECT_FALSE(front.exitStatus);
     EXPECT_EQ(front.options.baudRate, 115200u);
     EXPECT_EQ(front.plan.device, "/dev/null");  // a character device
     EXPECT_EQ(front.plan.eventFiles, std::vector<std::string>{"/tmp/a.zev"});
     EXPECT_EQ(out.str() + err.str(), "");
-    s_SetReceiveCapture("");
+    zel::serial::SetReceiveCapture("");
 }
 
 }  // namespace

@@ -1,100 +1,112 @@
 // The command line parser: a table of good command lines and one of bad ones.
 #include "program/CommandLine.h"
+#include "emulation/EmulationRegistry.h"
+
+#include "emulation/Emulations.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <regex>
+#include <set>
+
+using zel::program::CommandLine;
+using zel::program::CommandLineResult;
+using zel::program::FlowOption;
+using zel::program::ParityOption;
 
 namespace {
 
-using Edit = std::function<void(t_CommandLine&)>;
+using Edit = std::function<void(CommandLine&)>;
 
 TEST(CommandLineTest, GoodCommandLines) {
     const struct {
         std::vector<std::string> args;
         Edit expect;
     } cases[] = {
-        {{}, [](t_CommandLine&) {}},
-        {{"/dev/ttyUSB0"}, [](t_CommandLine& c) { c.paths = {"/dev/ttyUSB0"}; }},
+        {{}, [](CommandLine&) {}},
+        {{"/dev/ttyUSB0"}, [](CommandLine& c) { c.paths = {"/dev/ttyUSB0"}; }},
         {{"/dev/ttyUSB0", "-b", "115200"},
-         [](t_CommandLine& c) {
+         [](CommandLine& c) {
              c.paths = {"/dev/ttyUSB0"};
              c.baudRate = 115200;
          }},
-        {{"--baud=300"}, [](t_CommandLine& c) { c.baudRate = 300; }},
-        {{"-b9600"}, [](t_CommandLine& c) { c.baudRate = 9600; }},
-        {{"--baud", "4294967295"}, [](t_CommandLine& c) { c.baudRate = 4294967295u; }},
-        {{"-f", "rtscts"}, [](t_CommandLine& c) { c.flow = t_FlowOption::RtsCts; }},
-        {{"--flow", "DTRDSR"}, [](t_CommandLine& c) { c.flow = t_FlowOption::DtrDsr; }},
-        {{"--flow=dcd"}, [](t_CommandLine& c) { c.flow = t_FlowOption::Dcd; }},
-        {{"-f", "none"}, [](t_CommandLine& c) { c.flow = t_FlowOption::None; }},
-        {{"-y", "even"}, [](t_CommandLine& c) { c.parity = t_ParityOption::Even; }},
-        {{"--parity", "odd"}, [](t_CommandLine& c) { c.parity = t_ParityOption::Odd; }},
-        {{"--parity=none"}, [](t_CommandLine& c) { c.parity = t_ParityOption::None; }},
-        {{"-s", "2"}, [](t_CommandLine& c) { c.stopBits = 2u; }},
-        {{"--stopbits", "1"}, [](t_CommandLine& c) { c.stopBits = 1u; }},
-        {{"-e"}, [](t_CommandLine& c) { c.echo = true; }},
-        {{"--echo"}, [](t_CommandLine& c) { c.echo = true; }},
+        {{"--baud=300"}, [](CommandLine& c) { c.baudRate = 300; }},
+        {{"-b9600"}, [](CommandLine& c) { c.baudRate = 9600; }},
+        {{"--baud", "4294967295"}, [](CommandLine& c) { c.baudRate = 4294967295u; }},
+        {{"-f", "rtscts"}, [](CommandLine& c) { c.flow = FlowOption::RtsCts; }},
+        {{"--flow", "DTRDSR"}, [](CommandLine& c) { c.flow = FlowOption::DtrDsr; }},
+        {{"--flow=dcd"}, [](CommandLine& c) { c.flow = FlowOption::Dcd; }},
+        {{"-f", "none"}, [](CommandLine& c) { c.flow = FlowOption::None; }},
+        {{"-y", "even"}, [](CommandLine& c) { c.parity = ParityOption::Even; }},
+        {{"--parity", "odd"}, [](CommandLine& c) { c.parity = ParityOption::Odd; }},
+        {{"--parity=none"}, [](CommandLine& c) { c.parity = ParityOption::None; }},
+        {{"-s", "2"}, [](CommandLine& c) { c.stopBits = 2u; }},
+        {{"--stopbits", "1"}, [](CommandLine& c) { c.stopBits = 1u; }},
+        {{"-e"}, [](CommandLine& c) { c.echo = true; }},
+        {{"--echo"}, [](CommandLine& c) { c.echo = true; }},
         {{"-el"},
-         [](t_CommandLine& c) {
+         [](CommandLine& c) {
              c.echo = true;
              c.list = true;
          }},
         {{"-eb", "1200"},
-         [](t_CommandLine& c) {
+         [](CommandLine& c) {
              c.echo = true;
              c.baudRate = 1200;
          }},
-        {{"-t", "vt52"}, [](t_CommandLine& c) { c.emulation = "DEC VT52"; }},
-        {{"-t", "ADM3A"}, [](t_CommandLine& c) { c.emulation = "ADM-3A"; }},
-        {{"-t", "tvi950"}, [](t_CommandLine& c) { c.emulation = "TeleVideo 950"; }},
-        {{"-t", "soroc"}, [](t_CommandLine& c) { c.emulation = "Soroc IQ 120/140"; }},
-        {{"-t", "hazeltine"}, [](t_CommandLine& c) { c.emulation = "Hazeltine 1500/1510"; }},
-        {{"-t", "tty"}, [](t_CommandLine& c) { c.emulation = "TTY"; }},
-        {{"-t", "tty-noesc"}, [](t_CommandLine& c) { c.emulation = "TTY ohne Esc"; }},
-        {{"--emulation", "TTY ohne Esc"}, [](t_CommandLine& c) { c.emulation = "TTY ohne Esc"; }},
-        {{"--emulation=DEC VT52"}, [](t_CommandLine& c) { c.emulation = "DEC VT52"; }},
-        {{"--emulation", "zelterminal"}, [](t_CommandLine& c) { c.emulation = "ZelTerminal"; }},
-        {{"-t", "ansi"}, [](t_CommandLine& c) { c.emulation = "ANSI/VT100"; }},
-        {{"-t", "VT100"}, [](t_CommandLine& c) { c.emulation = "ANSI/VT100"; }},
-        {{"--cr", "column1"}, [](t_CommandLine& c) { c.crMovesToColumnOne = true; }},
-        {{"--cr", "newline"}, [](t_CommandLine& c) { c.crMovesToColumnOne = false; }},
-        {{"--rows", "24"}, [](t_CommandLine& c) { c.twentyFourLines = true; }},
-        {{"--rows=25"}, [](t_CommandLine& c) { c.twentyFourLines = false; }},
-        {{"--original"}, [](t_CommandLine& c) { c.original = true; }},
-        {{"--charset", "utf8"}, [](t_CommandLine& c) { c.charset = "UTF-8"; }},
-        {{"--charset=Latin-1"}, [](t_CommandLine& c) { c.charset = "Latin-1"; }},
-        {{"--port", "/dev/pts/4"}, [](t_CommandLine& c) { c.port = "/dev/pts/4"; }},
-        {{"-l"}, [](t_CommandLine& c) { c.list = true; }},
-        {{"--list"}, [](t_CommandLine& c) { c.list = true; }},
-        {{"--log", "capture.bin"}, [](t_CommandLine& c) { c.logFile = "capture.bin"; }},
+        {{"-t", "vt52"}, [](CommandLine& c) { c.emulation = "DEC VT52"; }},
+        {{"-t", "ADM3A"}, [](CommandLine& c) { c.emulation = "ADM-3A"; }},
+        {{"-t", "tvi950"}, [](CommandLine& c) { c.emulation = "TeleVideo 950"; }},
+        {{"-t", "soroc"}, [](CommandLine& c) { c.emulation = "Soroc IQ 120/140"; }},
+        {{"-t", "hazeltine"}, [](CommandLine& c) { c.emulation = "Hazeltine 1500/1510"; }},
+        {{"-t", "tty"}, [](CommandLine& c) { c.emulation = "TTY"; }},
+        {{"-t", "tty-noesc"}, [](CommandLine& c) { c.emulation = "TTY ohne Esc"; }},
+        {{"--emulation", "TTY ohne Esc"}, [](CommandLine& c) { c.emulation = "TTY ohne Esc"; }},
+        {{"--emulation=DEC VT52"}, [](CommandLine& c) { c.emulation = "DEC VT52"; }},
+        {{"--emulation", "zelterminal"}, [](CommandLine& c) { c.emulation = "ZelTerminal"; }},
+        {{"-t", "ansi"}, [](CommandLine& c) { c.emulation = "ANSI/VT100"; }},
+        {{"-t", "VT100"}, [](CommandLine& c) { c.emulation = "ANSI/VT100"; }},
+        {{"--cr", "column1"}, [](CommandLine& c) { c.crMovesToColumnOne = true; }},
+        {{"--cr", "newline"}, [](CommandLine& c) { c.crMovesToColumnOne = false; }},
+        {{"--rows", "24"}, [](CommandLine& c) { c.twentyFourLines = true; }},
+        {{"--rows=25"}, [](CommandLine& c) { c.twentyFourLines = false; }},
+        {{"--original"}, [](CommandLine& c) { c.original = true; }},
+        {{"--charset", "utf8"}, [](CommandLine& c) { c.charset = "UTF-8"; }},
+        {{"--charset=Latin-1"}, [](CommandLine& c) { c.charset = "Latin-1"; }},
+        {{"--port", "/dev/pts/4"}, [](CommandLine& c) { c.port = "/dev/pts/4"; }},
+        {{"-l"}, [](CommandLine& c) { c.list = true; }},
+        {{"--list"}, [](CommandLine& c) { c.list = true; }},
+        {{"--log", "capture.bin"}, [](CommandLine& c) { c.logFile = "capture.bin"; }},
         {{"--replay", "in.cap", "--screenshot", "out.png", "--screen-text", "out.txt", "-t", "vt52"},
-         [](t_CommandLine& c) {
+         [](CommandLine& c) {
              c.replayFile = "in.cap";
              c.screenshotFile = "out.png";
              c.screenTextFile = "out.txt";
              c.emulation = "DEC VT52";
          }},
-        {{"--version"}, [](t_CommandLine& c) { c.version = true; }},
-        {{"-v"}, [](t_CommandLine& c) { c.version = true; }},
-        {{"--help"}, [](t_CommandLine& c) { c.help = true; }},
-        {{"-h"}, [](t_CommandLine& c) { c.help = true; }},
+        {{"--version"}, [](CommandLine& c) { c.version = true; }},
+        {{"-v"}, [](CommandLine& c) { c.version = true; }},
+        {{"--help"}, [](CommandLine& c) { c.help = true; }},
+        {{"-h"}, [](CommandLine& c) { c.help = true; }},
         {{"a.zev", "-", "b.zev"},
-         [](t_CommandLine& c) {
+         [](CommandLine& c) {
              c.paths = {"a.zev", "-", "b.zev"};
          }},
         {{"--", "-b", "--help"},
-         [](t_CommandLine& c) {
+         [](CommandLine& c) {
              c.paths = {"-b", "--help"};
          }},
-        {{"-b", "300", "-b", "600"}, [](t_CommandLine& c) { c.baudRate = 600; }},
+        {{"-b", "300", "-b", "600"}, [](CommandLine& c) { c.baudRate = 600; }},
     };
     for (const auto& c : cases) {
-        const t_CommandLineResult r = ParseCommandLine(c.args);
+        const CommandLineResult r = ParseCommandLine(c.args);
         std::string line;
         for (const auto& a : c.args) line += a + " ";
         ASSERT_TRUE(r.ok) << line << ": " << r.error;
-        t_CommandLine expected;
+        CommandLine expected;
         c.expect(expected);
         EXPECT_EQ(r.options, expected) << line;
     }
@@ -131,7 +143,7 @@ TEST(CommandLineTest, BadCommandLinesGiveOneGermanLine) {
         {{"--screen-text", "a.txt"}, "zelterminal: „--screenshot“ und „--screen-text“ gelten nur mit „--replay“"},
     };
     for (const auto& c : cases) {
-        const t_CommandLineResult r = ParseCommandLine(c.args);
+        const CommandLineResult r = ParseCommandLine(c.args);
         EXPECT_FALSE(r.ok) << c.error;
         EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
@@ -155,6 +167,79 @@ TEST(CommandLineTest, HelpAndVersion) {
          {"--baud", "--flow", "--parity", "--stopbits", "--echo", "--emulation", "--cr", "--rows", "--port", "--list",
           "--log", "--replay", "--screenshot", "--screen-text", "--version", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+// The words of `text` that match `pattern`'s first group.
+std::set<std::string> matches(const std::string& text, const std::regex& pattern) {
+    std::set<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+        found.insert((*it)[1]);
+    return found;
+}
+
+// `pattern`'s first group wherever it matches in `text`, one a line.
+std::string joined(const std::string& text, const std::regex& pattern) {
+    std::string lines;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+        lines += (*it)[1].str() + "\n";
+    return lines;
+}
+
+// From `start` to the first `end` after it (or the end of the text).
+std::string between(const std::string& text, const std::string& start, const std::string& end) {
+    const size_t from = text.find(start);
+    if (from == std::string::npos) return {};
+    const size_t to = text.find(end, from + start.size());
+    return text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+// The manual page and --help name the same options, each known to the
+// parser, and the same emulation names, each an emulation; together the
+// names reach all nine emulations.
+TEST(CommandLineTest, TheManualPageAndTheHelpNameTheSameOptionsAndEmulations) {
+    std::ifstream in(ZEL_TEST_SOURCE_DIR "/../resources/zelterminal.1.in");
+    ASSERT_TRUE(in) << "no manual page";
+    std::string manual((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // troff writes a minus as "\-".
+    manual = std::regex_replace(manual, std::regex(R"(\\-)"), "-");
+    const std::string help = CommandLineHelp();
+
+    // Options: in the help at the start of its lines, in the manual in the
+    // bold tags of its OPTIONS section.
+    const std::regex option(R"((--?[a-z][a-z-]*))");
+    const std::set<std::string> helpOptions =
+        matches(joined(help, std::regex(R"(\n(  -[a-z], --[a-z-]+|      --[a-z-]+))")), option);
+    const std::string options = between(manual, ".SH OPTIONS", "\n.SH ");
+    // Without the italic arguments (RATE, KIND, PATH).
+    const std::string tags =
+        std::regex_replace(joined(options, std::regex(R"(\n\.BR? ([^\n]*))")), std::regex(R"(\\fI[^\\]*\\fR)"), "");
+    const std::set<std::string> manualOptions = matches(tags, option);
+    EXPECT_EQ(helpOptions, manualOptions);
+    EXPECT_GE(helpOptions.size(), 25u);
+    for (const std::string& o : helpOptions) {
+        const CommandLineResult r = ParseCommandLine({o, "1"});
+        EXPECT_EQ(r.error.find("unbekannte Option"), std::string::npos) << o << ": " << r.error;
+    }
+    for (const char* networkPort : {"rfc2217://", "tcp://"}) {
+        EXPECT_NE(help.find(networkPort), std::string::npos) << networkPort;
+        EXPECT_NE(options.find(networkPort), std::string::npos) << networkPort;
+    }
+
+    // The emulation names of -t.
+    const std::set<std::string> helpNames =
+        matches(between(help, "ein Name der Liste oder", "\n      --") + "\n", std::regex(R"(([a-z][a-z0-9-]+)[,\n])"));
+    const std::set<std::string> manualNames =
+        matches(between(manual, ".BR -t", ".TP"), std::regex(R"(\\fB([a-z][a-z0-9-]*)\\fR)"));
+    EXPECT_EQ(helpNames, manualNames);
+    std::set<std::string> reached;
+    for (const std::string& name : helpNames) {
+        const auto emulation = EmulationForName(name);
+        EXPECT_TRUE(emulation) << name;
+        if (emulation) reached.insert(*emulation);
+    }
+    EXPECT_EQ(reached.size(), EmulationRegistry().size());
+    EXPECT_EQ(EmulationRegistry().size(), 9u);
+    EXPECT_NE(manual.find("nine terminal emulations"), std::string::npos);
 }
 
 }  // namespace

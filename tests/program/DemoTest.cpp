@@ -2,9 +2,10 @@
 // real serial stack on a pseudo-terminal, the main program drawing what it sends.
 #include "ProgramFixture.h"
 
-#include "emulation/Emulations.h"
+#include "emulation/EmulationRegistry.h"
 #include "emulation/NativeProtocol.h"
 #include "platform/ProgramWake.h"
+#include "platform/Utf8.h"
 #include "program/MainProgram.h"
 #include "program/Replay.h"
 #include "program/StartOptions.h"
@@ -19,7 +20,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
+
+using zel::program::ReplayResult;
+using zel::program::StartPlan;
+using zel::render::ImageRef;
+using zel::serial::SetReceiveCapture;
 
 namespace {
 
@@ -124,13 +131,16 @@ TEST(DemoSessionTest, CoordinatesDecodeToWhatWasEncoded) {
 }
 
 TEST(DemoSessionTest, EmulationNamesAndShortForms) {
-    const std::pair<const char*, int> cases[] = {
-        {"tty0", 0},   {"TTY", 1}, {"vt52", 2},        {"dec vt52", 2}, {"soroc", 3}, {"hazeltine", 4}, {"ADM3A", 5},
-        {"tvi950", 6}, {"7", 7},   {"zelterminal", 7}, {"ansi", 8},     {"8", 8},     {"vt220", -1},    {"", -1}};
-    for (const auto& [name, index] : cases) EXPECT_EQ(DemoEmulationNamed(name), index) << name;
-    for (int i = 0; i < kTerminalCount; ++i) EXPECT_FALSE(DemoTestScreen(i).empty()) << i;
-    EXPECT_TRUE(DemoTestScreen(kTerminalCount).empty());
-    EXPECT_TRUE(DemoTestScreen(-1).empty());
+    // The place in the list; -1: unknown.
+    const std::pair<const char*, int> cases[] = {{"tty0", 0},   {"TTY", 1},         {"vt52", 2},  {"dec vt52", 2},
+                                                 {"soroc", 3},  {"hazeltine", 4},   {"ADM3A", 5}, {"tvi950", 6},
+                                                 {"7", 7},      {"zelterminal", 7}, {"ansi", 8},  {"8", 8},
+                                                 {"vt220", -1}, {"", -1},           {"9", -1}};
+    for (const auto& [name, index] : cases)
+        EXPECT_EQ(DemoEmulationNamed(name), index < 0 ? nullptr : &EmulationRegistry()[static_cast<size_t>(index)])
+            << name;
+    for (const EmulationEntry& emulation : EmulationRegistry())
+        EXPECT_FALSE(DemoTestScreen(emulation).empty()) << emulation.title;
 }
 
 std::string readFile(const std::string& path) {
@@ -149,7 +159,7 @@ std::string tempPath() {
 class DemoPortTest : public ProgramFixture {
 protected:
     void TearDown() override {
-        s_SetReceiveCapture("");
+        SetReceiveCapture("");
         stopProgram();
         ProgramFixture::TearDown();
         for (const std::string& path : files_) ::unlink(path.c_str());
@@ -157,7 +167,7 @@ protected:
 
     std::string capture() {
         files_.push_back(tempPath());
-        EXPECT_TRUE(s_SetReceiveCapture(files_.back()));
+        EXPECT_TRUE(SetReceiveCapture(files_.back()));
         return files_.back();
     }
 
@@ -210,13 +220,13 @@ protected:
         }));
     }
 
-    t_ReplayResult replay(const std::string& file, const std::string& emulation, t_ImageRef* picture) {
-        const t_CommandLineResult parsed = ParseCommandLine({"--replay", file, "-t", emulation});
+    ReplayResult replay(const std::string& file, const std::string& emulation, ImageRef* picture) {
+        const zel::program::CommandLineResult parsed = ParseCommandLine({"--replay", file, "-t", emulation});
         EXPECT_TRUE(parsed.ok) << parsed.error;
         std::atomic<bool> done{false};
-        t_ReplayResult result;
+        ReplayResult result;
         std::thread replayer([&] {
-            result = RunReplay(*controller, parsed.options, [&](const t_ImageRef& image) { *picture = image; });
+            result = RunReplay(*controller, parsed.options, [&](const ImageRef& image) { *picture = image; });
             done = true;
         });
         EXPECT_TRUE(pumpUntil([&] { return done.load(); }));
@@ -261,18 +271,18 @@ TEST_F(DemoPortTest, TheDemoIsListedAndFoundByItsPath) {
     EXPECT_EQ(registry->serialDevices()[0].ttyDevice, "Demo");
     EXPECT_TRUE(registry->deviceWithPath(kDemoDevicePath));
     EXPECT_FALSE(registry->deviceWithPath("/dev/nothing"));
-    const t_StartPlan plan = PlanStart(ParseCommandLine({"--demo"}).options, [](const std::string&) { return false; });
+    const StartPlan plan = PlanStart(ParseCommandLine({"--demo"}).options, [](const std::string&) { return false; });
     EXPECT_TRUE(plan.ok);
     EXPECT_EQ(plan.device, kDemoDevicePath);
-    const t_StartPlan both = PlanStart(ParseCommandLine({"--demo", "--port", "/dev/ttyUSB0"}).options,
-                                       [](const std::string&) { return true; });
+    const StartPlan both = PlanStart(ParseCommandLine({"--demo", "--port", "/dev/ttyUSB0"}).options,
+                                     [](const std::string&) { return true; });
     EXPECT_FALSE(both.ok);
 }
 
 class DemoScreenTest : public DemoPortTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DemoScreenTest, TheLiveTestScreenEqualsItsReplay) {
-    const std::string emulation(TerminalNames[static_cast<size_t>(GetParam())]);
+    const std::string emulation(EmulationRegistry()[static_cast<size_t>(GetParam())].title);
     startProgramLoop();
     const std::string file = capture();
     TamSerialPortPtr port = openDemo(emulation);
@@ -282,14 +292,35 @@ TEST_P(DemoScreenTest, TheLiveTestScreenEqualsItsReplay) {
     EXPECT_NE(got.find("Ende des Testbilds."), std::string::npos);
     EXPECT_EQ(got.find("Hinweis"), std::string::npos);
     waitUntilPrinted();
-    const std::string liveText = t_GetScreenAsShown(0, "\n");
-    const t_ImageRef livePicture = t_WindowImage(0);
+    const std::string liveText = zel::render::GetScreenAsShown(0, "\n");
+    const ImageRef livePicture = t_WindowImage(0);
     EXPECT_NE(liveText.find("Ende des Testbilds."), std::string::npos) << liveText;
+    if (GetParam() >= 2) {
+        // The frame's borders stay in their columns on every row, whatever
+        // is done inside it (ANSI/VT100's line edit too).
+        constexpr size_t kTop = 3, kBottom = 12, kLeft = 5, kRight = 60;
+        std::istringstream rows(liveText);
+        std::string row;
+        for (size_t number = 1; std::getline(rows, row) && number <= kBottom; ++number) {
+            if (number <= kTop || number >= kBottom) continue;
+            std::u32string cells;
+            for (size_t at = 0; at < row.size();) {
+                const zel::utf8::Decoded d = zel::utf8::decode(row, at);
+                cells += d.codePoint;
+                at += d.length;
+            }
+            cells.erase(cells.find_last_not_of(U' ') + 1);
+            EXPECT_EQ(cells.size(), kRight) << "row " << number << ": " << row;
+            if (cells.size() < kRight) continue;
+            EXPECT_EQ(cells[kLeft - 1], U'|') << "row " << number << ": " << row;
+            EXPECT_EQ(cells[kRight - 1], U'|') << "row " << number << ": " << row;
+        }
+    }
     closeDemo(port);
-    s_SetReceiveCapture("");
+    SetReceiveCapture("");
 
-    t_ImageRef replayed;
-    const t_ReplayResult result = replay(file, emulation, &replayed);
+    ImageRef replayed;
+    const ReplayResult result = replay(file, emulation, &replayed);
     ASSERT_EQ(result.exitStatus, 0) << result.error;
     EXPECT_EQ(result.screenText, liveText);
     ASSERT_TRUE(livePicture && replayed);
@@ -298,6 +329,6 @@ TEST_P(DemoScreenTest, TheLiveTestScreenEqualsItsReplay) {
     EXPECT_EQ(std::memcmp(livePicture->bytes(), replayed->bytes(), livePicture->pixelCount() * 4), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachEmulation, DemoScreenTest, ::testing::Range(0, kTerminalCount));
+INSTANTIATE_TEST_SUITE_P(EachEmulation, DemoScreenTest, ::testing::Range(0, static_cast<int>(kEmulationCount)));
 
 }  // namespace

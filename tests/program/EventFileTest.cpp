@@ -9,6 +9,11 @@
 #include <fstream>
 #include <thread>
 
+using zel::events::NextEventFile;
+using zel::events::OpenEventFile;
+using zel::program::CommandLine;
+using zel::program::StartPlan;
+
 namespace {
 
 class EventFileTest : public ProgramFixture {
@@ -41,7 +46,7 @@ TEST_F(EventFileTest, EachPathBecomesOneEventOfItsKind) {
     };
     for (const auto& c : cases) {
         const int64_t before = zel::absoluteMilliseconds();
-        EXPECT_EQ(t_OpenEventFile(c.path), 0);
+        EXPECT_EQ(OpenEventFile(c.path), 0);
         const std::deque<t_Event> events = EventFileQueue.snapshot();
         ASSERT_FALSE(events.empty());
         const t_Event& e = events.back();
@@ -58,7 +63,7 @@ TEST_F(EventFileTest, EachPathBecomesOneEventOfItsKind) {
 }
 
 TEST_F(EventFileTest, AnEmptyPathIsRefusedAndQueuesNothing) {
-    EXPECT_EQ(t_OpenEventFile(""), kDocumentRefused);
+    EXPECT_EQ(OpenEventFile(""), kDocumentRefused);
     EXPECT_EQ(EventFileQueue.size(), 0u);
     EXPECT_FALSE(EventFilePending);
 }
@@ -77,27 +82,27 @@ TEST_F(EventFileTest, OnlyAbsolutePathsWithoutNulUpToTheLimitAreTaken) {
         {"/", true},
     };
     for (const auto& c : cases) {
-        t_ResetEventFilesForTests();
-        EXPECT_EQ(t_OpenEventFile(c.path), c.taken ? 0 : kDocumentRefused) << c.path.size();
+        zel::events::ResetEventFilesForTests();
+        EXPECT_EQ(OpenEventFile(c.path), c.taken ? 0 : kDocumentRefused) << c.path.size();
         EXPECT_EQ(EventFileQueue.size(), c.taken ? 1u : 0u) << c.path.size();
     }
-    EXPECT_TRUE(log.contains("t_OpenEventFile: Refused a path that is empty, relative, too long or holds a NUL."));
+    EXPECT_TRUE(log.contains("OpenEventFile: Refused a path that is empty, relative, too long or holds a NUL."));
 }
 
 TEST_F(EventFileTest, TheQueueKeepsTheNewestAndGivesUpWhatIsTaken) {
     const size_t extra = 500;
-    for (size_t i = 0; i < kEventFileQueueLimit + extra; ++i) t_OpenEventFile("/drop/" + std::to_string(i));
+    for (size_t i = 0; i < kEventFileQueueLimit + extra; ++i) OpenEventFile("/drop/" + std::to_string(i));
     ASSERT_EQ(EventFileQueue.size(), kEventFileQueueLimit);
     EXPECT_EQ(EventFileQueue.snapshot().back().Description,
               "/drop/" + std::to_string(kEventFileQueueLimit + extra - 1));
-    EXPECT_EQ(log.count("t_OpenEventFile: Queue full (1024 files), the oldest are dropped."), 1u);
-    const t_Event oldest = t_NextEventFile();
+    EXPECT_EQ(log.count("OpenEventFile: Queue full (1024 files), the oldest are dropped."), 1u);
+    const t_Event oldest = NextEventFile();
     EXPECT_EQ(oldest.Kind, kEventFileEvent);
     EXPECT_EQ(oldest.Description, "/drop/" + std::to_string(extra));
     EXPECT_EQ(EventFileQueue.size(), kEventFileQueueLimit - 1);
-    while (t_NextEventFile().Kind != 0) {}
+    while (NextEventFile().Kind != 0) {}
     EXPECT_FALSE(EventFilePending);
-    EXPECT_EQ(t_NextEventFile().Kind, 0);
+    EXPECT_EQ(NextEventFile().Kind, 0);
 }
 
 // Many files at once start one worker, not one thread each; the handler
@@ -113,11 +118,11 @@ TEST_F(EventFileTest, OneWorkerRunsTheHandlerOncePerFile) {
         ++runs;
     });
     const int files = 50;
-    for (int i = 0; i < files; ++i) t_OpenEventFile(folder + "/one.zev");
+    for (int i = 0; i < files; ++i) OpenEventFile(folder + "/one.zev");
     EXPECT_TRUE(pumpUntil([&] { return running == 1; }));
     release = true;
     EXPECT_TRUE(pumpUntil([&] { return runs == files; }));
-    t_WaitForEventFileWorkerForTests();
+    zel::events::WaitForEventFileWorkerForTests();
     EXPECT_EQ(most, 1);
 }
 
@@ -133,9 +138,9 @@ TEST_F(EventFileTest, TwoFilesQueueInOrderAndTheHandlerRunsOnAWorker) {
 }
 
 TEST_F(EventFileTest, PathsOnTheCommandLineThatAreNoDeviceAreEventFiles) {
-    t_CommandLine options;
+    CommandLine options;
     options.paths = {folder + "/one.zev", "/dev/ttyFAKE0", folder, folder + "/two.zev"};
-    const t_StartPlan plan = PlanStart(options, [](const std::string& p) { return p == "/dev/ttyFAKE0"; });
+    const StartPlan plan = PlanStart(options, [](const std::string& p) { return p == "/dev/ttyFAKE0"; });
     ASSERT_TRUE(plan.ok);
     EXPECT_EQ(plan.device, "/dev/ttyFAKE0");
     EXPECT_EQ(plan.eventFiles, (std::vector<std::string>{folder + "/one.zev", folder, folder + "/two.zev"}));
@@ -149,24 +154,24 @@ TEST_F(EventFileTest, PathsOnTheCommandLineThatAreNoDeviceAreEventFiles) {
 
 TEST_F(EventFileTest, AtMostOneDevice) {
     const auto isDevice = [](const std::string& p) { return p.rfind("/dev/", 0) == 0; };
-    t_CommandLine two;
+    CommandLine two;
     two.paths = {"/dev/ttyA", "/dev/ttyB"};
     EXPECT_FALSE(PlanStart(two, isDevice).ok);
-    t_CommandLine portAndDevice;
+    CommandLine portAndDevice;
     portAndDevice.port = "/dev/pts/3";
     portAndDevice.paths = {"/dev/ttyA"};
-    const t_StartPlan plan = PlanStart(portAndDevice, isDevice);
+    const StartPlan plan = PlanStart(portAndDevice, isDevice);
     EXPECT_FALSE(plan.ok);
     EXPECT_EQ(plan.error.find('\n'), std::string::npos);
-    t_CommandLine portOnly;
+    CommandLine portOnly;
     portOnly.port = "/dev/pts/3";
     EXPECT_EQ(PlanStart(portOnly, isDevice).device, "/dev/pts/3");
 }
 
 TEST_F(EventFileTest, SavingAndReadingDataAreRefusedWithTheirLogLines) {
-    EXPECT_EQ(t_DocumentDataOfType("ZelTerminal-Ereignis"), kDocumentRefused);
+    EXPECT_EQ(zel::events::DocumentDataOfType("ZelTerminal-Ereignis"), kDocumentRefused);
     EXPECT_TRUE(log.contains("dataOfType: Type = 'ZelTerminal-Ereignis'"));
-    EXPECT_EQ(t_DocumentReadFromData("ZelTerminal-Ereignis", 42), kDocumentRefused);
+    EXPECT_EQ(zel::events::DocumentReadFromData("ZelTerminal-Ereignis", 42), kDocumentRefused);
     EXPECT_TRUE(log.contains("readFromData: Type = 'ZelTerminal-Ereignis', Length = 42"));
 }
 

@@ -12,6 +12,9 @@
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 
+using zel::auxwindows::PrinterContents;
+using zel::program::PassResult;
+
 namespace {
 
 TEST(KeyPrinterCopyTest, ControlCharactersInBraces) {
@@ -96,11 +99,11 @@ TEST_F(KeyHandlingTest, SentAsUtf8AndEchoedInOrange) {
         {27, "\x1b", "{Esc}", false}, {3, "\x03", "{Ctrl-C}", false},   {9, "\t", "{Ctrl-I}", false},
     };
     for (const auto& c : cases) {
-        const std::string printerBefore = p_PrinterContents();
+        const std::string printerBefore = PrinterContents();
         const std::string screenBefore = screen();
         HandleKey(c.k);
         EXPECT_EQ(readRemote(remote, c.sent.size()), c.sent) << c.k;
-        EXPECT_EQ(p_PrinterContents(), printerBefore + c.printer) << c.k;
+        EXPECT_EQ(PrinterContents(), printerBefore + c.printer) << c.k;
         EXPECT_EQ(screen() != screenBefore, c.echoed) << c.k;
         if (c.echoed) {
             EXPECT_EQ(colourAtCursorLeft() >> 4, kEchoColour) << c.k;
@@ -212,13 +215,13 @@ TEST_F(KeyHandlingTest, PrinterDropsTheLineFeedAfterAReturnOnlyWhenIgnoring) {
     port->setIgnoreCRLF(true);
     controller->serialPreferencesUpdateHandler();
     for (int64_t k : {13, 10, 10, 13}) HandleKey(k);
-    EXPECT_EQ(p_PrinterContents(), "\r{LF}\r");
+    EXPECT_EQ(PrinterContents(), "\r{LF}\r");
     EXPECT_TRUE(TerminalDecoderState.LastWasCR);
 
     port->setIgnoreCRLF(false);
     controller->serialPreferencesUpdateHandler();
     HandleKey(10);
-    EXPECT_EQ(p_PrinterContents(), "\r{LF}\r{LF}");
+    EXPECT_EQ(PrinterContents(), "\r{LF}\r{LF}");
     EXPECT_FALSE(TerminalDecoderState.LastWasCR);
     EXPECT_EQ(readRemote(remote, 5), "\r\n\n\r\n");
 }
@@ -230,13 +233,13 @@ TEST_F(KeyHandlingTest, WithoutEchoNothingIsShownOrCopied) {
     HandleKey('q');
     EXPECT_EQ(readRemote(remote, 1), "q");
     EXPECT_EQ(screen(), before);
-    EXPECT_EQ(p_PrinterContents(), "");
+    EXPECT_EQ(PrinterContents(), "");
 }
 
 TEST_F(KeyHandlingTest, AKeyOfValueMinusOneIsTakenAndReceivedTextStillPrinted) {
     KeyEventQueue.append(keyEvent(-1));
     SerialReceiveBuffer.append("hello");
-    const t_ProgramPass pass = ProgramPass();
+    const PassResult pass = ProgramPass();
     EXPECT_TRUE(pass.keyTaken);
     EXPECT_EQ(pass.keyValue, -1);
     EXPECT_EQ(pass.printed, 5u);
@@ -248,7 +251,7 @@ TEST_F(KeyHandlingTest, AHandledKeySkipsTheReceivedTextForOnePass) {
     KeyEventQueue.append(keyEvent('k'));
     SerialReceiveBuffer.append("later");
     const int beeps = desktop->beepCount();
-    t_ProgramPass pass = ProgramPass();
+    PassResult pass = ProgramPass();
     EXPECT_TRUE(pass.keyTaken);
     EXPECT_EQ(pass.printed, 0u);
     pumpUntil([&] { return desktop->beepCount() == beeps + 1; });

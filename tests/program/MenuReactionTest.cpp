@@ -64,7 +64,7 @@ TEST_F(MenuReactionTest, OtherMenusAndOtherItemsOnlyLogTheTitle) {
 
 TEST_F(MenuReactionTest, ResetAndBreakWithoutAPortRingTheBell) {
     for (const auto& [item, line] :
-         {std::pair{kResetItem, "s_SerialPortReset: Called."}, std::pair{kBreakItem, "s_SerialSendBreak: Called."}}) {
+         {std::pair{kResetItem, "s_SerialPortReset: Called."}, std::pair{kBreakItem, "SendBreak: Called."}}) {
         SCOPED_TRACE(item);
         const int beeps = desktop->beepCount();
         MenuEventQueue.append(menuEvent(kFileMenuTitle, item));
@@ -85,7 +85,7 @@ TEST_F(MenuReactionTest, BreakFollowsWhatWasTypedAndTheLineGoesOn) {
         ProgramPass();
         s_SerialSendString("cd");
     });
-    EXPECT_TRUE(log.contains("s_SerialSendBreak: Called."));
+    EXPECT_TRUE(log.contains("SendBreak: Called."));
     EXPECT_EQ(readRemote(remote, 4), "abcd");
 }
 
@@ -137,7 +137,7 @@ TEST_F(MenuReactionTest, ClearTerminalDropsUnprintedTextAndClearsInTheTerminalCo
     key.Kind = kKeyboardEvent;
     key.Value = 'x';
     KeyEventQueue.append(key);
-    const t_ProgramPass pass = ProgramPass();
+    const zel::program::PassResult pass = ProgramPass();
     EXPECT_TRUE(pass.menuTaken);
     EXPECT_EQ(screen(), "");
     EXPECT_EQ(SerialReceiveBuffer.size(), 0u);

@@ -18,6 +18,15 @@
 #include <fstream>
 #include <iterator>
 
+using zel::auxwindows::PrinterContents;
+using zel::serial::FileSender;
+using zel::serial::LineEnds;
+using zel::serial::PasteText;
+using zel::serial::QueueSendLine;
+using zel::serial::SendToOpenPort;
+using zel::serial::SetSendCapture;
+using zel::serial::SharedLineMonitor;
+
 namespace {
 
 TEST(PasteLinesTest, EveryLineEndAndAnUnendedLastLineCount) {
@@ -35,7 +44,7 @@ TEST(PasteLinesTest, EveryLineEndAndAnUnendedLastLineCount) {
 class PasteTest : public RunningProgramFixture {
 protected:
     void TearDown() override {
-        s_CancelPastes();
+        zel::serial::CancelPastes();
         RunningProgramFixture::TearDown();
     }
     // Reads from the far end until `count` bytes came, while the main thread runs.
@@ -56,11 +65,11 @@ TEST_F(PasteTest, ABracketedPasteIsMarkedOnlyWhileTheFarEndAsks) {
     RemoteEnd remote;
     TamSerialPortPtr port = openRemote(remote);
     TerminalDecoderState.Ansi.BracketedPaste.store(true);
-    EXPECT_TRUE(s_PasteText("ls"));
+    EXPECT_TRUE(PasteText("ls"));
     const std::string marked = "\x1b[200~ls\x1b[201~";
     EXPECT_EQ(readAll(remote, marked.size()), marked);
     TerminalDecoderState.Ansi.BracketedPaste.store(false);
-    EXPECT_TRUE(s_PasteText("pwd"));
+    EXPECT_TRUE(PasteText("pwd"));
     EXPECT_EQ(readAll(remote, 3), "pwd");
 }
 
@@ -69,7 +78,7 @@ TEST_F(PasteTest, PastedLinesGoAsTypedKeysWithThePortsLineEnds) {
     const int fd = ::mkstemp(path);
     ASSERT_GE(fd, 0);
     ::close(fd);
-    ASSERT_TRUE(s_SetSendCapture(path));
+    ASSERT_TRUE(SetSendCapture(path));
     RemoteEnd remote;
     TamSerialPortPtr port = openRemote(remote);
     port->setShouldEchoKeyboardData(true);
@@ -90,12 +99,12 @@ TEST_F(PasteTest, PastedLinesGoAsTypedKeysWithThePortsLineEnds) {
         settings.sendLineEnds = c.ends;
         settings.sendCharacterDelayMs = c.characterDelayMs;
         port->setTerminalSettings(settings);
-        EXPECT_TRUE(s_PasteText("eins\nzwei\ndrei\n"));
+        EXPECT_TRUE(PasteText("eins\nzwei\ndrei\n"));
         EXPECT_EQ(readAll(remote, c.sent.size()), c.sent);
         allSent += c.sent;
     }
-    EXPECT_TRUE(pumpUntil([] { return p_PrinterContents().find("drei") != std::string::npos; }));
-    EXPECT_EQ(p_PrinterContents().substr(0, 15), "eins\rzwei\rdrei\r");
+    EXPECT_TRUE(pumpUntil([] { return PrinterContents().find("drei") != std::string::npos; }));
+    EXPECT_EQ(PrinterContents().substr(0, 15), "eins\rzwei\rdrei\r");
     EXPECT_TRUE(pumpUntil([&] { return screen().find("drei") != std::string::npos; }));
     EXPECT_NE(screen().find("eins"), std::string::npos);
     // The sender records what it queued once the queue took it, so the far
@@ -105,7 +114,7 @@ TEST_F(PasteTest, PastedLinesGoAsTypedKeysWithThePortsLineEnds) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     EXPECT_TRUE(pumpUntil([&] { return captured().size() >= allSent.size(); }));
-    s_SetSendCapture("");
+    SetSendCapture("");
     EXPECT_EQ(captured(), allSent);
     ::unlink(path);
 }
@@ -114,15 +123,15 @@ TEST_F(PasteTest, APasteWaitsForTheFileBeingSentAndKeepsItsCharactersWhole) {
     RemoteEnd remote;
     openRemote(remote);
     std::atomic<bool> fileDone{false};
-    t_FileSender file("1\n2\n3\n", {0, 20, t_LineEnds::AsTheyAre}, s_SendToOpenPort, nullptr,
-                      [&](t_SendOutcome, uint64_t) { fileDone = true; });
+    FileSender file("1\n2\n3\n", {0, 20, LineEnds::AsTheyAre}, SendToOpenPort, nullptr,
+                    [&](zel::serial::SendOutcome, uint64_t) { fileDone = true; });
     // With a pause after each character, "ä" and "€" still go as one key each.
     TamTerminalSettings settings = controller->serialPort()->terminalSettings();
     settings.sendCharacterDelayMs = 1;
     settings.charset = "UTF-8";
     controller->serialPort()->setTerminalSettings(settings);
     controller->serialPreferencesUpdateHandler();
-    EXPECT_TRUE(s_PasteText("ä€x"));
+    EXPECT_TRUE(PasteText("ä€x"));
     EXPECT_EQ(readAll(remote, 12), "1\n2\n3\n\xc3\xa4\xe2\x82\xacx");
     EXPECT_TRUE(fileDone.load());
 }
@@ -130,13 +139,13 @@ TEST_F(PasteTest, APasteWaitsForTheFileBeingSentAndKeepsItsCharactersWhole) {
 TEST_F(PasteTest, TheSendLineWaitsForTheFileKeepsItsLineEndsAndIsMonitored) {
     RemoteEnd remote;
     openRemote(remote);
-    s_LineMonitor().clear();
+    SharedLineMonitor().clear();
     TamTerminalSettings settings = controller->serialPort()->terminalSettings();
     settings.sendLineEnds = TamLineEnds::CR;  // a paste's, not the send line's
     controller->serialPort()->setTerminalSettings(settings);
-    t_FileSender file("1\n2\n3\n", {0, 20, t_LineEnds::AsTheyAre}, s_SendToOpenPort, nullptr, nullptr);
-    EXPECT_TRUE(s_SendLineBytes("AT\r\n"));
-    EXPECT_TRUE(s_SendLineBytes("\x41\xff"));  // hex that is no UTF-8: as it is, after the keys before it
+    FileSender file("1\n2\n3\n", {0, 20, LineEnds::AsTheyAre}, SendToOpenPort, nullptr, nullptr);
+    EXPECT_TRUE(QueueSendLine("AT\r\n"));
+    EXPECT_TRUE(QueueSendLine("\x41\xff"));  // hex that is no UTF-8: as it is, after the keys before it
     const std::string sent = "1\n2\n3\nAT\r\n\x41\xff";
     EXPECT_EQ(readAll(remote, sent.size()), sent);
     // The writer notes what it wrote after the write, so the far end may read
@@ -144,8 +153,8 @@ TEST_F(PasteTest, TheSendLineWaitsForTheFileKeepsItsLineEndsAndIsMonitored) {
     std::string monitored;
     const auto sentRecorded = [&] {
         monitored.clear();
-        for (const t_MonitorRecord& r : s_LineMonitor().all())
-            if (r.direction == t_Direction::Sent) monitored += r.bytes;
+        for (const zel::serial::MonitorRecord& r : SharedLineMonitor().all())
+            if (r.direction == zel::serial::Direction::Sent) monitored += r.bytes;
         return monitored == sent;
     };
     EXPECT_TRUE(pumpUntil(sentRecorded));
@@ -154,9 +163,9 @@ TEST_F(PasteTest, TheSendLineWaitsForTheFileKeepsItsLineEndsAndIsMonitored) {
 
 TEST_F(PasteTest, NotConnectedAPasteOnlyRingsTheBell) {
     const int beeps = desktop->beepCount();
-    EXPECT_FALSE(s_PasteText("eins\n"));
+    EXPECT_FALSE(PasteText("eins\n"));
     EXPECT_TRUE(pumpUntil([&] { return desktop->beepCount() == beeps + 1; }));
-    EXPECT_FALSE(s_SendLineBytes("AT\r"));
+    EXPECT_FALSE(QueueSendLine("AT\r"));
     EXPECT_TRUE(pumpUntil([&] { return desktop->beepCount() == beeps + 2; }));
 }
 

@@ -5,18 +5,20 @@
 
 #include <limits>
 
+using zel::program::ScreenFrame;
+
 namespace {
 
 struct PlaceCase {
     const char* name;
-    t_ScreenFrame terminal, preferences, screen;
+    ScreenFrame terminal, preferences, screen;
     bool placed;
     double x, y;
 };
 
 TEST(PreferencesPlaceTest, BesideTheTerminalOrNotAtAll) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const t_ScreenFrame wide{0, 0, 1920, 1200};
+    const ScreenFrame wide{0, 0, 1920, 1200};
     const PlaceCase cases[] = {
         {"a remembered place beside it stays", {0, 400, 800, 600}, {1000, 100, 600, 300}, wide, true, 1000, 100},
         {"over it: to its right, tops aligned", {0, 400, 800, 600}, {100, 500, 600, 300}, wide, true, 800, 700},

@@ -7,6 +7,10 @@
 #include "program/MainProgram.h"
 #include "render/ScreenText.h"
 
+using zel::events::ResetEventFilesForTests;
+using zel::events::ResetEventsForTests;
+using zel::events::ResetMenusForTests;
+
 void TimelinePlatform::note(const std::string& entry) {
     std::lock_guard lock(mutex_);
     timeline_.push_back(entry);
@@ -49,16 +53,16 @@ void ProgramFixture::SetUp() {
     ConnectionFixture::SetUp();
     // The desktop of the connection fixture, replaced by one that keeps a
     // timeline (the runtime restarts on it).
-    t_ResetRuntimeForTests();
+    zel::windows::ResetRuntimeForTests();
     auto recording = std::make_unique<TimelinePlatform>();
     timeline = recording.get();
     zel::installPlatform(recording.get());
     desktop = std::move(recording);
     zel::setLogSink([this](std::string_view line) { timeline->note("log " + std::string(line)); });
     ResetMainProgramForTests();
-    t_ResetEventsForTests();
-    t_ResetMenusForTests();
-    t_ResetEventFilesForTests();
+    ResetEventsForTests();
+    ResetMenusForTests();
+    ResetEventFilesForTests();
 }
 
 void ProgramFixture::TearDown() {
@@ -66,15 +70,15 @@ void ProgramFixture::TearDown() {
         // The worker claims the flag as it starts, possibly after this
         // clears it: clear it until the worker has ended.
         EXPECT_TRUE(pumpUntil([&] {
-            p_StopPrinterWorker();
+            zel::auxwindows::StopPrinterWorker();
             return log.contains("p_PrinterAutoUpdateProcess: End.");
         }));
     }
     zel::setLogSink({});
     ResetMainProgramForTests();
-    t_ResetEventsForTests();
-    t_ResetMenusForTests();
-    t_ResetEventFilesForTests();
+    ResetEventsForTests();
+    ResetMenusForTests();
+    ResetEventFilesForTests();
     ConnectionFixture::TearDown();
 }
 

@@ -65,7 +65,7 @@ TEST_F(ProgramLoopWakeTest, EachKindOfWorkWakesAnIdleLoop) {
         {"received text", [] { SerialReceiveBuffer.append("woken"); },
          [this] { return screen().find("woken") != std::string::npos; }},
         // Nothing in the loop reads event files; it only passes once more.
-        {"an event file", [file] { t_OpenEventFile(file); }, [] { return true; }},
+        {"an event file", [file] { zel::events::OpenEventFile(file); }, [] { return true; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,11 @@
 
 #include <memory>
 
+using zel::serial::InstallSettingsStore;
+using zel::serial::MemorySettings;
+using zel::serial::PortSettings;
+using zel::serial::SettingsStore;
+
 namespace {
 
 TamSerialPortPtr portFor(const std::string& node, const std::string& name, const std::string& serial = "") {
@@ -44,9 +49,15 @@ void changeEverything(TamSerialPort& port) {
 
 class RememberedSettingsTest : public ::testing::Test {
 protected:
-    void TearDown() override { t_InstallSettingsStore(nullptr); }
-    std::shared_ptr<t_MemorySettings> backend = std::make_shared<t_MemorySettings>();
+    void TearDown() override { InstallSettingsStore(nullptr); }
+    std::shared_ptr<MemorySettings> backend = std::make_shared<MemorySettings>();
 };
+
+// The defaults apply what they change against the built-in settings: these
+// must be what a port of a name without defaults starts with.
+TEST_F(RememberedSettingsTest, TheBuiltInSettingsAreThoseOfAFreshPort) {
+    EXPECT_EQ(CapturePortSettings(*portFor("/dev/ttyFRESH0", "ttyFRESH0")), BuiltInPortSettings());
+}
 
 TEST_F(RememberedSettingsTest, KeyedByUsbSerialNumberElseByName) {
     struct Case {
@@ -66,15 +77,15 @@ TEST_F(RememberedSettingsTest, KeyedByUsbSerialNumberElseByName) {
 }
 
 TEST_F(RememberedSettingsTest, EverySettingComesBackOnAnotherNodeWithTheSameSerialNumber) {
-    t_PortSettings saved;
+    PortSettings saved;
     {
         TamSerialPortPtr port = portFor("/dev/zelRemembered0", "usbserial-R1", "R1");
         changeEverything(*port);
         saved = CapturePortSettings(*port);
-        t_SettingsStore(backend).rememberPort(*port);
+        SettingsStore(backend).rememberPort(*port);
     }
     // Another store on the same storage, the device on another node.
-    t_SettingsStore again(backend);
+    SettingsStore again(backend);
     TamSerialPortPtr back = portFor("/dev/zelRemembered1", "usbserial-R1", "R1");
     EXPECT_NE(CapturePortSettings(*back), saved);
     ASSERT_TRUE(again.applyRemembered(*back));
@@ -102,18 +113,18 @@ TEST_F(RememberedSettingsTest, ValuesThatDoNotReadBackKeepTheDefault) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + "=" + c.value);
-        auto storage = std::make_shared<t_MemorySettings>();
+        auto storage = std::make_shared<MemorySettings>();
         storage->setValue(std::string("ports/name/usbserial-Q/") + c.field, c.value);
         TamSerialPortPtr port = portFor("/dev/zelRememberedQ", "usbserial-Q");
-        const t_PortSettings before = CapturePortSettings(*port);
-        EXPECT_FALSE(t_SettingsStore(storage).applyRemembered(*port));
+        const PortSettings before = CapturePortSettings(*port);
+        EXPECT_FALSE(SettingsStore(storage).applyRemembered(*port));
         EXPECT_EQ(CapturePortSettings(*port), before);
     }
     // One good value among bad ones is used; the rest keep their defaults.
     backend->setValue("ports/name/usbserial-Q/baudRate", "300");
     backend->setValue("ports/name/usbserial-Q/stopBits", "9");
     TamSerialPortPtr port = portFor("/dev/zelRememberedQ", "usbserial-Q");
-    EXPECT_TRUE(t_SettingsStore(backend).applyRemembered(*port));
+    EXPECT_TRUE(SettingsStore(backend).applyRemembered(*port));
     EXPECT_EQ(port->baudRate(), 300u);
     EXPECT_EQ(port->numberOfStopBits(), 1u);
 }
@@ -123,14 +134,14 @@ TEST_F(RememberedSettingsTest, AnInstalledStoreSetsUpNewPortsAndTheCommandLineWi
         TamSerialPortPtr port = portFor("/dev/zelRememberedC", "usbserial-C", "C1");
         port->setBaudRate(2400);
         port->setTerminalEmulation("DEC VT52");
-        t_SettingsStore(backend).rememberPort(*port);
+        SettingsStore(backend).rememberPort(*port);
     }
-    t_InstallSettingsStore(std::make_shared<t_SettingsStore>(backend));
+    InstallSettingsStore(std::make_shared<SettingsStore>(backend));
     TamSerialPortPtr port = portFor("/dev/zelRememberedC", "usbserial-C", "C1");
     EXPECT_EQ(port->baudRate(), 2400u);
     EXPECT_EQ(port->terminalEmulation(), "DEC VT52");
 
-    t_CommandLine options;
+    zel::program::CommandLine options;
     options.baudRate = 9600;
     ApplyPortOptions(*port, options);
     EXPECT_EQ(port->baudRate(), 9600u);
@@ -138,17 +149,17 @@ TEST_F(RememberedSettingsTest, AnInstalledStoreSetsUpNewPortsAndTheCommandLineWi
 
     // Without a store nothing is applied.
     port.reset();
-    t_InstallSettingsStore(nullptr);
+    InstallSettingsStore(nullptr);
     EXPECT_EQ(portFor("/dev/zelRememberedC", "usbserial-C", "C1")->baudRate(), 115200u);
 }
 
 TEST_F(RememberedSettingsTest, LastPortAndReconnectSwitch) {
-    t_SettingsStore store(backend);
+    SettingsStore store(backend);
     EXPECT_TRUE(store.autoReconnect());
     EXPECT_FALSE(store.lastPortKey());
     store.setAutoReconnect(false);
     store.setLastPort(*portFor("/dev/zelRememberedL", "usbserial-L", "L9"));
-    t_SettingsStore again(backend);
+    SettingsStore again(backend);
     EXPECT_FALSE(again.autoReconnect());
     EXPECT_EQ(again.lastPortKey(), "usb/L9");
     EXPECT_EQ(again.lastPortPath(), "/dev/zelRememberedL");
@@ -159,7 +170,7 @@ TEST_F(RememberedSettingsTest, LastPortAndReconnectSwitch) {
 }  // namespace
 
 TEST_F(RememberedSettingsTest, NetworkPortsAreKeptInOrderOnceEachAndOnlyWhenTheyAreNames) {
-    t_SettingsStore store(backend);
+    SettingsStore store(backend);
     EXPECT_TRUE(store.networkPorts().empty());
     store.rememberNetworkPort("RFC2217://Lab-Pi:2000");
     store.rememberNetworkPort("tcp://[::1]:7000");

@@ -16,6 +16,11 @@
 #include <iterator>
 #include <thread>
 
+using zel::program::CommandLine;
+using zel::program::CommandLineResult;
+using zel::program::ReplayResult;
+using zel::render::ImageRef;
+
 namespace {
 
 std::string readFile(const std::string& path) {
@@ -53,14 +58,14 @@ class ReplayTest : public ProgramFixture, public ::testing::WithParamInterface<R
 protected:
     // Runs the program loop and a replay of options on their own threads
     // while this (main) thread serves them.
-    t_ReplayResult replay(const t_CommandLine& options, t_ImageRef* picture) {
+    ReplayResult replay(const CommandLine& options, ImageRef* picture) {
         startProgram();
         std::atomic<bool> stop{false};
         std::atomic<bool> done{false};
-        t_ReplayResult result;
+        ReplayResult result;
         std::thread program([&] { RunProgramLoop(&stop); });
         std::thread replayer([&] {
-            result = RunReplay(*controller, options, [&](const t_ImageRef& image) { *picture = image; });
+            result = RunReplay(*controller, options, [&](const ImageRef& image) { *picture = image; });
             done = true;
         });
         // A long capture under a sanitizer on a loaded machine takes a while.
@@ -83,10 +88,10 @@ TEST_P(ReplayTest, ScreenTextAsExpected) {
 
     std::vector<std::string> args = {"--replay", folder + name + ".cap", "-t", emulation, "--screen-text", out};
     args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
-    const t_CommandLineResult parsed = ParseCommandLine(args);
+    const CommandLineResult parsed = ParseCommandLine(args);
     ASSERT_TRUE(parsed.ok) << parsed.error;
-    t_ImageRef picture;
-    const t_ReplayResult result = replay(parsed.options, &picture);
+    ImageRef picture;
+    const ReplayResult result = replay(parsed.options, &picture);
     ASSERT_EQ(result.exitStatus, 0) << result.error;
 
     EXPECT_EQ(readFile(out), result.screenText);
@@ -128,11 +133,11 @@ TEST_P(AnsiReplayTest, ScreenTextAsExpected) {
     const int fd = ::mkstemp(out);
     ASSERT_GE(fd, 0);
     ::close(fd);
-    const t_CommandLineResult parsed =
+    const CommandLineResult parsed =
         ParseCommandLine({"--replay", folder + name + ".cap", "-t", "vt100", "--screen-text", out});
     ASSERT_TRUE(parsed.ok) << parsed.error;
-    t_ImageRef picture;
-    const t_ReplayResult result = replay(parsed.options, &picture);
+    ImageRef picture;
+    const ReplayResult result = replay(parsed.options, &picture);
     ASSERT_EQ(result.exitStatus, 0) << result.error;
     EXPECT_EQ(tidy(result.screenText), readFile(folder + name + ".txt")) << result.screenText;
     EXPECT_EQ(controller->serialPort()->terminalEmulation(), "ANSI/VT100");
@@ -156,10 +161,10 @@ INSTANTIATE_TEST_SUITE_P(Capabilities, AnsiReplayTest,
 using ReplayRunTest = ReplayTest;
 
 TEST_F(ReplayRunTest, AMissingCaptureIsOneGermanLine) {
-    t_CommandLine options;
+    CommandLine options;
     options.replayFile = "/nonexistent/capture.cap";
-    t_ImageRef picture;
-    const t_ReplayResult result = replay(options, &picture);
+    ImageRef picture;
+    const ReplayResult result = replay(options, &picture);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.error, "zelterminal: Datei „/nonexistent/capture.cap“ kann nicht gelesen werden");
     EXPECT_FALSE(picture);
@@ -182,10 +187,10 @@ TEST_F(ReplayRunTest, WhatIsNoRegularFileFailsWithOneLineAtOnce) {
         {"/proc/self/mem", "zelterminal: Datei „/proc/self/mem“ kann nicht gelesen werden"},
     };
     for (const auto& c : cases) {
-        t_CommandLine options;
+        CommandLine options;
         options.replayFile = c.path;
-        t_ImageRef picture;
-        const t_ReplayResult result = replay(options, &picture);
+        ImageRef picture;
+        const ReplayResult result = replay(options, &picture);
         EXPECT_EQ(result.exitStatus, 1) << c.path;
         EXPECT_EQ(result.error, c.error);
         EXPECT_FALSE(picture) << c.path;
@@ -195,11 +200,11 @@ TEST_F(ReplayRunTest, WhatIsNoRegularFileFailsWithOneLineAtOnce) {
 
 TEST_F(ReplayRunTest, AScreenTextThatCannotBeWrittenFails) {
     const std::string folder = std::string(ZEL_TEST_SOURCE_DIR) + "/program/replay/";
-    t_CommandLine options;
+    CommandLine options;
     options.replayFile = folder + "tty.cap";
     options.screenTextFile = "/nonexistent/screen.txt";
-    t_ImageRef picture;
-    const t_ReplayResult result = replay(options, &picture);
+    ImageRef picture;
+    const ReplayResult result = replay(options, &picture);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.error, "zelterminal: Datei „/nonexistent/screen.txt“ kann nicht geschrieben werden");
 }
@@ -220,10 +225,10 @@ TEST_F(ReplayRunTest, ALargeCaptureWaitsForThePrinterLikeAPortReader) {
         out << "Ende";
     }
     zel::serial::receiveBacklog().resetMostWaiting();
-    t_CommandLine options;
+    CommandLine options;
     options.replayFile = cap;
-    t_ImageRef picture;
-    const t_ReplayResult result = replay(options, &picture);
+    ImageRef picture;
+    const ReplayResult result = replay(options, &picture);
     ASSERT_EQ(result.exitStatus, 0) << result.error;
     EXPECT_NE(result.screenText.find("Ende"), std::string::npos);
     EXPECT_LT(zel::serial::receiveBacklog().mostWaiting(), zel::serial::kBacklogPauseAbove + 64 * kReplayChunk);
@@ -239,10 +244,10 @@ TEST_F(ReplayRunTest, ALongCaptureComesInChunksAndIsPrintedToTheEnd) {
     for (int i = 0; i < 400; ++i) data += "Zeile " + std::to_string(i) + " mit etwas Text\r\n";
     data += "Ende";
     std::ofstream(cap, std::ios::binary) << data;
-    t_CommandLine options;
+    CommandLine options;
     options.replayFile = cap;
-    t_ImageRef picture;
-    const t_ReplayResult result = replay(options, &picture);
+    ImageRef picture;
+    const ReplayResult result = replay(options, &picture);
     ASSERT_EQ(result.exitStatus, 0);
     EXPECT_NE(result.screenText.find("Zeile 399 mit etwas Text"), std::string::npos);
     EXPECT_NE(result.screenText.find("Ende"), std::string::npos);
@@ -258,10 +263,10 @@ TEST_F(ReplayRunTest, ConnectionOptionsApplyAsForAFreshPort) {
     for (int i = 1; i < 30; ++i) data += "Zeile " + std::to_string(i) + "\r\n";
     data += "Zeile 30";
     std::ofstream(cap, std::ios::binary) << data;
-    const t_CommandLineResult parsed = ParseCommandLine({"--replay", cap, "-t", "tvi950", "--rows", "24", "-e"});
+    const CommandLineResult parsed = ParseCommandLine({"--replay", cap, "-t", "tvi950", "--rows", "24", "-e"});
     ASSERT_TRUE(parsed.ok);
-    t_ImageRef picture;
-    const t_ReplayResult result = replay(parsed.options, &picture);
+    ImageRef picture;
+    const ReplayResult result = replay(parsed.options, &picture);
     ASSERT_EQ(result.exitStatus, 0);
     std::string expected;
     for (int i = 7; i <= 30; ++i) expected += "Zeile " + std::to_string(i) + "\n";

@@ -41,7 +41,7 @@ TEST_F(StartupTest, StepsRunInOrder) {
         if (at > previous) previous = at;
     }
 
-    const t_ProgramInfo info = ProgramInfo();
+    const zel::program::ProgramIdentity info = ProgramInfo();
     EXPECT_EQ(info.ProgramName, "ZelTerminal");
     EXPECT_EQ(info.ProgramKind, "Terminal-Emulation");
     EXPECT_EQ(info.ProgramVersion, 159);

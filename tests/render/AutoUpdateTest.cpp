@@ -9,6 +9,10 @@
 
 #include <thread>
 
+using zel::render::AutoUpdatePacer;
+using zel::render::AutoUpdateProcessAlive;
+using zel::windows::WindowChangeCount;
+
 namespace {
 
 constexpr int64_t kT0 = 800'000'000'000;  // absolute milliseconds
@@ -28,7 +32,7 @@ protected:
         return {desktop->view(0).needsDisplayCount, desktop->view(1).needsDisplayCount,
                 desktop->view(2).needsDisplayCount};
     }
-    t_AutoUpdatePacer pacer;
+    AutoUpdatePacer pacer;
 };
 
 TEST_F(AutoUpdateTest, RequestsOnlyForChangedAutoUpdatedWindows) {
@@ -39,7 +43,7 @@ TEST_F(AutoUpdateTest, RequestsOnlyForChangedAutoUpdatedWindows) {
     // Nothing changed: no requests, however much time passes, and nothing to wait for.
     EXPECT_EQ(passAt(kT0 + 100), (std::array<int, 3>{1, 1, 0}));
     EXPECT_EQ(passAt(kT0 + 100'000), (std::array<int, 3>{1, 1, 0}));
-    EXPECT_EQ(pacer.nextDue(), t_AutoUpdatePacer::kNothingDue);
+    EXPECT_EQ(pacer.nextDue(), AutoUpdatePacer::kNothingDue);
     // Writing into window 2 still asks nothing.
     g_Plot(2, 1, 1);
     EXPECT_EQ(passAt(kT0 + 200'000), (std::array<int, 3>{1, 1, 0}));
@@ -69,7 +73,7 @@ TEST_F(AutoUpdateTest, RequestsForOneWindowAreAtLeastOneIntervalApart) {
         SCOPED_TRACE(s.at);
         if (s.change) g_Plot(0, 2, 2);
         EXPECT_EQ(passAt(kT0 + s.at)[0], s.requests);
-        EXPECT_EQ(pacer.nextDue(), s.nextDue < 0 ? t_AutoUpdatePacer::kNothingDue : kT0 + s.nextDue);
+        EXPECT_EQ(pacer.nextDue(), s.nextDue < 0 ? AutoUpdatePacer::kNothingDue : kT0 + s.nextDue);
     }
 }
 
@@ -96,12 +100,12 @@ TEST_F(AutoUpdateTest, EveryKindOfWriteMarksItsWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const uint64_t other = t_WindowChangeCount(c.window == 0 ? 2 : 0);
-        const uint64_t before = t_WindowChangeCount(c.window);
+        const uint64_t other = WindowChangeCount(c.window == 0 ? 2 : 0);
+        const uint64_t before = WindowChangeCount(c.window);
         c.write();
-        EXPECT_GT(t_WindowChangeCount(c.window), before);
+        EXPECT_GT(WindowChangeCount(c.window), before);
         if (c.window == 1) {
-            EXPECT_EQ(t_WindowChangeCount(0), other);
+            EXPECT_EQ(WindowChangeCount(0), other);
         }
     }
 }
@@ -170,7 +174,7 @@ TEST_F(AutoUpdateTest, MissingViewIsReportedOncePerInterval) {
     options.programViews[3] = false;
     auto other = std::make_unique<zel::HeadlessPlatform>(options);
     zel::installPlatform(other.get());
-    t_MarkWindowChanged(3);
+    zel::windows::MarkWindowChanged(3);
     const std::string line = "t_WindowAutoUpdateProcess: Window #3 view is nil, resource undefined.";
     struct Step {
         int64_t at;
@@ -196,15 +200,15 @@ protected:
         AutoUpdateTest::TearDown();
     }
     void startWorker() {
-        t_StartAutoUpdate();
+        zel::render::StartAutoUpdate();
         ASSERT_TRUE(desktop->pumpUntil([] { return AutoUpdateRunning.load(); }));
     }
     void stop() {
-        if (!t_AutoUpdateProcessAlive()) return;
+        if (!AutoUpdateProcessAlive()) return;
         // Stops the worker even when it was slow to start, so no test leaves it running.
-        EXPECT_TRUE(desktop->pumpUntil([] { return AutoUpdateRunning.load() || !t_AutoUpdateProcessAlive(); }));
-        t_StopAutoUpdate();
-        EXPECT_TRUE(desktop->pumpUntil([] { return !t_AutoUpdateProcessAlive(); }));
+        EXPECT_TRUE(desktop->pumpUntil([] { return AutoUpdateRunning.load() || !AutoUpdateProcessAlive(); }));
+        zel::render::StopAutoUpdate();
+        EXPECT_TRUE(desktop->pumpUntil([] { return !AutoUpdateProcessAlive(); }));
     }
     // Pumps the main thread for a while, calling `each` between pumps.
     void pumpFor(std::chrono::milliseconds span, const std::function<void()>& each = {}) {
@@ -243,7 +247,7 @@ TEST_F(AutoUpdateProcessTest, PacesABusyWindowAndLeavesQuietOnesAlone) {
     desktop = std::move(stamping);
     zel::installPlatform(desktop.get());
     auto& stamps = static_cast<StampingDesktop*>(desktop.get())->stamps;
-    desktop->setMenuBar(t_ApplicationMenuBar());
+    desktop->setMenuBar(zel::events::ApplicationMenuBar());
     openWindows();
     t_WindowFront(0);
     t_WindowFront(1);
@@ -265,8 +269,8 @@ TEST_F(AutoUpdateProcessTest, PacesABusyWindowAndLeavesQuietOnesAlone) {
     EXPECT_TRUE(stamps[2].empty());
 
     // Once the last write was asked for, a quiet window is asked no more.
-    const uint64_t last = t_WindowChangeCount(0);
-    ASSERT_TRUE(desktop->pumpUntil([&] { return t_AutoUpdateRequestedCount(0) == last; }));
+    const uint64_t last = WindowChangeCount(0);
+    ASSERT_TRUE(desktop->pumpUntil([&] { return zel::render::AutoUpdateRequestedCount(0) == last; }));
     const size_t settled = stamps[0].size();
     pumpFor(std::chrono::milliseconds(150));
     EXPECT_EQ(stamps[0].size(), settled);

@@ -1,5 +1,6 @@
 // The default font made at build time by the font converter.
 #include "render/FontLoader.h"
+#include "render/GlyphPageLoader.h"
 #include "runtime/windows/CellCodes.h"
 
 #include "support/RuntimeFixture.h"
@@ -60,6 +61,23 @@ TEST_F(DefaultFontTest, LinesReachTheCellEdgesSoThatNeighboursJoin) {
         const auto vertical = cell(first + static_cast<int>(CellLine::Vertical));
         for (int x = 0; x < 16; ++x) EXPECT_EQ(horizontal[16 * 16 + x], 255) << x;
         for (int y = 0; y < 32; ++y) EXPECT_EQ(vertical[y * 16 + 8], 255) << y;
+    }
+}
+
+TEST_F(DefaultFontTest, EveryFaceHasTheCellsOfTheRegularOneAndItsPages) {
+    for (const char* size : {"16x32", "8x16"}) {
+        const t_Font regular = t_LoadFontResource(std::string("MenloRegular ") + size + ".font");
+        for (const char* face : {"MenloRegular", "MenloBold", "MenloItalic", "MenloBoldItalic"}) {
+            const std::string name = std::string(face) + " " + size;
+            SCOPED_TRACE(name);
+            const t_Font f = t_LoadFontResource(name + ".font");
+            EXPECT_EQ(f.Format, kFontFormatGrey);
+            EXPECT_EQ(f.Width, regular.Width);
+            EXPECT_EQ(f.Height, regular.Height);
+            EXPECT_EQ(f.Data.size(), regular.Data.size());
+            for (const char* page : {"U+01", "U+03", "U+04", "U+20", "U+25", "U+27"})
+                EXPECT_TRUE(zel::render::LoadGlyphPage(name + " " + page + ".font")) << page;
+        }
     }
 }
 

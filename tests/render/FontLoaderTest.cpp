@@ -56,7 +56,7 @@ Bytes packed(std::initializer_list<int64_t> codes, int width) {
 
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-t_Font parse(const Bytes& bytes) { return t_ParseFont("Test.font", bytes); }
+t_Font parse(const Bytes& bytes) { return zel::render::ParseFont("Test.font", bytes); }
 
 class FontLoaderTest : public ::testing::Test {
 protected:

@@ -291,7 +291,7 @@ TEST_F(GraphicsTest, Refusals) {
     for (const auto& [name, op] : operations) {
         SCOPED_TRACE(name);
         const std::string notInitialized = std::string(name) + ": Graphic window #3 not initialized.";
-        t_ResetRuntimeForTests();
+        zel::windows::ResetRuntimeForTests();
         log.clear();
         op(3);  // runtime not ready
         EXPECT_EQ(log.lines(), std::vector<std::string>{notInitialized});

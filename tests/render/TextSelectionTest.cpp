@@ -9,6 +9,16 @@
 #include <cmath>
 #include <limits>
 
+using zel::render::CellRange;
+using zel::render::CellRangeText;
+using zel::render::CurrentSelection;
+using zel::render::DragRange;
+using zel::render::PicturePoint;
+using zel::render::SelectCells;
+using zel::render::TextGrid;
+using zel::render::TextGridOf;
+using zel::render::WordDragRange;
+
 namespace {
 
 class TextSelectionTest : public RuntimeFixture {
@@ -16,10 +26,10 @@ protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
         openStartupWindows();  // window 0: 80 x 25 cells of 16 x 32
-        t_SelectCells(0, std::nullopt);
+        SelectCells(0, std::nullopt);
     }
     void TearDown() override {
-        t_SelectCells(0, std::nullopt);
+        SelectCells(0, std::nullopt);
         RuntimeFixture::TearDown();
     }
     // Writes text into line `line` from column 1, as the screen's cells.
@@ -28,48 +38,48 @@ protected:
             t_PrintSymbol(0, static_cast<uint8_t>(latin1[i]), 0xC0, column + static_cast<int64_t>(i), line);
     }
     // The middle of cell (column, line) in picture pixels.
-    static t_PicturePoint cell(int64_t column, int64_t line) {
+    static PicturePoint cell(int64_t column, int64_t line) {
         return {static_cast<double>(column - 1) * 16 + 8, static_cast<double>(line - 1) * 32 + 16};
     }
 };
 
 TEST(TextDrag, SelectsBetweenTheNearestCellEdgesOrWholeLines) {
-    const t_TextGrid grid{10, 20, 4, 3, 40, 60};
+    const TextGrid grid{10, 20, 4, 3, 40, 60};
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     constexpr double kHuge = 1e300;
     struct Case {
         const char* what;
-        t_PicturePoint from, to;
-        std::optional<t_CellRange> selected;
+        PicturePoint from, to;
+        std::optional<CellRange> selected;
     } cases[] = {
         {"a click selects nothing", {12, 5}, {13, 5}, std::nullopt},
         {"within one cell, past neither half", {11, 5}, {14, 5}, std::nullopt},
-        {"two cells from their outer halves", {3, 5}, {24, 5}, t_CellRange{1, 1, 1, 2}},
-        {"backwards the same", {24, 5}, {3, 5}, t_CellRange{1, 1, 1, 2}},
-        {"one cell, edge to edge", {19, 25}, {31, 25}, t_CellRange{2, 2, 3, 3}},
-        {"beyond the right end stops at the last cell", {31, 45}, {500, 45}, t_CellRange{3, 3, 4, 4}},
-        {"into the next line takes whole lines", {25, 5}, {5, 25}, t_CellRange{1, 2, 1, 4}},
-        {"upwards from below the grid", {5, 900}, {5, -40}, t_CellRange{1, 3, 1, 4}},
-        {"NaN and infinities count as edges", {kNaN, kNaN}, {kHuge, -kHuge}, t_CellRange{1, 1, 1, 4}},
+        {"two cells from their outer halves", {3, 5}, {24, 5}, CellRange{1, 1, 1, 2}},
+        {"backwards the same", {24, 5}, {3, 5}, CellRange{1, 1, 1, 2}},
+        {"one cell, edge to edge", {19, 25}, {31, 25}, CellRange{2, 2, 3, 3}},
+        {"beyond the right end stops at the last cell", {31, 45}, {500, 45}, CellRange{3, 3, 4, 4}},
+        {"into the next line takes whole lines", {25, 5}, {5, 25}, CellRange{1, 2, 1, 4}},
+        {"upwards from below the grid", {5, 900}, {5, -40}, CellRange{1, 3, 1, 4}},
+        {"NaN and infinities count as edges", {kNaN, kNaN}, {kHuge, -kHuge}, CellRange{1, 1, 1, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(t_DragRange(grid, c.from, c.to), c.selected);
+        EXPECT_EQ(DragRange(grid, c.from, c.to), c.selected);
     }
-    EXPECT_EQ(t_DragRange(t_TextGrid{}, {0, 0}, {100, 100}), std::nullopt);
+    EXPECT_EQ(DragRange(TextGrid{}, {0, 0}, {100, 100}), std::nullopt);
 }
 
 TEST_F(TextSelectionTest, GridOfTheTextScreenOnly) {
-    const auto grid = t_TextGridOf(0);
+    const auto grid = TextGridOf(0);
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->CellWidth, 16);
     EXPECT_EQ(grid->CellHeight, 32);
     EXPECT_EQ(grid->Columns, 80);
     EXPECT_EQ(grid->Lines, 25);
     EXPECT_EQ(grid->PictureWidth, 1280);
-    EXPECT_FALSE(t_TextGridOf(1));  // graphics only
-    EXPECT_FALSE(t_TextGridOf(8));
-    EXPECT_FALSE(t_TextGridOf(255));
+    EXPECT_FALSE(TextGridOf(1));  // graphics only
+    EXPECT_FALSE(TextGridOf(8));
+    EXPECT_FALSE(TextGridOf(255));
 }
 
 TEST_F(TextSelectionTest, TextHasLineFeedsNoTrailingBlanksAndLatin1AsUtf8) {
@@ -78,7 +88,7 @@ TEST_F(TextSelectionTest, TextHasLineFeedsNoTrailingBlanksAndLatin1AsUtf8) {
     put(3, "zweite Zeile");
     put(5, "f\xFCnfte");
     struct Case {
-        t_CellRange range;
+        CellRange range;
         std::string text;
     } cases[] = {
         {{2, 2, 3, 8}, "Grüße"},
@@ -86,22 +96,22 @@ TEST_F(TextSelectionTest, TextHasLineFeedsNoTrailingBlanksAndLatin1AsUtf8) {
         {{2, 2, 18, 19}, ""},  // blanks only
         {{2, 5, 1, 80}, "  Grüße an alle\nzweite Zeile\n\nfünfte"},
     };
-    for (const Case& c : cases) EXPECT_EQ(t_CellRangeText(0, c.range), c.text);
+    for (const Case& c : cases) EXPECT_EQ(CellRangeText(0, c.range), c.text);
     // Ranges the window does not have give nothing.
-    EXPECT_EQ(t_CellRangeText(0, {25, 26, 1, 80}), "");
-    EXPECT_EQ(t_CellRangeText(0, {1, 1, 0, 3}), "");
-    EXPECT_EQ(t_CellRangeText(0, {1, 1, 5, 81}), "");
-    EXPECT_EQ(t_CellRangeText(1, {1, 1, 1, 1}), "");
+    EXPECT_EQ(CellRangeText(0, {25, 26, 1, 80}), "");
+    EXPECT_EQ(CellRangeText(0, {1, 1, 0, 3}), "");
+    EXPECT_EQ(CellRangeText(0, {1, 1, 5, 81}), "");
+    EXPECT_EQ(CellRangeText(1, {1, 1, 1, 1}), "");
 }
 
 TEST_F(TextSelectionTest, DoubleClickTakesTheWordTheBlanksOrOneMark) {
     put(4, "open /dev/ttyUSB0, Gr\xFC\xDF"
            "e (ok)");
-    const t_TextGrid grid = *t_TextGridOf(0);
+    const TextGrid grid = *TextGridOf(0);
     struct Case {
         const char* what;
         int64_t from, to;  // columns on line 4
-        t_CellRange selected;
+        CellRange selected;
     } cases[] = {
         {"a path with its marks", 10, 10, {4, 4, 6, 17}},
         {"a word at the line's start", 1, 1, {4, 4, 1, 4}},
@@ -114,40 +124,40 @@ TEST_F(TextSelectionTest, DoubleClickTakesTheWordTheBlanksOrOneMark) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(t_WordDragRange(0, grid, cell(c.from, 4), cell(c.to, 4)), c.selected);
+        EXPECT_EQ(WordDragRange(0, grid, cell(c.from, 4), cell(c.to, 4)), c.selected);
     }
-    EXPECT_EQ(t_WordDragRange(0, grid, cell(3, 4), cell(3, 6)), (t_CellRange{4, 6, 1, 80}));
-    EXPECT_EQ(t_CellRangeText(0, *t_WordDragRange(0, grid, cell(10, 4), cell(10, 4))), "/dev/ttyUSB0");
+    EXPECT_EQ(WordDragRange(0, grid, cell(3, 4), cell(3, 6)), (CellRange{4, 6, 1, 80}));
+    EXPECT_EQ(CellRangeText(0, *WordDragRange(0, grid, cell(10, 4), cell(10, 4))), "/dev/ttyUSB0");
 }
 
 TEST_F(TextSelectionTest, ASelectionGoesWhenItsTextChangesAndOnlyThen) {
     put(3, "fest");
-    const t_CellRange range{3, 3, 1, 4};
-    t_SelectCells(0, range);
-    ASSERT_EQ(t_CurrentSelection(0), range);
+    const CellRange range{3, 3, 1, 4};
+    SelectCells(0, range);
+    ASSERT_EQ(CurrentSelection(0), range);
 
     // Output elsewhere, and a colour change of the selected cells, keep it.
     put(10, "anderswo");
     t_PrintSymbol(0, 'f', 0x1F, 1, 3);
-    EXPECT_EQ(t_CurrentSelection(0), range);
+    EXPECT_EQ(CurrentSelection(0), range);
 
     // The same cells with other text: gone for good, even when the text returns.
     put(3, "weg!");
-    EXPECT_EQ(t_CurrentSelection(0), std::nullopt);
+    EXPECT_EQ(CurrentSelection(0), std::nullopt);
     put(3, "fest");
-    EXPECT_EQ(t_CurrentSelection(0), std::nullopt);
+    EXPECT_EQ(CurrentSelection(0), std::nullopt);
 
     // A scroll moves other text under it.
-    t_SelectCells(0, range);
-    ASSERT_EQ(t_CurrentSelection(0), range);
+    SelectCells(0, range);
+    ASSERT_EQ(CurrentSelection(0), range);
     t_ScrollUp(0);
-    EXPECT_EQ(t_CurrentSelection(0), std::nullopt);
+    EXPECT_EQ(CurrentSelection(0), std::nullopt);
 
     // Nothing outside the window's cells can be selected.
-    t_SelectCells(0, t_CellRange{25, 26, 1, 80});
-    EXPECT_EQ(t_CurrentSelection(0), std::nullopt);
-    t_SelectCells(9, range);
-    EXPECT_EQ(t_CurrentSelection(9), std::nullopt);
+    SelectCells(0, CellRange{25, 26, 1, 80});
+    EXPECT_EQ(CurrentSelection(0), std::nullopt);
+    SelectCells(9, range);
+    EXPECT_EQ(CurrentSelection(9), std::nullopt);
 }
 
 }  // namespace

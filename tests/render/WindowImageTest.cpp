@@ -7,6 +7,10 @@
 #include <random>
 #include <vector>
 
+using zel::render::GetScreenAsShown;
+using zel::render::Image;
+using zel::render::ImageRef;
+
 namespace {
 
 constexpr uint32_t kBlack = 0xFF000000u;
@@ -47,7 +51,7 @@ TEST_F(WindowImageTest, PixelConversionPerDepth) {
         SCOPED_TRACE(c.depth);
         open(c.depth);
         std::copy(c.stored.begin(), c.stored.end(), picture());
-        t_ImageRef image = t_WindowImage(2);
+        ImageRef image = t_WindowImage(2);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->Width, 32);
         EXPECT_EQ(image->Height, 32);
@@ -80,7 +84,7 @@ TEST_F(WindowImageTest, WholePictureMatchesLayout) {
         open(depth, 48, 35);
         const int64_t bytes = WindowTable[2].MemoryEnd - WindowTable[2].MemoryStart + 1;
         for (int64_t i = 0; i < bytes; ++i) picture()[i] = static_cast<uint8_t>(random());
-        t_ImageRef image = t_WindowImage(2);
+        ImageRef image = t_WindowImage(2);
         ASSERT_TRUE(image);
         int mismatches = 0;
         for (int64_t y = 0; y < 35; ++y)
@@ -131,13 +135,13 @@ TEST_F(WindowImageTest, TimingFields) {
 TEST_F(WindowImageTest, ImageOutlivesItsWrapperHandle) {
     open(24);
     picture()[0] = 0x12;
-    t_ImageRef image = t_WindowImage(2);
+    ImageRef image = t_WindowImage(2);
     ASSERT_TRUE(image);
-    void* handle = t_Image::retain(image);
+    void* handle = Image::retain(image);
     const uint32_t* pixels = image->pixels();
     image.reset();
     EXPECT_EQ(pixels[0] >> 16 & 0xFF, 0x12u);  // still alive through the handle
-    t_Image::release(handle);
+    Image::release(handle);
 }
 
 // A text window of 3 columns and 2 lines (16 x 16 cells on 48 x 32 pixels).
@@ -182,9 +186,9 @@ TEST_F(ScreenTextTest, Latin1BytesBecomeUtf8) {
 // As shown: the graphics cells as the characters their shapes stand for.
 TEST_F(ScreenTextTest, AsShownEachCellIsTheCharacterItShows) {
     setText("\x80\x8B\x96\x9D\x9E\x9F");
-    EXPECT_EQ(t_GetScreenAsShown(2, "\n"), "\u2500\u2501\u2588\n\u25C6\u20AC\uFFFD\n");
+    EXPECT_EQ(GetScreenAsShown(2, "\n"), "\u2500\u2501\u2588\n\u25C6\u20AC\uFFFD\n");
     setText("\x7F\x8A\x94\xE9\x41\xA0");  // é A NBSP
-    EXPECT_EQ(t_GetScreenAsShown(2, "\n"), "\u2592\u253C\u253B\n\u00E9A\u00A0\n");
+    EXPECT_EQ(GetScreenAsShown(2, "\n"), "\u2592\u253C\u253B\n\u00E9A\u00A0\n");
     EXPECT_EQ(t_GetScreen(2, "\n"), "\u007F\u008A\u0094\n\u00E9A\u00A0\n");  // copying maps these itself
 }
 
@@ -194,11 +198,11 @@ TEST_F(ScreenTextTest, Refusals) {
     EXPECT_EQ(t_GetScreen(8, "\r"), "");
     EXPECT_EQ(t_GetScreen(3, "\r"), "");  // not initialised
     EXPECT_EQ(t_GetScreen(4, "\r"), "");  // no text memory
-    EXPECT_EQ(t_GetScreenAsShown(4, "\n"), "");
+    EXPECT_EQ(GetScreenAsShown(4, "\n"), "");
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"t_GetScreen: Window is not a graphic window.",
                                                      "t_GetScreen: Window #3 not initialized.",
                                                      "t_GetScreen: Window #4 not initialized.",
-                                                     "t_GetScreenAsShown: Window #4 not initialized."}));
+                                                     "GetScreenAsShown: Window #4 not initialized."}));
 }
 
 }  // namespace

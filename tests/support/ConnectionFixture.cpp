@@ -44,7 +44,7 @@ std::string RemoteEnd::read(size_t count, const std::function<void()>& whileWait
 }
 
 void resetConnectionState() {
-    t_SerialConnection& c = SerialConnection;
+    zel::serial::ConnectionState& c = SerialConnection;
     c.PortId = -1;
     c.TextColumns = 0;
     c.TextRows = 0;
@@ -56,13 +56,13 @@ void resetConnectionState() {
     c.setPort(nullptr);
     c.setPortPathAndName("", "");
 
-    t_SerialReceiveBuffer& b = SerialReceiveBuffer;
+    zel::serial::ReceiveBuffer& b = SerialReceiveBuffer;
     b.clear();
     b.Running = false;
     b.LastLength = 0;
     b.Enabled = true;
 
-    t_TerminalDecoderState& d = TerminalDecoderState;
+    zel::emulation::DecoderState& d = TerminalDecoderState;
     d.EscapePending = d.AddressPending = d.AddressLeadInSeen = false;
     d.AddressAccumulator = 0;
     d.ArgumentsRemaining = 0;

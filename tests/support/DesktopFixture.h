@@ -18,18 +18,18 @@ protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
         resetDesktopState();
-        desktop->setMenuBar(t_ApplicationMenuBar());
+        desktop->setMenuBar(zel::events::ApplicationMenuBar());
     }
     void TearDown() override {
         resetDesktopState();
         RuntimeFixture::TearDown();
     }
     static void resetDesktopState() {
-        t_ResetMenusForTests();
+        zel::events::ResetMenusForTests();
         c_RemoveConsoleLog();
         c_ResetConsoleForTests();
-        t_SetMenuEventCounter({});
-        p_ClearPrinter();
+        zel::events::SetMenuEventCounter({});
+        zel::auxwindows::ClearPrinter();
     }
 
     // The item with a tag in the application's menu bar, as the desktop reports a choice of it.

@@ -106,7 +106,7 @@ public:
 
     Looks run(std::span<const uint8_t> data, bool imagesFromAnotherThread, size_t maxOps = 400) {
         Bytes in(data);
-        t_ResetRuntimeForTests();
+        windows::ResetRuntimeForTests();
         t_InitMemory();
         open(shapeFrom(in), in.next());
         std::atomic<bool> running{imagesFromAnotherThread};
@@ -115,7 +115,7 @@ public:
             looker = std::thread([&running] {
                 while (running.load()) {
                     (void)t_WindowImage(0);
-                    (void)t_SnapshotWindow(0);
+                    (void)windows::SnapshotWindow(0);
                     (void)g_Scrn(0, 0, 0);
                     std::this_thread::yield();
                 }
@@ -198,7 +198,7 @@ private:
             break;
         }
         case 8:
-            t_Color(0, t_ColorByte{in.next()});
+            t_Color(0, text::ColorByte{in.next()});
             name = "t_Color";
             break;
         case 9:
@@ -298,7 +298,7 @@ private:
             name = "t_ClearWindowMemory";
             break;
         case 18: {
-            const t_ImageRef image = t_WindowImage(0);
+            const render::ImageRef image = t_WindowImage(0);
             name = "t_WindowImage";
             if (image) {
                 uint64_t h = 0;
@@ -315,7 +315,7 @@ private:
                 open(s, in.next());
                 name = "t_InitWindow";
             } else {
-                (void)t_SnapshotWindow(0);
+                (void)windows::SnapshotWindow(0);
                 name = "snapshot";
             }
             break;

@@ -13,12 +13,12 @@ class RuntimeFixture : public ::testing::Test {
 protected:
     void SetUp() override { start(); }
     void TearDown() override {
-        t_ResetRuntimeForTests();
+        zel::windows::ResetRuntimeForTests();
         zel::installPlatform(nullptr);
     }
     // Replaces the desktop (for tests that need other outlets or screens).
     void start(zel::HeadlessOptions options = {}) {
-        t_ResetRuntimeForTests();
+        zel::windows::ResetRuntimeForTests();
         desktop = std::make_unique<zel::HeadlessPlatform>(options);
         zel::installPlatform(desktop.get());
     }

@@ -48,11 +48,13 @@ std::vector<uint8_t> packCodes(const std::vector<uint32_t>& codes) {
     return out;
 }
 
-std::vector<uint8_t> kvfnFile(const GlyphSet& glyphs, bool compress) {
+std::vector<uint8_t> kvfnFile(const GlyphSet& glyphs, bool compress, const std::vector<uint8_t>& extension) {
     const std::vector<uint8_t> data = compress ? packCodes(lzwCompress(glyphs.data)) : glyphs.data;
     const auto size = static_cast<uint32_t>(glyphs.data.size());  // the expanded size, for the curious
+    const size_t headerSize = 16 + extension.size();
+    if (headerSize > 255) throw std::runtime_error("header too long");
     const uint8_t header[16] = {
-        16,
+        static_cast<uint8_t>(headerSize),
         'k',
         'v',
         'f',
@@ -69,8 +71,24 @@ std::vector<uint8_t> kvfnFile(const GlyphSet& glyphs, bool compress) {
         0,
         0,
     };
-    std::vector<uint8_t> file(sizeof header + data.size());
-    std::copy(std::begin(header), std::end(header), file.begin());
-    std::copy(data.begin(), data.end(), file.begin() + sizeof header);
+    std::vector<uint8_t> file(std::begin(header), std::end(header));
+    file.insert(file.end(), extension.begin(), extension.end());
+    file.insert(file.end(), data.begin(), data.end());
     return file;
+}
+
+std::vector<uint8_t> kvfnPageFile(const GlyphSet& glyphs, uint32_t firstCodePoint, int cells,
+                                  const std::array<bool, 256>& present, bool compress) {
+    std::vector<uint8_t> extension = {'p',
+                                      'a',
+                                      'g',
+                                      'e',
+                                      static_cast<uint8_t>(firstCodePoint >> 16),
+                                      static_cast<uint8_t>(firstCodePoint >> 8),
+                                      static_cast<uint8_t>(firstCodePoint),
+                                      static_cast<uint8_t>(cells)};
+    extension.resize(extension.size() + 32, 0);
+    for (int i = 0; i < 256; ++i)
+        if (present[i]) extension[8 + i / 8] |= static_cast<uint8_t>(0x80 >> (i % 8));
+    return kvfnFile(glyphs, compress, extension);
 }

@@ -2,6 +2,7 @@
 // Writing "kvfn" font files.
 #include "tools/fontconv/GlyphSet.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,13 @@ std::vector<uint32_t> lzwCompress(const std::vector<uint8_t>& bytes);
 // most significant bit first.
 std::vector<uint8_t> packCodes(const std::vector<uint32_t>& codes);
 
-// The whole file: 16-byte header (Start 0, End 255), then the cells, as
-// Format 2 or, compressed, Format 102.
-std::vector<uint8_t> kvfnFile(const GlyphSet& glyphs, bool compress);
+// The whole file: 16-byte header (Start 0, End 255), the extension bytes
+// (which make the header longer), then the cells, as Format 2 or,
+// compressed, Format 102.
+std::vector<uint8_t> kvfnFile(const GlyphSet& glyphs, bool compress, const std::vector<uint8_t>& extension = {});
+
+// A glyph page: the 256 characters from firstCodePoint, each `cells` cells
+// wide (the cells' width is that of the glyph set), with the header extension
+// render/GlyphPageLoader.h describes, which says which glyphs exist.
+std::vector<uint8_t> kvfnPageFile(const GlyphSet& glyphs, uint32_t firstCodePoint, int cells,
+                                  const std::array<bool, 256>& present, bool compress);

@@ -82,7 +82,7 @@ protected:
         ::mkdir((folder + "/two").c_str(), 0700);
     }
     void TearDown() override {
-        t_ResetEventFilesForTests();
+        zel::events::ResetEventFilesForTests();
         std::filesystem::remove_all(folder);
         DesktopTest::TearDown();
     }

@@ -72,7 +72,7 @@ protected:
     void TearDown() override {
         if (PrinterAutoUpdateRunning) {
             EXPECT_TRUE(pumpUntil([&] {
-                p_StopPrinterWorker();
+                zel::auxwindows::StopPrinterWorker();
                 return log.contains("p_PrinterAutoUpdateProcess: End.");
             }));
         }
@@ -107,7 +107,7 @@ protected:
     }
 
     std::shared_ptr<TamFakeSerialDeviceRegistry> registry;
-    t_CommandLineFront front;
+    zel::program::CommandLineOutcome front;
 };
 
 TEST_F(ShellLifeTest, BeendenEndsTheProgramAtOnceWithStatusZeroAndThePortClosed) {

@@ -33,6 +33,8 @@ expect() {
 
 expect 0 "$resources" "" --replay "$capture" --screen-text "$work/screen.txt" --screenshot "$work/screen.png"
 [ -s "$work/screen.txt" ] && [ -s "$work/screen.png" ] || { echo "FAIL: no screen text or picture"; failures=$((failures + 1)); }
+# Without the variable: the fonts beside the program in the build folder.
+expect 0 "" "" --replay "$capture" --screen-text "$work/beside.txt"
 expect 1 "$work/nothing" "Terminalfenster" --replay "$capture" --screen-text "$work/empty.txt"
 expect 1 "$resources" "Bild" --replay "$capture" --screenshot "$work/missing/screen.png"
 expect 1 "$resources" "geschrieben" --replay "$capture" --screen-text "$work/missing/screen.txt"

@@ -81,6 +81,18 @@ start_app() {
     xdotool windowfocus --sync "$window"
 }
 
+# press WINDOW KEYS...: WINDOW gets the focus, then KEYS go as a keyboard
+# gives them, presses and releases alike through XTEST. Not "key --window":
+# xdotool picks XTEST or a sent event per event by the focus of that moment,
+# so when a dialog opens on the press the releases go to the old window as
+# sent events and the server holds Ctrl and Shift down for every later key.
+press() {
+    local target=$1
+    shift
+    xdotool windowfocus --sync "$target"
+    xdotool key "$@"
+}
+
 # The text of window 0 as the user copies it (Ctrl+Shift+C). Window 0 gets
 # the focus first: a window shown since (the preferences) may have taken it.
 copy_text() {

@@ -29,8 +29,7 @@ wait_for 20 button_is "Trennen" || fail "the port did not open"
 echo "--- Ctrl+Shift+V: three lines arrive with CR line ends"
 set_selection clipboard $'eins\nzwei\ndrei\n'
 mark=$(far_lines)
-xdotool windowfocus --sync "$window"
-xdotool key --window "$window" ctrl+shift+v
+press "$window" ctrl+shift+v
 wait_for 20 sent_since "$mark" "$(hex $'eins\rzwei\rdrei\r')" || fail "pasted lines did not arrive: $(far_read_since "$mark")"
 
 echo "--- the middle button pastes the primary selection"
@@ -45,17 +44,18 @@ wait_for 20 sent_since "$mark" "$(hex mitte)" || fail "the primary selection did
 echo "--- six lines ask first; declined, nothing is sent"
 set_selection clipboard $'1\n2\n3\n4\n5\n6\n'
 mark=$(far_lines)
-xdotool windowfocus --sync "$window"
-xdotool key --window "$window" ctrl+shift+v
-question=$(timeout 20 xdotool search --sync --onlyvisible --name '^Einf.*gen$' | head -1) || true
-[ -n "$question" ] || fail "no question before six lines"
-xdotool windowfocus --sync "$question"
+press "$window" ctrl+shift+v
+find_window 20 '^Einf.*gen$' || fail "no question before six lines"
+question=$found_window
+# The question takes the keyboard itself, as the user sees it; Escape then
+# goes to whatever has the focus, as a keyboard's would.
+has_focus() { [ "$(xdotool getwindowfocus 2> /dev/null)" = "$1" ]; }
+wait_for 20 has_focus "$question" || fail "the question did not take the keyboard"
 xdotool key Escape
 gone() { ! xdotool search --onlyvisible --name '^Einf.*gen$' > /dev/null 2>&1; }
 wait_for 20 gone || fail "the question stayed"
 # Something typed after it shows that the declined paste never went out.
-xdotool windowfocus --sync "$window"
-xdotool key --window "$window" q
+press "$window" q
 wait_for 20 sent_since "$mark" "$(hex q)" || fail "the key after the question did not arrive"
 [ "$(far_read_since "$mark")" = "$(hex q)" ] || fail "a declined paste was sent: $(far_read_since "$mark")"
 echo "PASS"

@@ -60,12 +60,12 @@ TEST_F(DesktopTest, TextViewsAppendAtTheEndWithoutBreakingLines) {
 
 TEST_F(DesktopTest, PrinterInitialisationShowsTheRuler) {
     launch([] { p_InitPrinter(); });
-    EXPECT_EQ(delegate->VirtualPrinterRuler->text().toStdString(), p_RulerText(160));
+    EXPECT_EQ(delegate->VirtualPrinterRuler->text().toStdString(), zel::auxwindows::RulerText(160));
     EXPECT_TRUE(delegate->VirtualPrinterTextView->toPlainText().isEmpty());
 }
 
 TEST_F(DesktopTest, EveryWindowShowsTheMenuBarAndItsItemsReachTheRuntime) {
-    launch([] { t_WaitForRuntime(); });
+    launch([] { zel::windows::WaitForRuntime(); });
     for (int n = 0; n <= 12; ++n) {
         QMenuBar* bar = windowOf(n)->menuBar();
         ASSERT_NE(bar, nullptr) << n;

@@ -13,12 +13,14 @@
 #include <QPlainTextEdit>
 #include <QUrl>
 
+using zel::events::ResetEventFilesForTests;
+
 namespace {
 
 class FileDropTest : public DesktopTest {
 protected:
     void TearDown() override {
-        t_ResetEventFilesForTests();
+        ResetEventFilesForTests();
         DesktopTest::TearDown();
     }
 
@@ -69,7 +71,7 @@ TEST_F(FileDropTest, FilesDroppedOnEveryKindOfWindowBecomeEventFilesInOrder) {
         {"text view of a text window", pasteboard->textView()},
     };
     for (const auto& c : cases) {
-        t_ResetEventFilesForTests();
+        ResetEventFilesForTests();
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile("/tmp/first.zev"), QUrl::fromLocalFile("/tmp/second.zev")});
         EXPECT_TRUE(drop(c.target, data)) << c.what;

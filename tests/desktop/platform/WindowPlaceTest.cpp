@@ -102,7 +102,7 @@ protected:
 
 TEST_F(StartPlaceTest, Window0OpensWhereItWasLeft) {
     launch([] {
-        t_WaitForRuntime();
+        zel::windows::WaitForRuntime();
         t_InitWindow(0, 24, true, 64, 48, 4, 4, EmptyFont, true);
         t_WindowCenter(0);
         t_WindowFront(0);

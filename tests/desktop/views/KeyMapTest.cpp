@@ -29,6 +29,46 @@ TEST(KeyMap, PhysicalPositionsGiveTheRuntimesKeyCodes) {
     }
 }
 
+// With Num Lock off a keypad key is the navigation key it shows; with it on,
+// and for every other key, the position is the physical one.
+TEST(KeyMap, KeypadKeysWithoutNumLockAreTheKeysTheyShow) {
+    struct Case {
+        const char* name;
+        uint32_t scanCode;
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<uint16_t> keyCode;
+    };
+    const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
+    const Case cases[] = {
+        {"keypad 8 as Up", 72, Qt::Key_Up, keypad, 126},
+        {"keypad 2 as Down", 80, Qt::Key_Down, keypad, 125},
+        {"keypad 4 as Left", 75, Qt::Key_Left, keypad, 123},
+        {"keypad 6 as Right", 77, Qt::Key_Right, keypad, 124},
+        {"keypad 7 as Home", 71, Qt::Key_Home, keypad, 115},
+        {"keypad 1 as End", 79, Qt::Key_End, keypad, 119},
+        {"keypad 9 as Page Up", 73, Qt::Key_PageUp, keypad, 116},
+        {"keypad 3 as Page Down", 81, Qt::Key_PageDown, keypad, 121},
+        {"keypad 0 as Insert", 82, Qt::Key_Insert, keypad, 114},
+        {"keypad . as Delete", 83, Qt::Key_Delete, keypad, 117},
+        {"Control+keypad 7 as Control+Home", 71, Qt::Key_Home, keypad | Qt::ControlModifier, 115},
+        {"keypad 5 shows no key", 76, Qt::Key_Clear, keypad, std::nullopt},
+        {"keypad 8 with Num Lock", 72, Qt::Key_8, keypad, 91},
+        {"keypad 7 with Num Lock", 71, Qt::Key_7, keypad, 89},
+        {"keypad . with Num Lock", 83, Qt::Key_Period, keypad, 65},
+        {"keypad Enter", 96, Qt::Key_Enter, keypad, 76},
+        {"the arrow key itself", 103, Qt::Key_Up, Qt::NoModifier, 126},
+        {"Up on a letter's position without the keypad flag", 30, Qt::Key_Up, Qt::NoModifier, 0},
+    };
+    for (const Case& c : cases) {
+        const auto position = keyPositionOfEvent(c.scanCode + kX11KeyCodeOffset, c.qtKey, c.modifiers);
+        ASSERT_EQ(position.has_value(), c.keyCode.has_value()) << c.name;
+        if (position) {
+            EXPECT_EQ(position->KeyCode, *c.keyCode) << c.name;
+        }
+    }
+}
+
 TEST(KeyMap, UnknownCodesHaveNoPosition) {
     for (uint32_t code : {0u, 7u, 8u + 0u, 8u + 70u, 8u + 200u, 0xFFFFFFFFu})
         EXPECT_FALSE(keyPositionOfX11(code)) << code;

@@ -17,6 +17,11 @@
 
 #include <string>
 
+using zel::events::WindowCopyText;
+using zel::render::CellRange;
+using zel::render::CurrentSelection;
+using zel::render::SelectCells;
+
 namespace {
 
 // Window 0: 64 x 48 pixels at 24 bits, 8 x 3 cells of 8 x 16.
@@ -42,18 +47,18 @@ protected:
     void SetUp() override {
         DesktopTest::SetUp();
         launch([] {
-            t_WaitForRuntime();
+            zel::windows::WaitForRuntime();
             t_InitWindow(0, 24, true, kWidth, kHeight, 4, 4, blankFont(), true);
         });
         t_WindowFront(0);
-        t_SelectCells(0, std::nullopt);
+        SelectCells(0, std::nullopt);
         put(1, "ab cd");
         put(2, "Zeile zwei");  // cut at the eighth column
         writePattern();
         MouseEventQueue.clear();
     }
     void TearDown() override {
-        t_SelectCells(0, std::nullopt);
+        SelectCells(0, std::nullopt);
         DesktopTest::TearDown();
     }
 
@@ -123,8 +128,8 @@ TEST_F(SelectionViewTest, DragInvertsTheCellsOnScreenWhileVideoMemoryStays) {
 
         // From the left edge of column 2 to the right edge of column 4, on line 2.
         drag(at(1 * kCellWidth + 2, 20), at(4 * kCellWidth - 3, 21));
-        EXPECT_EQ(t_CurrentSelection(0), (t_CellRange{2, 2, 2, 4}));
-        EXPECT_EQ(t_WindowCopyText(0), "eil");
+        EXPECT_EQ(CurrentSelection(0), (CellRange{2, 2, 2, 4}));
+        EXPECT_EQ(WindowCopyText(0), "eil");
         EXPECT_EQ(queuedPresses(), 1u);  // the press, and nothing for the moves
         EXPECT_FALSE(LeftButtonDown.load());
 
@@ -137,7 +142,7 @@ TEST_F(SelectionViewTest, DragInvertsTheCellsOnScreenWhileVideoMemoryStays) {
 
         // A click takes it away; the picture is as it was.
         drag(at(50, 40), at(50, 40));
-        EXPECT_EQ(t_CurrentSelection(0), std::nullopt);
+        EXPECT_EQ(CurrentSelection(0), std::nullopt);
         EXPECT_EQ(shown().pixel(20, 24), patternAt(20, 24));
         EXPECT_EQ(queuedPresses(), 1u);
     }
@@ -145,20 +150,20 @@ TEST_F(SelectionViewTest, DragInvertsTheCellsOnScreenWhileVideoMemoryStays) {
 
 TEST_F(SelectionViewTest, ADragOverLinesTakesThemWholeAndADoubleClickAWord) {
     drag(at(20, 8), at(3, 40));
-    EXPECT_EQ(t_CurrentSelection(0), (t_CellRange{1, 3, 1, 8}));
-    EXPECT_EQ(t_WindowCopyText(0), "ab cd\nZeile zw\n");
+    EXPECT_EQ(CurrentSelection(0), (CellRange{1, 3, 1, 8}));
+    EXPECT_EQ(WindowCopyText(0), "ab cd\nZeile zw\n");
     EXPECT_EQ(shown().pixel(60, 47), inverted(patternAt(60, 47)));
 
     // The program hears both presses of a double click, as before.
     doubleClick(at(4 * kCellWidth + 1, 5));
-    EXPECT_EQ(t_CurrentSelection(0), (t_CellRange{1, 1, 4, 5}));
-    EXPECT_EQ(t_WindowCopyText(0), "cd");
+    EXPECT_EQ(CurrentSelection(0), (CellRange{1, 1, 4, 5}));
+    EXPECT_EQ(WindowCopyText(0), "cd");
     EXPECT_EQ(queuedPresses(), 3u);
 
     // Output over the selected cells takes the selection away.
     put(1, "xy zw");
-    EXPECT_EQ(t_CurrentSelection(0), std::nullopt);
-    EXPECT_EQ(t_WindowCopyText(0), "xy zw\nZeile zw");
+    EXPECT_EQ(CurrentSelection(0), std::nullopt);
+    EXPECT_EQ(WindowCopyText(0), "xy zw\nZeile zw");
 }
 
 }  // namespace

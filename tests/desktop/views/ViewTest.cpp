@@ -140,6 +140,52 @@ TEST_F(ViewTest, KeysThroughTheViewGiveTheirEvents) {
     EXPECT_EQ(CurrentEvent.Index, 76);  // the key code of the last key, keypad Enter
 }
 
+// The keypad: with Num Lock on its characters, with Num Lock off the
+// navigation keys it shows; keys with nothing to send queue nothing.
+TEST_F(ViewTest, TheKeypadAndKeysWithoutBytes) {
+    constexpr quint32 kNumLock = 0x10;  // X11's Mod2
+    struct Case {
+        const char* name;
+        uint32_t scanCode;
+        int qtKey;
+        quint32 native;
+        QString text;
+        int64_t value;  // -1: no event
+        int64_t keyCode = 0;
+        bool cursorKey = false;
+        bool numLock = false;
+    };
+    const Case cases[] = {
+        {"keypad 1 with Num Lock", 79, Qt::Key_1, kNumLock, "1", '1', 83, false, true},
+        {"keypad . with Num Lock", 83, Qt::Key_Period, kNumLock, ".", '.', 65, false, true},
+        {"keypad 8 as Up", 72, Qt::Key_Up, 0, "", 11, 126, true},
+        {"keypad 7 as Home", 71, Qt::Key_Home, 0, "", 2, 115, true},
+        {"keypad 4 as Left", 75, Qt::Key_Left, 0, "", 8, 123, true},
+        {"keypad . as Delete", 83, Qt::Key_Delete, 0, "", 7, 117},
+        {"keypad + without Num Lock", 78, Qt::Key_Plus, 0, "+", '+', 69},
+        {"keypad 5 without Num Lock", 76, Qt::Key_Clear, 0, "", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QKeyEvent press(QEvent::KeyPress, c.qtKey, Qt::KeypadModifier, c.scanCode + kX11KeyCodeOffset, 0, c.native,
+                        c.text);
+        QCoreApplication::sendEvent(view(0), &press);
+        ASSERT_EQ(t_NextKeyEvent(), c.value);
+        if (c.value < 0) continue;
+        EXPECT_EQ(CurrentEvent.Index, c.keyCode);
+        EXPECT_EQ(CurrentEvent.CursorKeyPressed, c.cursorKey);
+        EXPECT_TRUE(CurrentEvent.NumericPadPressed);
+        EXPECT_EQ(CurrentEvent.NumLockOn, c.numLock);
+        EXPECT_EQ(t_NextKeyEvent(), -1);
+    }
+    // Num Lock and Scroll Lock are locks; Menu has no position and no character.
+    for (auto [key, scanCode] : {std::pair{Qt::Key_NumLock, 69u}, {Qt::Key_ScrollLock, 70u}, {Qt::Key_Menu, 127u}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, scanCode + kX11KeyCodeOffset, 0, 0, "");
+        QCoreApplication::sendEvent(view(0), &press);
+        EXPECT_EQ(t_NextKeyEvent(), -1) << scanCode;
+    }
+}
+
 TEST_F(ViewTest, ControlKeypadSevenRedirectsOutputInsteadOfQueueing) {
     {
         RuntimeGuard guard;

@@ -9,9 +9,11 @@
 #include "runtime/windows/VideoMemory.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <cmath>
 
@@ -149,6 +151,51 @@ TEST_F(ZoomTest, AFreelyResizedWindowKeepsThePicturesAspectRatioAndMouseMapping)
         EXPECT_EQ(event->ClickX, 10);
         EXPECT_EQ(event->ClickY, 20);
     }
+}
+
+// Zooming in stops where the window with its frame fills the screen's free
+// area, and back to 100 % too when 100 % would not fit; the window stays on
+// the screen, so its last rows and the cursor can be seen.
+class ZoomToScreenTest : public DesktopTest {
+protected:
+    // A picture of `part` of the free area's height, placed near the bottom
+    // right, zoomed with the keys (Ctrl+Shift held).
+    void zoomWith(double part, const std::vector<std::pair<int, const char*>>& keys) {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const int height = int(available.height() * part), width = height * 4 / 3;
+        launchWithWindow0(width, height);
+        t_WindowFront(0);
+        zel::qt::DesktopWindow* window = windowOf(0);
+        window->move(available.right() - window->width() / 2, available.bottom() - window->height() / 2);
+        for (const auto& [key, text] : keys) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier | Qt::ShiftModifier, 0, 0, 0,
+                            QString::fromLatin1(text));
+            QCoreApplication::sendEvent(view(0), &press);
+            const QRect frame = window->frameGeometry();
+            EXPECT_TRUE(available.contains(frame))
+                << text << ": " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            EXPECT_DOUBLE_EQ(window->zoom(), window->scale()) << text;
+        }
+        // At the end the window fills the free area in one direction.
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(frame.height() >= available.height() - 2 || frame.width() >= available.width() - 2)
+            << frame.width() << "x" << frame.height() << " at " << window->scale();
+    }
+};
+
+TEST_F(ZoomToScreenTest, ZoomingInStopsWhereTheWindowFillsTheScreen) {
+    zoomWith(0.5, {{Qt::Key_0, "0"}, {Qt::Key_Plus, "+"}, {Qt::Key_Plus, "+"}, {Qt::Key_Plus, "+"}});
+    // From there one step smaller is the next step below.
+    const double filled = windowOf(0)->zoom();
+    QKeyEvent smaller(QEvent::KeyPress, Qt::Key_Minus, Qt::ControlModifier | Qt::ShiftModifier, 0, 0, 0,
+                      QStringLiteral("-"));
+    QCoreApplication::sendEvent(view(0), &smaller);
+    EXPECT_LT(windowOf(0)->zoom(), filled);
+}
+
+TEST_F(ZoomToScreenTest, BackToOneHundredPercentStopsWhereTheWindowFillsTheScreen) {
+    zoomWith(1.3, {{Qt::Key_0, "0"}});
+    EXPECT_LT(windowOf(0)->zoom(), 1.0);
 }
 
 TEST_F(ZoomTest, TheZoomIsRememberedPerWindowNumber) {

@@ -7,7 +7,9 @@
 #include "desktop/windows/NetworkPortDialog.h"
 #include "desktop/windows/PreferencesWindow.h"
 #include "events/InputEvents.h"
+#include "program/CommandLine.h"
 #include "program/KeyHandling.h"
+#include "runtime/windows/Geometry.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/controller/ZelTerminalController.h"
@@ -17,6 +19,8 @@
 #include "serial/lines/ModemLines.h"
 #include "serial/settings/RememberedSettings.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -24,9 +28,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -36,6 +44,12 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
+
+using zel::serial::InstallSettingsStore;
+using zel::serial::MemorySettings;
+using zel::serial::SendLineEnd;
+using zel::serial::SettingsStore;
+using zel::serial::SharedLineMonitor;
 
 namespace {
 
@@ -179,6 +193,113 @@ TEST_F(ConnectionWindowsTest, PortListHearsTheListEmptiedAtExit) {
     EXPECT_TRUE(portLabels().isEmpty());  // told at once, on this thread
 }
 
+// The connection window is never narrower than its controls: at its first
+// size and made as small as it goes, every button, switch and label shows
+// its whole text.
+TEST_F(ConnectionWindowsTest, EveryControlOfTheConnectionWindowShowsItsWholeText) {
+    main->show();
+    for (const std::string when : {"at its first size", "made as small as it goes", "with a longer title"}) {
+        SCOPED_TRACE(when);
+        if (when == "with a longer title") main->setOpenCloseButtonTitle("Warte auf Gerät…");
+        if (when != "at its first size") main->resize(1, 1);
+        pump(std::chrono::milliseconds(20));
+        int checked = 0;
+        for (QWidget* w : main->findChildren<QWidget*>()) {
+            const bool text = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w);
+            if (!text || !w->isVisibleTo(main) || qobject_cast<QLabel*>(w) == main->statusLine()) continue;
+            ++checked;
+            EXPECT_GE(w->width(), w->minimumSizeHint().width())
+                << w->metaObject()->className() << " " << w->property("text").toString().toStdString();
+            // Inside the window, not cut off at its right edge.
+            EXPECT_LE(w->mapTo(main, QPoint(w->width(), 0)).x(), main->width())
+                << w->property("text").toString().toStdString();
+        }
+        EXPECT_GT(checked, 8);
+    }
+}
+
+// Not connected, the terminal window, the connection window and the About
+// box carry titles of their own; the About box names the version.
+TEST_F(ConnectionWindowsTest, TheWindowsAndTheAboutBoxCarryTitlesOfTheirOwn) {
+    t_WindowTitle(0, "ZelTerminal");  // what window 0 says once a connection ended
+    QAction* about = nullptr;
+    for (QAction* menu : windowOf(0)->menuBar()->actions())
+        for (QAction* item : menu->menu()->actions())
+            if (item->text() == QStringLiteral("Über ZelTerminal")) about = item;
+    ASSERT_TRUE(about);
+    QString aboutTitle, aboutText;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            aboutTitle = box->windowTitle();
+            aboutText = box->text();
+            box->close();
+        }
+    });
+    answer.start(5);
+    about->trigger();
+    answer.stop();
+    EXPECT_TRUE(aboutText.contains(QString::fromStdString(VersionLine()))) << aboutText.toStdString();
+    const QStringList titles = {windowOf(0)->windowTitle(), main->windowTitle(), aboutTitle};
+    EXPECT_EQ(QSet<QString>(titles.begin(), titles.end()).size(), 3) << titles.join(" | ").toStdString();
+}
+
+// "Netzwerk-Anschluss… → Hinzufügen" while connected asks before the open
+// connection is closed: kept, the new port only joins the list; or closed
+// and the new port chosen.
+TEST_F(ConnectionWindowsTest, AddingANetworkPortAsksBeforeClosingTheConnection) {
+    auto store = std::make_shared<SettingsStore>(std::make_shared<MemorySettings>());
+    InstallSettingsStore(store);
+    FarEnd far;
+    TamSerialPortPtr port = TamSerialPort::serialPortWithPath(far.path());
+    ASSERT_TRUE(port);
+    const struct {
+        const char* answer;
+        int serverPort;
+        bool switched;
+    } cases[] = {{"Nur zur Liste", 7100, false}, {"Trennen und wählen", 7101, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        if (controller()->serialPort() != port) {
+            controller()->setSerialPort(port);
+            main->openCloseButton()->click();
+        }
+        ASSERT_TRUE(pumpUntil([&] { return SerialConnection.connected(); }));
+        QStringList asked;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = dynamic_cast<zel::qt::NetworkPortDialog*>(modal)) {
+                dialog->hostField()->setText(QStringLiteral("127.0.0.1"));
+                dialog->portField()->setValue(c.serverPort);
+                dialog->kindChoice()->setCurrentIndex(1);
+                dialog->accept();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                asked << box->text();
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == QString::fromUtf8(c.answer)) button->click();
+            }
+        });
+        answer.start(5);
+        main->networkPortButton()->click();
+        answer.stop();
+        const std::string url = "tcp://127.0.0.1:" + std::to_string(c.serverPort);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].contains(QString::fromStdString(port->name()))) << asked[0].toStdString();
+        EXPECT_TRUE(portLabels().contains(QString::fromStdString(url + " (" + url + ")")));
+        EXPECT_EQ(store->networkPorts().back(), url);
+        ASSERT_TRUE(controller()->serialPort());
+        EXPECT_EQ(controller()->serialPort()->path(), c.switched ? url : far.path());
+        if (!c.switched) {
+            EXPECT_TRUE(port->isOpen());
+            EXPECT_TRUE(SerialConnection.connected());
+        }
+        EXPECT_TRUE(pumpUntil([&] { return port->isOpen() != c.switched; }));
+    }
+    controller()->setSerialPort(nullptr);
+    InstallSettingsStore(nullptr);
+}
+
 TEST_F(ConnectionWindowsTest, ButtonTitleCycleSendAndUnplugWithAPseudoTerminal) {
     FarEnd far;
     ASSERT_FALSE(far.path().empty());
@@ -196,7 +317,7 @@ TEST_F(ConnectionWindowsTest, ButtonTitleCycleSendAndUnplugWithAPseudoTerminal) 
     EXPECT_TRUE(SerialConnection.connected());
     EXPECT_TRUE(main->receivedDataTextView()->toPlainText().isEmpty());
 
-    main->lineEndChoice()->setCurrentIndex(static_cast<int>(t_SendLineEnd::None));
+    main->lineEndChoice()->setCurrentIndex(static_cast<int>(SendLineEnd::None));
     main->sendTextField()->setText(QStringLiteral("grüß"));
     main->sendButton()->click();
     typeQueuedKeys();
@@ -213,8 +334,11 @@ TEST_F(ConnectionWindowsTest, ButtonTitleCycleSendAndUnplugWithAPseudoTerminal) 
     main->openCloseButton()->click();
     ASSERT_TRUE(pumpUntil([&] { return title() == "Trennen"; }));
     far.hangUp();
-    ASSERT_TRUE(pumpUntil([&] { return title() == "Anschluss wählen"; }));
+    // A path like a device: waited for, to be opened again when it is back;
+    // the list shows the port waited for, not "Kein Anschluss gewählt".
+    ASSERT_TRUE(pumpUntil([&] { return title() == "Warte auf Gerät…"; }));
     EXPECT_FALSE(controller()->serialPort());
+    EXPECT_EQ(main->portList()->currentText().toStdString(), zel::qt::portLabel(*port).toStdString());
     EXPECT_TRUE(pumpUntil([&] { return !SerialConnection.connected(); }));
 }
 
@@ -237,10 +361,10 @@ TEST_F(ConnectionWindowsTest, AFailedOpenShowsUnderThePortListUntilAnOpenSucceed
 }
 
 TEST_F(ConnectionWindowsTest, LineMonitorAndSendLineWithAPseudoTerminal) {
-    auto store = std::make_shared<t_SettingsStore>(std::make_shared<t_MemorySettings>());
-    t_InstallSettingsStore(store);
+    auto store = std::make_shared<SettingsStore>(std::make_shared<MemorySettings>());
+    InstallSettingsStore(store);
     struct Uninstall {
-        ~Uninstall() { t_InstallSettingsStore(nullptr); }
+        ~Uninstall() { InstallSettingsStore(nullptr); }
     } uninstall;
     FarEnd far;
     ASSERT_FALSE(far.path().empty());
@@ -270,7 +394,7 @@ TEST_F(ConnectionWindowsTest, LineMonitorAndSendLineWithAPseudoTerminal) {
     EXPECT_NE(colourOf("OK<CR>"), zel::qt::MonitorView::kSentColour);
 
     // The send line: Return sends text and the line end, clears the field, keeps the entry.
-    main->lineEndChoice()->setCurrentIndex(static_cast<int>(t_SendLineEnd::CR));
+    main->lineEndChoice()->setCurrentIndex(static_cast<int>(SendLineEnd::CR));
     main->sendTextField()->setText(QStringLiteral("ATI"));
     emit main->sendTextField()->returnPressed();
     typeQueuedKeys();
@@ -323,7 +447,7 @@ TEST_F(ConnectionWindowsTest, LineMonitorAndSendLineWithAPseudoTerminal) {
     EXPECT_FALSE(monitor->refreshing());
     far.write("LATE");
     ASSERT_TRUE(pumpUntil([&] {
-        const auto all = s_LineMonitor().all();
+        const auto all = SharedLineMonitor().all();
         return !all.empty() && all.back().bytes == "LATE";
     }));
     EXPECT_FALSE(shown().contains("LATE"));
@@ -348,26 +472,33 @@ TEST_F(ConnectionWindowsTest, LineMonitorAndSendLineWithAPseudoTerminal) {
     EXPECT_FALSE(monitor->saveTo(dir.filePath("missing/monitor.txt")));
     monitor->clearButton()->click();
     EXPECT_TRUE(shown().isEmpty());
-    EXPECT_EQ(s_LineMonitor().recordCount(), 0u);
+    EXPECT_EQ(SharedLineMonitor().recordCount(), 0u);
 
     // Line end and history belong to the port.
-    const int lf = static_cast<int>(t_SendLineEnd::LF);
+    const int lf = static_cast<int>(SendLineEnd::LF);
     main->lineEndChoice()->setCurrentIndex(lf);
     emit main->lineEndChoice()->activated(lf);
     choose(0);
     EXPECT_TRUE(main->sendHistory().entries().empty());
-    EXPECT_EQ(main->lineEndChoice()->currentIndex(), static_cast<int>(t_SendLineEnd::CR));
+    EXPECT_EQ(main->lineEndChoice()->currentIndex(), static_cast<int>(SendLineEnd::CR));
     controller()->setSerialPort(port);
     EXPECT_EQ(main->sendHistory().entries(), (std::deque<std::string>{"ATI", "41ff 0d"}));
     EXPECT_EQ(main->lineEndChoice()->currentIndex(), lf);
 }
 
-TEST_F(ConnectionWindowsTest, PreferencesAreDisabledWithoutAPort) {
+// Without a port the preferences show the defaults for the next port, to be
+// changed there (not greyed); the line indicators, which no port drives, are.
+TEST_F(ConnectionWindowsTest, WithoutAPortThePreferencesShowTheDefaultsForTheNextPort) {
     preferences->refresh();
-    EXPECT_FALSE(preferences->speed()->isEnabled());
-    EXPECT_FALSE(preferences->checkBox("Tastatur-Echo")->isEnabled());
+    EXPECT_TRUE(preferences->speed()->isEnabled());
+    EXPECT_TRUE(preferences->checkBox("Tastatur-Echo")->isEnabled());
+    EXPECT_TRUE(preferences->emulation()->isEnabled());
+    EXPECT_FALSE(preferences->indicator("CTS")->isEnabled());
+    EXPECT_TRUE(preferences->windowTitle().contains("Voreinstellungen")) << preferences->windowTitle().toStdString();
+    EXPECT_EQ(preferences->speed()->currentText(), "19200");
     choose(0);
     preferences->refresh();
+    EXPECT_EQ(preferences->windowTitle(), "Einstellungen");
     EXPECT_TRUE(preferences->speed()->isEnabled());
     EXPECT_TRUE(preferences->checkBox("Tastatur-Echo")->isEnabled());
     // The device-name defaults of a usbserial adapter show.
@@ -454,7 +585,7 @@ TEST_F(ConnectionWindowsTest, EveryChoiceSetsItsProperty) {
     EXPECT_EQ(preferences->charset()->currentText(), "Latin-1");
     pick(preferences->charset(), "UTF-8");
     EXPECT_EQ(port->charset(), "UTF-8");
-    EXPECT_EQ(SerialConnection.SendCharset.load(), t_Charset::Utf8);
+    EXPECT_EQ(SerialConnection.SendCharset.load(), zel::emulation::Charset::Utf8);
 
     // "Wie das Original" ticks every box of the real VT52.
     preferences->originalButton()->click();
@@ -605,8 +736,8 @@ TEST_F(ConnectionWindowsTest, ModemLineIndicatorsAreNotForTheUser) {
 }  // namespace
 
 TEST_F(ConnectionWindowsTest, ANetworkPortJoinsTheListIsRememberedAndRawTcpGreysTheLineSettings) {
-    auto store = std::make_shared<t_SettingsStore>(std::make_shared<t_MemorySettings>());
-    t_InstallSettingsStore(store);
+    auto store = std::make_shared<SettingsStore>(std::make_shared<MemorySettings>());
+    InstallSettingsStore(store);
     // What the dialog makes of its fields, as --port would name it.
     zel::qt::NetworkPortDialog dialog(main);
     const struct {
@@ -650,5 +781,5 @@ TEST_F(ConnectionWindowsTest, ANetworkPortJoinsTheListIsRememberedAndRawTcpGreys
     EXPECT_TRUE(preferences->speed()->isEnabled());
     EXPECT_TRUE(preferences->speed()->toolTip().isEmpty());
     EXPECT_EQ(store->networkPorts(), (std::vector<std::string>{"tcp://127.0.0.1:7000", "rfc2217://127.0.0.1:7001"}));
-    t_InstallSettingsStore(nullptr);
+    InstallSettingsStore(nullptr);
 }

@@ -11,6 +11,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+
+using zel::serial::InstallSettingsStore;
+using zel::serial::MemorySettings;
+using zel::serial::SettingsStore;
 
 namespace {
 
@@ -19,9 +24,9 @@ protected:
     void SetUp() override {
         DesktopTest::SetUp();
         launchWithWindow0();
-        store = std::make_shared<t_SettingsStore>(backend);
+        store = std::make_shared<SettingsStore>(backend);
         store->setAutoReconnect(false);
-        t_InstallSettingsStore(store);
+        InstallSettingsStore(store);
         registry = std::make_shared<TamFakeSerialDeviceRegistry>();
         registry->addPresentDevice(device);
         manager = TamSerialPortManager::createWithRegistry(registry);
@@ -33,14 +38,14 @@ protected:
     void TearDown() override {
         delegate->disconnectSerialController();
         manager.reset();
-        t_InstallSettingsStore(nullptr);
+        InstallSettingsStore(nullptr);
         DesktopTest::TearDown();
     }
     ZelTerminalController* controller() { return delegate->serialController().get(); }
 
     const TamSerialDeviceInfo device = TamFakeSerialDeviceRegistry::device("/dev/fakeUSB9", "usbserial-M1", "M1");
-    std::shared_ptr<t_MemorySettings> backend = std::make_shared<t_MemorySettings>();
-    std::shared_ptr<t_SettingsStore> store;
+    std::shared_ptr<MemorySettings> backend = std::make_shared<MemorySettings>();
+    std::shared_ptr<SettingsStore> store;
     std::shared_ptr<TamFakeSerialDeviceRegistry> registry;
     std::shared_ptr<TamSerialPortManager> manager;
     zel::qt::MainWindow* main = nullptr;
@@ -57,7 +62,7 @@ TEST_F(PreferencesMemoryTest, TheReconnectSwitchStartsFromTheStoreAndIsUsableWit
     EXPECT_FALSE(controller()->autoReconnect());
     box->click();
     EXPECT_TRUE(controller()->autoReconnect());
-    EXPECT_TRUE(t_SettingsStore(backend).autoReconnect());
+    EXPECT_TRUE(SettingsStore(backend).autoReconnect());
 }
 
 TEST_F(PreferencesMemoryTest, AChosenPortAndAChangedPreferenceAreRemembered) {
@@ -75,11 +80,73 @@ TEST_F(PreferencesMemoryTest, AChosenPortAndAChangedPreferenceAreRemembered) {
     emit emulation->activated(index);
     preferences->checkBox(QStringLiteral("Tastatur-Echo"))->click();
 
-    const auto remembered = t_SettingsStore(backend).portSettings(device);
+    const auto remembered = SettingsStore(backend).portSettings(device);
     ASSERT_TRUE(remembered);
     EXPECT_EQ(remembered->terminal.terminalEmulation, "ADM-3A");
     EXPECT_TRUE(remembered->terminal.shouldEchoKeyboardData);
     EXPECT_EQ(remembered->baudRate, controller()->serialPort()->baudRate());
+}
+
+// What is chosen while no port is selected is the default of the next port
+// seen for the first time: only what was changed, the rest stays its name's
+// default; a port with settings of its own keeps them.
+TEST_F(PreferencesMemoryTest, TheDefaultsChosenWithoutAPortGoToTheNextNewPort) {
+    const TamSerialDeviceInfo modem = TamFakeSerialDeviceRegistry::device("/dev/fakeACM9", "usbmodem77", "U77");
+    const TamSerialDeviceInfo known = TamFakeSerialDeviceRegistry::device("/dev/fakeUSB8", "usbserial-K8", "K8");
+    {
+        // A device with a record of its own.
+        TamSerialPortPtr port = TamSerialPort::serialPortWithDevice(known);
+        port->setBaudRate(2400);
+        store->rememberPort(*port);
+    }
+    registry->plugIn(modem);
+    registry->plugIn(known);
+    manager->handleRegistryEvents();
+    const auto choosePort = [&](const TamSerialDeviceInfo& d) -> TamSerialPortPtr {
+        main->refreshPorts();
+        for (size_t i = 0; i < main->listedPorts().size(); ++i)
+            if (main->listedPorts()[i]->path() == d.calloutDevice) {
+                main->portList()->setCurrentIndex(int(i));
+                emit main->portList()->activated(int(i));
+                return controller()->serialPort();
+            }
+        ADD_FAILURE() << "not listed: " << d.calloutDevice;
+        return nullptr;
+    };
+
+    ASSERT_FALSE(controller()->serialPort());
+    preferences->refresh();
+    QComboBox* emulation = preferences->emulation();
+    const int adm = emulation->findText(QStringLiteral("ADM-3A"));
+    emulation->setCurrentIndex(adm);
+    emit emulation->activated(adm);
+    preferences->checkBox(QStringLiteral("Tastatur-Echo"))->click();
+
+    TamSerialPortPtr port = choosePort(modem);
+    ASSERT_TRUE(port);
+    EXPECT_EQ(port->terminalEmulation(), "ADM-3A");
+    EXPECT_TRUE(port->shouldEchoKeyboardData());
+    EXPECT_EQ(port->baudRate(), 921600u);  // a usbmodem's own speed, not changed in the defaults
+    EXPECT_TRUE(port->usesRTSCTSFlowControl());
+
+    // A speed chosen with no port selected; the defaults survive a restart.
+    controller()->setSerialPort(nullptr);
+    preferences->refresh();
+    preferences->speed()->setEditText(QStringLiteral("57600"));
+    emit preferences->speed()->lineEdit()->editingFinished();
+    const auto defaults = SettingsStore(backend).portSettings(DefaultsDevice());
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->baudRate, 57600u);
+    EXPECT_EQ(defaults->terminal.terminalEmulation, "ADM-3A");
+
+    port = choosePort(device);
+    ASSERT_TRUE(port);
+    EXPECT_EQ(port->baudRate(), 57600u);
+    EXPECT_EQ(port->terminalEmulation(), "ADM-3A");
+    port = choosePort(known);
+    ASSERT_TRUE(port);
+    EXPECT_EQ(port->baudRate(), 2400u);
+    EXPECT_EQ(port->terminalEmulation(), "ZelTerminal");
 }
 
 }  // namespace

@@ -11,10 +11,14 @@
 
 #include <gtest/gtest.h>
 
+using zel::serial::InstallSettingsStore;
+using zel::serial::PortSettings;
+using zel::serial::SettingsStore;
+
 namespace {
 
-t_PortSettings chosenSettings() {
-    t_PortSettings s;
+PortSettings chosenSettings() {
+    PortSettings s;
     s.baudRate = 38400;
     s.stopBits = 2;
     s.parity = TamSerialPortParityEven;
@@ -61,7 +65,7 @@ TEST(RememberedAcrossLaunches, SettingsPlacesAndZoomSurviveARestart) {
 TEST(RememberedAcrossLaunches, DISABLED_Write) {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("ZEL_REMEMBER_HALF"));
     zel::qt::setDesktopMemoryEnabled(true);
-    t_SettingsStore store(std::make_shared<zel::qt::QtSettingsBackend>());
+    SettingsStore store(std::make_shared<zel::qt::QtSettingsBackend>());
     TamSerialPortPtr port = device("/dev/zelPersistA");
     ApplyPortSettings(*port, chosenSettings());
     store.rememberPort(*port);
@@ -74,11 +78,11 @@ TEST(RememberedAcrossLaunches, DISABLED_Write) {
 TEST(RememberedAcrossLaunches, DISABLED_Read) {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("ZEL_REMEMBER_HALF"));
     zel::qt::setDesktopMemoryEnabled(true);
-    t_InstallSettingsStore(std::make_shared<t_SettingsStore>(std::make_shared<zel::qt::QtSettingsBackend>()));
+    InstallSettingsStore(std::make_shared<SettingsStore>(std::make_shared<zel::qt::QtSettingsBackend>()));
     // The same adapter on another node: a new port object starts from its settings.
     TamSerialPortPtr port = device("/dev/zelPersistB");
     EXPECT_EQ(CapturePortSettings(*port), chosenSettings());
-    auto store = t_InstalledSettingsStore();
+    auto store = zel::serial::InstalledSettingsStore();
     EXPECT_EQ(store->lastPortKey(), "usb/P1");
     EXPECT_EQ(store->lastPortPath(), "/dev/zelPersistA");
     EXPECT_FALSE(store->autoReconnect());
@@ -86,7 +90,7 @@ TEST(RememberedAcrossLaunches, DISABLED_Read) {
     EXPECT_FALSE(zel::qt::rememberedPlace(QStringLiteral("preferences")));
     EXPECT_DOUBLE_EQ(zel::qt::rememberedZoom(2), 1.5);
     EXPECT_DOUBLE_EQ(zel::qt::rememberedZoom(0), 1.0);
-    t_InstallSettingsStore(nullptr);
+    InstallSettingsStore(nullptr);
 }
 
 }  // namespace

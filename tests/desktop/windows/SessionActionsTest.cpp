@@ -9,8 +9,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -18,6 +21,10 @@
 
 #include <fstream>
 #include <iterator>
+
+using zel::serial::CaptureReceived;
+using zel::serial::CaptureSent;
+using zel::serial::ReceiveCaptureOn;
 
 namespace {
 
@@ -47,8 +54,8 @@ TEST_F(DesktopTest, ACaptureWhoseFolderIsDeletedStopsAndSaysSoInAWindow) {
     zel::qt::installCaptureFailureNotice();
     ASSERT_TRUE(zel::qt::startSessionCapture(folder + "/mitschnitt.cap", ""));
     std::filesystem::remove_all(folder);
-    put("empfangen", s_CaptureReceived);
-    EXPECT_FALSE(s_ReceiveCaptureOn());
+    put("empfangen", CaptureReceived);
+    EXPECT_FALSE(ReceiveCaptureOn());
     QMessageBox* shown = nullptr;
     EXPECT_TRUE(pumpUntil([&] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -60,32 +67,76 @@ TEST_F(DesktopTest, ACaptureWhoseFolderIsDeletedStopsAndSaysSoInAWindow) {
     EXPECT_TRUE(shown->text().contains(QString::fromStdString(folder + "/mitschnitt.cap")));
     EXPECT_TRUE(shown->text().contains(QStringLiteral("gelöscht")));
     shown->close();
-    s_SetCaptureFailureListener({});
+    zel::serial::SetCaptureFailureListener({});
 }
 
 TEST_F(DesktopTest, TheSessionCaptureEmptiesItsFilesAndKeepsBothDirectionsUntilStopped) {
     const std::string received = tempFile("alt");
     const std::string sent = tempFile("alt");
     ASSERT_TRUE(zel::qt::startSessionCapture(received, sent));
-    EXPECT_TRUE(s_ReceiveCaptureOn());
-    put("\x1b*empfangen", s_CaptureReceived);
-    put("gesendet", s_CaptureSent);
+    EXPECT_TRUE(ReceiveCaptureOn());
+    put("\x1b*empfangen", CaptureReceived);
+    put("gesendet", CaptureSent);
     zel::qt::stopSessionCapture();
-    EXPECT_FALSE(s_ReceiveCaptureOn());
-    put("danach", s_CaptureReceived);
-    put("danach", s_CaptureSent);
+    EXPECT_FALSE(ReceiveCaptureOn());
+    put("danach", CaptureReceived);
+    put("danach", CaptureSent);
     EXPECT_EQ(contentOf(received), "\x1b*empfangen");
     EXPECT_EQ(contentOf(sent), "gesendet");
 
     // Only the received side, and a file that cannot be written starts nothing.
     ASSERT_TRUE(zel::qt::startSessionCapture(received, ""));
-    put("x", s_CaptureSent);
+    put("x", CaptureSent);
     zel::qt::stopSessionCapture();
     EXPECT_EQ(contentOf(sent), "gesendet");
     EXPECT_FALSE(zel::qt::startSessionCapture("/nonexistent/dir/cap", ""));
-    EXPECT_FALSE(s_ReceiveCaptureOn());
+    EXPECT_FALSE(ReceiveCaptureOn());
     ::unlink(received.c_str());
     ::unlink(sent.c_str());
+}
+
+// "Mitschnitt starten…" is one dialog: once the file is chosen nothing else
+// waits for an answer, so the first line typed goes to the line (a question
+// after the file dialog took it, its Return answering the question).
+TEST_F(DesktopTest, TheCaptureIsChosenInOneDialogAndNothingAsksAfterIt) {
+    launchWithWindow0();
+    for (bool sentToo : {true, false}) {
+        SCOPED_TRACE(sentToo ? "sent bytes too" : "received bytes only");
+        const std::string received = tempFile("");
+        ::unlink(received.c_str());  // a new file: no question whether to replace it
+        QStringList askedAfter;
+        bool chosen = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            if (auto* files = qobject_cast<QFileDialog*>(modal); files && !chosen) {
+                if (auto* box = files->findChild<QCheckBox*>(QStringLiteral("sentToo")))
+                    box->setChecked(sentToo);
+                else
+                    askedAfter << QStringLiteral("(no choice of the sent bytes in the file dialog)");
+                files->selectFile(QString::fromStdString(received));
+                chosen = true;
+                QMetaObject::invokeMethod(files, "accept");
+                return;
+            }
+            askedAfter << modal->windowTitle();
+            modal->close();
+        });
+        answer.start(5);
+        zel::qt::runSessionAction(zel::MenuRole::StartCapture, windowOf(0));
+        answer.stop();
+        EXPECT_TRUE(chosen);
+        EXPECT_TRUE(askedAfter.isEmpty()) << askedAfter.join(',').toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(ReceiveCaptureOn());
+        put("zeile\r", CaptureSent);
+        zel::qt::stopSessionCapture();
+        EXPECT_EQ(contentOf(received), "");
+        EXPECT_EQ(contentOf(received + ".gesendet"), sentToo ? "zeile\r" : "");
+        ::unlink(received.c_str());
+        ::unlink((received + ".gesendet").c_str());
+    }
 }
 
 TEST_F(DesktopTest, TheSendDialogReportsAMissingFileAndALineThatIsNotOpen) {
@@ -111,7 +162,7 @@ TEST_F(DesktopTest, TheSendDialogReportsAMissingFileAndALineThatIsNotOpen) {
     const std::string file = tempFile("10 PRINT \"HALLO\"\n20 GOTO 10\n");
     dialog.setFile(QString::fromStdString(file));
     dialog.setDelays(1, 1);
-    dialog.setLineEnds(t_LineEnds::CR);
+    dialog.setLineEnds(zel::serial::LineEnds::CR);
     ASSERT_TRUE(dialog.startSending());
     EXPECT_FALSE(dialog.startSending());  // one file at a time
     EXPECT_TRUE(pumpUntil([&] { return !dialog.sending(); }));

@@ -206,7 +206,7 @@ TEST_F(GlyphTest, ClearingDrawsLikePrintingEachBlank) {
             return std::vector<uint8_t>(Memory + w0().TextMemoryStart, Memory + w0().MemoryEnd + 1);
         };
         openWindow(depth);
-        t_Color(0, t_ColorByte{0x9A});
+        t_Color(0, zel::text::ColorByte{0x9A});
         t_Inverse(0);
         setCursor(3, 2);
         t_ClearEndOfLine(0);

@@ -1,13 +1,18 @@
 // Pictures that lag behind their text must look exactly like pictures drawn
 // at once wherever anyone can look: random mixes of text, graphics, memory
 // and picture operations run both ways leave byte-identical memory.
+#include "runtime/text/NativeCodes.h"
 #include "runtime/windows/WindowChanges.h"
 #include "support/LazyPixelsScenario.h"
 #include "support/RuntimeFixture.h"
 
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
+
+using zel::text::ColorByte;
+using zel::windows::WindowChangeCount;
 
 namespace {
 
@@ -85,12 +90,12 @@ protected:
 TEST_F(LazyPixelsTest, ScrollsOfChangingRegionsMoveTheLinesDrawnBefore) {
     const auto steps = [](auto check) {
         for (int l = 1; l <= 6; ++l) {
-            t_Color(0, t_ColorByte{static_cast<uint8_t>(l * 0x23)});
+            t_Color(0, ColorByte{static_cast<uint8_t>(l * 0x23)});
             t_Vtab(0, l);
             t_Htab(0, 1);
             t_Print(0, std::string(9, static_cast<char>('A' + l)));  // no wrap, no scroll
         }
-        t_Color(0, t_ColorByte{0x71});  // blanks unlike every line
+        t_Color(0, ColorByte{0x71});  // blanks unlike every line
         check();
         region(2, 5);
         t_ScrollUp(0);
@@ -116,9 +121,9 @@ TEST_F(LazyPixelsTest, AFloodOfLinesIsOneChangePerScrollNotPerGlyph) {
     openStartupWindows();
     std::string lines;
     for (int k = 0; k < 300; ++k) lines += "line " + std::to_string(k) + " of a flood\r\n";
-    const uint64_t before = t_WindowChangeCount(0);
+    const uint64_t before = WindowChangeCount(0);
     t_Print(0, lines);
-    EXPECT_LE(t_WindowChangeCount(0) - before, 601u);  // CR and LF each move down a line
+    EXPECT_LE(WindowChangeCount(0) - before, 601u);  // CR and LF each move down a line
     look();
     const std::vector<uint8_t> lagged(Memory + HighMemory + 1, Memory + kTopOfMemory + 1);
 
@@ -128,10 +133,52 @@ TEST_F(LazyPixelsTest, AFloodOfLinesIsOneChangePerScrollNotPerGlyph) {
         RuntimeGuard guard;
         WindowTable[0].LazyPixels = false;
     }
-    const uint64_t plainBefore = t_WindowChangeCount(0);
+    const uint64_t plainBefore = WindowChangeCount(0);
     t_Print(0, lines);
-    EXPECT_GT(t_WindowChangeCount(0) - plainBefore, 3000u);
+    EXPECT_GT(WindowChangeCount(0) - plainBefore, 3000u);
     EXPECT_TRUE(std::vector<uint8_t>(Memory + HighMemory + 1, Memory + kTopOfMemory + 1) == lagged);
+}
+
+// Scrolling down lags as scrolling up does: reverse line feeds at the top
+// line, a region scrolled down and lines inserted count one change of the
+// window per line, and a look shows what drawing at once shows, after
+// scrolls either way, past the window and within it.
+TEST_F(LazyPixelsTest, ScrollingDownIsOneChangePerLineLikeScrollingUp) {
+    std::string lines;
+    for (int k = 0; k < 25; ++k) lines += "line " + std::to_string(k) + " before\r\n";
+    std::vector<uint8_t> down(200, kCtrlUp);
+    down.insert(down.begin(), kCtrlHome);
+    const uint8_t regionAndInsert[] = {kCtrlEscape, kEscScrollRegionDown, 30, kCtrlEscape, kEscInsertLines, 5};
+    down.insert(down.end(), std::begin(regionAndInsert), std::end(regionAndInsert));
+    down.insert(down.end(), lines.begin(), lines.end());
+    const std::vector<uint8_t> upAndDown = {kCtrlEscape, kEscScrollRegionUp, 3, kCtrlEscape, kEscScrollRegionDown, 2,
+                                            kCtrlUp};
+    for (int64_t depth : {24, 32, 16}) {
+        SCOPED_TRACE(depth);
+        std::vector<uint8_t> pictures[2];
+        for (bool lag : {true, false}) {
+            start();
+            t_InitWindow(0, depth, true, 1280, 800, 16, 16, testFont(16, 32), true);
+            t_Print(0, lines);
+            {
+                RuntimeGuard guard;
+                const t_Window& w = WindowTable[0];
+                WindowTable[0].LazyPixels = lag;
+                // Lines unlike each other where no glyph reaches (alpha bytes, the 16-bit first byte).
+                for (int64_t a = w.MemoryStart; a <= w.MemoryEnd; ++a) Memory[a] ^= static_cast<uint8_t>(a / 5119);
+            }
+            const uint64_t before = WindowChangeCount(0);
+            t_Print(0, std::span<const uint8_t>(down));
+            if (lag) {
+                EXPECT_LE(WindowChangeCount(0) - before, 200u + 25u + 5u + 2u * 25u + 1u);
+            }
+            look();
+            t_Print(0, std::span<const uint8_t>(upAndDown));
+            look();
+            pictures[lag].assign(Memory + HighMemory + 1, Memory + kTopOfMemory + 1);
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]);
+    }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 class PrintRenderKeysRaceTest : public TextFixture {
 protected:
     void TearDown() override {
-        t_ResetEventsForTests();
+        zel::events::ResetEventsForTests();
         TextFixture::TearDown();
     }
 };
@@ -31,7 +31,7 @@ TEST_F(PrintRenderKeysRaceTest, PrintingRenderingAndKeysTogether) {
         printing = false;
     });
     std::thread keys([&] {
-        for (int i = 0; i < 300; ++i) t_KeyEventHandler(0, t_KeyInput{0, "a", 0});
+        for (int i = 0; i < 300; ++i) t_KeyEventHandler(0, zel::events::KeyInput{0, "a", 0});
         typing = false;
     });
     int images = 0;

@@ -278,7 +278,7 @@ TEST_F(PrintTest, Colours) {
     t_Color(0, 0x2E, 0x13);
     EXPECT_EQ(t_GetColor(0), 0xE3);
     EXPECT_EQ(w0().RGBColor, t_PaletteColor(14));
-    t_Color(0, t_ColorByte{0x9A});
+    t_Color(0, zel::text::ColorByte{0x9A});
     EXPECT_EQ(t_GetColor(0), 0x9A);
     EXPECT_EQ(w0().RGBColor, t_PaletteColor(9));
     t_Inverse(0);
@@ -320,7 +320,7 @@ TEST_F(PrintTest, Refusals) {
     t_Color(3, 1);
     t_PrintControl(3, 13);
     EXPECT_EQ(t_GetColor(3), 0);
-    const t_DisplayResult r = t_ApplyDisplayMode(3, 'A');
+    const zel::text::DisplayResult r = t_ApplyDisplayMode(3, 'A');
     EXPECT_EQ(r.Code, -2);
     EXPECT_FALSE(r.Inverse);
     EXPECT_EQ(r.Color, 0xF0);

@@ -9,6 +9,9 @@
 #include <atomic>
 #include <vector>
 
+using zel::text::ColorByte;
+using zel::text::SetCursorReportHook;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -124,9 +127,9 @@ TEST_F(ScreenOperationsTest, EraseFromTheWindowsStartLeavesTheRestOfTheCursorsLi
 }
 
 TEST_F(ScreenOperationsTest, CellsMovedKeepTheirColoursAndBlanksTakeTheCurrentOnes) {
-    t_Color(0, t_ColorByte{0x4A});
+    t_Color(0, ColorByte{0x4A});
     t_Print(0, "AB");
-    t_Color(0, t_ColorByte{0x21});
+    t_Color(0, ColorByte{0x21});
     setCursor(1, 1);
     print(command(kEscInsertCells, 1));
     EXPECT_EQ(colourAt(2, 1), 0x4A);
@@ -220,7 +223,7 @@ TEST_F(ScreenOperationsTest, KeptCursorAndScreenComeBack) {
     EXPECT_EQ(cursor(), std::make_pair(int64_t{1}, int64_t{1}));
     t_Print(0, "before");
     g_Plot(0, 5, 700);  // the picture is kept as it is, not drawn again from the cells
-    t_Color(0, t_ColorByte{0x3C});
+    t_Color(0, ColorByte{0x3C});
     t_Inverse(0);
     setCursor(7, 4);
     print(command(kEscSaveCursor));
@@ -228,7 +231,7 @@ TEST_F(ScreenOperationsTest, KeptCursorAndScreenComeBack) {
     look();
     const std::vector<uint8_t> picture(Memory + w0().MemoryStart, Memory + w0().MemoryEnd + 1);
     t_Normal(0);
-    t_Color(0, t_ColorByte{0xC0});
+    t_Color(0, ColorByte{0xC0});
     t_Print(0, std::string("\x0c") + "other text");
     setCursor(2, 2);
     print(command(kEscRestoreScreen));
@@ -245,11 +248,93 @@ TEST_F(ScreenOperationsTest, KeptCursorAndScreenComeBack) {
     EXPECT_EQ(charAt(1, 1), ' ');
 }
 
+// Every cell of the text window takes the character, coloured as a blank
+// would be; cells outside it and the cursor stay.
+TEST_F(ScreenOperationsTest, FillWindowCoversTheTextWindowOnly) {
+    letters();
+    t_Color(0, ColorByte{0x2B});
+    t_Inverse(0);
+    setCursor(5, 4);
+    print(command(kEscEraseCells, 1));  // a blank, for its colour
+    const uint8_t blank = colourAt(5, 4);
+    ASSERT_NE(blank, 0x2B);
+    w0().TextFirstColumn = 3;
+    w0().TextLastColumn = 70;
+    w0().TextFirstLine = 2;
+    w0().TextLastLine = 24;
+    setCursor(5, 4);
+    w0().TextWrapPending = true;
+    print(command(kEscFillWindow, 'E'));
+    EXPECT_EQ(lineText(1, 8), "AAAAAAAA");
+    EXPECT_EQ(lineText(2, 8), "BBEEEEEE");
+    EXPECT_EQ(charAt(70, 24), 'E');
+    EXPECT_EQ(colourAt(70, 24), blank);
+    EXPECT_EQ(charAt(71, 24), ' ');
+    EXPECT_EQ(charAt(3, 25), ' ');
+    EXPECT_EQ(cursor(), std::make_pair(int64_t{5}, int64_t{4}));
+    EXPECT_FALSE(w0().TextWrapPending);
+    look();
+    const std::vector<uint8_t> filled(Memory + w0().MemoryStart, Memory + w0().MemoryEnd + 1);
+    t_Normal(0);  // the colours given are the displayed ones
+    for (int64_t l = 2; l <= 24; ++l)
+        for (int64_t c = 3; c <= 70; ++c) t_PrintSymbol(0, 'E', blank, c, l);
+    look();
+    EXPECT_TRUE(std::vector<uint8_t>(Memory + w0().MemoryStart, Memory + w0().MemoryEnd + 1) == filled);
+}
+
+// A scroll or line operation by n lines leaves exactly what n of one line
+// drawn at once leave: cells and picture, whole-width or narrow, lagging or not.
+TEST_F(ScreenOperationsTest, ManyLinesAtOnceAsOneByOne) {
+    struct Shape {
+        const char* name;
+        int depth;
+        int width, height;  // of the picture
+        int64_t firstColumn, lastColumn;
+    };
+    const Shape shapes[] = {
+        {"24 bits", 24, 1280, 800, 1, 80},
+        {"32 bits", 32, 1280, 800, 1, 80},
+        {"16 bits", 16, 1280, 800, 1, 80},
+        {"4 bits", 4, 1280, 800, 1, 80},
+        {"1 bit", 1, 1280, 800, 1, 80},
+        {"a margin right and below", 24, 1288, 810, 1, 80},
+        {"narrow text window", 24, 1280, 800, 3, 60},
+    };
+    const uint8_t commands[] = {kEscScrollRegionDown, kEscScrollRegionUp, kEscInsertLines, kEscDeleteLines};
+    const auto picture = [this](const Shape& shape, bool lag, uint8_t which, uint8_t lines, bool oneByOne) {
+        openWindow(shape.depth, shape.width, shape.height);
+        w0().LazyPixels = lag;
+        // A picture unlike its cells where no glyph reaches: margins, alpha bytes.
+        for (int64_t i = w0().MemoryStart; i <= w0().MemoryEnd; ++i) Memory[i] = static_cast<uint8_t>(i * 7 + i / 4099);
+        for (int l = 1; l <= 25; ++l) {
+            t_Color(0, ColorByte{static_cast<uint8_t>(l * 0x17)});
+            setCursor(1, l);
+            t_Print(0, std::string(static_cast<size_t>(l * 3), static_cast<char>('A' + l)));
+        }
+        t_Color(0, ColorByte{0x5E});
+        w0().TextFirstColumn = shape.firstColumn;
+        w0().TextLastColumn = shape.lastColumn;
+        print({kCtrlEscape, kEscRegionTop, 4, kCtrlEscape, kEscRegionBottom, 20});
+        setCursor(shape.firstColumn, 7);
+        for (int k = oneByOne ? lines : 1; k > 0; --k) print(command(which, oneByOne ? 1 : lines));
+        look();
+        return std::vector<uint8_t>(Memory + HighMemory + 1, Memory + kTopOfMemory + 1);
+    };
+    for (const Shape& shape : shapes)
+        for (bool lag : {true, false})
+            for (uint8_t which : commands)
+                for (uint8_t lines : {3, 40}) {  // 40: more than the region holds
+                    SCOPED_TRACE(std::string(shape.name) + (lag ? ", lagging, " : ", at once, ") +
+                                 std::to_string(which) + " by " + std::to_string(lines));
+                    EXPECT_TRUE(picture(shape, lag, which, lines, false) == picture(shape, false, which, lines, true));
+                }
+}
+
 std::atomic<int64_t> reportedLine{0}, reportedColumn{0};
 
 // Counted from the text window, or in origin mode from the region's top.
 TEST_F(ScreenOperationsTest, CursorReportGoesToTheHookCountedAsAsked) {
-    t_SetCursorReportHook([](uint8_t, int64_t line, int64_t column) {
+    SetCursorReportHook([](uint8_t, int64_t line, int64_t column) {
         reportedLine = line;
         reportedColumn = column;
     });
@@ -277,7 +362,7 @@ TEST_F(ScreenOperationsTest, CursorReportGoesToTheHookCountedAsAsked) {
         EXPECT_EQ(reportedLine.load(), c.reported);
         EXPECT_EQ(reportedColumn.load(), 12);
     }
-    t_SetCursorReportHook(nullptr);
+    SetCursorReportHook(nullptr);
 }
 
 // The argument may come in a later print than its command, and control codes

@@ -2,6 +2,8 @@
 #include "runtime/windows/InitWindow.h"
 #include "support/RuntimeFixture.h"
 
+using enum zel::windows::WindowPosCode;
+
 namespace {
 
 class GeometryTest : public RuntimeFixture {};

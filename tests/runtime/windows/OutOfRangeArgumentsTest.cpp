@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+using enum zel::windows::WindowPosCode;
+
 namespace {
 
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+using zel::windows::ResetRuntimeForTests;
+
 namespace {
 
 // Another thread may set the start flag between this thread's look at it and
@@ -22,7 +24,7 @@ TEST(RuntimeStartTest, AThreadThatLosesTheRaceToStartTheRuntimeStillWaitsUntilIt
 
     int returnedEarly = 0;
     for (int round = 0; round < 150 && returnedEarly == 0; ++round) {
-        t_ResetRuntimeForTests();
+        ResetRuntimeForTests();
         std::atomic<bool> stop{false}, flipping{false};
         std::thread flipper([&] {
             while (!stop.load(std::memory_order_relaxed)) {
@@ -39,13 +41,13 @@ TEST(RuntimeStartTest, AThreadThatLosesTheRaceToStartTheRuntimeStillWaitsUntilIt
             MemoryInitStarted.store(true);
             MemoryReady.store(true);
         });
-        t_WaitForRuntime();
+        zel::windows::WaitForRuntime();
         if (!MemoryReady.load()) ++returnedEarly;
         finisher.join();
     }
     EXPECT_EQ(returnedEarly, 0);
 
-    t_ResetRuntimeForTests();
+    ResetRuntimeForTests();
     zel::installPlatform(nullptr);
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <utility>
 
+using zel::windows::WaitForRuntime;
+
 namespace {
 
 class VideoMemoryTest : public RuntimeFixture {};
@@ -211,7 +213,7 @@ TEST_F(VideoMemoryTest, FailedReinitialisationLeavesTheWindowUninitialised) {
 }
 
 TEST_F(VideoMemoryTest, ClearingAWindowThatIsNotInitialisedDoesNothing) {
-    t_WaitForRuntime();
+    WaitForRuntime();
     WindowTable[4].Width = 64;  // a record with stale fields but no blocks
     WindowTable[4].Height = 64;
     WindowTable[4].BitDepth = 8;
@@ -222,7 +224,7 @@ TEST_F(VideoMemoryTest, ClearingAWindowThatIsNotInitialisedDoesNothing) {
 }
 
 TEST_F(VideoMemoryTest, MoveMemoryRefusesRangesOutsideMemory) {
-    t_WaitForRuntime();
+    WaitForRuntime();
     Memory[0] = 1;
     Memory[kMemorySize - 1] = 2;
     struct Case {

@@ -3,16 +3,19 @@
 #include "runtime/windows/InitWindow.h"
 #include "support/RuntimeFixture.h"
 
+using zel::windows::SnapshotWindow;
+using zel::windows::WindowSnapshot;
+
 namespace {
 
 class WindowSnapshotTest : public RuntimeFixture {};
 
 TEST_F(WindowSnapshotTest, NothingBeforeTheRuntimeIsReadyOrForOtherNumbers) {
-    EXPECT_FALSE(t_SnapshotWindow(0).Ready);
+    EXPECT_FALSE(SnapshotWindow(0).Ready);
     openStartupWindows();
-    EXPECT_FALSE(t_SnapshotWindow(8).Ready);
-    EXPECT_FALSE(t_SnapshotWindow(kNoWindow).usable());
-    const t_WindowSnapshot unused = t_SnapshotWindow(5);
+    EXPECT_FALSE(SnapshotWindow(8).Ready);
+    EXPECT_FALSE(SnapshotWindow(kNoWindow).usable());
+    const WindowSnapshot unused = SnapshotWindow(5);
     EXPECT_TRUE(unused.Ready);
     EXPECT_FALSE(unused.usable());
 }
@@ -21,7 +24,7 @@ TEST_F(WindowSnapshotTest, CopiesTheRecordOfAnInitialisedWindow) {
     openStartupWindows();
     WindowTable[0].Visible = true;
     WindowTable[0].TextHpos = 7;
-    const t_WindowSnapshot s = t_SnapshotWindow(0);
+    const WindowSnapshot s = SnapshotWindow(0);
     EXPECT_TRUE(s.usable());
     EXPECT_TRUE(s.Visible);
     EXPECT_TRUE(s.AutoUpdate);
@@ -41,7 +44,7 @@ TEST_F(WindowSnapshotTest, CopiesTheRecordOfAnInitialisedWindow) {
     EXPECT_EQ(s.TextHpos, 7);
     EXPECT_EQ(s.TextColor, 0xC0);
 
-    const t_WindowSnapshot graphics = t_SnapshotWindow(1);
+    const WindowSnapshot graphics = SnapshotWindow(1);
     EXPECT_FALSE(graphics.HasFont);
     EXPECT_FALSE(graphics.HasText);
     EXPECT_EQ(graphics.BitDepth, 4);

@@ -11,6 +11,12 @@
 #include <tuple>
 #include <vector>
 
+using zel::serial::CaptureReceived;
+using zel::serial::ReceiveCaptureOn;
+using zel::serial::SetCaptureFailureListener;
+using zel::serial::SetReceiveCapture;
+using zel::serial::SetSendCapture;
+
 namespace {
 
 void put(const std::string& bytes, void (*capture)(std::span<const uint8_t>)) {
@@ -22,15 +28,15 @@ protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() / ("zel-capture-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
-        s_SetCaptureFailureListener([this](const std::string& message) {
+        SetCaptureFailureListener([this](const std::string& message) {
             std::lock_guard lock(mutex);
             messages.push_back(message);
         });
     }
     void TearDown() override {
-        s_SetCaptureFailureListener({});
-        s_SetReceiveCapture("");
-        s_SetSendCapture("");
+        SetCaptureFailureListener({});
+        SetReceiveCapture("");
+        SetSendCapture("");
         std::filesystem::remove_all(folder);
     }
     std::vector<std::string> told() {
@@ -59,14 +65,14 @@ TEST_F(CaptureFailureTest, ACaptureThatCannotWriteStopsAndTellsOnce) {
         using Setter = bool (*)(const std::string&);
         using Appender = void (*)(std::span<const uint8_t>);
         for (auto [set, capture, on] :
-             {std::tuple<Setter, Appender, bool>{s_SetReceiveCapture, s_CaptureReceived, true},
-              std::tuple<Setter, Appender, bool>{s_SetSendCapture, s_CaptureSent, false}}) {
+             {std::tuple<Setter, Appender, bool>{SetReceiveCapture, CaptureReceived, true},
+              std::tuple<Setter, Appender, bool>{SetSendCapture, zel::serial::CaptureSent, false}}) {
             ASSERT_TRUE(set(c.file)) << c.what;
             put("vorher", capture);
             if (c.deleteFolder) std::filesystem::remove_all(folder + "/sub");
             put("danach", capture);
             put("noch einmal", capture);
-            if (on) EXPECT_FALSE(s_ReceiveCaptureOn()) << c.what;
+            if (on) EXPECT_FALSE(ReceiveCaptureOn()) << c.what;
             set("");
             std::filesystem::create_directories(folder + "/sub");
         }
@@ -80,9 +86,9 @@ TEST_F(CaptureFailureTest, ACaptureThatCannotWriteStopsAndTellsOnce) {
 }
 
 TEST_F(CaptureFailureTest, AWorkingCaptureSaysNothing) {
-    ASSERT_TRUE(s_SetReceiveCapture(folder + "/ok"));
-    for (int i = 0; i < 100; ++i) put("Zeile\r\n", s_CaptureReceived);
-    EXPECT_TRUE(s_ReceiveCaptureOn());
+    ASSERT_TRUE(SetReceiveCapture(folder + "/ok"));
+    for (int i = 0; i < 100; ++i) put("Zeile\r\n", CaptureReceived);
+    EXPECT_TRUE(ReceiveCaptureOn());
     EXPECT_TRUE(told().empty());
     EXPECT_EQ(std::filesystem::file_size(folder + "/ok"), 700u);
 }

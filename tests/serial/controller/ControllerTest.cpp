@@ -164,13 +164,13 @@ TEST_F(ControllerTest, ReceivedChunks) {
     controller->setSerialPort(port);
     port->setTerminalEmulation("DEC VT52");
     port->setDumpPrinter(true);
-    p_ClearPrinter();
+    zel::auxwindows::ClearPrinter();
 
     receive(port, "ab\r\n"
                   "\x1b"
                   "H");
     EXPECT_EQ(buffered(), std::string("ab\r") + char(25));
-    EXPECT_EQ(p_PrinterContents(), "ab\r[Esc]H");
+    EXPECT_EQ(zel::auxwindows::PrinterContents(), "ab\r[Esc]H");
     EXPECT_TRUE(PrinterDirty);
     EXPECT_EQ(SerialReceiveBuffer.LastLength, 6);
     EXPECT_FALSE(SerialReceiveBuffer.Running);

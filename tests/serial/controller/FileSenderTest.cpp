@@ -16,23 +16,30 @@
 #include <iterator>
 #include <memory>
 
+using zel::serial::FileSender;
+using zel::serial::LineEnds;
+using zel::serial::SendFileOptions;
+using zel::serial::SendOutcome;
+using zel::serial::SendToOpenPort;
+using zel::serial::SetSendCapture;
+
 namespace {
 
 TEST(LineEndsTest, EveryKindOfLineEndBecomesTheOneAsked) {
     struct Case {
         const char* in;
-        t_LineEnds ends;
+        LineEnds ends;
         const char* out;
     };
     const Case cases[] = {
-        {"a\nb\r\nc\rd", t_LineEnds::AsTheyAre, "a\nb\r\nc\rd"},
-        {"a\nb\r\nc\rd", t_LineEnds::CR, "a\rb\rc\rd"},
-        {"a\nb\r\nc\rd", t_LineEnds::CRLF, "a\r\nb\r\nc\r\nd"},
-        {"\n\n", t_LineEnds::CRLF, "\r\n\r\n"},
-        {"\r\r\n\n", t_LineEnds::CR, "\r\r\r"},  // CR, CR LF, LF: three line ends
-        {"\n\r", t_LineEnds::CRLF, "\r\n\r\n"},  // LF then CR is two
-        {"", t_LineEnds::CR, ""},
-        {"kein Ende", t_LineEnds::CRLF, "kein Ende"},
+        {"a\nb\r\nc\rd", LineEnds::AsTheyAre, "a\nb\r\nc\rd"},
+        {"a\nb\r\nc\rd", LineEnds::CR, "a\rb\rc\rd"},
+        {"a\nb\r\nc\rd", LineEnds::CRLF, "a\r\nb\r\nc\r\nd"},
+        {"\n\n", LineEnds::CRLF, "\r\n\r\n"},
+        {"\r\r\n\n", LineEnds::CR, "\r\r\r"},  // CR, CR LF, LF: three line ends
+        {"\n\r", LineEnds::CRLF, "\r\n\r\n"},  // LF then CR is two
+        {"", LineEnds::CR, ""},
+        {"kein Ende", LineEnds::CRLF, "kein Ende"},
     };
     for (const Case& c : cases) EXPECT_EQ(ConvertLineEnds(c.in, c.ends), c.out) << c.in;
 }
@@ -48,25 +55,25 @@ class FileSenderTest : public ConnectionFixture {
 protected:
     struct Run {
         std::atomic<bool> done{false};
-        std::atomic<t_SendOutcome> outcome{t_SendOutcome::Failed};
+        std::atomic<SendOutcome> outcome{SendOutcome::Failed};
         std::atomic<uint64_t> sent{0};
         std::atomic<uint64_t> reported{0};
     };
 
-    std::unique_ptr<t_FileSender> start(const std::string& bytes, t_SendFileOptions options, Run& run) {
-        return std::make_unique<t_FileSender>(
-            bytes, options, s_SendToOpenPort, [&run](uint64_t sent, uint64_t) { run.reported = sent; },
-            [&run](t_SendOutcome outcome, uint64_t sent) {
+    std::unique_ptr<FileSender> start(const std::string& bytes, SendFileOptions options, Run& run) {
+        return std::make_unique<FileSender>(
+            bytes, options, SendToOpenPort, [&run](uint64_t sent, uint64_t) { run.reported = sent; },
+            [&run](SendOutcome outcome, uint64_t sent) {
                 run.outcome = outcome;
                 run.sent = sent;
                 run.done = true;
             });
     }
 
-    std::unique_ptr<t_FileSender> startFile(const std::string& path, t_SendFileOptions options, Run& run) {
-        return t_FileSender::forFile(
-            path, options, s_SendToOpenPort, [&run](uint64_t sent, uint64_t) { run.reported = sent; },
-            [&run](t_SendOutcome outcome, uint64_t sent) {
+    std::unique_ptr<FileSender> startFile(const std::string& path, SendFileOptions options, Run& run) {
+        return FileSender::forFile(
+            path, options, SendToOpenPort, [&run](uint64_t sent, uint64_t) { run.reported = sent; },
+            [&run](SendOutcome outcome, uint64_t sent) {
                 run.outcome = outcome;
                 run.sent = sent;
                 run.done = true;
@@ -88,13 +95,13 @@ protected:
 TEST_F(FileSenderTest, TenThousandBytesArriveCompleteAndInOrder) {
     struct Case {
         const char* name;
-        t_SendFileOptions options;
+        SendFileOptions options;
     };
     const Case cases[] = {
         {"at full speed", {}},
-        {"pausing after lines", {0, 2, t_LineEnds::AsTheyAre}},
-        {"pausing after characters", {1, 0, t_LineEnds::AsTheyAre}},
-        {"pausing after lines, CR LF", {0, 3, t_LineEnds::CRLF}},
+        {"pausing after lines", {0, 2, LineEnds::AsTheyAre}},
+        {"pausing after characters", {1, 0, LineEnds::AsTheyAre}},
+        {"pausing after lines, CR LF", {0, 3, LineEnds::CRLF}},
     };
     const std::string file = numberedFile(10'000);
     RemoteEnd remote;
@@ -105,7 +112,7 @@ TEST_F(FileSenderTest, TenThousandBytesArriveCompleteAndInOrder) {
         const std::string expected = ConvertLineEnds(file, c.options.lineEnds);
         EXPECT_EQ(readAll(remote, expected.size()), expected) << c.name;
         EXPECT_TRUE(pumpUntil([&] { return run.done.load(); })) << c.name;
-        EXPECT_EQ(run.outcome, t_SendOutcome::Done) << c.name;
+        EXPECT_EQ(run.outcome, SendOutcome::Done) << c.name;
         EXPECT_EQ(run.sent, expected.size()) << c.name;
         EXPECT_EQ(run.reported, expected.size()) << c.name;
     }
@@ -116,11 +123,11 @@ TEST_F(FileSenderTest, CancelStopsSendingAndWhatWasSentArrived) {
     RemoteEnd remote;
     openRemote(remote);
     Run run;
-    auto sender = start(file, {2, 0, t_LineEnds::AsTheyAre}, run);
+    auto sender = start(file, {2, 0, LineEnds::AsTheyAre}, run);
     EXPECT_TRUE(pumpUntil([&] { return run.reported >= 50; }));
     sender->cancel();
     EXPECT_TRUE(pumpUntil([&] { return run.done.load(); }));
-    EXPECT_EQ(run.outcome, t_SendOutcome::Cancelled);
+    EXPECT_EQ(run.outcome, SendOutcome::Cancelled);
     EXPECT_LT(run.sent, file.size());
     EXPECT_EQ(readAll(remote, run.sent), file.substr(0, run.sent));
 }
@@ -129,7 +136,7 @@ TEST_F(FileSenderTest, WithoutAnOpenPortSendingFailsAtOnce) {
     Run run;
     auto sender = start("abc", {}, run);
     EXPECT_TRUE(pumpUntil([&] { return run.done.load(); }));
-    EXPECT_EQ(run.outcome, t_SendOutcome::Failed);
+    EXPECT_EQ(run.outcome, SendOutcome::Failed);
     EXPECT_EQ(run.sent, 0u);
 }
 
@@ -142,12 +149,12 @@ TEST_F(FileSenderTest, OnlyRegularFilesAreReadAndNothingElseHoldsTheSender) {
     openRemote(remote);
     const struct {
         std::string path;
-        t_SendOutcome outcome;
+        SendOutcome outcome;
     } cases[] = {
-        {"/dev/zero", t_SendOutcome::NotAFile},
-        {fifo, t_SendOutcome::NotAFile},
-        {folder, t_SendOutcome::NotAFile},
-        {std::string(folder) + "/missing", t_SendOutcome::Unreadable},
+        {"/dev/zero", SendOutcome::NotAFile},
+        {fifo, SendOutcome::NotAFile},
+        {folder, SendOutcome::NotAFile},
+        {std::string(folder) + "/missing", SendOutcome::Unreadable},
     };
     for (const auto& c : cases) {
         Run run;
@@ -170,13 +177,13 @@ TEST_F(FileSenderTest, AFileOfManyPiecesArrivesWholeWithALineEndSplitBetweenPiec
     ::close(fd);
     RemoteEnd remote;
     openRemote(remote);
-    for (t_LineEnds ends : {t_LineEnds::AsTheyAre, t_LineEnds::CR, t_LineEnds::CRLF}) {
+    for (LineEnds ends : {LineEnds::AsTheyAre, LineEnds::CR, LineEnds::CRLF}) {
         Run run;
         auto sender = startFile(path, {0, 0, ends}, run);
         const std::string expected = ConvertLineEnds(file, ends);
         EXPECT_EQ(readAll(remote, expected.size()), expected) << static_cast<int>(ends);
         EXPECT_TRUE(pumpUntil([&] { return run.done.load(); }));
-        EXPECT_EQ(run.outcome, t_SendOutcome::Done);
+        EXPECT_EQ(run.outcome, SendOutcome::Done);
         EXPECT_EQ(run.sent, expected.size());
         EXPECT_EQ(run.reported, file.size());  // progress counts the file's bytes
     }
@@ -187,16 +194,16 @@ TEST_F(FileSenderTest, JobsTakeTurnsAndACancelledWaitingJobEndsAtOnce) {
     RemoteEnd remote;
     openRemote(remote);
     Run first, second, third;
-    auto slow = start("a\nb\nc\n", {0, 30, t_LineEnds::AsTheyAre}, first);
+    auto slow = start("a\nb\nc\n", {0, 30, LineEnds::AsTheyAre}, first);
     auto waiting = start("nie", {}, second);
     auto after = start("XYZ", {}, third);
     waiting->cancel();
     EXPECT_TRUE(second.done.load());
-    EXPECT_EQ(second.outcome, t_SendOutcome::Cancelled);
+    EXPECT_EQ(second.outcome, SendOutcome::Cancelled);
     EXPECT_EQ(readAll(remote, 9), "a\nb\nc\nXYZ");
     EXPECT_TRUE(pumpUntil([&] { return first.done && third.done; }));
-    EXPECT_EQ(first.outcome, t_SendOutcome::Done);
-    EXPECT_EQ(third.outcome, t_SendOutcome::Done);
+    EXPECT_EQ(first.outcome, SendOutcome::Done);
+    EXPECT_EQ(third.outcome, SendOutcome::Done);
 }
 
 TEST_F(FileSenderTest, TheSentCaptureKeepsWhatWasSent) {
@@ -204,17 +211,17 @@ TEST_F(FileSenderTest, TheSentCaptureKeepsWhatWasSent) {
     const int fd = ::mkstemp(path);
     ASSERT_GE(fd, 0);
     ::close(fd);
-    ASSERT_TRUE(s_SetSendCapture(path));
+    ASSERT_TRUE(SetSendCapture(path));
     RemoteEnd remote;
     openRemote(remote);
     Run run;
-    auto sender = start("eins\nzwei\n", {0, 0, t_LineEnds::CR}, run);
+    auto sender = start("eins\nzwei\n", {0, 0, LineEnds::CR}, run);
     EXPECT_EQ(readAll(remote, 10), "eins\rzwei\r");
     EXPECT_TRUE(pumpUntil([&] { return run.done.load(); }));
     controls.field = "Feld";
     controller->send();
     EXPECT_EQ(readAll(remote, 4), "Feld");
-    s_SetSendCapture("");
+    SetSendCapture("");
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "eins\rzwei\rFeld");
     ::unlink(path);

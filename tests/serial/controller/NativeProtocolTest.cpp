@@ -47,20 +47,20 @@ TEST(NativeProtocol, TextCommands) {
                 kCtrlEscape, kEscBorder, kCtrlClearWindow})},
     };
     for (const Case& c : cases) {
-        DecodeRun run(kNativeEmulation);
+        DecodeRun run(EmulationId::ZelTerminal);
         run.feed(c.input);
         EXPECT_EQ(native(run.data), native(c.expected)) << c.name;
     }
 }
 
 TEST(NativeProtocol, CursorDuringOutputSwitch) {
-    DecodeRun run(kNativeEmulation);
+    DecodeRun run(EmulationId::ZelTerminal);
     run.feed(ESC + "<" + ESC + ">");
     EXPECT_THAT(run.link.cursorSwitches, testing::ElementsAre(false, true));
 }
 
 TEST(NativeProtocol, ShownControlCharactersAreNoArguments) {
-    DecodeRun run(kNativeEmulation);
+    DecodeRun run(EmulationId::ZelTerminal);
     run.feed(ESC + "f");
     run.context.settings.showCtrlCharacters = true;
     run.feed(bytes({1}) + "2");
@@ -107,7 +107,7 @@ TEST(NativeProtocol, GraphicsCommandsAreLinkCalls) {
         {"incomplete: nothing yet", {ESC + bytes({16}) + "!!!"}, {}},
     };
     for (const Case& c : cases) {
-        DecodeRun run(kNativeEmulation);
+        DecodeRun run(EmulationId::ZelTerminal);
         for (const std::string& chunk : c.chunks) run.feed(chunk);
         EXPECT_EQ(run.link.graphics, c.calls) << c.name;
         EXPECT_TRUE(run.data.empty()) << c.name;
@@ -126,7 +126,7 @@ protected:
         run.context.link = &drawing;
     }
     DrawingLink drawing;
-    DecodeRun run{kNativeEmulation};
+    DecodeRun run{EmulationId::ZelTerminal};
 };
 
 TEST_F(NativeGraphicsTest, CreatesTheGraphicsWindow) {

@@ -17,6 +17,9 @@
 #include <fstream>
 #include <iterator>
 
+using zel::auxwindows::PrinterContents;
+using zel::serial::SetReceiveCapture;
+
 namespace {
 
 constexpr const char* kWaiting = "Warte auf Gerät…";
@@ -96,11 +99,11 @@ TEST_F(NetworkConnectionTest, TheCaptureHoldsTheDevicesBytesAndThePrinterGetsIts
     std::filesystem::remove(capture);
     TamSerialPortPtr port = connect();
     port->setDumpPrinter(true);
-    p_ClearPrinter();
+    zel::auxwindows::ClearPrinter();
     // Once a byte went through, ser2net has set the device up (raw, no CR to LF).
     ASSERT_EQ(port->queueData("go"), TamQueueResult::Queued);
     ASSERT_EQ(readRemote(remote, 2), "go");
-    ASSERT_TRUE(s_SetReceiveCapture(capture));
+    ASSERT_TRUE(SetReceiveCapture(capture));
     // 0xFF travels doubled on the wire; the capture holds the device's bytes.
     const std::string sent = "ab\xff\r\n";
     remote.write(sent);
@@ -109,9 +112,9 @@ TEST_F(NetworkConnectionTest, TheCaptureHoldsTheDevicesBytesAndThePrinterGetsIts
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     EXPECT_TRUE(pumpUntil([&] { return captured().size() >= sent.size(); }));
-    s_SetReceiveCapture("");
+    SetReceiveCapture("");
     EXPECT_EQ(captured(), sent);
-    EXPECT_TRUE(pumpUntil([] { return p_PrinterContents().find("ab") != std::string::npos; })) << p_PrinterContents();
+    EXPECT_TRUE(pumpUntil([] { return PrinterContents().find("ab") != std::string::npos; })) << PrinterContents();
     std::filesystem::remove(capture);
 }
 

@@ -33,6 +33,25 @@ TEST_F(PseudoTerminalTest, AnswersAndSendingReachTheFarEnd) {
     EXPECT_EQ(readRemote(remote, 2), "ok");
 }
 
+// A speed chosen while connected is the one the title names, at once.
+TEST_F(PseudoTerminalTest, TheTitleFollowsASpeedChangedWhileConnected) {
+    RemoteEnd remote;
+    TamSerialPortPtr port = openRemote(remote);
+    const std::string connected = "ZelTerminal • Verbunden mit „" + port->name() + "“ • ";
+    EXPECT_EQ(desktop->programWindow(0).title, connected + std::to_string(port->baudRate()) + " Baud");
+    for (uint32_t rate : {57600u, 300u}) {
+        port->setBaudRate(rate);
+        controller->serialPreferencesUpdateHandler();
+        EXPECT_EQ(desktop->programWindow(0).title, connected + std::to_string(rate) + " Baud");
+    }
+    controller->openOrClosePort();
+    ASSERT_TRUE(pumpUntil([] { return !SerialConnection.connected(); }));
+    // Not connected, a change names no speed.
+    port->setBaudRate(9600);
+    controller->serialPreferencesUpdateHandler();
+    EXPECT_EQ(desktop->programWindow(0).title, "ZelTerminal");
+}
+
 TEST_F(PseudoTerminalTest, TheSizeAnswerCountsTwentyFourLinesWhenSet) {
     RemoteEnd remote;
     TamSerialPortPtr port = TamSerialPort::serialPortWithPath(remote.path());
@@ -57,7 +76,8 @@ TEST_F(PseudoTerminalTest, LettingGoOfAnOpenPortEndsTheConnectionOnce) {
         {"another port selected", LetGo::SelectAnother, "Verbinden"},
         {"no port selected", LetGo::SelectNone, "Verbinden"},
         {"the same port selected again while it closes", LetGo::ReselectWhileClosing, "Verbinden"},
-        {"the far end goes away", LetGo::Unplug, "Anschluss wählen"},
+        // Opened by its path, the port is waited for like a device.
+        {"the far end goes away", LetGo::Unplug, "Warte auf Gerät…"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

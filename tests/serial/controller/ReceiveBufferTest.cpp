@@ -23,7 +23,7 @@ protected:
     void SetUp() override { resetConnectionState(); }
     void TearDown() override { resetConnectionState(); }
     static void receive(const std::string& chunk) {
-        s_SerialReceiveChunk(chunk, [](std::string_view text) { SerialReceiveBuffer.append(text); });
+        zel::serial::ReceiveChunk(chunk, [](std::string_view text) { SerialReceiveBuffer.append(text); });
     }
     // Bytes that say where they stand.
     static std::string pattern(size_t from, size_t count) {

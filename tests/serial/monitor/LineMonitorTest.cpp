@@ -10,25 +10,30 @@
 #include <thread>
 #include <vector>
 
+using zel::serial::Direction;
+using zel::serial::MonitorRecord;
+using zel::serial::MonitorRun;
+using zel::serial::TimeStamps;
+
 namespace {
 
 std::span<const uint8_t> bytesOf(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
 struct Feed {
-    t_Direction direction;
+    Direction direction;
     std::string bytes;
     int64_t atMs;
 };
 
 struct Burst {
-    t_Direction direction;
+    Direction direction;
     std::string bytes;
     int64_t startMs;
     int64_t sincePreviousMs;
 };
 
-constexpr auto R = t_Direction::Received;
-constexpr auto S = t_Direction::Sent;
+constexpr auto R = Direction::Received;
+constexpr auto S = Direction::Sent;
 
 TEST(LineMonitor, BurstsEndAfterTheGapOrAChangeOfDirection) {
     struct Case {
@@ -48,7 +53,7 @@ TEST(LineMonitor, BurstsEndAfterTheGapOrAChangeOfDirection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        t_LineMonitor m;
+        zel::serial::LineMonitor m;
         for (const Feed& f : c.feeds) m.record(f.direction, bytesOf(f.bytes), f.atMs);
         const auto all = m.all();
         ASSERT_EQ(all.size(), c.bursts.size());
@@ -63,7 +68,7 @@ TEST(LineMonitor, BurstsEndAfterTheGapOrAChangeOfDirection) {
 }
 
 TEST(LineMonitor, GapIsAdjustableWithinBounds) {
-    t_LineMonitor m;
+    zel::serial::LineMonitor m;
     m.setGapMs(500);
     m.record(R, bytesOf("a"), 0);
     m.record(R, bytesOf("b"), 450);
@@ -73,12 +78,12 @@ TEST(LineMonitor, GapIsAdjustableWithinBounds) {
         EXPECT_EQ(m.gapMs(), 1);
     }
     m.setGapMs(INT64_MAX);
-    EXPECT_EQ(m.gapMs(), t_LineMonitor::kLongestGapMs);
+    EXPECT_EQ(m.gapMs(), zel::serial::LineMonitor::kLongestGapMs);
 }
 
 TEST(LineMonitor, LongBurstIsKeptInPiecesThatContinueIt) {
-    t_LineMonitor m;
-    const std::string big(t_LineMonitor::kPieceBytes * 2 + 10, 'x');
+    zel::serial::LineMonitor m;
+    const std::string big(zel::serial::LineMonitor::kPieceBytes * 2 + 10, 'x');
     m.record(S, bytesOf(big.substr(0, 100)), 0);
     m.record(S, bytesOf(big.substr(100)), 1);
     const auto all = m.all();
@@ -86,8 +91,8 @@ TEST(LineMonitor, LongBurstIsKeptInPiecesThatContinueIt) {
     EXPECT_FALSE(all[0].continues);
     EXPECT_TRUE(all[1].continues);
     EXPECT_TRUE(all[2].continues);
-    EXPECT_EQ(all[1].offset, t_LineMonitor::kPieceBytes);
-    EXPECT_EQ(all[2].offset, 2 * t_LineMonitor::kPieceBytes);
+    EXPECT_EQ(all[1].offset, zel::serial::LineMonitor::kPieceBytes);
+    EXPECT_EQ(all[2].offset, 2 * zel::serial::LineMonitor::kPieceBytes);
     EXPECT_EQ(all[2].bytes.size(), 10u);
     EXPECT_EQ(all[2].startMs, 0);
     EXPECT_EQ(m.byteCount(), big.size());
@@ -96,22 +101,22 @@ TEST(LineMonitor, LongBurstIsKeptInPiecesThatContinueIt) {
 TEST(LineMonitor, RingKeepsTheNewestWithinBothBounds) {
     {
         // Many short bursts: the record bound.
-        t_LineMonitor m;
-        const size_t n = t_LineMonitor::kMaxRecords + 5;
+        zel::serial::LineMonitor m;
+        const size_t n = zel::serial::LineMonitor::kMaxRecords + 5;
         for (size_t i = 0; i < n; ++i) m.record(i % 2 ? S : R, bytesOf("z"), static_cast<int64_t>(i));
-        EXPECT_EQ(m.recordCount(), t_LineMonitor::kMaxRecords);
+        EXPECT_EQ(m.recordCount(), zel::serial::LineMonitor::kMaxRecords);
         EXPECT_EQ(m.all().front().seq, 6u);
         EXPECT_EQ(m.all().back().seq, n);
     }
     {
         // One endless burst: the byte bound.
-        t_LineMonitor m;
+        zel::serial::LineMonitor m;
         const std::string chunk(1024, 'q');
-        const size_t chunks = t_LineMonitor::kMaxBytes / chunk.size() + 100;
+        const size_t chunks = zel::serial::LineMonitor::kMaxBytes / chunk.size() + 100;
         for (size_t i = 0; i < chunks; ++i) m.record(R, bytesOf(chunk), 0);
         m.record(R, bytesOf("END"), 0);
-        EXPECT_LE(m.byteCount(), t_LineMonitor::kMaxBytes);
-        EXPECT_GT(m.byteCount(), t_LineMonitor::kMaxBytes - t_LineMonitor::kPieceBytes);
+        EXPECT_LE(m.byteCount(), zel::serial::LineMonitor::kMaxBytes);
+        EXPECT_GT(m.byteCount(), zel::serial::LineMonitor::kMaxBytes - zel::serial::LineMonitor::kPieceBytes);
         const auto all = m.all();
         EXPECT_TRUE(all.back().bytes.ends_with("END"));
         EXPECT_TRUE(all.front().continues);
@@ -119,7 +124,7 @@ TEST(LineMonitor, RingKeepsTheNewestWithinBothBounds) {
 }
 
 TEST(LineMonitor, TakesOnlyClosedRecordsAndSaysWhatItLeftOut) {
-    t_LineMonitor m;
+    zel::serial::LineMonitor m;
     m.record(R, bytesOf("one"), 0);
     m.record(S, bytesOf("two"), 10);
     m.record(R, bytesOf("three"), 20);
@@ -150,9 +155,9 @@ TEST(LineMonitor, TakesOnlyClosedRecordsAndSaysWhatItLeftOut) {
 }
 
 TEST(LineMonitor, AViewTakesAGrowingBurstWithoutWaitingForTheGap) {
-    t_LineMonitor split, whole;
+    zel::serial::LineMonitor split, whole;
     whole.record(R, bytesOf("abc\r\ndef"), 0);
-    std::vector<t_MonitorRecord> taken;
+    std::vector<MonitorRecord> taken;
     split.record(R, bytesOf("abc\r"), 0);
     auto take = split.takeSince(0, 1 << 20);
     ASSERT_EQ(take.records.size(), 1u);
@@ -169,21 +174,21 @@ TEST(LineMonitor, AViewTakesAGrowingBurstWithoutWaitingForTheGap) {
     taken.push_back(take.records[0]);
     EXPECT_EQ(split.recordedBytes(), 8u);
     // Shown piece by piece, the text is the text of the burst kept whole.
-    t_MonitorRenderer renderer;
-    renderer.stamps = t_TimeStamps::SincePrevious;
-    std::vector<t_MonitorRun> runs;
-    for (const t_MonitorRecord& r : taken) renderer.render(r, runs);
+    zel::serial::MonitorRenderer renderer;
+    renderer.stamps = TimeStamps::SincePrevious;
+    std::vector<MonitorRun> runs;
+    for (const MonitorRecord& r : taken) renderer.render(r, runs);
     std::string text;
-    for (const t_MonitorRun& run : runs) text += run.text;
-    EXPECT_EQ(text + "\n",
-              MonitorPlainText(whole.all(), t_MonitorMode::Text, t_MonitorFilter::Both, t_TimeStamps::SincePrevious));
+    for (const MonitorRun& run : runs) text += run.text;
+    EXPECT_EQ(text + "\n", MonitorPlainText(whole.all(), zel::serial::MonitorMode::Text,
+                                            zel::serial::MonitorFilter::Both, TimeStamps::SincePrevious));
 }
 
 TEST(LineMonitor, RecordersAndTheViewRunTogether) {
-    t_LineMonitor m;
+    zel::serial::LineMonitor m;
     constexpr int kChunks = 2000;
     std::atomic<bool> done{false};
-    auto feed = [&](t_Direction d) {
+    auto feed = [&](Direction d) {
         for (int i = 0; i < kChunks; ++i) m.record(d, bytesOf("0123456789"), i);
     };
     std::thread reader(feed, R), sender(feed, S);

@@ -7,10 +7,16 @@
 #include <cstdlib>
 #include <ctime>
 
+using zel::serial::Direction;
+using zel::serial::MonitorFilter;
+using zel::serial::MonitorMode;
+using zel::serial::MonitorRecord;
+using zel::serial::TimeStamps;
+
 namespace {
 
-constexpr auto R = t_Direction::Received;
-constexpr auto S = t_Direction::Sent;
+constexpr auto R = Direction::Received;
+constexpr auto S = Direction::Sent;
 // 2001-01-01 00:00:00 UTC plus this is 12:34:56.789 UTC the same day.
 constexpr int64_t kNoon = ((12 * 60 + 34) * 60 + 56) * 1000 + 789;
 
@@ -20,9 +26,8 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
     }
-    static t_MonitorRecord rec(uint64_t seq, t_Direction d, std::string bytes, int64_t startMs = kNoon,
-                               int64_t since = 0) {
-        t_MonitorRecord r;
+    static MonitorRecord rec(uint64_t seq, Direction d, std::string bytes, int64_t startMs = kNoon, int64_t since = 0) {
+        MonitorRecord r;
         r.seq = seq;
         r.direction = d;
         r.startMs = startMs;
@@ -30,9 +35,8 @@ protected:
         r.bytes = std::move(bytes);
         return r;
     }
-    static std::string text(const std::vector<t_MonitorRecord>& records, t_MonitorMode mode = t_MonitorMode::Text,
-                            t_MonitorFilter filter = t_MonitorFilter::Both,
-                            t_TimeStamps stamps = t_TimeStamps::WallClock) {
+    static std::string text(const std::vector<MonitorRecord>& records, MonitorMode mode = MonitorMode::Text,
+                            MonitorFilter filter = MonitorFilter::Both, TimeStamps stamps = TimeStamps::WallClock) {
         return MonitorPlainText(records, mode, filter, stamps);
     }
 };
@@ -88,30 +92,30 @@ TEST_F(MonitorText, HexModeDumpsSixteenBytesARowWithTheTextBeside) {
     EXPECT_EQ(text({rec(1, S,
                         "Hello, world!\r\n\x01"
                         "AB")},
-                   t_MonitorMode::Hex),
+                   MonitorMode::Hex),
               "12:34:56.789 →\n"
               "  0000  48 65 6C 6C 6F 2C 20 77 6F 72 6C 64 21 0D 0A 01  Hello, world!...\n"
               "  0010  41 42                                            AB\n");
     // A later piece of a long burst goes on counting and has no header.
-    t_MonitorRecord first = rec(7, R, std::string(16, 'a'));
-    t_MonitorRecord second = rec(8, R, "b");
+    MonitorRecord first = rec(7, R, std::string(16, 'a'));
+    MonitorRecord second = rec(8, R, "b");
     second.continues = true;
     second.offset = 16;
-    EXPECT_EQ(text({first, second}, t_MonitorMode::Hex),
+    EXPECT_EQ(text({first, second}, MonitorMode::Hex),
               "12:34:56.789 ←\n"
               "  0000  61 61 61 61 61 61 61 61 61 61 61 61 61 61 61 61  aaaaaaaaaaaaaaaa\n"
               "  0010  62                                               b\n");
 }
 
 TEST_F(MonitorText, BothModeFilterAndTimeSinceThePreviousBurst) {
-    const std::vector<t_MonitorRecord> records = {rec(1, S, "AT\r", kNoon, 0), rec(2, R, "OK", kNoon + 1250, 1250)};
-    EXPECT_EQ(text(records, t_MonitorMode::Both), "12:34:56.789 → AT<CR>\n"
-                                                  "  0000  41 54 0D                                         AT.\n"
-                                                  "12:34:58.039 ← OK\n"
-                                                  "  0000  4F 4B                                            OK\n");
-    EXPECT_EQ(text(records, t_MonitorMode::Text, t_MonitorFilter::ReceivedOnly), "12:34:58.039 ← OK\n");
-    EXPECT_EQ(text(records, t_MonitorMode::Text, t_MonitorFilter::SentOnly), "12:34:56.789 → AT<CR>\n");
-    EXPECT_EQ(text(records, t_MonitorMode::Text, t_MonitorFilter::Both, t_TimeStamps::SincePrevious),
+    const std::vector<MonitorRecord> records = {rec(1, S, "AT\r", kNoon, 0), rec(2, R, "OK", kNoon + 1250, 1250)};
+    EXPECT_EQ(text(records, MonitorMode::Both), "12:34:56.789 → AT<CR>\n"
+                                                "  0000  41 54 0D                                         AT.\n"
+                                                "12:34:58.039 ← OK\n"
+                                                "  0000  4F 4B                                            OK\n");
+    EXPECT_EQ(text(records, MonitorMode::Text, MonitorFilter::ReceivedOnly), "12:34:58.039 ← OK\n");
+    EXPECT_EQ(text(records, MonitorMode::Text, MonitorFilter::SentOnly), "12:34:56.789 → AT<CR>\n");
+    EXPECT_EQ(text(records, MonitorMode::Text, MonitorFilter::Both, TimeStamps::SincePrevious),
               "+0.000 → AT<CR>\n+1.250 ← OK\n");
     EXPECT_EQ(SincePreviousStamp(-3), "+0.000");
     EXPECT_EQ(WallClockStamp(-1), "23:59:59.999");
@@ -121,10 +125,10 @@ TEST_F(MonitorText, BothModeFilterAndTimeSinceThePreviousBurst) {
 }
 
 TEST_F(MonitorText, RendererFedPieceByPieceContinuesTheLine) {
-    t_MonitorRenderer r;
-    std::vector<t_MonitorRun> runs;
-    t_MonitorRecord first = rec(1, R, "line one\n");
-    t_MonitorRecord second = rec(2, R, "two");
+    zel::serial::MonitorRenderer r;
+    std::vector<zel::serial::MonitorRun> runs;
+    MonitorRecord first = rec(1, R, "line one\n");
+    MonitorRecord second = rec(2, R, "two");
     second.continues = true;
     second.offset = first.bytes.size();
     r.render(first, runs);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+using zel::serial::SendHistory;
+using zel::serial::SendLineEnd;
+
 namespace {
 
 TEST(SendLine, HexEntries) {
@@ -30,16 +33,16 @@ TEST(SendLine, HexEntries) {
 
 TEST(SendLine, LineEndsAndWhatAnEntrySends) {
     struct Case {
-        t_SendLineEnd end;
+        SendLineEnd end;
         const char* label;
         const char* key;
         const char* sent;  // for the text "AT"
     };
     const Case cases[] = {
-        {t_SendLineEnd::None, "keine", "none", "AT"},
-        {t_SendLineEnd::CR, "CR", "cr", "AT\r"},
-        {t_SendLineEnd::LF, "LF", "lf", "AT\n"},
-        {t_SendLineEnd::CRLF, "CR LF", "crlf", "AT\r\n"},
+        {SendLineEnd::None, "keine", "none", "AT"},
+        {SendLineEnd::CR, "CR", "cr", "AT\r"},
+        {SendLineEnd::LF, "LF", "lf", "AT\n"},
+        {SendLineEnd::CRLF, "CR LF", "crlf", "AT\r\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SendLineEndChoice(c.end).label, c.label);
@@ -49,13 +52,13 @@ TEST(SendLine, LineEndsAndWhatAnEntrySends) {
         EXPECT_EQ(SendLineBytes("41 54", true, c.end), std::string("AT"));
     }
     EXPECT_EQ(SendLineEndForKey("CRLF"), std::nullopt);
-    EXPECT_EQ(SendLineBytes("", false, t_SendLineEnd::CR), std::string("\r"));
-    EXPECT_EQ(SendLineBytes("", false, t_SendLineEnd::None), std::string());
-    EXPECT_EQ(SendLineBytes("4", true, t_SendLineEnd::CR), std::nullopt);
+    EXPECT_EQ(SendLineBytes("", false, SendLineEnd::CR), std::string("\r"));
+    EXPECT_EQ(SendLineBytes("", false, SendLineEnd::None), std::string());
+    EXPECT_EQ(SendLineBytes("4", true, SendLineEnd::CR), std::nullopt);
 }
 
 TEST(SendLine, HistoryWalksBackAndReturnsToTheDraft) {
-    t_SendHistory h;
+    SendHistory h;
     EXPECT_EQ(h.older("x"), std::nullopt);
     h.add("one");
     h.add("two");
@@ -75,9 +78,9 @@ TEST(SendLine, HistoryWalksBackAndReturnsToTheDraft) {
 }
 
 TEST(SendLine, HistoryKeepsTheNewestHundredAndSurvivesStorage) {
-    t_SendHistory h;
+    SendHistory h;
     for (int i = 0; i < 150; ++i) h.add("entry " + std::to_string(i));
-    ASSERT_EQ(h.entries().size(), t_SendHistory::kLimit);
+    ASSERT_EQ(h.entries().size(), SendHistory::kLimit);
     EXPECT_EQ(h.entries().front(), "entry 50");
     EXPECT_EQ(h.entries().back(), "entry 149");
 
@@ -87,9 +90,9 @@ TEST(SendLine, HistoryKeepsTheNewestHundredAndSurvivesStorage) {
 
     std::deque<std::string> many(250, "x");
     many.push_back("");
-    t_SendHistory restored;
+    SendHistory restored;
     restored.setEntries(many);
-    EXPECT_EQ(restored.entries().size(), t_SendHistory::kLimit);
+    EXPECT_EQ(restored.entries().size(), SendHistory::kLimit);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Network ports against a real ser2net serving pseudo-terminals: bytes both
 // ways, line settings arriving in the device's termios, a server that goes
-// away and comes back, and the ways a connection fails.
+// away and comes back, and the ways a connection fails; and servers of our
+// own that misbehave on purpose.
 #include "support/Ser2net.h"
 #include "support/SerialFixture.h"
 
 #include "platform/MainThread.h"
 #include "serial/controller/PortProblems.h"
 #include "serial/network/NetworkConnect.h"
+#include "serial/network/NetworkLink.h"
 #include "serial/network/NetworkProblems.h"
 
 #include <asm/termbits.h>
@@ -16,6 +18,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <mutex>
 #include <numeric>
 #include <thread>
@@ -451,4 +455,126 @@ TEST_F(NetworkPortTest, AConnectThatNeverCompletesEndsAfterFiveSecondsWithoutHol
               port->path() + " antwortet nicht (keine Verbindung nach 5 Sekunden)");
     EXPECT_TRUE(log.contains("TamSerialPort: connecting to " + port->path() + " failed: Connection timed out"));
     EXPECT_EQ(delegate->count("opened"), 0);
+}
+
+namespace {
+
+// A server that follows a script of its own once a client connects and
+// never reads: the script writes to the connection until it returns or a
+// write fails (the connection is shut down when the server goes).
+class ScriptedServer {
+public:
+    explicit ScriptedServer(std::function<void(int)> script) {
+        if (!listener_.listening) ADD_FAILURE() << "no listening socket";
+        thread_ = std::thread([this, script = std::move(script)] {
+            const int c = ::accept(listener_.fd, nullptr, nullptr);
+            if (c < 0) return;
+            connection_.store(c);
+            script(c);
+        });
+    }
+    ~ScriptedServer() {
+        ::shutdown(listener_.fd, SHUT_RDWR);
+        const int c = connection_.load();
+        if (c >= 0) ::shutdown(c, SHUT_RDWR);
+        thread_.join();
+        if (c >= 0) ::close(c);
+    }
+    std::string url() const { return listener_.url(); }
+
+private:
+    LoopbackListener listener_{1};
+    std::atomic<int> connection_{-1};
+    std::thread thread_;
+};
+
+// False once the client is gone.
+bool sendAll(int c, const std::vector<uint8_t>& bytes) {
+    for (size_t at = 0; at < bytes.size();) {
+        const ssize_t n = ::send(c, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        at += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Servers that misbehave on purpose; no ser2net needed.
+class HostileServerTest : public SerialFixture {
+protected:
+    TamSerialPortPtr portAt(const std::string& url) {
+        auto port = TamSerialPort::serialPortWithPath(url);
+        if (port) port->setDelegate(delegate);
+        return port;
+    }
+};
+
+}  // namespace
+
+TEST_F(HostileServerTest, AServerThatNegotiatesWithoutEndAndNeverReadsIsCutOffWithBoundedMemory) {
+    ScriptedServer server([](int c) {
+        // IAC DO for every option in turn, for ever.
+        std::vector<uint8_t> round;
+        for (int option = 0; option < 256; ++option) round.insert(round.end(), {255, 253, uint8_t(option)});
+        while (sendAll(c, round)) {}
+    });
+    auto port = portAt(server.url());
+    // The flood may end the connection before an open port could be seen.
+    port->open();
+    size_t most = 0;
+    const bool ended = pumpUntil([&] {
+        most = std::max(most, port->networkWireBytes());
+        return delegate->errorCount(zel::net::kEndlessNegotiation) > 0 || most > zel::net::kWireCapacity;
+    });
+    EXPECT_TRUE(ended) << "still open, " << most << " bytes on the wire at most";
+    EXPECT_LE(most, zel::net::kWireCapacity);
+    EXPECT_TRUE(pumpUntil([&] { return delegate->count("closed") == 1; }));
+    EXPECT_EQ(delegate->count("opened"), 1);
+    ASSERT_EQ(delegate->errorCount(zel::net::kEndlessNegotiation), 1);
+    const std::string text = zel::net::EndlessNegotiationText(port->path());
+    EXPECT_NE(text.find("getrennt"), std::string::npos) << text;
+    const auto& error = *std::find_if(delegate->errors.begin(), delegate->errors.end(),
+                                      [](const TamSerialError& e) { return e.code == zel::net::kEndlessNegotiation; });
+    EXPECT_EQ(error.localizedDescription, text);
+    EXPECT_EQ(OpenPortErrorText(zel::net::kEndlessNegotiation, port->path()), text);
+    EXPECT_EQ(delegate->count("removed"), 0);
+}
+
+TEST_F(HostileServerTest, OddAnswersWithoutEndLogEachKindOnceASecondWithACount) {
+    ScriptedServer server([](int c) {
+        // IAC SB COM-PORT-OPTION answer… IAC SE: a speed flipping between 0
+        // and 2^32-1 (its IACs doubled), and a speed answer too short. An
+        // IAC NOP keeps the reads from all ending at the same answer.
+        const std::vector<uint8_t> slowest = {255, 250, 44, 101, 0, 0, 0, 0, 255, 240};
+        const std::vector<uint8_t> fastest = {255, 250, 44, 101, 255, 255, 255, 255, 255, 255, 255, 255, 255, 240};
+        const std::vector<uint8_t> malformed = {255, 250, 44, 101, 0, 0, 255, 240};
+        const std::vector<uint8_t> nop = {255, 241};
+        std::vector<uint8_t> flood = {255, 253, 44};  // IAC DO COM-PORT-OPTION
+        for (int i = 0; i < 100'000; ++i)
+            for (const auto* answer : {&slowest, &fastest, &malformed, &nop})
+                flood.insert(flood.end(), answer->begin(), answer->end());
+        flood.insert(flood.end(), {'e', 'n', 'd'});
+        sendAll(c, flood);
+    });
+    auto port = portAt(server.url());
+    const auto start = std::chrono::steady_clock::now();
+    openAndWait(port);
+    EXPECT_TRUE(pumpUntil([&] { return delegate->received.size() >= 3; }, std::chrono::seconds(60)));
+    EXPECT_EQ(delegate->received, std::vector<uint8_t>({'e', 'n', 'd'}));
+    closeAndWait(port);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // The first line at once, then at most one a second, and what was still
+    // counted when the connection closed.
+    const size_t most = 2 + static_cast<size_t>(std::chrono::ceil<std::chrono::seconds>(elapsed).count());
+    for (const std::string kind : {" runs at ", " sent a malformed COM port answer; ignored"}) {
+        SCOPED_TRACE(kind);
+        const std::string prefix = "RFC 2217: " + port->path() + kind;
+        std::vector<std::string> lines;
+        for (const std::string& line : log.lines())
+            if (line.starts_with(prefix)) lines.push_back(line);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_LE(lines.size(), most) << lines.size() << " lines in " << most - 2 << " s";
+        EXPECT_TRUE(std::any_of(lines.begin() + 1, lines.end(), [](const std::string& l) {
+            return l.ends_with(" more in the last second)");
+        })) << lines.back();
+    }
 }

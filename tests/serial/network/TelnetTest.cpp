@@ -1,10 +1,14 @@
 // The Telnet/COM port option layer on its own: the stream split into data
 // and events however it is cut, the client's negotiation, the commands it
-// sends and the meaning of the server's answers.
+// sends and the meaning of the server's answers; a connection's link with
+// its bounds against a server that misbehaves.
 #include "serial/network/NetworkAddress.h"
+#include "serial/network/NetworkLink.h"
 #include "serial/network/Rfc2217Client.h"
 #include "serial/network/TelnetProtocol.h"
 #include "serial/network/TelnetReader.h"
+
+#include "platform/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -109,11 +113,17 @@ TEST(Rfc2217Client, AnswersOnlyChangesSoThatNoNegotiationLoops) {
     };
     // As ser2net answers the offers, then a few surprises.
     const Step steps[] = {
-        {kTelnetDO, kOptionBinary, {}},                       // our WILL acknowledged
-        {kTelnetWILL, kOptionBinary, {}},                     // our DO acknowledged
-        {kTelnetWILL, kOptionBinary, {}},                     // said again: no reply
-        {kTelnetWILL, 1, {255, kTelnetDONT, 1}},              // ECHO: not wanted
-        {kTelnetDO, 24, {255, kTelnetWONT, 24}},              // terminal type: not offered
+        {kTelnetDO, kOptionBinary, {}},                         // our WILL acknowledged
+        {kTelnetWILL, kOptionBinary, {}},                       // our DO acknowledged
+        {kTelnetWILL, kOptionBinary, {}},                       // said again: no reply
+        {kTelnetWILL, 1, {255, kTelnetDONT, 1}},                // ECHO: not wanted
+        {kTelnetWILL, 1, {}},                                   // asked again: the refusal stands
+        {kTelnetDO, 24, {255, kTelnetWONT, 24}},                // terminal type: not offered
+        {kTelnetDO, 24, {}},                                    // asked again: the refusal stands
+        {kTelnetDONT, 24, {}},                                  // off already
+        {kTelnetDO, 24, {}},                                    // nor after that
+        {kTelnetWILL, kOptionComPort, {255, kTelnetDONT, 44}},  // the server's side is not wanted
+        {kTelnetWILL, kOptionComPort, {}},
         {kTelnetDO, kOptionComPort, {}, true},                // the option taken up
         {kTelnetDO, kOptionComPort, {}},                      // again: nothing new
         {kTelnetWONT, kOptionBinary, {255, kTelnetDONT, 0}},  // they stop: acknowledged once
@@ -264,4 +274,92 @@ TEST(NetworkAddress, ParsesTheNamesUsersWrite) {
     EXPECT_TRUE(LooksLikeNetworkAddress("TCP://x"));
     EXPECT_FALSE(LooksLikeNetworkAddress("/dev/pts/3"));
     EXPECT_EQ(ParseNetworkAddress("tcp://" + std::string(300, 'a') + ":1"), std::nullopt);
+}
+
+namespace {
+
+NetworkLink linkTo(const char* url) { return NetworkLink(*ParseNetworkAddress(url)); }
+
+}  // namespace
+
+TEST(NetworkLink, TheWireIsBoundedAndEachRunOfDropsIsLoggedOnce) {
+    zel::LogCapture log;
+    NetworkLink link = linkTo("rfc2217://host:1");
+    const Bytes quarter(kWireCapacity / 4, 'd');
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(link.appendWire(quarter, 0));
+    const Bytes reply = {255, kTelnetWONT, 7}, other = {255, kTelnetWONT, 9};
+    // A run of drops: the wire keeps what it had, the log says so once.
+    EXPECT_FALSE(link.appendWire(reply, 0));
+    EXPECT_FALSE(link.appendWire(other, 10));
+    EXPECT_EQ(link.wireWaiting(), kWireCapacity);
+    const std::string dropping =
+        "Telnet: rfc2217://host:1 reads nothing; replies and commands beyond 256 KiB waiting are dropped until it does";
+    EXPECT_EQ(log.lines(), std::vector<std::string>{dropping});
+    // Room again: the run is over, what comes now fits.
+    link.wireSent(3);
+    EXPECT_TRUE(link.appendWire(other, 20));
+    EXPECT_EQ(link.wireWaiting(), kWireCapacity);
+    // The next run is a line of its own.
+    EXPECT_FALSE(link.appendWire(reply, 2000));
+    EXPECT_EQ(log.count(dropping), 2u);
+    // What went onto the wire went in order, the dropped bytes nowhere.
+    link.wireSent(kWireCapacity - 3);
+    EXPECT_EQ(Bytes(link.wireNext().begin(), link.wireNext().end()), other);
+    // With room, replies go on the wire again.
+    EXPECT_TRUE(link.appendWire(reply, 2000));
+    EXPECT_EQ(link.wireWaiting(), 6u);
+    // A third run within the same second is counted, and told when the
+    // connection ends.
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(link.appendWire(quarter, 2100));
+    EXPECT_FALSE(link.appendWire(quarter, 2100));
+    EXPECT_EQ(log.count(dropping), 2u);
+    link.dropWire();
+    EXPECT_EQ(log.count(dropping), 3u);
+    EXPECT_EQ(link.wireWaiting(), 0u);
+}
+
+TEST(NetworkLink, AServerNegotiatingWithoutEndIsToldFromABusyOne) {
+    struct Case {
+        const char* what;
+        int commands;
+        int64_t apartMs;
+        bool endless;
+    };
+    // Each command flips BINARY, so that every one of them wants a reply.
+    const Case cases[] = {
+        {"the most in one second", kMostNegotiationsPerSecond, 0, false},
+        {"one more", kMostNegotiationsPerSecond + 1, 0, true},
+        {"a flood", 100'000, 0, true},
+        {"a slow loop for minutes", 10'000, 1000 / (kMostNegotiationsPerSecond / 2), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetworkLink link = linkTo("rfc2217://host:1");
+        link.openingBytes({}, 0);
+        bool endless = false;
+        size_t replies = 0;
+        for (int i = 0; i < c.commands && !endless; ++i) {
+            const Bytes command = {255, uint8_t(i % 2 ? kTelnetDO : kTelnetDONT), kOptionBinary};
+            NetworkLink::Received r;
+            link.received(command, r, i * c.apartMs);
+            endless = r.endlessNegotiation;
+            replies += r.reply.size();
+        }
+        EXPECT_EQ(endless, c.endless);
+        // Nothing is answered past the limit.
+        EXPECT_LE(replies, 3u * (c.endless ? kMostNegotiationsPerSecond : c.commands));
+    }
+}
+
+TEST(NetworkLink, AServerThatTakesAndRefusesTheComPortOptionByTurnsIsToldOnce) {
+    NetworkLink link = linkTo("rfc2217://host:1");
+    link.openingBytes({}, 0);
+    int refusals = 0;
+    for (int i = 0; i < 20; ++i) {
+        NetworkLink::Received r;
+        link.received(Bytes{255, kTelnetDO, kOptionComPort, 255, kTelnetDONT, kOptionComPort}, r, i * 1000);
+        refusals += r.comPortRefused;
+        EXPECT_FALSE(r.endlessNegotiation);
+    }
+    EXPECT_EQ(refusals, 1);
 }

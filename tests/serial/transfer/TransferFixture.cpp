@@ -19,6 +19,9 @@
 
 extern char** environ;
 
+using zel::serial::SetAutoReceiveFolder;
+using zel::serial::SetTransferObserver;
+
 namespace {
 
 // What one side of the relay holds for the other at most before it stops
@@ -204,17 +207,17 @@ void TransferFixture::SetUp() {
     std::string pattern = std::filesystem::temp_directory_path().string() + "/zel-transfer-XXXXXX";
     ASSERT_TRUE(::mkdtemp(pattern.data()));
     root = pattern;
-    s_SetTransferObserver(observer);
-    s_SetAutoReceiveFolder(folder("auto"));
+    SetTransferObserver(observer);
+    SetAutoReceiveFolder(folder("auto"));
     // A far end's sender is welcome unless a test says otherwise.
     desktop->questionAnswer = zel::Answer{true, false};
 }
 
 void TransferFixture::TearDown() {
-    s_CancelTransfer();
-    EXPECT_TRUE(pumpFor([] { return !s_TransferRunning(); }, std::chrono::seconds(20)));
-    s_SetTransferObserver(nullptr);
-    s_SetAutoReceiveFolder("");
+    zel::serial::CancelTransfer();
+    EXPECT_TRUE(pumpFor([] { return !zel::serial::TransferRunning(); }, std::chrono::seconds(20)));
+    SetTransferObserver(nullptr);
+    SetAutoReceiveFolder("");
     ConnectionFixture::TearDown();
     server.reset();
     std::error_code error;

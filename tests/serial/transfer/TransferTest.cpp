@@ -16,6 +16,10 @@
 #include <filesystem>
 #include <tuple>
 
+using zel::serial::AutoReceiveFolder;
+using zel::serial::SetAutoReceiveFolder;
+using zel::serial::StartTransfer;
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -84,7 +88,7 @@ TEST_P(EveryProtocol, SendsAndReceivesAMebibyteUnchanged) {
     const std::string ours = randomFile(folder("ours"), "daten.bin", kMiB, 1);
     const std::string theirs = folder("theirs");
     far.run(names ? commands.Receive : with(commands.Receive, {"daten.bin"}), theirs, commands.ReceiveSeat);
-    ASSERT_TRUE(s_StartTransfer(port, {protocol, TransferDirection::Send, {ours}, {}, {}}));
+    ASSERT_TRUE(StartTransfer(port, {protocol, TransferDirection::Send, {ours}, {}, {}}));
     TransferResult sent = awaitResult();
     EXPECT_TRUE(sent.Succeeded) << sent.Message << "\n" << contents(far.errors());
     EXPECT_TRUE(sent.Message.starts_with("Übertragung beendet: daten.bin, 1048576 Bytes in ")) << sent.Message;
@@ -97,7 +101,7 @@ TEST_P(EveryProtocol, SendsAndReceivesAMebibyteUnchanged) {
     const std::string source = randomFile(folder("source"), "quelle.bin", kMiB, 2);
     const std::string received = folder("received");
     far.run(with(commands.Send, {source}), theirs);
-    ASSERT_TRUE(s_StartTransfer(port, {protocol, TransferDirection::Receive, {}, received, "empfangen.bin"}));
+    ASSERT_TRUE(StartTransfer(port, {protocol, TransferDirection::Receive, {}, received, "empfangen.bin"}));
     TransferResult got = awaitResult();
     EXPECT_TRUE(got.Succeeded) << got.Message;
     EXPECT_EQ(awaitFar(), 0);
@@ -135,7 +139,7 @@ TEST_P(Batch, ThreeFilesEachWayAndNoneReplaced) {
         files.push_back(randomFile(ours, "teil" + std::to_string(i) + ".bin", 50'000 + i, 10 + i));
     const std::string theirs = folder("theirs");
     far.run(commands.Receive, theirs, commands.ReceiveSeat);
-    ASSERT_TRUE(s_StartTransfer(port, {protocol, TransferDirection::Send, files, {}, {}}));
+    ASSERT_TRUE(StartTransfer(port, {protocol, TransferDirection::Send, files, {}, {}}));
     TransferResult sent = awaitResult();
     EXPECT_TRUE(sent.Succeeded) << sent.Message;
     EXPECT_EQ(awaitFar(), 0);
@@ -148,7 +152,7 @@ TEST_P(Batch, ThreeFilesEachWayAndNoneReplaced) {
     randomFile(received, "teil1.bin", 10, 99);
     const std::string before = contents(received + "/teil1.bin");
     far.run(with(commands.Send, files), theirs);
-    ASSERT_TRUE(s_StartTransfer(port, {protocol, TransferDirection::Receive, {}, received, {}}));
+    ASSERT_TRUE(StartTransfer(port, {protocol, TransferDirection::Receive, {}, received, {}}));
     TransferResult got = awaitResult();
     EXPECT_TRUE(got.Succeeded) << got.Message;
     EXPECT_EQ(awaitFar(), 0);
@@ -173,7 +177,7 @@ TEST_F(TransferFixture, AQuietZmodemSendersProgressIsWhatItWrote) {
     const std::string ours = randomFile(folder("ours"), "lang.bin", kSize, 21);
     const std::string theirs = folder("theirs");
     far.run(farFor(TransferProtocol::Zmodem).Receive, theirs);
-    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {ours}, {}, {}}));
+    ASSERT_TRUE(StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {ours}, {}, {}}));
     const std::string arriving = theirs + "/lang.bin";
     ASSERT_TRUE(pumpFor(
         [&] {
@@ -209,8 +213,8 @@ TEST_F(TransferFixture, AFarZmodemSenderStartsAReceiveUnlessTheSettingIsOff) {
     TransferResult got = awaitResult(20s);
     EXPECT_TRUE(got.Succeeded) << got.Message;
     EXPECT_EQ(awaitFar(), 0);
-    EXPECT_EQ(contents(s_AutoReceiveFolder() + "/auto.bin"), contents(file));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s_AutoReceiveFolder()), {}), 1);
+    EXPECT_EQ(contents(AutoReceiveFolder() + "/auto.bin"), contents(file));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(AutoReceiveFolder()), {}), 1);
     ASSERT_EQ(observer->started.size(), 1u);
     EXPECT_EQ(observer->started[0].Protocol, TransferProtocol::Zmodem);
     EXPECT_NE(terminalText().find("vorher"), std::string::npos);
@@ -229,7 +233,7 @@ TEST_F(TransferFixture, AFarZmodemSenderStartsAReceiveUnlessTheSettingIsOff) {
             if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '.';
         ADD_FAILURE() << t << "\n" << contents(far.errors());
     }
-    EXPECT_FALSE(s_TransferRunning());
+    EXPECT_FALSE(zel::serial::TransferRunning());
     EXPECT_EQ(observer->started.size(), 1u);
     far.signal(SIGKILL);
 }
@@ -247,7 +251,7 @@ TEST_F(TransferFixture, AFarZmodemSenderIsAskedAbout) {
     const zel::Question question = desktop->questions()[0];
     EXPECT_EQ(question.Text, "Gegenstelle möchte Dateien senden (ZMODEM). Annehmen?");
     EXPECT_EQ(question.Check, "Immer für diesen Anschluss");
-    EXPECT_FALSE(s_TransferRunning());
+    EXPECT_FALSE(zel::serial::TransferRunning());
     ASSERT_TRUE(desktop->answerQuestion({false, false}));
     const int status = awaitFar(20s);
     EXPECT_NE(status, -1);
@@ -256,7 +260,7 @@ TEST_F(TransferFixture, AFarZmodemSenderIsAskedAbout) {
     far.write("danach\r\n");
     EXPECT_TRUE(pumpFor([] { return terminalText().find("danach") != std::string::npos; }, 10s));
     EXPECT_EQ(terminalText().find("B00"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::is_empty(s_AutoReceiveFolder()));
+    EXPECT_TRUE(std::filesystem::is_empty(AutoReceiveFolder()));
 
     // Yes, always: asked once more, then never again for this port.
     for (int run = 0; run < 2; ++run) {
@@ -271,7 +275,7 @@ TEST_F(TransferFixture, AFarZmodemSenderIsAskedAbout) {
     }
     EXPECT_EQ(desktop->questions().size(), 2u);
     EXPECT_TRUE(port->zmodemWithoutAsking());
-    EXPECT_EQ(contents(s_AutoReceiveFolder() + "/frage (1).bin"), contents(file));
+    EXPECT_EQ(contents(AutoReceiveFolder() + "/frage (1).bin"), contents(file));
 }
 
 // A receive stops, cleanly for both sides, before the disk would keep less
@@ -285,7 +289,7 @@ TEST_F(TransferFixture, AReceiveStopsBeforeTheDiskIsFull) {
     sender.join();
     EXPECT_FALSE(got.Succeeded);
     EXPECT_EQ(got.Message, "Übertragung abgebrochen: Auf dem Datenträger blieben weniger als 64 MiB frei.");
-    EXPECT_TRUE(std::filesystem::is_empty(s_AutoReceiveFolder()));
+    EXPECT_TRUE(std::filesystem::is_empty(AutoReceiveFolder()));
     // The sender saw the cancel sequence.
     EXPECT_TRUE(sent);
 }
@@ -311,7 +315,7 @@ protected:
     void startSlowSend(unsigned seed) {
         const std::string file = randomFile(folder("ours"), "gross.bin", kSlowSize, seed);
         far.run({"rx", "-b", "gross.bin"}, folder("theirs"));
-        ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::XmodemChecksum, TransferDirection::Send, {file}, {}, {}}));
+        ASSERT_TRUE(StartTransfer(port, {TransferProtocol::XmodemChecksum, TransferDirection::Send, {file}, {}, {}}));
         ASSERT_TRUE(pumpFor([&] { return !observer->progress_.empty() && observer->progress_.back().Bytes > 0; }, 30s));
     }
 };
@@ -324,7 +328,7 @@ TEST_P(Cancel, FromOurSideStopsTheChildAndTellsTheFarEnd) {
     bool typed = true;
     runOnProgramThread([&] { typed = s_SerialSendString("x"); });
     EXPECT_FALSE(typed);
-    s_CancelTransfer();
+    zel::serial::CancelTransfer();
     TransferResult result = awaitResult(10s);
     EXPECT_FALSE(result.Succeeded);
     EXPECT_TRUE(result.CancelledHere);
@@ -341,7 +345,7 @@ TEST_P(Cancel, FromTheFarSideEndsWithItsMessage) {
     if (IsSkipped()) return;
     const std::string file = randomFile(folder("theirs"), "gross.bin", kSlowSize, 5);
     far.run({"sx", "-b", file}, folder("theirs"));
-    ASSERT_TRUE(s_StartTransfer(
+    ASSERT_TRUE(StartTransfer(
         port, {TransferProtocol::XmodemCrc, TransferDirection::Receive, {}, folder("received"), "gross.bin"}));
     ASSERT_TRUE(pumpFor([&] { return !observer->progress_.empty() && observer->progress_.back().Bytes > 0; }, 30s));
     // The far machine's user gives up: the program ends, and the cancel
@@ -393,14 +397,14 @@ TEST_F(TransferFixture, ASilentFarEndEndsWithATimeout) {
     connect();
     const std::string file = randomFile(folder("ours"), "a.bin", 1000, 6);
     // lrzsz's own timeouts: sz gives up after three ten-second waits.
-    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {file}, {}, {}}));
+    ASSERT_TRUE(StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {file}, {}, {}}));
     TransferResult zmodem = awaitResult(60s);
     EXPECT_EQ(zmodem.Failure, TransferFailure::Timeout) << zmodem.Message;
     EXPECT_EQ(zmodem.Message, "Übertragung fehlgeschlagen: Zeitüberschreitung, die Gegenseite antwortet nicht.");
     // XMODEM's receiver would ask for much longer: the silence limit ends it.
     TransferRequest request{TransferProtocol::XmodemCrc, TransferDirection::Receive, {}, folder("received"), "x.bin"};
     request.SilenceLimit = 2s;
-    ASSERT_TRUE(s_StartTransfer(port, request));
+    ASSERT_TRUE(StartTransfer(port, request));
     TransferResult xmodem = awaitResult(30s);
     EXPECT_EQ(xmodem.Failure, TransferFailure::Timeout);
     EXPECT_EQ(xmodem.Message, zmodem.Message);
@@ -414,7 +418,7 @@ TEST_F(TransferFixture, ReceivedNamesWithAFolderAreRefused) {
     // -f sends the path as given.
     far.run({"sz", "-f", "-b", "unter/x.bin"}, theirs);
     const std::string received = folder("received");
-    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Receive, {}, received, {}}));
+    ASSERT_TRUE(StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Receive, {}, received, {}}));
     TransferResult result = awaitResult();
     far.signal(SIGKILL);
     EXPECT_FALSE(result.Succeeded);
@@ -427,7 +431,7 @@ TEST_F(TransferFixture, MissingLrzszNamesThePackage) {
     const std::string file = randomFile(folder("ours"), "a.bin", 10, 8);
     const std::string saved = std::getenv("PATH");
     ::setenv("PATH", folder("empty").c_str(), 1);
-    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {file}, {}, {}}));
+    ASSERT_TRUE(StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {file}, {}, {}}));
     TransferResult result = awaitResult(10s);
     ::setenv("PATH", saved.c_str(), 1);
     EXPECT_FALSE(result.Succeeded);
@@ -461,7 +465,7 @@ TEST_F(TransferFixture, ReceivedNamesAreMadeSafe) {
     const TransferResult got = awaitResult(20s);
     EXPECT_TRUE(got.Succeeded) << got.Message;
     EXPECT_EQ(awaitFar(), 0);
-    const std::string received = s_AutoReceiveFolder();
+    const std::string received = AutoReceiveFolder();
     std::vector<std::string> renamed;
     for (const auto& name : names) {
         EXPECT_EQ(contents(received + "/" + name.stored), contents(theirs + "/" + name.sent)) << name.stored;
@@ -498,10 +502,10 @@ TEST_F(TransferFixture, FilesLeftOutAreToldEachWithWhy) {
          {"gut.txt"},
          "Übertragung unvollständig: gut.txt, 3 Bytes in "},
     };
-    const std::string base = s_AutoReceiveFolder();
+    const std::string base = AutoReceiveFolder();
     for (const Case& c : cases) {
         const std::string received = base + "/" + std::to_string(&c - cases);
-        s_SetAutoReceiveFolder(received);
+        SetAutoReceiveFolder(received);
         std::thread sender([&] { SendWithZmodem(far.descriptor(), c.files, 20s); });
         const TransferResult got = awaitResult(30s);
         sender.join();
@@ -525,7 +529,7 @@ TEST_F(TransferFixture, FilesLeftOutAreToldEachWithWhy) {
     // lrzsz's own sender, two files of one name from two folders.
     const std::string one = randomFile(folder("eins"), "doppelt.bin", 1000, 40);
     const std::string two = randomFile(folder("zwei"), "doppelt.bin", 2000, 41);
-    s_SetAutoReceiveFolder(folder("doppelt"));
+    SetAutoReceiveFolder(folder("doppelt"));
     far.run({"sz", "-b", one, two}, folder("theirs"));
     const TransferResult got = awaitResult(20s);
     EXPECT_FALSE(got.Succeeded);
@@ -554,7 +558,7 @@ TEST_F(TransferFixture, AMissingFolderIsMadeOrTheHomeFolderTakesTheFiles) {
         {blocker + "/Downloads", home},
     };
     for (const auto& c : cases) {
-        s_SetAutoReceiveFolder(c.asked);
+        SetAutoReceiveFolder(c.asked);
         far.run({"sz", "-b", file}, folder("theirs"));
         const TransferResult got = awaitResult(20s);
         EXPECT_TRUE(got.Succeeded) << got.Message;
@@ -574,7 +578,7 @@ TEST_F(TransferFixture, AFileTheFarEndDeclinesIsToldToo) {
     const std::string fresh = randomFile(folder("ours"), "neu.bin", 1000, 61);
     randomFile(folder("theirs"), "da.bin", 10, 62);
     far.run({"rz", "-b"}, folder("theirs"));
-    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {there, fresh}, {}, {}}));
+    ASSERT_TRUE(StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {there, fresh}, {}, {}}));
     const TransferResult sent = awaitResult(20s);
     EXPECT_FALSE(sent.Succeeded);
     EXPECT_EQ(sent.Files, std::vector<std::string>{"neu.bin"});
@@ -613,7 +617,7 @@ TEST_F(TransferFixture, TheDialogsLastFiguresAreTheTransfers) {
     }
     far.run({"rz", "-b"}, folder("theirs"));
     const std::string ours = randomFile(folder("ours"), "gesendet.bin", 50'000, 91);
-    ASSERT_TRUE(s_StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {ours}, {}, {}}));
+    ASSERT_TRUE(StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {ours}, {}, {}}));
     ends.emplace_back("gesendet.bin", awaitResult(20s));
     EXPECT_EQ(awaitFar(), 0);
     for (const auto& [name, result] : ends) {

@@ -13,11 +13,15 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+using zel::events::ResetEventsForTests;
+using zel::events::ResetMenusForTests;
+using zel::windows::ResetRuntimeForTests;
+
 void DesktopTest::SetUp() {
     zel::registerMainThread();
-    t_ResetRuntimeForTests();
-    t_ResetEventsForTests();
-    t_ResetMenusForTests();
+    ResetRuntimeForTests();
+    ResetEventsForTests();
+    ResetMenusForTests();
     c_ResetConsoleForTests();
     delegate = std::make_unique<AppDelegate>([this] {
         if (program_) program_();
@@ -31,14 +35,14 @@ void DesktopTest::SetUp() {
 
 void DesktopTest::TearDown() {
     if (AutoUpdateRunning.load()) {
-        t_StopAutoUpdate();
-        pumpUntil([] { return !t_AutoUpdateProcessAlive(); });
+        zel::render::StopAutoUpdate();
+        pumpUntil([] { return !zel::render::AutoUpdateProcessAlive(); });
     }
     delegate.reset();
     c_ResetConsoleForTests();
-    t_ResetMenusForTests();
-    t_ResetEventsForTests();
-    t_ResetRuntimeForTests();
+    ResetMenusForTests();
+    ResetEventsForTests();
+    ResetRuntimeForTests();
     zel::installPlatform(nullptr);
 }
 
@@ -50,7 +54,7 @@ void DesktopTest::launch(std::function<void()> program) {
 
 void DesktopTest::launchWithWindow0(int width, int height) {
     launch([width, height] {
-        t_WaitForRuntime();
+        zel::windows::WaitForRuntime();
         t_InitWindow(0, 24, true, width, height, 4, 4, EmptyFont, true);
     });
 }

@@ -1,0 +1,10 @@
+#pragma once
+// The section of the ANSI/VT100 emulation: its parser's rules and the
+// tables of AnsiSequences.h, each entry with its example decoded.
+#include <string_view>
+
+namespace seq {
+
+void writeAnsiEmulation(std::string_view name);
+
+}  // namespace seq
