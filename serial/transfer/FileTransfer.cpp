@@ -121,6 +121,9 @@ FileTransfer::FileTransfer(TamSerialPortPtr port, TransferRequest request, Liste
           watchesSessionEnd_(request_.Protocol == TransferProtocol::Zmodem &&
                              request_.Direction == TransferDirection::Receive) {
     wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    // The line is the transfer's from here: what the far end sends while the
+    // child starts (an XMODEM receiver's first request) waits for it.
+    if (port_) port_->setReceiveTap([this](std::span<const uint8_t> bytes) { return tapped(bytes); });
     worker_ = std::thread([this] { run(); });
 }
 
@@ -210,6 +213,7 @@ void FileTransfer::handOverAndOutLocked() {
 }
 
 bool FileTransfer::pushToChildLocked() {
+    if (toChild_ < 0) return false;  // not yet: the bytes wait for the child
     while (inboxHead_ < inbox_.size() && toChild_ >= 0) {
         const ssize_t n =
             ::send(toChild_, inbox_.data() + inboxHead_, inbox_.size() - inboxHead_, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -232,6 +236,8 @@ bool FileTransfer::pushToChildLocked() {
 void FileTransfer::run() {
     zel::nameCurrentThread("FileTransfer");
     TransferResult result = transfer();
+    if (port_) port_->setReceiveTap({});
+    takesReceived_ = false;
     zel::logLine(std::string("FileTransfer: End: ") + (result.Succeeded ? "succeeded, " : "failed, ") +
                  std::to_string(result.Bytes) + " bytes.");
     finished_ = true;
@@ -309,8 +315,8 @@ TransferResult FileTransfer::transfer() {
     {
         std::lock_guard lock(mutex_);
         toChild_ = pipes.toChild;
+        pushToChildLocked();
     }
-    port_->setReceiveTap([this](std::span<const uint8_t> bytes) { return tapped(bytes); });
     // A close of the port (or an unplugged device) ends the transfer: the
     // child's own way to the device would outlive it.
     const int openDescriptor = port_->fileDescriptor();
