@@ -1,7 +1,8 @@
 // File transfers over a pseudo-terminal (which does not throttle): ours,
-// lrzsz as a child on the port, beside its floor, the same lrzsz sender with
-// the pseudo-terminal as its own standard input and output. The receiver is
-// lrzsz on the far end in both. Bytes per second of the file.
+// lrzsz as a child on the port, beside its floor, the same lrzsz program
+// with the pseudo-terminal as its own standard input and output. The other
+// side is lrzsz on the far end in both. Every protocol, both ways. Bytes per
+// second of the file.
 #include "platform/HeadlessPlatform.h"
 #include "platform/Log.h"
 #include "serial/device/TamSerialPort.h"
@@ -34,12 +35,17 @@ namespace {
 
 constexpr size_t kFileBytes = 2 << 20;
 
+// One protocol's lrzsz programs: the sender (the file is appended) and the
+// receiver, as they run on the far end and, for the floor, on the near end.
 struct Case {
     TransferProtocol Protocol;
-    std::vector<std::string> Sender;    // the file is appended
-    std::vector<std::string> Receiver;  // XMODEM: the name is appended
+    std::vector<std::string> Sender;
+    std::vector<std::string> Receiver;
 };
-const Case kXmodem1K{TransferProtocol::Xmodem1K, {"sx", "-k", "-b"}, {"rx", "-c", "-b", "file.bin"}};
+const Case kXmodem{TransferProtocol::XmodemChecksum, {"sx", "-b"}, {"rx", "-b", "-y", "file.bin"}};
+const Case kXmodemCrc{TransferProtocol::XmodemCrc, {"sx", "-b"}, {"rx", "-c", "-b", "-y", "file.bin"}};
+const Case kXmodem1K{TransferProtocol::Xmodem1K, {"sx", "-k", "-b"}, {"rx", "-c", "-b", "-y", "file.bin"}};
+const Case kYmodem{TransferProtocol::Ymodem, {"sb", "-k", "-b"}, {"rb", "-b", "-y"}};
 const Case kZmodem{TransferProtocol::Zmodem, {"sz", "-b"}, {"rz", "-b", "-y"}};
 
 struct Scratch {
@@ -53,6 +59,7 @@ struct Scratch {
         for (char& c : bytes) c = static_cast<char>(random() & 0xff);
         std::ofstream(file, std::ios::binary) << bytes;
         std::filesystem::create_directories(folder + "/far");
+        std::filesystem::create_directories(folder + "/near");
     }
     ~Scratch() {
         std::error_code error;
@@ -153,7 +160,8 @@ struct Pty {
     }
 };
 
-void runOurs(benchmark::State& state, const Case& c) {
+void runOurs(benchmark::State& state, const Case& c, TransferDirection direction) {
+    const bool sending = direction == TransferDirection::Send;
     zel::LogCapture quiet(true);
     zel::HeadlessPlatform desktop;
     zel::installPlatform(&desktop);
@@ -167,7 +175,9 @@ void runOurs(benchmark::State& state, const Case& c) {
     port->setBaudRate(921600);
     port->open();
     for (auto _ : state) {
-        Relayed receiver(pty.master, c.Receiver, scratch.folder + "/far");
+        std::vector<std::string> farSender = c.Sender;
+        farSender.push_back(scratch.file);
+        Relayed far(pty.master, sending ? c.Receiver : farSender, scratch.folder + "/far");
         std::mutex mutex;
         std::condition_variable done;
         bool finished = false, succeeded = false;
@@ -180,13 +190,19 @@ void runOurs(benchmark::State& state, const Case& c) {
         };
         {
             const auto deadline = std::chrono::steady_clock::now() + kLongestRun;
-            FileTransfer transfer(port, {c.Protocol, TransferDirection::Send, {scratch.file}, {}, {}}, listener);
+            TransferRequest request{c.Protocol, direction, {}, scratch.folder + "/near", "file.bin"};
+            if (sending) request.Files = {scratch.file};
+            FileTransfer transfer(port, request, listener);
             std::unique_lock lock(mutex);
             if (!done.wait_until(lock, deadline, [&] { return finished; })) transfer.cancel();
             done.wait(lock, [&] { return finished; });
-            if (!receiver.wellEnded(deadline) || !succeeded) state.SkipWithError("transfer failed");
+            if (!far.wellEnded(deadline) || !succeeded) state.SkipWithError("transfer failed");
         }
         if (state.error_occurred()) break;
+        // A received file would go beside the last one under a new name.
+        std::error_code error;
+        std::filesystem::remove_all(scratch.folder + "/near", error);
+        std::filesystem::create_directories(scratch.folder + "/near");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
     port->close();
@@ -199,7 +215,8 @@ void runOurs(benchmark::State& state, const Case& c) {
 // which on a pseudo-terminal can throw away its last answer ("OO" after
 // ZMODEM's ZFIN) before the far end read it, and the receiver would wait
 // for it three times ten seconds instead of seeing the line drop.
-void runFloor(benchmark::State& state, const Case& c) {
+void runFloor(benchmark::State& state, const Case& c, TransferDirection direction) {
+    const bool sending = direction == TransferDirection::Send;
     Scratch scratch;
     Pty pty;
     if (pty.path.empty()) {
@@ -215,11 +232,11 @@ void runFloor(benchmark::State& state, const Case& c) {
         ::tcgetattr(near, &raw);
         ::cfmakeraw(&raw);
         ::tcsetattr(near, TCSANOW, &raw);
-        Relayed receiver(pty.master, c.Receiver, scratch.folder + "/far");
-        const pid_t sending = near < 0 ? -1 : spawnOn(near, sender, scratch.folder);
+        Relayed far(pty.master, sending ? c.Receiver : sender, scratch.folder + "/far");
+        const pid_t here = near < 0 ? -1 : spawnOn(near, sending ? sender : c.Receiver, scratch.folder + "/near");
         if (near >= 0) ::close(near);
-        const bool well = exitedWell(sending, deadline);
-        if (!receiver.wellEnded(deadline) || !well) {
+        const bool well = exitedWell(here, deadline);
+        if (!far.wellEnded(deadline) || !well) {
             state.SkipWithError("transfer failed");
             break;
         }
@@ -227,14 +244,29 @@ void runFloor(benchmark::State& state, const Case& c) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
 }
 
-void BM_Transfer_Xmodem1K(benchmark::State& state) { runOurs(state, kXmodem1K); }
-void BM_Transfer_Xmodem1K_Floor_LrzszAlone(benchmark::State& state) { runFloor(state, kXmodem1K); }
-void BM_Transfer_Zmodem(benchmark::State& state) { runOurs(state, kZmodem); }
-void BM_Transfer_Zmodem_Floor_LrzszAlone(benchmark::State& state) { runFloor(state, kZmodem); }
+// Ours beside the floor, each protocol both ways: "Send" from the near end
+// to the far one, "Receive" the other way.
+#define ZEL_TRANSFER_BENCHMARKS(Name, c)                                                                               \
+    void BM_Transfer_##Name(benchmark::State& state) { runOurs(state, c, TransferDirection::Send); }                   \
+    void BM_Transfer_##Name##_Floor_LrzszAlone(benchmark::State& state) {                                              \
+        runFloor(state, c, TransferDirection::Send);                                                                   \
+    }                                                                                                                  \
+    void BM_Transfer_##Name##_Receive(benchmark::State& state) { runOurs(state, c, TransferDirection::Receive); }      \
+    void BM_Transfer_##Name##_Receive_Floor_LrzszAlone(benchmark::State& state) {                                      \
+        runFloor(state, c, TransferDirection::Receive);                                                                \
+    }                                                                                                                  \
+    BENCHMARK(BM_Transfer_##Name)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);                        \
+    BENCHMARK(BM_Transfer_##Name##_Floor_LrzszAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);     \
+    BENCHMARK(BM_Transfer_##Name##_Receive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);              \
+    BENCHMARK(BM_Transfer_##Name##_Receive_Floor_LrzszAlone)                                                           \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->UseRealTime()                                                                                                \
+        ->Iterations(3);
 
-BENCHMARK(BM_Transfer_Xmodem1K)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Transfer_Xmodem1K_Floor_LrzszAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Transfer_Zmodem)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Transfer_Zmodem_Floor_LrzszAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+ZEL_TRANSFER_BENCHMARKS(Xmodem, kXmodem)
+ZEL_TRANSFER_BENCHMARKS(XmodemCrc, kXmodemCrc)
+ZEL_TRANSFER_BENCHMARKS(Xmodem1K, kXmodem1K)
+ZEL_TRANSFER_BENCHMARKS(Ymodem, kYmodem)
+ZEL_TRANSFER_BENCHMARKS(Zmodem, kZmodem)
 
 }  // namespace

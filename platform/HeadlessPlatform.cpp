@@ -177,6 +177,34 @@ std::string HeadlessPlatform::savePanel(const std::string&, const std::string&, 
     return nextPanelResult;
 }
 
+void HeadlessPlatform::ask(const Question& question, std::function<void(const Answer&)> answered) {
+    std::optional<Answer> answer;
+    {
+        std::lock_guard lock(queueMutex_);
+        questions_.push_back(question);
+        answer = questionAnswer;
+        if (!answer) waitingAnswers_.push_back(std::move(answered));
+    }
+    if (answer) postToMain([answered = std::move(answered), a = *answer] { answered(a); });
+}
+
+std::vector<Question> HeadlessPlatform::questions() const {
+    std::lock_guard lock(queueMutex_);
+    return questions_;
+}
+
+bool HeadlessPlatform::answerQuestion(const Answer& answer) {
+    std::function<void(const Answer&)> answered;
+    {
+        std::lock_guard lock(queueMutex_);
+        if (waitingAnswers_.empty()) return false;
+        answered = std::move(waitingAnswers_.front());
+        waitingAnswers_.pop_front();
+    }
+    postToMain([answered = std::move(answered), answer] { answered(answer); });
+    return true;
+}
+
 uint32_t HeadlessPlatform::notify(const std::string& title, const std::string& text) {
     std::lock_guard lock(queueMutex_);
     notifications_.emplace_back(title, text);

@@ -67,6 +67,12 @@ public:
     bool pasteboardHasString = false;
     int pasteboardImageWidth = 0, pasteboardImageHeight = 0;
     std::string nextPanelResult;
+    // Questions asked, and the answer each gets at once (posted to the main
+    // thread); without one they wait for answerQuestion.
+    std::optional<Answer> questionAnswer;
+    std::vector<Question> questions() const;
+    // Answers the oldest question still waiting; false when none waits.
+    bool answerQuestion(const Answer& answer);
     int watchedDescriptors() const;
     void fireReadable(int fd);
     int setMenuBarCount() const { return setMenuBarCount_; }
@@ -107,6 +113,7 @@ public:
                           bool chooseFiles, bool chooseDirectories) override;
     std::string savePanel(const std::string& proposedName, const std::string& title, const std::string& message,
                           const std::string& fileTypes) override;
+    void ask(const Question& question, std::function<void(const Answer&)> answered) override;
     uint32_t notify(const std::string& title, const std::string& text) override;
     void removeNotification(uint32_t id) override;
     void watchReadable(int fd, std::function<void()> onReadable) override;
@@ -132,6 +139,8 @@ private:
     std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> timers_;
     std::map<int, std::function<void()>> watches_;
     std::vector<std::pair<std::string, std::string>> notifications_;
+    std::vector<Question> questions_;
+    std::deque<std::function<void(const Answer&)>> waitingAnswers_;
     uint32_t nextNotification_ = 1;
     int beeps_ = 0;
     MenuBar menuBar_;

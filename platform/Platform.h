@@ -43,6 +43,17 @@ protected:
 using WindowRef = PlatformWindow*;
 using ViewRef = PlatformView*;
 
+// A question with a yes and a no, and a box to tick beneath them.
+struct Question {
+    std::string Title;
+    std::string Text;
+    std::string Check;  // the box's label; empty: none
+};
+struct Answer {
+    bool Yes = false;
+    bool Checked = false;
+};
+
 // Auxiliary window numbers.
 enum AuxWindow : int {
     kPasteboardWindow = 8,
@@ -108,6 +119,10 @@ public:
                                   bool chooseFiles, bool chooseDirectories) = 0;
     virtual std::string savePanel(const std::string& proposedName, const std::string& title, const std::string& message,
                                   const std::string& fileTypes) = 0;
+
+    // Asks without blocking: `answered` runs later on the main thread, once;
+    // meanwhile the program goes on.
+    virtual void ask(const Question& question, std::function<void(const Answer&)> answered) = 0;
 
     // User notifications; returns an identifier for removal (0 when not delivered).
     virtual uint32_t notify(const std::string& title, const std::string& text) = 0;

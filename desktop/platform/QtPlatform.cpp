@@ -14,12 +14,15 @@
 #include "platform/Log.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -367,6 +370,22 @@ std::string QtPlatform::savePanel(const std::string& proposedName, const std::st
     dialog.selectFile(qs(proposedName));
     if (dialog.exec() != QDialog::Accepted) return {};
     return chosenUrl(dialog);
+}
+
+void QtPlatform::ask(const Question& question, std::function<void(const Answer&)> answered) {
+    ZEL_ASSERT_MAIN_THREAD();
+    auto* box = new QMessageBox(QMessageBox::Question, qs(question.Title), qs(question.Text), QMessageBox::NoButton,
+                                QApplication::activeWindow());
+    QPushButton* yes = box->addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    // "Nein" by default: a key meant for the terminal must not say yes.
+    box->setDefaultButton(box->addButton(QStringLiteral("Nein"), QMessageBox::NoRole));
+    if (!question.Check.empty()) box->setCheckBox(new QCheckBox(qs(question.Check), box));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    QObject::connect(box, &QMessageBox::finished, box, [box, yes, answered = std::move(answered)](int) {
+        answered({box->clickedButton() == yes, box->checkBox() && box->checkBox()->isChecked()});
+    });
+    box->show();
 }
 
 uint32_t QtPlatform::notify(const std::string& title, const std::string& text) {

@@ -62,6 +62,7 @@ public:
                           bool chooseFiles, bool chooseDirectories) override;
     std::string savePanel(const std::string& proposedName, const std::string& title, const std::string& message,
                           const std::string& fileTypes) override;
+    void ask(const Question& question, std::function<void(const Answer&)> answered) override;
     uint32_t notify(const std::string& title, const std::string& text) override;
     void removeNotification(uint32_t id) override;
     void watchReadable(int fd, std::function<void()> onReadable) override;

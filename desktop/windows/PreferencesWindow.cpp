@@ -59,6 +59,7 @@ const Switch kSwitches[] = {
     {"Tasten wie das Original", &TamSerialPort::originalKeys, &TamSerialPort::setOriginalKeys, false},
     {"Kein Umbruch am Zeilenende", &TamSerialPort::noWrapAtMargin, &TamSerialPort::setNoWrapAtMargin, false},
     {"ZMODEM automatisch empfangen", &TamSerialPort::zmodemAutoReceive, &TamSerialPort::setZmodemAutoReceive, false},
+    {"ZMODEM ohne Nachfrage", &TamSerialPort::zmodemWithoutAsking, &TamSerialPort::setZmodemWithoutAsking, false},
     {"Kopie auf den Drucker", &TamSerialPort::dumpPrinter, &TamSerialPort::setDumpPrinter, false},
 };
 

@@ -4,6 +4,7 @@
 #include "desktop/platform/WindowMemory.h"
 #include "desktop/windows/MainWindow.h"
 #include "serial/controller/SerialConnection.h"
+#include "serial/transfer/TransferFigures.h"
 #include "serial/transfer/TransferSession.h"
 
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
@@ -24,14 +24,11 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace zel::qt {
 namespace {
 
 const QString kProtocolKey = QStringLiteral("transfer/protocol");
 const QString kFolderKey = QStringLiteral("transfer/folder");
-constexpr double kBytesPerKiB = 1024.0;
 
 QString defaultFolder() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
@@ -80,20 +77,7 @@ TamSerialPortPtr connectedPort(QWidget* parent, const QString& title) {
     return port;
 }
 
-// With a decimal comma, as the result line's seconds.
-QString units(double bytes) {
-    const QLocale german(QLocale::German, QLocale::Germany);
-    if (bytes < kBytesPerKiB) return QStringLiteral("%1 Bytes").arg(static_cast<qulonglong>(bytes));
-    if (bytes < kBytesPerKiB * kBytesPerKiB)
-        return QStringLiteral("%1 KiB").arg(german.toString(bytes / kBytesPerKiB, 'f', 1));
-    return QStringLiteral("%1 MiB").arg(german.toString(bytes / kBytesPerKiB / kBytesPerKiB, 'f', 1));
-}
-
-QString duration(double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    const auto whole = static_cast<qulonglong>(seconds);
-    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
-}
+QString text(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The dialog of a running transfer; it stays for the result until closed.
 class ProgressDialog : public QDialog {
@@ -131,40 +115,41 @@ public:
         bar_->setRange(0, 0);
         bytes_->setText(QStringLiteral("0 Bytes"));
         speed_->setText(QStringLiteral("Geschwindigkeit: –"));
-        elapsed_->setText(QStringLiteral("Zeit: 0:00"));
+        elapsed_->setText(QStringLiteral("Zeit: –"));
         show();
         raise();
         recordTestState("transfer", "started");
     }
 
-    void progressed(const TransferProgress& p) {
-        file_->setText(QStringLiteral("Datei: %1").arg(QString::fromStdString(p.File)));
-        QString bytes = QStringLiteral("%1").arg(units(static_cast<double>(p.Bytes)));
-        if (p.Total > 0) {
-            const int percent = static_cast<int>(std::min<uint64_t>(100, p.Bytes * 100 / p.Total));
-            bar_->setRange(0, 100);
-            bar_->setValue(percent);
-            bytes += QStringLiteral(" von %1 (%2 %)").arg(units(static_cast<double>(p.Total))).arg(percent);
-        }
-        bytes_->setText(bytes);
-        if (p.Seconds > 0)
-            speed_->setText(
-                QStringLiteral("Geschwindigkeit: %1/s").arg(units(static_cast<double>(p.Bytes) / p.Seconds)));
-        elapsed_->setText(QStringLiteral("Zeit: %1").arg(duration(p.Seconds)));
-    }
+    void progressed(const TransferProgress& p) { showFigures(FiguresOf(p)); }
 
     void finished(const TransferResult& result) {
         running_ = false;
-        bar_->setRange(0, 100);
-        bar_->setValue(result.Succeeded ? 100 : bar_->value());
-        bytes_->setText(QString::fromStdString(result.Message));
-        // The last progress came up to a tenth of a second before the end.
-        elapsed_->setText(QStringLiteral("Zeit: %1").arg(duration(result.Seconds)));
+        // From the result: the last progress may be older than the end, or
+        // never have come.
+        showFigures(FiguresOf(result));
+        if (!result.Succeeded && bar_->maximum() == 0) bar_->setRange(0, 100);
         button_->setText(QStringLiteral("Schließen"));
         recordTestState("transfer", result.Message);
+        recordTestState("transfer-figures", figuresState());
     }
 
 private:
+    void showFigures(const TransferFigures& figures) {
+        file_->setText(text(figures.File));
+        bytes_->setText(text(figures.Bytes));
+        speed_->setText(text(figures.Speed));
+        elapsed_->setText(text(figures.Time));
+        if (figures.Percent >= 0) {
+            bar_->setRange(0, 100);
+            bar_->setValue(figures.Percent);
+        }
+    }
+    std::string figuresState() const {
+        return (file_->text() + QStringLiteral(" | ") + speed_->text() + QStringLiteral(" | ") + elapsed_->text())
+            .toStdString();
+    }
+
     QLabel *file_, *bytes_, *speed_, *elapsed_;
     QProgressBar* bar_;
     QPushButton* button_;

@@ -345,11 +345,9 @@ void ZelTerminalController::tellAboutError(const TamSerialPortPtr& port, const T
 
 void ZelTerminalController::serialPortDidReceiveData(const TamSerialPortPtr& port, const std::vector<uint8_t>& data) {
     zel::serial::CaptureReceived(data);
-    // A transfer owns the line: what was read just before it took over is
-    // protocol, not text.
-    if (TransferRunning()) return;
-    const size_t text = zel::serial::WatchForZmodemStart(port, data);
-    const std::string_view chunk(reinterpret_cast<const char*>(data.data()), text);
+    const std::span<const uint8_t> text = zel::serial::ReceivedForTerminal(port, data);
+    if (text.empty()) return;
+    const std::string_view chunk(reinterpret_cast<const char*>(text.data()), text.size());
     zel::serial::ReceiveChunk(chunk, [&](std::string_view text) { DecodeReceivedText(*port, text, *this); });
 }
 

@@ -63,8 +63,9 @@ struct TamTerminalSettings {
     bool twentyFourLines = false;         // the terminal window uses 24 lines while open
     bool originalKeys = false;            // cursor, Home and function keys send what the real terminal's did
     bool noWrapAtMargin = false;          // the cursor stays on the last column instead of wrapping
-    std::string charset;            // "Latin-1", "UTF-8" or "CP437"; empty: the emulation's own (EffectiveCharset)
-    bool zmodemAutoReceive = true;  // a ZMODEM sender on the far end starts a receive
+    std::string charset;               // "Latin-1", "UTF-8" or "CP437"; empty: the emulation's own (EffectiveCharset)
+    bool zmodemAutoReceive = true;     // a ZMODEM sender on the far end starts a receive
+    bool zmodemWithoutAsking = false;  // ... without asking first ("Immer für diesen Anschluss")
     std::string fontColor = "Grün";
     std::string backgroundColor = "Schwarz";
     std::string terminalEmulation = "ZelTerminal";
@@ -140,11 +141,13 @@ public:
         return queueData(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     }
     // While a tap is set, the bytes read go to it, on the reader's thread,
-    // instead of to the delegate: a file transfer owns the line. Events still
+    // instead of to the delegate: a file transfer owns the line. It returns
+    // how many leading bytes it took; the rest go on to the delegate as
+    // always (the line is the terminal's again from there). Events still
     // reach the delegate, and bytes handed on before stay on their way. The
     // tap must not block. Once setReceiveTap returns, the previous tap is
     // never called again. An empty function removes it.
-    using ReceiveTap = std::function<void(std::span<const uint8_t>)>;
+    using ReceiveTap = std::function<size_t(std::span<const uint8_t>)>;
     void setReceiveTap(ReceiveTap tap);
     // A descriptor of its own on the open local device, blocking and
     // write-only, for a program that writes to the line itself (a file
@@ -250,6 +253,8 @@ public:
     void setCharset(const std::string& charset);
     bool zmodemAutoReceive() const;  // true
     void setZmodemAutoReceive(bool on);
+    bool zmodemWithoutAsking() const;  // false
+    void setZmodemWithoutAsking(bool on);
 
     // The modem-line access of the next open (tests, unusual devices).
     void setModemLineDriver(std::shared_ptr<TamModemLineDriver> driver);

@@ -5,6 +5,7 @@
 #include "serial/device/ProcessExit.h"
 #include "serial/device/TamSerialPortState.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -81,7 +82,9 @@ void TamSerialPort::State::handOffBytes(const TamSerialPortPtr& port, std::span<
         // in progress.
         std::lock_guard lock(tapMutex);
         if (receiveTap) {
-            receiveTap(bytes);
+            const size_t taken = std::min(receiveTap(bytes), bytes.size());
+            // What it leaves follows in order, before anything read later.
+            if (taken < bytes.size() && handOff.addBytes(bytes.subspan(taken))) queuePass(port);
             return;
         }
     }

@@ -199,6 +199,12 @@ bool TamSerialPort::zmodemAutoReceive() const { return readTerminal(*state_, &Ta
 void TamSerialPort::setZmodemAutoReceive(bool on) {
     writeTerminal(*state_, &TamTerminalSettings::zmodemAutoReceive, on);
 }
+bool TamSerialPort::zmodemWithoutAsking() const {
+    return readTerminal(*state_, &TamTerminalSettings::zmodemWithoutAsking);
+}
+void TamSerialPort::setZmodemWithoutAsking(bool on) {
+    writeTerminal(*state_, &TamTerminalSettings::zmodemWithoutAsking, on);
+}
 
 bool TamSerialPort::originalKeys() const { return readTerminal(*state_, &TamTerminalSettings::originalKeys); }
 void TamSerialPort::setOriginalKeys(bool on) { writeTerminal(*state_, &TamTerminalSettings::originalKeys, on); }

@@ -128,6 +128,7 @@ const std::vector<Field>& fields() {
         terminalFlag("noWrapAtMargin", &TamTerminalSettings::noWrapAtMargin),
         terminalChoice("charset", &TamTerminalSettings::charset, AvailableCharsets),
         terminalFlag("zmodemAutoReceive", &TamTerminalSettings::zmodemAutoReceive),
+        terminalFlag("zmodemWithoutAsking", &TamTerminalSettings::zmodemWithoutAsking),
         terminalChoice("fontColor", &TamTerminalSettings::fontColor, AvailableFontColors),
         terminalChoice("backgroundColor", &TamTerminalSettings::backgroundColor, AvailableBackgroundColors),
         {"emulation", [](const PortSettings& s) { return s.terminal.terminalEmulation; },

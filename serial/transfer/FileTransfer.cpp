@@ -3,12 +3,15 @@
 #include "platform/Log.h"
 #include "platform/Threads.h"
 #include "serial/transfer/ReceivedFiles.h"
+#include "serial/transfer/TransferTexts.h"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -47,6 +50,8 @@ constexpr size_t kSmallestPiece = 64;
 constexpr size_t kLargestPiece = 16 * 1024;
 constexpr int kBitsPerCharacter = 10;
 constexpr int kPiecesPerSecond = 10;
+// How often to look whether the child has read the far end's ZFIN.
+constexpr auto kOverAndOutLook = std::chrono::milliseconds(2);
 
 size_t pieceFor(uint32_t baudRate) {
     return std::clamp<size_t>(baudRate / kBitsPerCharacter / kPiecesPerSecond, kSmallestPiece, kLargestPiece);
@@ -74,47 +79,12 @@ std::optional<uint64_t> writtenBytesOf(pid_t pid) {
     return written;
 }
 
-std::string joined(const std::vector<std::string>& names) {
-    std::string text;
-    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
-    return text;
-}
-
 std::string baseName(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Failure texts, one per cause.
-struct FailureText {
-    TransferFailure Failure;
-    const char* Text;
-};
-constexpr std::array<FailureText, 6> kFailureTexts = {{
-    {TransferFailure::None, "Übertragung fehlgeschlagen."},
-    {TransferFailure::Timeout, "Übertragung fehlgeschlagen: Zeitüberschreitung, die Gegenseite antwortet nicht."},
-    {TransferFailure::TooManyErrors, "Übertragung fehlgeschlagen: zu viele Fehler auf der Leitung."},
-    {TransferFailure::CancelledByFarEnd, "Übertragung fehlgeschlagen: von der Gegenseite abgebrochen."},
-    {TransferFailure::FileExists, "Übertragung fehlgeschlagen: Die Datei gibt es auf der Gegenseite schon."},
-    {TransferFailure::NoSpace, "Übertragung fehlgeschlagen: Auf dem Datenträger ist kein Platz mehr."},
-}};
-
 }  // namespace
-
-std::string TransferFailureText(TransferFailure failure) {
-    for (const FailureText& text : kFailureTexts)
-        if (text.Failure == failure) return text.Text;
-    return kFailureTexts[0].Text;
-}
-
-std::string TransferSuccessText(const std::vector<std::string>& names, uint64_t bytes, double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    char time[32];
-    std::snprintf(time, sizeof time, "%.1f", seconds);
-    std::string t = time;
-    std::replace(t.begin(), t.end(), '.', ',');
-    return "Übertragung beendet: " + joined(names) + ", " + std::to_string(bytes) + " Bytes in " + t + " s";
-}
 
 struct FileTransfer::Pipes {
     int toChild = -1, childIn = -1;     // a socket pair: send() without SIGPIPE
@@ -147,8 +117,13 @@ struct FileTransfer::Pipes {
 };
 
 FileTransfer::FileTransfer(TamSerialPortPtr port, TransferRequest request, Listener listener)
-        : port_(std::move(port)), request_(std::move(request)), listener_(std::move(listener)) {
+        : port_(std::move(port)), request_(std::move(request)), listener_(std::move(listener)),
+          watchesSessionEnd_(request_.Protocol == TransferProtocol::Zmodem &&
+                             request_.Direction == TransferDirection::Receive) {
     wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    // The line is the transfer's from here: what the far end sends while the
+    // child starts (an XMODEM receiver's first request) waits for it.
+    if (port_) port_->setReceiveTap([this](std::span<const uint8_t> bytes) { return tapped(bytes); });
     worker_ = std::thread([this] { run(); });
 }
 
@@ -193,24 +168,52 @@ bool FileTransfer::stop(StopReason reason) {
     return true;
 }
 
-void FileTransfer::tapped(std::span<const uint8_t> bytes) {
-    bytesIn_ += bytes.size();
+size_t FileTransfer::tapped(std::span<const uint8_t> all) {
     std::lock_guard lock(mutex_);
+    std::span<const uint8_t> bytes = all;
+    if (watchesSessionEnd_ && !sessionEnd_.ended()) {
+        bytes = all.first(sessionEnd_.sessionPart(all));
+        if (sessionEnd_.ended()) {
+            // From here on the far end's bytes are the terminal's; its "OO"
+            // comes first unless it was lost.
+            overAndOutLeft_ = static_cast<int>(kZmodemOverAndOut.size());
+            takesReceived_ = false;
+            zel::logLine("FileTransfer: The far end ended its ZMODEM session.");
+        }
+    } else if (watchesSessionEnd_) {
+        bytes = all.first(sessionEnd_.sessionPart(all));
+    }
+    bytesIn_ += bytes.size();
+    if (bytes.empty()) return 0;
     if (inbox_.size() - inboxHead_ + bytes.size() > kLongestInbox) {
         if (!inboxOverflowed_) zel::logLine("FileTransfer: The program does not read, bytes from the line dropped.");
         inboxOverflowed_ = true;
-        return;
+        return bytes.size();
     }
     inbox_.insert(inbox_.end(), bytes.begin(), bytes.end());
     // Straight on from the reader's thread, without waking ours: every
     // answer the child waits for (XMODEM's, after each block) is one hop
     // less late.
-    if (pushToChildLocked()) return;
-    const uint64_t one = 1;
-    [[maybe_unused]] auto n = ::write(wake_, &one, sizeof one);
+    if (!pushToChildLocked() || sessionEnd_.ended()) {
+        const uint64_t one = 1;
+        [[maybe_unused]] auto n = ::write(wake_, &one, sizeof one);
+    }
+    return bytes.size();
+}
+
+void FileTransfer::handOverAndOutLocked() {
+    if (!sessionEnd_.ended() || overAndOutGiven_ || toChild_ < 0 || inboxHead_ < inbox_.size()) return;
+    // Only once the child has read the ZFIN: read together with it, the
+    // "OO" would be thrown away with the rest of its buffer when it answers.
+    int unread = 0;
+    if (::ioctl(toChild_, SIOCOUTQ, &unread) != 0 || unread > 0) return;
+    overAndOutGiven_ = true;
+    [[maybe_unused]] auto n =
+        ::send(toChild_, kZmodemOverAndOut.data(), kZmodemOverAndOut.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 bool FileTransfer::pushToChildLocked() {
+    if (toChild_ < 0) return false;  // not yet: the bytes wait for the child
     while (inboxHead_ < inbox_.size() && toChild_ >= 0) {
         const ssize_t n =
             ::send(toChild_, inbox_.data() + inboxHead_, inbox_.size() - inboxHead_, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -233,6 +236,8 @@ bool FileTransfer::pushToChildLocked() {
 void FileTransfer::run() {
     zel::nameCurrentThread("FileTransfer");
     TransferResult result = transfer();
+    if (port_) port_->setReceiveTap({});
+    takesReceived_ = false;
     zel::logLine(std::string("FileTransfer: End: ") + (result.Succeeded ? "succeeded, " : "failed, ") +
                  std::to_string(result.Bytes) + " bytes.");
     finished_ = true;
@@ -263,6 +268,7 @@ std::optional<std::string> FileTransfer::prepare(std::vector<std::string>& argv,
             if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(file.c_str(), R_OK) != 0)
                 return "Dateiübertragung nicht möglich: Die Datei „" + file + "“ kann nicht gelesen werden.";
             totalToSend_ += static_cast<uint64_t>(info.st_size);
+            fileSizes_.push_back(static_cast<uint64_t>(info.st_size));
             argv.push_back(file);
         }
         return std::nullopt;
@@ -272,10 +278,17 @@ std::optional<std::string> FileTransfer::prepare(std::vector<std::string>& argv,
             return "Dateiübertragung nicht möglich: „" + request_.XmodemName + "“ ist kein zulässiger Dateiname.";
         argv.push_back(request_.XmodemName);
     }
-    const auto folder = MakeReceiveFolder(request_.Folder);
+    const auto target = UsableReceiveFolder(request_.Folder);
+    const auto folder = target ? MakeReceiveFolder(*target) : std::nullopt;
     if (!folder)
         return "Dateiübertragung nicht möglich: In den Ordner „" + request_.Folder + "“ kann nicht geschrieben werden.";
+    if (*target != request_.Folder)
+        zel::logLine("FileTransfer: The folder " + request_.Folder + " cannot be made; receiving into " + *target +
+                     ".");
+    targetFolder_ = *target;
     receiveFolder_ = workFolder = *folder;
+    if (const auto free = FreeBytesAt(*folder); free && *free < request_.KeepFree)
+        return TooLittleRoomText(request_.KeepFree, false);
     return std::nullopt;
 }
 
@@ -302,8 +315,8 @@ TransferResult FileTransfer::transfer() {
     {
         std::lock_guard lock(mutex_);
         toChild_ = pipes.toChild;
+        pushToChildLocked();
     }
-    port_->setReceiveTap([this](std::span<const uint8_t> bytes) { tapped(bytes); });
     // A close of the port (or an unplugged device) ends the transfer: the
     // child's own way to the device would outlive it.
     const int openDescriptor = port_->fileDescriptor();
@@ -362,6 +375,7 @@ TransferResult FileTransfer::transfer() {
     // Bytes after the child's end are the terminal's again.
     if (toLine.joinable()) toLine.join();
     port_->setReceiveTap({});
+    takesReceived_ = false;
     {
         std::lock_guard lock(mutex_);
         toChild_ = -1;
@@ -369,35 +383,62 @@ TransferResult FileTransfer::transfer() {
     const bool cancelled = stopped == StopReason::Cancelled;
     const bool silent = stopped == StopReason::Silent;
     const bool lineLost = stopped == StopReason::LineLost;
+    const bool noRoom = stopped == StopReason::NoRoom;
     result.Seconds = secondsSince(start_);
     const bool exitedWell = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     result.Succeeded = exitedWell && stopped == StopReason::None;
     result.CancelledHere = cancelled;
     result.Failure = result.Succeeded ? TransferFailure::None : silent ? TransferFailure::Timeout : report.failure();
-    if (cancelled || silent) {
+    if (cancelled || silent || noRoom) {
         std::vector<uint8_t> sequence(kCancelCount, kCancelByte);
         sequence.insert(sequence.end(), kCancelCount, kBackspaceByte);
         port_->sendData(sequence);
     }
 
+    TransferOutcome outcome;
+    outcome.Seconds = result.Seconds;
+    outcome.Skipped = report.skipped();
+    outcome.MoreSkipped = report.moreSkipped();
     if (request_.Direction == TransferDirection::Send) {
-        for (const std::string& file : request_.Files) result.Files.push_back(baseName(file));
-        if (result.Succeeded) result.Bytes = totalToSend_;
+        for (size_t i = 0; i < request_.Files.size(); ++i) {
+            const std::string& file = request_.Files[i];
+            const bool declined = std::any_of(outcome.Skipped.begin(), outcome.Skipped.end(),
+                                              [&](const SkippedFile& skip) { return skip.Name == file; });
+            if (declined) continue;
+            outcome.Files.push_back(baseName(file));
+            outcome.Bytes += fileSizes_[i];
+        }
     } else {
-        takeReceived(report, result.Succeeded, result);
+        outcome.Receiving = true;
+        outcome.Folder = targetFolder_;
+        takeReceived(report, result.Succeeded, result, outcome);
     }
-    if (result.Succeeded)
-        result.Message = TransferSuccessText(result.Files, result.Bytes, result.Seconds);
-    else if (cancelled)
+    result.Files = outcome.Files;
+    result.Bytes = result.Succeeded ? outcome.Bytes : 0;
+    if (outcome.Receiving) result.Bytes = outcome.Bytes;
+    result.Folder = outcome.Folder;
+    result.Renamed = outcome.Renamed;
+    result.Skipped = outcome.Skipped;
+    // A file left out is never a success.
+    const bool leftOut = !outcome.Skipped.empty() || outcome.MoreSkipped > 0;
+    if (cancelled)
         result.Message = "Übertragung abgebrochen.";
     else if (lineLost)
         result.Message = "Übertragung fehlgeschlagen: Die Verbindung ist getrennt.";
-    else if (result.Message.empty())
+    else if (noRoom)
+        result.Message = TooLittleRoomText(request_.KeepFree);
+    else if (!result.Message.empty())
+        result.Succeeded = false;
+    else if (result.Succeeded || (exitedWell && stopped == StopReason::None))
+        result.Message = TransferOutcomeText(outcome);
+    else
         result.Message = TransferFailureText(result.Failure);
+    if (leftOut) result.Succeeded = false;
     return result;
 }
 
-void FileTransfer::takeReceived(const TransferReport& report, bool succeeded, TransferResult& result) {
+void FileTransfer::takeReceived(const TransferReport& report, bool succeeded, TransferResult& result,
+                                TransferOutcome& outcome) {
     // Without success, the file being received when it ended is incomplete;
     // every one started before it arrived whole.
     std::vector<std::string> whole;
@@ -406,22 +447,24 @@ void FileTransfer::takeReceived(const TransferReport& report, bool succeeded, Tr
     } else if (report.startedFiles().size() > 1) {
         whole.assign(report.startedFiles().begin(), report.startedFiles().end() - 1);
     }
-    for (const std::string& started : report.startedFiles())
-        if (!IsPlainFileName(started) && result.Message.empty()) {
-            result.Succeeded = false;
-            result.Message = "Übertragung fehlgeschlagen: Der Dateiname „" + started + "“ ist nicht zulässig.";
-        }
+    // A name with a folder that lrzsz did not say it left out.
+    for (const std::string& started : report.startedFiles()) {
+        const bool told = std::any_of(outcome.Skipped.begin(), outcome.Skipped.end(),
+                                      [&](const SkippedFile& skip) { return skip.Name == started; });
+        if (!IsPlainFileName(started) && !told && outcome.Skipped.size() < TransferReport::kMostSkipped)
+            outcome.Skipped.push_back({started, TransferSkip::NotAPlainName});
+    }
     for (const std::string& name : whole) {
         struct stat info {};
         if (::stat((receiveFolder_ + "/" + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (auto stored = MoveWithoutReplacing(receiveFolder_, name, request_.Folder)) {
-            result.Files.push_back(*stored);
-            result.Bytes += static_cast<uint64_t>(info.st_size);
-        } else {
-            result.Succeeded = false;
-            if (result.Message.empty())
-                result.Message = "Übertragung fehlgeschlagen: „" + name + "“ kann nicht in den Ordner „" +
-                                 request_.Folder + "“ gelegt werden.";
+        const std::string safe = SafeFileName(name);
+        if (auto stored = MoveWithoutReplacing(receiveFolder_, name, targetFolder_, safe)) {
+            outcome.Files.push_back(*stored);
+            if (safe != name) outcome.Renamed.push_back(*stored);
+            outcome.Bytes += static_cast<uint64_t>(info.st_size);
+        } else if (result.Message.empty()) {
+            result.Message = "Übertragung fehlgeschlagen: " + ShownName(name) + " kann nicht in den Ordner „" +
+                             targetFolder_ + "“ gelegt werden.";
         }
     }
     RemoveReceiveFolder(receiveFolder_);
@@ -436,6 +479,8 @@ TransferProgress FileTransfer::progressOf(const TransferReport& report) const {
         progress.File = sending ? baseName(request_.Files.front()) : request_.XmodemName;
     else
         progress.File = baseName(progress.File);
+    // A far end's name is shown without its control characters.
+    progress.File = ShownName(progress.File);
     uint64_t reported = report.earlierBytes() + report.fileBytes();
     // A receiver's count is what it has written (XMODEM's and YMODEM's
     // receivers report blocks, not bytes).
@@ -467,10 +512,11 @@ void FileTransfer::feedChild(Pipes& pipes, TransferReport& report, int openDescr
     auto lastMoveAt = Clock::now();
     for (;;) {
         const auto now = Clock::now();
-        bool toWrite;
+        bool toWrite, overAndOutDue;
         {
             std::lock_guard lock(mutex_);
             toWrite = inboxHead_ < inbox_.size();
+            overAndOutDue = sessionEnd_.ended() && !overAndOutGiven_;
             if (stopped_ != StopReason::None && !killed && now - stoppedAt_ >= kStopGrace && child_ > 0) {
                 ::kill(child_, SIGKILL);
                 killed = true;
@@ -480,8 +526,10 @@ void FileTransfer::feedChild(Pipes& pipes, TransferReport& report, int openDescr
         const auto reportDue = lastReportRead + kReportReadInterval;
         const bool readReport = now >= reportDue;
         const auto untilDue = std::chrono::ceil<std::chrono::milliseconds>(reportDue - now).count();
-        const int timeout = readReport ? static_cast<int>(kProgressInterval.count())
-                                       : static_cast<int>(std::max<long long>(untilDue, 1));
+        int timeout = readReport ? static_cast<int>(kProgressInterval.count())
+                                 : static_cast<int>(std::max<long long>(untilDue, 1));
+        // The child takes the ZFIN at once; nothing tells when it has.
+        if (overAndOutDue) timeout = std::min(timeout, static_cast<int>(kOverAndOutLook.count()));
         pollfd fds[3] = {{wake_, POLLIN, 0},
                          {pipes.errors, static_cast<short>(readReport ? POLLIN : 0), 0},
                          {toWrite ? pipes.toChild : -1, POLLOUT, 0}};
@@ -490,9 +538,10 @@ void FileTransfer::feedChild(Pipes& pipes, TransferReport& report, int openDescr
             uint64_t count;
             [[maybe_unused]] auto n = ::read(wake_, &count, sizeof count);
         }
-        if (fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) {
+        {
             std::lock_guard lock(mutex_);
-            pushToChildLocked();
+            if (fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) pushToChildLocked();
+            handOverAndOutLocked();
         }
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
             lastReportRead = Clock::now();
@@ -507,9 +556,19 @@ void FileTransfer::feedChild(Pipes& pipes, TransferReport& report, int openDescr
             else if (after - lastMoveAt >= request_.SilenceLimit)
                 stopSilent();
             if (openDescriptor == 0 || port_->fileDescriptor() != openDescriptor) stop(StopReason::LineLost);
+            if (roomRunsOut(report) && stop(StopReason::NoRoom))
+                zel::logLine("FileTransfer: The disk is almost full, transfer stopped.");
             if (listener_.progress) listener_.progress(progressOf(report));
         }
     }
+}
+
+bool FileTransfer::roomRunsOut(const TransferReport& report) const {
+    if (receiveFolder_.empty()) return false;
+    const auto free = FreeBytesAt(receiveFolder_);
+    if (!free) return false;
+    const uint64_t coming = report.fileSize() > report.fileBytes() ? report.fileSize() - report.fileBytes() : 0;
+    return *free < coming || *free - coming < request_.KeepFree;
 }
 
 void FileTransfer::countWritten() {

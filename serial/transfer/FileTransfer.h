@@ -13,6 +13,8 @@
 #include "serial/device/TamSerialPort.h"
 #include "serial/transfer/TransferProtocol.h"
 #include "serial/transfer/TransferReport.h"
+#include "serial/transfer/TransferTexts.h"
+#include "serial/transfer/ZmodemSessionEnd.h"
 
 #include <atomic>
 #include <chrono>
@@ -35,6 +37,9 @@ struct TransferRequest {
     // XMODEM's sender waits a minute for the first answer; lrzsz's own
     // programs wait longer than that before they give up.
     std::chrono::milliseconds SilenceLimit = std::chrono::seconds(60);
+    // A receive stops before it leaves less than this free on the disk (a
+    // far end may send more than it holds).
+    uint64_t KeepFree = uint64_t{64} << 20;
 };
 
 struct TransferProgress {
@@ -51,7 +56,10 @@ struct TransferResult {
     std::vector<std::string> Files;  // sent, or received under these names
     uint64_t Bytes = 0;
     double Seconds = 0;
-    std::string Message;  // the German result line
+    std::string Folder;                // received into (the one asked for, made, or the home folder)
+    std::vector<std::string> Renamed;  // of Files, those stored under a name made safe
+    std::vector<SkippedFile> Skipped;  // left out, each with why
+    std::string Message;               // the German result line
 };
 
 // The cancel sequence of all three protocols: eight CAN, then as many
@@ -83,6 +91,13 @@ public:
     bool finished() const { return finished_.load(); }
     // Whether the child writes to the device itself (known once it started).
     bool writesToLine() const { return writesToLine_.load(); }
+    // Whether bytes read from the line are still the transfer's: false once
+    // the far end ended its ZMODEM session, or the transfer gave the line
+    // back. Any thread.
+    bool takesReceived() const { return takesReceived_.load(); }
+    // The letters of the far end's "OO" still expected after its session
+    // (see ZmodemSessionEnd); main thread, with the bytes it strips.
+    std::atomic<int>& overAndOutLeft() { return overAndOutLeft_; }
     const TransferRequest& request() const { return request_; }
 
     // Where the programs are looked for (PATH); tests change it.
@@ -90,7 +105,7 @@ public:
 
 private:
     struct Pipes;
-    enum class StopReason { None, Cancelled, Silent, LineLost };
+    enum class StopReason { None, Cancelled, Silent, LineLost, NoRoom };
     // The first reason counts (true for it); the child gets SIGTERM now,
     // SIGKILL a little later.
     bool stop(StopReason reason);
@@ -106,11 +121,17 @@ private:
     void countWritten();
     // Bytes have moved since the last look (silence limit).
     bool moved(const TransferReport& report);
+    // Receiving the rest of the file the report names would leave less
+    // than KeepFree on the disk.
+    bool roomRunsOut(const TransferReport& report) const;
     uint64_t lastMoves_ = 0, lastBytesIn_ = 0, lastBytesOut_ = 0, lastReceived_ = 0;
     void pumpToLine(int fromChild);
-    void takeReceived(const TransferReport& report, bool succeeded, TransferResult& result);
+    void takeReceived(const TransferReport& report, bool succeeded, TransferResult& result, TransferOutcome& outcome);
     TransferProgress progressOf(const TransferReport& report) const;
-    void tapped(std::span<const uint8_t> bytes);
+    // Takes the leading bytes that are the transfer's; their count.
+    size_t tapped(std::span<const uint8_t> bytes);
+    // Once the child has taken the far end's ZFIN, its "OO" (mutex held).
+    void handOverAndOutLocked();
     // Hands the child what it takes of the inbox now; true when all went.
     bool pushToChildLocked();
 
@@ -118,9 +139,11 @@ private:
     const TransferRequest request_;
     const Listener listener_;
     uint64_t totalToSend_ = 0;
-    bool countWritten_ = false;  // the child's writes to the line come from /proc
-    uint64_t reportBytes_ = 0;   // of its report, written by it too
-    std::string receiveFolder_;  // lrzsz's private folder while receiving
+    std::vector<uint64_t> fileSizes_;  // of request_.Files
+    bool countWritten_ = false;        // the child's writes to the line come from /proc
+    uint64_t reportBytes_ = 0;         // of its report, written by it too
+    std::string receiveFolder_;        // lrzsz's private folder while receiving
+    std::string targetFolder_;         // where the received files go
     std::chrono::steady_clock::time_point start_;
 
     std::mutex mutex_;            // guards the fields below
@@ -132,14 +155,15 @@ private:
     StopReason stopped_ = StopReason::None;
     std::chrono::steady_clock::time_point stoppedAt_;
     int wake_ = -1;  // eventfd: new bytes or a cancel
+    // A ZMODEM receive: the far end's session end.
+    const bool watchesSessionEnd_;
+    ZmodemSessionEnd sessionEnd_;
+    bool overAndOutGiven_ = false;
 
     std::atomic<uint64_t> bytesIn_{0}, bytesOut_{0};
     std::atomic<bool> writesToLine_{false};
+    std::atomic<bool> takesReceived_{true};
+    std::atomic<int> overAndOutLeft_{0};
     std::atomic<bool> finished_{false};
     std::thread worker_;
 };
-
-// The German result line of a failure (used also for failures to start).
-std::string TransferFailureText(TransferFailure failure);
-// "Übertragung beendet: NAME, N Bytes in T s".
-std::string TransferSuccessText(const std::vector<std::string>& names, uint64_t bytes, double seconds);

@@ -1,11 +1,14 @@
 #include "serial/transfer/ReceivedFiles.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -17,6 +20,34 @@ constexpr const char* kFolderPattern = "/.zelterminal-empfang-XXXXXX";
 bool IsPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\0') == std::string::npos;
+}
+
+std::string SafeFileName(const std::string& name) {
+    constexpr char kStandIn = '_';
+    std::string safe;
+    for (size_t at = 0; at < name.size();) {
+        const zel::utf8::Decoded d = zel::utf8::decode(name, at);
+        const bool control = d.codePoint < 0x20 || (d.codePoint >= 0x7F && d.codePoint <= 0x9F);
+        if (!d.valid || control)
+            safe += kStandIn;
+        else
+            safe.append(name, at, d.length);
+        at += d.length;
+    }
+    if (safe.starts_with('-')) safe.insert(safe.begin(), kStandIn);
+    return safe;
+}
+
+std::optional<std::string> UsableReceiveFolder(const std::string& wanted) {
+    std::error_code error;
+    if (!wanted.empty() &&
+        (std::filesystem::is_directory(wanted, error) || std::filesystem::create_directories(wanted, error)) &&
+        ::access(wanted.c_str(), W_OK | X_OK) == 0)
+        return wanted;
+    const char* home = std::getenv("HOME");
+    if (home && *home && std::filesystem::is_directory(home, error) && ::access(home, W_OK | X_OK) == 0)
+        return std::string(home);
+    return std::nullopt;
 }
 
 std::string NumberedName(const std::string& name, unsigned number) {
@@ -32,12 +63,12 @@ std::optional<std::string> MakeReceiveFolder(const std::string& folder) {
     return path;
 }
 
-std::optional<std::string> MoveWithoutReplacing(const std::string& from, const std::string& file,
-                                                const std::string& to) {
-    if (!IsPlainFileName(file)) return std::nullopt;
+std::optional<std::string> MoveWithoutReplacing(const std::string& from, const std::string& file, const std::string& to,
+                                                const std::string& as) {
+    if (!IsPlainFileName(file) || !IsPlainFileName(as)) return std::nullopt;
     const std::string source = from + "/" + file;
     for (unsigned n = 0; n <= kMostNumbers; ++n) {
-        const std::string name = n == 0 ? file : NumberedName(file, n);
+        const std::string name = n == 0 ? as : NumberedName(as, n);
         // renameat2 with RENAME_NOREPLACE: the check and the move are one
         // step, so a file made meanwhile is not replaced either.
         if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, (to + "/" + name).c_str(), RENAME_NOREPLACE) == 0)
@@ -75,6 +106,12 @@ uint64_t BytesIn(const std::string& folder) {
         if (!error) bytes += static_cast<uint64_t>(size);
     }
     return bytes;
+}
+
+std::optional<uint64_t> FreeBytesAt(const std::string& folder) {
+    struct statvfs info {};
+    if (::statvfs(folder.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<uint64_t>(info.f_bavail) * static_cast<uint64_t>(info.f_frsize);
 }
 
 void RemoveReceiveFolder(const std::string& folder) {

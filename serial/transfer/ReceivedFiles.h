@@ -11,6 +11,17 @@
 // no NUL.
 bool IsPlainFileName(const std::string& name);
 
+// The name a received file is stored under: every control character (C0,
+// DEL, C1) and every byte that is not part of well-formed UTF-8 becomes "_",
+// and a leading "-" becomes "_-", so that a later "ls" shows no escape
+// sequence and no command takes the name for an option.
+std::string SafeFileName(const std::string& name);
+
+// The folder to receive into: `wanted`, made when it is missing (a fresh
+// account has no ~/Downloads), else the home folder; nothing when neither
+// can be written.
+std::optional<std::string> UsableReceiveFolder(const std::string& wanted);
+
 // "NAME (n)": the number goes before the last extension ("a (1).txt"), except
 // for names whose only dot leads ("(1)" after ".profile").
 std::string NumberedName(const std::string& name, unsigned number);
@@ -19,11 +30,11 @@ std::string NumberedName(const std::string& name, unsigned number);
 // (errno set) when it cannot be made.
 std::optional<std::string> MakeReceiveFolder(const std::string& folder);
 
-// Moves `file` (a plain name inside `from`) into `to` under its name or the
-// first numbered one that does not exist; never replaces a file. The name
-// used, or nothing when the name is not plain or the move failed.
-std::optional<std::string> MoveWithoutReplacing(const std::string& from, const std::string& file,
-                                                const std::string& to);
+// Moves `file` (a plain name inside `from`) into `to` as `name` or the
+// first numbered form of it that does not exist; never replaces a file. The
+// name used, or nothing when a name is not plain or the move failed.
+std::optional<std::string> MoveWithoutReplacing(const std::string& from, const std::string& file, const std::string& to,
+                                                const std::string& name);
 
 // The regular files inside a folder (not below), by name.
 std::vector<std::string> FilesIn(const std::string& folder);
@@ -31,6 +42,9 @@ std::vector<std::string> FilesIn(const std::string& folder);
 // The bytes of the regular files inside a folder (not below) so far: what a
 // receiving program has written.
 uint64_t BytesIn(const std::string& folder);
+
+// The bytes free for us on the folder's file system (statvfs), if known.
+std::optional<uint64_t> FreeBytesAt(const std::string& folder);
 
 // Removes the private folder and whatever it still holds.
 void RemoveReceiveFolder(const std::string& folder);

@@ -49,6 +49,18 @@ constexpr uint64_t kSectorBytes = 128;
 constexpr std::string_view kBlockCount = "Blocks received:";
 constexpr std::string_view kComplete = "Transfer complete";
 
+// lrzsz's messages for a file it leaves out: the receiver's ("file exists,
+// skipped: NAME", "rz: cannot open NAME: REASON") and the sender's ("sz:
+// skipped: PATH" when the far end declined it).
+constexpr std::string_view kExistsSkipped = "file exists, skipped: ";
+constexpr std::string_view kCannotOpen = "cannot open ";
+constexpr std::string_view kSenderSkipped = "skipped: ";
+constexpr std::string_view kNameTooLong = "File name too long";
+
+bool isPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
 uint64_t saturatingAdd(uint64_t a, uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; }
 uint64_t saturatingMultiply(uint64_t a, uint64_t b) { return b != 0 && a > UINT64_MAX / b ? UINT64_MAX : a * b; }
 
@@ -93,7 +105,35 @@ void TransferReport::startFile(std::string name) {
     fileBytes_ = fileSize_ = 0;
 }
 
+void TransferReport::noteSkip(std::string_view text) {
+    SkippedFile skip;
+    if (const size_t at = text.find(kExistsSkipped); at != std::string_view::npos) {
+        // The receiver's folder is new: only this batch made the name.
+        skip.Name = std::string(text.substr(at + kExistsSkipped.size()));
+        skip.Why = isPlainName(skip.Name) ? TransferSkip::SameNameAgain : TransferSkip::NotAPlainName;
+    } else if (const size_t open = text.find(kCannotOpen); open != std::string_view::npos) {
+        std::string_view rest = text.substr(open + kCannotOpen.size());
+        const size_t colon = rest.rfind(": ");
+        const std::string_view reason = colon == std::string_view::npos ? "" : rest.substr(colon + 2);
+        skip.Name = std::string(rest.substr(0, colon));
+        skip.Why = reason == kNameTooLong    ? TransferSkip::NameTooLong
+                   : !isPlainName(skip.Name) ? TransferSkip::NotAPlainName
+                                             : TransferSkip::CannotCreate;
+    } else if (const size_t skipped = text.find(kSenderSkipped); skipped != std::string_view::npos) {
+        skip.Name = std::string(text.substr(skipped + kSenderSkipped.size()));
+        skip.Why = TransferSkip::FarEndSkipped;
+    } else {
+        return;
+    }
+    ++moves_;
+    if (skipped_.size() < kMostSkipped)
+        skipped_.push_back(std::move(skip));
+    else
+        ++moreSkipped_;
+}
+
 void TransferReport::line(std::string_view text) {
+    noteSkip(text);
     for (std::string_view start : kFileStarts)
         if (text.starts_with(start)) {
             // A batch sender ends with an empty name.

@@ -16,6 +16,20 @@ enum class TransferFailure {
     NoSpace,            // the disk is full
 };
 
+// Why lrzsz left a file out, from its messages.
+enum class TransferSkip {
+    NotAPlainName,  // ".", "..", empty, or with a folder
+    SameNameAgain,  // a file of that name came earlier in the same batch
+    NameTooLong,    // longer than the file system takes
+    CannotCreate,   // the file could not be made for another reason
+    FarEndSkipped,  // sending: the far end's receiver declined it
+};
+
+struct SkippedFile {
+    std::string Name;  // as the far end or lrzsz gave it: not safe to show as is
+    TransferSkip Why = TransferSkip::CannotCreate;
+};
+
 class TransferReport {
 public:
     void feed(std::string_view bytes);
@@ -34,11 +48,16 @@ public:
     uint64_t moves() const { return moves_; }
     // The most telling failure seen so far.
     TransferFailure failure() const { return failure_; }
+    // The files left out, the first kMostSkipped of them, and how many more.
+    const std::vector<SkippedFile>& skipped() const { return skipped_; }
+    uint64_t moreSkipped() const { return moreSkipped_; }
+    static constexpr size_t kMostSkipped = 1000;
 
 private:
     void line(std::string_view text);
     void startFile(std::string name);
     void noteCount(uint64_t& count, uint64_t value);
+    void noteSkip(std::string_view text);
 
     std::string partial_;
     std::string current_;
@@ -48,4 +67,6 @@ private:
     std::string lastBlock_;
     bool complete_ = false;
     TransferFailure failure_ = TransferFailure::None;
+    std::vector<SkippedFile> skipped_;
+    uint64_t moreSkipped_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/Platform.h"
+#include "serial/transfer/ZmodemSessionEnd.h"
 #include "serial/transfer/ZmodemStart.h"
 
 #include <atomic>
@@ -22,7 +24,14 @@ struct Session {
     std::shared_ptr<TransferObserver> observer;
     std::string autoFolder;
     ZmodemStart detector;
+    // The far end's "OO" still expected after its ZMODEM session.
+    int overAndOutLeft = 0;
+    // A far end's sender waits for the user's answer.
+    bool asking = false;
 };
+
+constexpr const char* kZmodemQuestion = "Gegenstelle möchte Dateien senden (ZMODEM). Annehmen?";
+constexpr const char* kZmodemAlways = "Immer für diesen Anschluss";
 Session& session() {
     static Session s;
     return s;
@@ -39,6 +48,7 @@ void finish(uint64_t number, const TransferResult& result) {
     Session& s = session();
     // A late end of an earlier transfer changes nothing.
     if (number != s.number || !s.transfer) return;
+    s.overAndOutLeft = s.transfer->overAndOutLeft().load();
     s.transfer.reset();
     {
         std::lock_guard lock(endMutex);
@@ -47,6 +57,40 @@ void finish(uint64_t number, const TransferResult& result) {
     ended.notify_all();
     s.detector.reset();
     if (s.observer) s.observer->transferFinished(result);
+}
+
+void startAutoReceive(const TamSerialPortPtr& port) {
+    Session& s = session();
+    zel::logLine("ZMODEM sender noticed: receiving into " + s.autoFolder + ".");
+    TransferRequest request;
+    request.Protocol = TransferProtocol::Zmodem;
+    request.Direction = TransferDirection::Receive;
+    request.Folder = s.autoFolder;
+    zel::serial::StartTransfer(port, request);
+}
+
+void answered(const TamSerialPortPtr& port, const zel::Answer& answer) {
+    Session& s = session();
+    s.asking = false;
+    s.detector.reset();
+    // Gone meanwhile, or taken by a transfer asked for: nothing to answer.
+    if (!port || !port->isOpen() || s.transfer) return;
+    // "Immer" keeps either answer for this port.
+    if (answer.Checked) {
+        if (answer.Yes)
+            port->setZmodemWithoutAsking(true);
+        else
+            port->setZmodemAutoReceive(false);
+    }
+    if (answer.Yes) {
+        startAutoReceive(port);
+        return;
+    }
+    // The far end's sender ends as at a cancel of ours.
+    zel::logLine("ZMODEM sender declined.");
+    std::vector<uint8_t> sequence(kCancelCount, kCancelByte);
+    sequence.insert(sequence.end(), kCancelCount, kBackspaceByte);
+    port->queueData(sequence);
 }
 
 }  // namespace
@@ -61,6 +105,7 @@ bool StartTransfer(TamSerialPortPtr port, TransferRequest request) {
         return false;
     }
     const uint64_t number = ++s.number;
+    s.overAndOutLeft = 0;
     running = true;
     if (s.observer) s.observer->transferStarted(request);
     auto mailbox = std::make_shared<ProgressMailbox>();
@@ -97,23 +142,36 @@ void SetAutoReceiveFolder(const std::string& folder) { session().autoFolder = fo
 
 std::string AutoReceiveFolder() { return session().autoFolder; }
 
-size_t WatchForZmodemStart(const TamSerialPortPtr& port, std::span<const uint8_t> chunk) {
+std::span<const uint8_t> ReceivedForTerminal(const TamSerialPortPtr& port, std::span<const uint8_t> chunk) {
     Session& s = session();
+    if (s.transfer) {
+        if (s.transfer->takesReceived()) return {};
+        std::atomic<int>& left = s.transfer->overAndOutLeft();
+        int expected = left.load();
+        chunk = chunk.subspan(ZmodemOverAndOutPart(expected, chunk));
+        left = expected;
+    } else {
+        chunk = chunk.subspan(ZmodemOverAndOutPart(s.overAndOutLeft, chunk));
+    }
     if (!port || s.transfer || !port->zmodemAutoReceive() || s.autoFolder.empty()) {
         s.detector.reset();
-        return chunk.size();
+        return chunk;
     }
     const auto end = s.detector.feed(chunk);
-    if (!end) return chunk.size();
-    zel::logLine("ZMODEM sender noticed: receiving into " + s.autoFolder + ".");
-    TransferRequest request;
-    request.Protocol = TransferProtocol::Zmodem;
-    request.Direction = TransferDirection::Receive;
-    request.Folder = s.autoFolder;
-    StartTransfer(port, request);
-    // The header's start sequence is six bytes; what came before is text.
-    constexpr size_t kHeaderStart = 6;
-    return *end >= kHeaderStart ? *end - kHeaderStart : 0;
+    if (!end) return chunk;
+    // What came before the header's start sequence is text.
+    const auto text = chunk.first(*end >= kZmodemSenderStart.size() ? *end - kZmodemSenderStart.size() : 0);
+    if (s.asking) return text;  // the sender asking again while we ask
+    if (port->zmodemWithoutAsking()) {
+        startAutoReceive(port);
+        return text;
+    }
+    zel::logLine("ZMODEM sender noticed: asking whether to receive.");
+    s.asking = true;
+    zel::platform().ask(
+        {"Dateien empfangen", kZmodemQuestion, kZmodemAlways},
+        [weak = std::weak_ptr<TamSerialPort>(port)](const zel::Answer& answer) { answered(weak.lock(), answer); });
+    return text;
 }
 
 bool WaitForTransferEnd(std::chrono::milliseconds limit) {

@@ -32,10 +32,13 @@ void SetTransferObserver(std::shared_ptr<TransferObserver> observer);
 void SetAutoReceiveFolder(const std::string& folder);
 std::string AutoReceiveFolder();
 
-// Main thread, with every chunk the terminal receives: when a ZMODEM sender
-// starts (and the port lets it), a receive starts. Returns how many leading
-// bytes of the chunk are still the terminal's.
-size_t WatchForZmodemStart(const TamSerialPortPtr& port, std::span<const uint8_t> chunk);
+// Main thread, with every chunk the port hands to the terminal: the part of
+// it that is the terminal's text. None while a transfer takes the line
+// (bytes read just before it took over are protocol); after a far end's
+// ZMODEM session, not its "OO"; and when a ZMODEM sender starts (and the
+// port lets it), a receive starts and only the text before its header is
+// the terminal's.
+std::span<const uint8_t> ReceivedForTerminal(const TamSerialPortPtr& port, std::span<const uint8_t> chunk);
 
 // Waits, pumping nothing, until no transfer runs (tests and process exit;
 // not on the main thread, which must deliver the end).

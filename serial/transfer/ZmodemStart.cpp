@@ -1,17 +1,20 @@
 #include "serial/transfer/ZmodemStart.h"
 
-#include <array>
 #include <cstring>
 
 namespace {
 constexpr uint8_t kZPad = '*';
-constexpr uint8_t kZDle = 0x18;
-constexpr uint8_t kZHex = 'B';
-// ZRQINIT is frame type 0, written in hex.
-constexpr std::array<uint8_t, 6> kZrqinit = {kZPad, kZPad, kZDle, kZHex, '0', '0'};
+// Pad, pad, ZDLE, 'B': the hex digits follow, in either case.
+constexpr size_t kHexDigitsFrom = 4;
 }  // namespace
 
-std::optional<size_t> ZmodemStart::feed(std::span<const uint8_t> bytes) {
+bool ZmodemHeaderWatch::matches(uint8_t byte) const {
+    const auto expected = static_cast<uint8_t>(header_[matched_]);
+    if (matched_ >= kHexDigitsFrom && byte >= 'A' && byte <= 'F') byte = static_cast<uint8_t>(byte - 'A' + 'a');
+    return byte == expected;
+}
+
+std::optional<size_t> ZmodemHeaderWatch::feed(std::span<const uint8_t> bytes) {
     for (size_t i = 0; i < bytes.size(); ++i) {
         // Nothing matched yet: only a pad can start the header, and a flood
         // passes here on the main thread.
@@ -21,14 +24,14 @@ std::optional<size_t> ZmodemStart::feed(std::span<const uint8_t> bytes) {
             i = static_cast<size_t>(static_cast<const uint8_t*>(pad) - bytes.data());
         }
         const uint8_t b = bytes[i];
-        if (b == kZrqinit[matched_]) {
+        if (matches(b)) {
             ++matched_;
         } else if (matched_ == 2 && b == kZPad) {
             // "***": a third pad keeps the last two.
         } else {
-            matched_ = b == kZrqinit[0] ? 1 : 0;
+            matched_ = b == kZPad ? 1 : 0;
         }
-        if (matched_ == kZrqinit.size()) {
+        if (matched_ == header_.size()) {
             matched_ = 0;
             return i + 1;
         }

@@ -42,6 +42,11 @@ grep -q '^transfer started' "$work/state" || fail "the progress dialog did not s
 find_window 5 '^Datei .*bertragen .ZMODEM.$' || fail "no progress dialog"
 [[ "$(transfer_state)" == "Übertragung beendet: senden.bin, 300000 Bytes in "*" s" ]] ||
     fail "wrong result line: $(transfer_state)"
+# The dialog's last figures are the transfer's, also when it ended before
+# its first progress.
+figures=$(sed -n 's/^transfer-figures //p' "$work/state" | tail -1)
+[[ "$figures" == "Datei: senden.bin | Geschwindigkeit: "[0-9]*" | Zeit: "[0-9]*" s" ]] ||
+    fail "wrong figures: $figures"
 far_done() { grep -q '^exec 0$' "$work/far.out"; }
 wait_for 30 far_done || fail "rz on the far end did not finish well"
 cmp "$work/senden.bin" "$work/far/senden.bin" || fail "the far end got other bytes"

@@ -531,6 +531,7 @@ TEST_F(ConnectionWindowsTest, EverySwitchSetsItsProperty) {
         {"24 Zeilen wie das Original", &TamSerialPort::twentyFourLines},
         {"Tasten wie das Original", &TamSerialPort::originalKeys},
         {"Kein Umbruch am Zeilenende", &TamSerialPort::noWrapAtMargin},
+        {"ZMODEM ohne Nachfrage", &TamSerialPort::zmodemWithoutAsking},
         {"Kopie auf den Drucker", &TamSerialPort::dumpPrinter},
     };
     for (const Case& c : cases) {

@@ -5,26 +5,36 @@
 #include "support/ConnectionFixture.h"
 #include "support/Ser2net.h"
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-// The far end: the pseudo-terminal's master and the program running on it.
-// The program talks to the master through a relay, not on it: lrzsz sets
-// terminal modes on its standard input, and a master shares them with the
-// port's side (XON/XOFF there would eat bytes of the transfer).
+// The far end: the pseudo-terminal's master and the machine behind it. A
+// relay carries the bytes between the master and the program as a cable
+// would, until the program and every descriptor on its side are gone.
 class FarPeer {
 public:
     FarPeer();
     ~FarPeer();
     const std::string& path() const { return path_; }
-    // Runs the program with the master as its standard input and output,
-    // in `folder`; its standard error is kept.
-    void run(const std::vector<std::string>& argv, const std::string& folder);
+    // The master, non-blocking, for a far end of the test's own while no
+    // program runs.
+    int descriptor() const { return master_; }
+    // Where the program sits. On a terminal of its own, as a user's shell
+    // runs it: that terminal (its controlling terminal) its standard input
+    // and output, nothing else. Or on a socket, where lrzsz's flushes of its
+    // terminal do nothing: XMODEM's and YMODEM's receivers flush their input
+    // after each answer and their output when they end, and over a relay
+    // faster than any line the next block, or their last answer, is lost so.
+    enum class Seat { Terminal, Socket };
+    // Runs the program in `folder`; its standard error goes to a file.
+    void run(const std::vector<std::string>& argv, const std::string& folder, Seat seat = Seat::Terminal);
     bool running();
-    // The exit status once it ended; false when it is still running.
+    // The exit status once it ended and the relay handed on all it wrote;
+    // false while it still runs.
     bool ended(int& status);
     void signal(int number);
     const std::string& errors() const { return errorsPath_; }
@@ -37,7 +47,9 @@ private:
     std::string path_;
     std::string errorsPath_;
     pid_t pid_ = -1;
-    int relayEnd_ = -1;
+    int status_ = 0;
+    std::atomic<bool> relayDone_{true};
+    int stopRelay_ = -1;  // eventfd: the relay ends at once
     std::thread relay_;
     void stopRelay();
 };

@@ -1,17 +1,23 @@
 // Transfers with lrzsz itself on the far end of a pseudo-terminal.
 #include "TransferFixture.h"
+#include "ZmodemSender.h"
+
+#include "serial/transfer/TransferFigures.h"
 
 #include "serial/controller/SerialConnection.h"
 #include "serial/controller/SerialLine.h"
 #include "serial/controller/SerialReceiveBuffer.h"
 
 #include <signal.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <tuple>
 
+using zel::serial::AutoReceiveFolder;
+using zel::serial::SetAutoReceiveFolder;
 using zel::serial::StartTransfer;
 
 using namespace std::chrono_literals;
@@ -20,10 +26,14 @@ namespace {
 
 constexpr size_t kMiB = 1024 * 1024;
 
+// Every far program runs as a user's shell runs it, but XMODEM's and
+// YMODEM's receivers: on a pseudo-terminal they lose their last answer (see
+// FarPeer::Seat), and the sender here waits for it past the tests' limits.
 struct FarCommands {
     TransferProtocol Protocol;
     std::vector<std::string> Receive;  // the far end receiving; XMODEM gets a name appended
     std::vector<std::string> Send;     // the far end sending; the files are appended
+    FarPeer::Seat ReceiveSeat = FarPeer::Seat::Socket;
 };
 
 const FarCommands kFar[] = {
@@ -31,7 +41,7 @@ const FarCommands kFar[] = {
     {TransferProtocol::XmodemCrc, {"rx", "-c", "-b"}, {"sx", "-b"}},
     {TransferProtocol::Xmodem1K, {"rx", "-c", "-b"}, {"sx", "-k", "-b"}},
     {TransferProtocol::Ymodem, {"rb", "-b"}, {"sb", "-k", "-b"}},
-    {TransferProtocol::Zmodem, {"rz", "-b"}, {"sz", "-b"}},
+    {TransferProtocol::Zmodem, {"rz", "-b"}, {"sz", "-b"}, FarPeer::Seat::Terminal},
 };
 
 const FarCommands& farFor(TransferProtocol protocol) {
@@ -77,7 +87,7 @@ TEST_P(EveryProtocol, SendsAndReceivesAMebibyteUnchanged) {
 
     const std::string ours = randomFile(folder("ours"), "daten.bin", kMiB, 1);
     const std::string theirs = folder("theirs");
-    far.run(names ? commands.Receive : with(commands.Receive, {"daten.bin"}), theirs);
+    far.run(names ? commands.Receive : with(commands.Receive, {"daten.bin"}), theirs, commands.ReceiveSeat);
     ASSERT_TRUE(StartTransfer(port, {protocol, TransferDirection::Send, {ours}, {}, {}}));
     TransferResult sent = awaitResult();
     EXPECT_TRUE(sent.Succeeded) << sent.Message << "\n" << contents(far.errors());
@@ -128,7 +138,7 @@ TEST_P(Batch, ThreeFilesEachWayAndNoneReplaced) {
     for (int i = 0; i < 3; ++i)
         files.push_back(randomFile(ours, "teil" + std::to_string(i) + ".bin", 50'000 + i, 10 + i));
     const std::string theirs = folder("theirs");
-    far.run(commands.Receive, theirs);
+    far.run(commands.Receive, theirs, commands.ReceiveSeat);
     ASSERT_TRUE(StartTransfer(port, {protocol, TransferDirection::Send, files, {}, {}}));
     TransferResult sent = awaitResult();
     EXPECT_TRUE(sent.Succeeded) << sent.Message;
@@ -191,18 +201,27 @@ TEST_F(TransferFixture, AQuietZmodemSendersProgressIsWhatItWrote) {
     EXPECT_EQ(contents(arriving), contents(ours));
 }
 
+// The far end's sz ends before the line took its last bytes: it flushes
+// its terminal, its "OO" is lost, and our rz would wait ten seconds for it,
+// three times over. It ends with the session instead, and the line is the
+// terminal's again at once.
 TEST_F(TransferFixture, AFarZmodemSenderStartsAReceiveUnlessTheSettingIsOff) {
     connect();
     const std::string file = randomFile(folder("theirs"), "auto.bin", 200'000, 3);
     far.write("vorher\r\n");
-    far.run({"sz", "-b", file}, folder("theirs"));
-    TransferResult got = awaitResult();
+    far.run({"sz", "-vv", "-b", file}, folder("theirs"));
+    TransferResult got = awaitResult(20s);
     EXPECT_TRUE(got.Succeeded) << got.Message;
     EXPECT_EQ(awaitFar(), 0);
-    EXPECT_EQ(contents(zel::serial::AutoReceiveFolder() + "/auto.bin"), contents(file));
+    EXPECT_EQ(contents(AutoReceiveFolder() + "/auto.bin"), contents(file));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(AutoReceiveFolder()), {}), 1);
     ASSERT_EQ(observer->started.size(), 1u);
     EXPECT_EQ(observer->started[0].Protocol, TransferProtocol::Zmodem);
     EXPECT_NE(terminalText().find("vorher"), std::string::npos);
+    far.write("nachher\r\n");
+    EXPECT_TRUE(pumpFor([] { return terminalText().find("nachher") != std::string::npos; }, 10s));
+    // The session's own "OO" never shows.
+    EXPECT_EQ(terminalText().find("OO"), std::string::npos);
 
     port->setZmodemAutoReceive(false);
     far.run({"sz", "-b", file}, folder("theirs"));
@@ -217,6 +236,62 @@ TEST_F(TransferFixture, AFarZmodemSenderStartsAReceiveUnlessTheSettingIsOff) {
     EXPECT_FALSE(zel::serial::TransferRunning());
     EXPECT_EQ(observer->started.size(), 1u);
     far.signal(SIGKILL);
+}
+
+// A far end's sender is asked about first. "Nein" cancels it as a cancel of
+// ours does, and the line is the terminal's; "Immer für diesen Anschluss"
+// keeps the answer for the port.
+TEST_F(TransferFixture, AFarZmodemSenderIsAskedAbout) {
+    connect();
+    desktop->questionAnswer.reset();
+    const std::string theirs = folder("theirs");
+    const std::string file = randomFile(theirs, "frage.bin", 20'000, 70);
+    far.run({"sz", "-b", file}, theirs);
+    ASSERT_TRUE(pumpFor([&] { return desktop->questions().size() == 1; }, 10s));
+    const zel::Question question = desktop->questions()[0];
+    EXPECT_EQ(question.Text, "Gegenstelle möchte Dateien senden (ZMODEM). Annehmen?");
+    EXPECT_EQ(question.Check, "Immer für diesen Anschluss");
+    EXPECT_FALSE(zel::serial::TransferRunning());
+    ASSERT_TRUE(desktop->answerQuestion({false, false}));
+    const int status = awaitFar(20s);
+    EXPECT_NE(status, -1);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << contents(far.errors());
+    EXPECT_TRUE(observer->started.empty());
+    far.write("danach\r\n");
+    EXPECT_TRUE(pumpFor([] { return terminalText().find("danach") != std::string::npos; }, 10s));
+    EXPECT_EQ(terminalText().find("B00"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(AutoReceiveFolder()));
+
+    // Yes, always: asked once more, then never again for this port.
+    for (int run = 0; run < 2; ++run) {
+        far.run({"sz", "-b", file}, theirs);
+        if (run == 0) {
+            ASSERT_TRUE(pumpFor([&] { return desktop->questions().size() == 2; }, 10s));
+            ASSERT_TRUE(desktop->answerQuestion({true, true}));
+        }
+        const TransferResult got = awaitResult(20s);
+        EXPECT_TRUE(got.Succeeded) << got.Message;
+        EXPECT_EQ(awaitFar(), 0);
+    }
+    EXPECT_EQ(desktop->questions().size(), 2u);
+    EXPECT_TRUE(port->zmodemWithoutAsking());
+    EXPECT_EQ(contents(AutoReceiveFolder() + "/frage (1).bin"), contents(file));
+}
+
+// A receive stops, cleanly for both sides, before the disk would keep less
+// than it must keep free: a far end (of the test's own) says it sends a
+// pebibyte and sends until it is stopped.
+TEST_F(TransferFixture, AReceiveStopsBeforeTheDiskIsFull) {
+    connect();
+    std::atomic<bool> sent{false};
+    std::thread sender([&] { sent = SendWithZmodem(far.descriptor(), {{"voll.bin", "", uint64_t{1} << 50}}, 30s); });
+    const TransferResult got = awaitResult(30s);
+    sender.join();
+    EXPECT_FALSE(got.Succeeded);
+    EXPECT_EQ(got.Message, "Übertragung abgebrochen: Auf dem Datenträger blieben weniger als 64 MiB frei.");
+    EXPECT_TRUE(std::filesystem::is_empty(AutoReceiveFolder()));
+    // The sender saw the cancel sequence.
+    EXPECT_TRUE(sent);
 }
 
 // After a cancel, either side's, the line carries text both ways again.
@@ -362,4 +437,202 @@ TEST_F(TransferFixture, MissingLrzszNamesThePackage) {
     EXPECT_FALSE(result.Succeeded);
     EXPECT_EQ(result.Message,
               "Dateiübertragung nicht möglich: Das Programm „sz“ fehlt. Bitte das Paket „lrzsz“ installieren.");
+}
+
+// A received name keeps no control character, no byte that is not UTF-8 and
+// no leading "-": "ls | cat" in the folder later shows nothing the far end
+// chose, and no command takes a name for an option. The result says so.
+TEST_F(TransferFixture, ReceivedNamesAreMadeSafe) {
+    connect();
+    const struct {
+        std::string sent, stored;
+    } names[] = {
+        {"esc\x1b]0;PWNED\a\x1b[31mred", "esc_]0;PWNED__[31mred"},
+        {"nl\nname", "nl_name"},
+        {"cr\rReceiving: spoof", "cr_Receiving: spoof"},
+        {"tab\tname", "tab_name"},
+        {"bad\xff\xfe", "bad__"},
+        {"c1\xc2\x9b"
+         "31m",
+         "c1_31m"},
+        {"-rf", "_-rf"},
+        {"Grüße.txt", "Grüße.txt"},
+    };
+    const std::string theirs = folder("theirs");
+    std::vector<std::string> command{"sz", "-b"};
+    for (size_t i = 0; i < std::size(names); ++i) command.push_back(randomFile(theirs, names[i].sent, 100 + i, 30 + i));
+    far.run(command, theirs);
+    const TransferResult got = awaitResult(20s);
+    EXPECT_TRUE(got.Succeeded) << got.Message;
+    EXPECT_EQ(awaitFar(), 0);
+    const std::string received = AutoReceiveFolder();
+    std::vector<std::string> renamed;
+    for (const auto& name : names) {
+        EXPECT_EQ(contents(received + "/" + name.stored), contents(theirs + "/" + name.sent)) << name.stored;
+        if (name.stored != name.sent) renamed.push_back(name.stored);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(received), {}), std::ssize(names));
+    std::sort(renamed.begin(), renamed.end());
+    EXPECT_EQ(got.Renamed, renamed);
+    EXPECT_NE(got.Message.find(". Geänderte Namen: " + renamed[0] + ", "), std::string::npos) << got.Message;
+    EXPECT_NE(got.Message.find("(Steuerzeichen und ungültige Zeichen durch „_“ ersetzt, „-“ am Anfang durch „_-“)"),
+              std::string::npos)
+        << got.Message;
+    for (char c : got.Message) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << got.Message;
+}
+
+// Every file lrzsz leaves out is told, with why; none of it is a success.
+// "." and ".." and a name longer than a file system takes come from a
+// sender of the test's own: lrzsz's sz sends none of them.
+TEST_F(TransferFixture, FilesLeftOutAreToldEachWithWhy) {
+    connect();
+    const std::string longName(300, 'a');
+    struct Case {
+        std::vector<ZmodemSenderFile> files;
+        std::vector<std::string> stored;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{{".", "x"}, {"..", "y"}, {longName, "z"}},
+         {},
+         "Übertragung fehlgeschlagen: Nicht empfangen: „.“ (kein zulässiger Dateiname), „..“ (kein zulässiger "
+         "Dateiname), „" +
+             std::string(60, 'a') + "…“ (der Name ist zu lang)."},
+        {{{"gut.txt", "gut"}, {"", "leer"}, {"unter/x", "x"}, {"gut.txt", "noch einmal"}},
+         {"gut.txt"},
+         "Übertragung unvollständig: gut.txt, 3 Bytes in "},
+    };
+    const std::string base = AutoReceiveFolder();
+    for (const Case& c : cases) {
+        const std::string received = base + "/" + std::to_string(&c - cases);
+        SetAutoReceiveFolder(received);
+        std::thread sender([&] { SendWithZmodem(far.descriptor(), c.files, 20s); });
+        const TransferResult got = awaitResult(30s);
+        sender.join();
+        EXPECT_FALSE(got.Succeeded) << got.Message;
+        EXPECT_TRUE(got.Message.starts_with(c.message)) << got.Message;
+        EXPECT_EQ(got.Files, c.stored);
+        EXPECT_EQ(got.Skipped.size(), c.files.size() - c.stored.size()) << got.Message;
+        std::vector<std::string> there;
+        for (const auto& entry : std::filesystem::directory_iterator(received))
+            there.push_back(entry.path().filename().string());
+        EXPECT_EQ(there, c.stored);
+    }
+    const TransferResult& mixed = observer->results.back();
+    EXPECT_NE(mixed.Message.find(", gespeichert in „" + base +
+                                 "/1“. Nicht empfangen: „“ (kein "
+                                 "zulässiger Dateiname), „unter/x“ (kein zulässiger Dateiname), „gut.txt“ (der Name "
+                                 "kam in dieser Sendung schon vor)."),
+              std::string::npos)
+        << mixed.Message;
+
+    // lrzsz's own sender, two files of one name from two folders.
+    const std::string one = randomFile(folder("eins"), "doppelt.bin", 1000, 40);
+    const std::string two = randomFile(folder("zwei"), "doppelt.bin", 2000, 41);
+    SetAutoReceiveFolder(folder("doppelt"));
+    far.run({"sz", "-b", one, two}, folder("theirs"));
+    const TransferResult got = awaitResult(20s);
+    EXPECT_FALSE(got.Succeeded);
+    EXPECT_EQ(got.Files, std::vector<std::string>{"doppelt.bin"});
+    EXPECT_NE(got.Message.find("Nicht empfangen: „doppelt.bin“ (der Name kam in dieser Sendung schon vor)."),
+              std::string::npos)
+        << got.Message;
+    awaitFar();
+}
+
+// Without the folder to receive into (a fresh account has no ~/Downloads)
+// it is made; when it cannot be, the files go to the home folder. The
+// result names the folder either way.
+TEST_F(TransferFixture, AMissingFolderIsMadeOrTheHomeFolderTakesTheFiles) {
+    connect();
+    const std::string file = randomFile(folder("theirs"), "neu.bin", 5000, 50);
+    const std::string blocker = randomFile(root, "eine-datei", 1, 51);
+    const std::string home = folder("home");
+    const char* savedHome = std::getenv("HOME");
+    const std::string saved = savedHome ? savedHome : "";
+    ::setenv("HOME", home.c_str(), 1);
+    const struct {
+        std::string asked, used;
+    } cases[] = {
+        {root + "/frisch/Downloads", root + "/frisch/Downloads"},
+        {blocker + "/Downloads", home},
+    };
+    for (const auto& c : cases) {
+        SetAutoReceiveFolder(c.asked);
+        far.run({"sz", "-b", file}, folder("theirs"));
+        const TransferResult got = awaitResult(20s);
+        EXPECT_TRUE(got.Succeeded) << got.Message;
+        EXPECT_EQ(got.Folder, c.used);
+        EXPECT_TRUE(got.Message.ends_with(", gespeichert in „" + c.used + "“")) << got.Message;
+        EXPECT_EQ(contents(c.used + "/neu.bin"), contents(file));
+        awaitFar();
+    }
+    ::setenv("HOME", saved.c_str(), 1);
+}
+
+// Sending, a file the far end's receiver declines (it has one of that name)
+// is told as well, and the rest still goes.
+TEST_F(TransferFixture, AFileTheFarEndDeclinesIsToldToo) {
+    connect();
+    const std::string there = randomFile(folder("ours"), "da.bin", 1000, 60);
+    const std::string fresh = randomFile(folder("ours"), "neu.bin", 1000, 61);
+    randomFile(folder("theirs"), "da.bin", 10, 62);
+    far.run({"rz", "-b"}, folder("theirs"));
+    ASSERT_TRUE(StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {there, fresh}, {}, {}}));
+    const TransferResult sent = awaitResult(20s);
+    EXPECT_FALSE(sent.Succeeded);
+    EXPECT_EQ(sent.Files, std::vector<std::string>{"neu.bin"});
+    EXPECT_TRUE(sent.Message.starts_with("Übertragung unvollständig: neu.bin, 1000 Bytes in ")) << sent.Message;
+    EXPECT_TRUE(sent.Message.ends_with(". Nicht übertragen: „da.bin“ (von der Gegenseite abgelehnt).")) << sent.Message;
+    EXPECT_EQ(awaitFar(), 0);
+    EXPECT_EQ(contents(folder("theirs") + "/neu.bin"), contents(fresh));
+}
+
+namespace {
+// The figure of a speed text ("Geschwindigkeit: 1,5 MiB/s") in bytes per second.
+double speedOf(const std::string& text) {
+    const std::string prefix = "Geschwindigkeit: ";
+    if (!text.starts_with(prefix)) return 0;
+    std::string number = text.substr(prefix.size());
+    std::replace(number.begin(), number.end(), ',', '.');
+    size_t end = 0;
+    const double value = std::stod(number, &end);
+    const std::string unit = number.substr(end);
+    return value * (unit == " MiB/s" ? 1024.0 * 1024.0 : unit == " KiB/s" ? 1024.0 : 1.0);
+}
+}  // namespace
+
+// The progress dialog's last figures come from the result: a fast transfer
+// may end before its first progress names the file or counts a byte. Its
+// speed is the bytes over the time that both the dialog and the result line
+// show.
+TEST_F(TransferFixture, TheDialogsLastFiguresAreTheTransfers) {
+    connect();
+    std::vector<std::pair<std::string, TransferResult>> ends;
+    for (size_t size : {200'000, 5'000'000}) {
+        const std::string name = "empfangen-" + std::to_string(size) + ".bin";
+        far.run({"sz", "-vv", "-b", randomFile(folder("theirs"), name, size, 90)}, folder("theirs"));
+        ends.emplace_back(name, awaitResult(20s));
+        EXPECT_EQ(awaitFar(), 0);
+    }
+    far.run({"rz", "-b"}, folder("theirs"));
+    const std::string ours = randomFile(folder("ours"), "gesendet.bin", 50'000, 91);
+    ASSERT_TRUE(StartTransfer(port, {TransferProtocol::Zmodem, TransferDirection::Send, {ours}, {}, {}}));
+    ends.emplace_back("gesendet.bin", awaitResult(20s));
+    EXPECT_EQ(awaitFar(), 0);
+    for (const auto& [name, result] : ends) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(result.Succeeded) << result.Message;
+        const TransferFigures figures = FiguresOf(result);
+        EXPECT_EQ(figures.File, "Datei: " + name);
+        EXPECT_EQ(figures.Bytes, result.Message);
+        EXPECT_EQ(figures.Percent, 100);
+        const std::string seconds = TransferSecondsText(result.Seconds);
+        EXPECT_EQ(figures.Time, "Zeit: " + seconds + " s");
+        EXPECT_NE(result.Message.find(" Bytes in " + seconds + " s"), std::string::npos) << result.Message;
+        // Within the rounding of the speed's one place.
+        const double bytes = speedOf(figures.Speed) * result.Seconds;
+        EXPECT_NEAR(bytes, static_cast<double>(result.Bytes), 0.06 * static_cast<double>(result.Bytes))
+            << figures.Speed;
+    }
 }
