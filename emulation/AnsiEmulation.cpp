@@ -415,24 +415,11 @@ private:
         state_.HasLastPrinted = true;
     }
 
-    // REP. Past a screenful, each further whole line of the character leaves
-    // the screen as it was (the region, or the line the cursor stops on, all
-    // of it), so a count beyond a screenful and two lines is cut by whole
-    // lines: the screen ends as the full count leaves it, at a bounded cost.
-    // Without wrap, the last column is only written over.
+    // REP (RepeatCountKept bounds it).
     void repeatLast(int64_t count) {
         if (!state_.HasLastPrinted) return;
-        const int64_t columns = context_.textColumns, rows = context_.textRows;
-        if (columns >= 1 && rows >= 1) {
-            // A line holds half as many wide characters.
-            const int64_t perLine = std::max<int64_t>(1, columns / std::max(1, CellsOf(state_.LastPrinted)));
-            const int64_t enough = (rows + 2) * perLine;
-            if (!state_.AutoWrap)
-                count = std::min(count, perLine);
-            else if (count > enough)
-                count = enough + (count - enough) % perLine;
-        }
-        put(state_.LastPrinted, count);
+        put(state_.LastPrinted, RepeatCountKept(count, state_.AutoWrap, context_.textColumns, context_.textRows,
+                                                CellsOf(state_.LastPrinted)));
     }
 
     void code(uint8_t c) { data_ += static_cast<char>(c); }
@@ -778,3 +765,15 @@ std::string_view AnsiWithoutDeletes(std::string_view chunk, std::string& scratch
 }
 
 int AnsiPaletteIndex(int xtermColour) { return xtermPalette()[static_cast<size_t>(clampByte(xtermColour))]; }
+
+int64_t RepeatCountKept(int64_t count, bool autoWrap, int64_t columns, int64_t rows, int cells) {
+    if (columns < 1 || rows < 1) {
+        columns = kRepeatAssumedColumns;
+        rows = kRepeatAssumedRows;
+    }
+    // A line holds half as many wide characters.
+    const int64_t perLine = std::max<int64_t>(1, columns / std::max(1, cells));
+    const int64_t enough = (rows + 2) * perLine;
+    if (!autoWrap) return std::min(count, perLine);
+    return count > enough ? enough + (count - enough) % perLine : count;
+}

@@ -3,6 +3,7 @@
 // for window 0, answers to the line and the window's title.
 #include "emulation/DecodeChunk.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,3 +24,13 @@ std::string_view AnsiWithoutDeletes(std::string_view chunk, std::string& scratch
 
 // The palette index nearest to a colour of the xterm 256-colour table.
 int AnsiPaletteIndex(int xtermColour);
+
+// How many of a REP's `count` characters (each `cells` wide) to print. Past a
+// screenful, each further whole line of the character leaves the screen as it
+// was, so a count beyond a screenful and two lines is cut by whole lines: the
+// screen ends as the full count leaves it, at a bounded cost. Without wrap,
+// the last column is only written over. A screen of unknown size counts as
+// the largest the terminal window has.
+int64_t RepeatCountKept(int64_t count, bool autoWrap, int64_t columns, int64_t rows, int cells);
+inline constexpr int64_t kRepeatAssumedColumns = 132;
+inline constexpr int64_t kRepeatAssumedRows = 50;

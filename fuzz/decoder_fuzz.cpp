@@ -6,6 +6,7 @@
 // between a character and a zero-width one after it.
 #include "fuzz/DecoderFuzzInput.h"
 
+#include "emulation/AnsiEmulation.h"
 #include "emulation/Characters.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
@@ -118,6 +119,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Addressing is the longest translation: three characters, at most 447
     // bytes; the ANSI emulation's first chunk also sets the wrap rule up.
     constexpr size_t kFirstChunkSetup = 16;
-    if (whole.data.size() > 160 * input.text.size() + kFirstChunkSetup) __builtin_trap();
+    // A REP (final "b") prints its character again up to a screenful and two
+    // lines, each at most an insertion and a code point of three commands.
+    constexpr size_t kMostBytesPerRepeated = 16;
+    const auto repeats = static_cast<size_t>(std::count(input.text.begin(), input.text.end(), 'b'));
+    const size_t repeatBytes = repeats * (kRepeatAssumedRows + 2) * kRepeatAssumedColumns * kMostBytesPerRepeated;
+    if (whole.data.size() > 160 * input.text.size() + kFirstChunkSetup + repeatBytes) __builtin_trap();
     return 0;
 }

@@ -86,7 +86,7 @@ TEST(AnsiTables, AHugeRepeatCostsAFewScreenfulsAtMost) {
         {"132 x 50", "", 50, 132, 9999, 52 * 132 + (9999 - 52 * 132) % 132},
         {"a count below that stays", "", 24, 80, 2159, 2159},
         {"no wrap: the last column is written over", "\x1b[?7l", 24, 80, 9999, 80},
-        {"size not known: as asked", "", 0, 0, 9998, 9998},
+        {"size not known: as the largest window", "", 0, 0, 9998, 52 * 132 + (9998 - 52 * 132) % 132},
     };
     for (const Bound& b : bounds) {
         SCOPED_TRACE(b.name);
