@@ -169,6 +169,14 @@ TEST_F(CellDrawingTest, BlinkingCellsFlipAndTheFlipsEndWithTheLastOne) {
     printAtHome(rendition(kRenditionBlink) + bytes("H"));
     EXPECT_EQ(ink(1), shown);
     EXPECT_TRUE(zel::windows::Blinking());
+    // A kept screen brings its blinking back once the other one ended it.
+    print(rendition(0) + Bytes{kCtrlEscape, kEscSaveScreen} + bytes("\x0c"));
+    zel::windows::FlipBlinking();
+    ASSERT_FALSE(zel::windows::Blinking());
+    print(Bytes{kCtrlEscape, kEscRestoreScreen});
+    EXPECT_TRUE(zel::windows::Blinking());
+    zel::windows::FlipBlinking();
+    EXPECT_EQ(ink(1), 0);
 }
 
 }  // namespace
