@@ -145,15 +145,19 @@ bool fits(const windows::Glyph& g, const t_Font& f, int cells) {
 
 // A cell with a plane word: its character in its face, one cell or (the
 // first of two) both, its mark over it, its lines, dimmed or hidden; the
-// second cell of a pair draws the pair from the first.
-void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsigned bg, int64_t column, int64_t line) {
+// second cell of a pair draws the pair from the first. Each half of a pair
+// shows its own cell's colours (the cursor may invert one), the second's
+// `secondColour` (-1: as text memory holds it).
+void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsigned bg, int64_t column, int64_t line,
+              int secondColour = -1) {
     const t_Font& f = w.Font;
     const int64_t index = (line - 1) * w.TextWidth + (column - 1);
     if (word & kWordWideRight) {
         const uint32_t first = column > 1 ? w.Cells.word(index - 1) : 0;
         if (first & kWordWideLeft) {
             const uint8_t colour = Memory[w.colourPlaneStart() + index - 1];
-            drawWord(w, Memory[w.TextMemoryStart + index - 1], first, colour >> 4, colour & 15, column - 1, line);
+            drawWord(w, Memory[w.TextMemoryStart + index - 1], first, colour >> 4, colour & 15, column - 1, line,
+                     static_cast<int>(fg << 4 | bg));
         } else {
             drawGlyph(w, code, fg, bg, column, line);  // a half on its own: its byte, a blank
         }
@@ -204,7 +208,23 @@ void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsig
         if (rendition & kRenditionDim)
             for (size_t i = 0; i < scratch.size(); ++i) cov[i] = static_cast<uint8_t>(cov[i] / 2);
     }
-    drawCoverage(w, {cov, width, height, (column - 1) * f.Width, (line - 1) * f.Height}, blendTable(fg, bg));
+    const int64_t x0 = (column - 1) * f.Width, y0 = (line - 1) * f.Height;
+    if (secondColour < 0 && cells == 2 && column < w.TextWidth && (w.Cells.word(index + 1) & kWordWideRight))
+        secondColour = Memory[w.colourPlaneStart() + index + 1];
+    if (cells == 1 || secondColour < 0 || secondColour == static_cast<int>(fg << 4 | bg)) {
+        drawCoverage(w, {cov, width, height, x0, y0}, blendTable(fg, bg));
+        return;
+    }
+    // Halves in different colours: each drawn from a copy of its half.
+    thread_local std::vector<uint8_t> half;
+    half.resize(static_cast<size_t>(f.Width * height));
+    for (int64_t side = 0; side < 2; ++side) {
+        for (int64_t y = 0; y < height; ++y)
+            std::memcpy(half.data() + y * f.Width, cov + y * width + side * f.Width, static_cast<size_t>(f.Width));
+        const unsigned sideFg = side == 0 ? fg : static_cast<unsigned>(secondColour) >> 4;
+        const unsigned sideBg = side == 0 ? bg : static_cast<unsigned>(secondColour) & 15;
+        drawCoverage(w, {half.data(), f.Width, height, x0 + side * f.Width, y0}, blendTable(sideFg, sideBg));
+    }
 }
 
 void printSymbolAt(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line, uint32_t word,

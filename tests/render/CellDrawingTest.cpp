@@ -130,12 +130,15 @@ TEST_F(CellDrawingTest, AWideCharacterCoversBothCellsAndRedrawsAsAPair) {
     const long left = ink(1), right = ink(2);
     EXPECT_GT(left, 0);
     EXPECT_GT(right, 0) << "the second cell shows the glyph's right half";
-    // Redrawing only the second cell (the cursor over it and away) draws the pair again.
+    // Redrawing only the second cell (the cursor over it and away) draws the pair
+    // again, each half in its own cell's colours.
     {
         RuntimeGuard guard;
         WindowTable[0].TextHpos = 2;
     }
     t_CursorOn(0);
+    EXPECT_EQ(ink(1), left);
+    EXPECT_GT(ink(2), right) << "the cursor inverts the half it is on";
     t_CursorOff(0);
     EXPECT_EQ(ink(1), left);
     EXPECT_EQ(ink(2), right);
