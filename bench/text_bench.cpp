@@ -226,12 +226,11 @@ BENCHMARK(BM_Print_80ColumnLines)->Unit(benchmark::kMicrosecond);
 // The same lines of two-cell characters as the decoders send them (three
 // screen commands each), bold and plain by turns every eight characters:
 // every cell goes through the cell plane. Counted in characters printed.
-void BM_Print_WideCharacterLines(benchmark::State& state) {
-    openWindow0();
+std::vector<uint8_t> wideCharacterLines(uint8_t otherRendition) {
     std::vector<uint8_t> text;
     for (int line = 0; line < 16; ++line) {
         for (int c = 0; c < 39; ++c) {
-            if (c % 8 == 0) text.insert(text.end(), {kCtrlEscape, kEscRendition, (c / 8 % 2 ? kRenditionBold : 0)});
+            if (c % 8 == 0) text.insert(text.end(), {kCtrlEscape, kEscRendition, (c / 8 % 2 ? otherRendition : 0)});
             const char32_t cp = 0x4E00 + static_cast<char32_t>(line * 39 + c);
             text.insert(text.end(), {kCtrlEscape, kEscCharHigh, static_cast<uint8_t>(cp >> 16 | kCharHighWide),
                                      kCtrlEscape, kEscCharMid, static_cast<uint8_t>(cp >> 8), kCtrlEscape, kEscCharLow,
@@ -239,6 +238,12 @@ void BM_Print_WideCharacterLines(benchmark::State& state) {
         }
         text.push_back(kCtrlReturn);
     }
+    return text;
+}
+
+void BM_Print_WideCharacterLines(benchmark::State& state) {
+    openWindow0();
+    const std::vector<uint8_t> text = wideCharacterLines(kRenditionBold);
     {
         RuntimeGuard guard;
         WindowTable[0].TextVpos = 25;
@@ -251,5 +256,24 @@ void BM_Print_WideCharacterLines(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_Print_WideCharacterLines)->Unit(benchmark::kMicrosecond);
+
+// The same lines, bold and underlined by turns, with every picture drawn:
+// each print is looked at, so the lagging pixels are caught up each time.
+void BM_Print_WideCharacterLinesDrawn(benchmark::State& state) {
+    openWindow0();
+    const std::vector<uint8_t> text = wideCharacterLines(kRenditionBold | kRenditionUnderline);
+    {
+        RuntimeGuard guard;
+        WindowTable[0].TextVpos = 25;
+    }
+    for (auto _ : state) {
+        t_Print(0, std::span<const uint8_t>(text));
+        RuntimeGuard look;
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 16 * 39));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Print_WideCharacterLinesDrawn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

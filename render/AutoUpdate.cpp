@@ -4,6 +4,7 @@
 #include "platform/MainThread.h"
 #include "platform/Threads.h"
 #include "platform/Time.h"
+#include "runtime/windows/Blink.h"
 #include "runtime/windows/VideoMemory.h"
 #include "runtime/windows/WindowChanges.h"
 #include "runtime/windows/WindowSnapshot.h"
@@ -26,6 +27,8 @@ std::array<std::atomic<uint64_t>, 8> requestedCounts{};
 constexpr int64_t kBlankingRetryMs = 1;
 // A sleep never lasts longer than the longest possible interval.
 constexpr int64_t kLongestSleepMs = 1000;
+// Blinking text is shown half a second and hidden half a second.
+constexpr int64_t kBlinkHalfMs = 500;
 
 }  // namespace
 
@@ -83,20 +86,36 @@ void t_WindowAutoUpdateProcess() {
     if (zel::currentThreadNumber() > 2) zel::nameCurrentThread("t_WindowAutoUpdate");
     AutoUpdateRunning.store(true);
     AutoUpdatePacer pacer;
+    int64_t nextBlink = 0;
+    bool wasBlinking = false;
     while (MemoryReady.load()) {
         // Read before the pass: a change made during the pass ends the wait at once.
         const uint64_t seen = zel::windows::WindowChangeGeneration();
+        const bool blinking = zel::windows::Blinking();
+        // Text that starts blinking is shown its first half second.
+        if (blinking && !wasBlinking) nextBlink = zel::absoluteMilliseconds() + kBlinkHalfMs;
+        wasBlinking = blinking;
+        if (blinking && zel::absoluteMilliseconds() >= nextBlink) {
+            zel::windows::FlipBlinking();
+            nextBlink = zel::absoluteMilliseconds() + kBlinkHalfMs;
+        }
         const bool redrawn = pacer.pass(zel::absoluteMilliseconds);
         if (!MemoryReady.load() || !AutoUpdateRunning.load()) break;
         if (redrawn) continue;
+        const auto after = [](int64_t when) {
+            const int64_t ms = std::clamp<int64_t>(when - zel::absoluteMilliseconds(), 0, kLongestSleepMs);
+            return std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        };
         if (pacer.nextDue() == AutoUpdatePacer::kNothingDue) {
-            zel::windows::WaitForWindowChange(seen, AutoUpdateRunning);
+            if (blinking)
+                zel::windows::WaitForWindowChangeUntil(seen, after(nextBlink), AutoUpdateRunning);
+            else
+                zel::windows::WaitForWindowChange(seen, AutoUpdateRunning);
         } else {
             // A window is waiting for its interval: further changes cannot make
             // it due sooner, so they do not wake this sleep.
-            const int64_t ms = std::clamp<int64_t>(pacer.nextDue() - zel::absoluteMilliseconds(), 0, kLongestSleepMs);
-            zel::windows::SleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms),
-                                     AutoUpdateRunning);
+            const int64_t due = blinking ? std::min(pacer.nextDue(), nextBlink) : pacer.nextDue();
+            zel::windows::SleepUntil(after(due), AutoUpdateRunning);
         }
         if (!AutoUpdateRunning.load()) break;
     }

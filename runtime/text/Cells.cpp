@@ -74,6 +74,7 @@ void storeByteWords(t_Window& w, int64_t cell, const uint8_t* codes, int64_t cou
         return;
     }
     w.Cells.allocate(w.TextWidth * w.TextHeight);
+    if (w.TextRendition & kRenditionBlink) noteBlinking();
     const uint32_t bits = RenditionBits(w.TextRendition);
     if (uint32_t* words = w.Cells.span(cell, count))
         for (int64_t i = 0; i < count; ++i) words[i] = kShapes[codes[i]] | bits;

@@ -4,11 +4,13 @@
 #include "runtime/text/TextCore.h"
 
 #include "platform/Log.h"
+#include "runtime/windows/GlyphStore.h"
 #include "runtime/windows/WindowChanges.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace zel::text {
 namespace {
@@ -108,18 +110,7 @@ bool laggingRun(const t_Window& w, uint8_t code, int64_t c1, int64_t c2, int64_t
            cellsFit(line, f.Height, w.Height) && glyphDrawn(w, code);
 }
 
-void printSymbolAt(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line, uint32_t word,
-                   bool lag);
-
-}  // namespace
-
-void drawGlyph(const t_Window& w, uint8_t code, unsigned fg, unsigned bg, int64_t column, int64_t line) {
-    const t_Font& f = w.Font;
-    const int64_t cellBytes = f.Width * f.Height;
-    const int64_t offset = int64_t{code} * cellBytes;
-    if (cellBytes <= 0 || offset + cellBytes > static_cast<int64_t>(f.Data.size())) return;
-    const Cell cell{f.Data.data() + offset, f.Width, f.Height, (column - 1) * f.Width, (line - 1) * f.Height};
-    const BlendTable& t = blendTable(fg, bg);
+void drawCoverage(const t_Window& w, const Cell& cell, const BlendTable& t) {
     switch (w.BitDepth) {
     case 32: drawDepth32(w, cell, t); break;
     case 24: drawDepth24(w, cell, t); break;
@@ -131,11 +122,130 @@ void drawGlyph(const t_Window& w, uint8_t code, unsigned fg, unsigned bg, int64_
     }
 }
 
-// The word is for the faces, glyph pages and attributes still to come; until
-// then every cell shows its byte's glyph.
-void drawCell(const t_Window& w, uint8_t code, uint32_t /*word*/, unsigned fg, unsigned bg, int64_t column,
-              int64_t line) {
-    drawGlyph(w, code, fg, bg, column, line);
+// Rows of a cell's lines, by its height: one stroke thick, the underline one
+// stroke above the bottom (the double one's second line below and above it),
+// the strike-through at mid height.
+struct Strokes {
+    int64_t thickness, underline, strike;
+};
+Strokes strokesOf(int64_t height) {
+    const int64_t t = std::max<int64_t>(1, height / 16);
+    return {t, std::max<int64_t>(0, height - 2 * t), std::max<int64_t>(0, (height - t) / 2)};
+}
+
+void inkRows(uint8_t* coverage, int64_t width, int64_t height, int64_t first, int64_t count) {
+    for (int64_t y = std::max<int64_t>(first, 0); y < std::min(first + count, height); ++y)
+        std::memset(coverage + y * width, 255, static_cast<size_t>(width));
+}
+
+// Whether a glyph of the store has the cell size of the window font.
+bool fits(const windows::Glyph& g, const t_Font& f, int cells) {
+    return g.coverage && g.height == f.Height && g.width == cells * f.Width;
+}
+
+// A cell with a plane word: its character in its face, one cell or (the
+// first of two) both, its mark over it, its lines, dimmed or hidden; the
+// second cell of a pair draws the pair from the first. Each half of a pair
+// shows its own cell's colours (the cursor may invert one), the second's
+// `secondColour` (-1: as text memory holds it).
+void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsigned bg, int64_t column, int64_t line,
+              int secondColour = -1) {
+    const t_Font& f = w.Font;
+    const int64_t index = (line - 1) * w.TextWidth + (column - 1);
+    if (word & kWordWideRight) {
+        const uint32_t first = column > 1 ? w.Cells.word(index - 1) : 0;
+        if (first & kWordWideLeft) {
+            const uint8_t colour = Memory[w.colourPlaneStart() + index - 1];
+            drawWord(w, Memory[w.TextMemoryStart + index - 1], first, colour >> 4, colour & 15, column - 1, line,
+                     static_cast<int>(fg << 4 | bg));
+        } else {
+            drawGlyph(w, code, fg, bg, column, line);  // a half on its own: its byte, a blank
+        }
+        return;
+    }
+    const uint8_t rendition = WordRendition(word);
+    const windows::Face face = windows::faceOf(rendition & kRenditionBold, rendition & kRenditionItalic);
+    const bool wide = (word & kWordWideLeft) != 0;
+    const windows::Glyph g = windows::glyphStore().glyph(f, face, WordCodePoint(word), wide);
+    if (!fits(g, f, g.cells)) {
+        drawGlyph(w, code, fg, bg, column, line);
+        return;
+    }
+    // The second cell of a pair past the picture's edge is left out.
+    const int64_t cells = g.cells == 2 && cellsFit(column + 1, f.Width, w.Width) ? 2 : 1;
+    const int64_t width = cells * f.Width, height = f.Height;
+    thread_local std::vector<uint8_t> scratch;
+    scratch.resize(static_cast<size_t>(width * height));
+    uint8_t* cov = scratch.data();
+    const bool hidden = (rendition & kRenditionInvisible) || ((rendition & kRenditionBlink) && blinkHidden());
+    if (hidden) {
+        std::memset(cov, 0, scratch.size());
+    } else {
+        for (int64_t y = 0; y < height; ++y)
+            std::memcpy(cov + y * width, g.coverage + y * g.width, static_cast<size_t>(width));
+        if (word & kWordMark) {
+            const windows::Glyph m = windows::glyphStore().glyph(f, face, w.Cells.mark(index), false);
+            // Centred over the base; a mark no face has is left out rather
+            // than boxed over it.
+            if (fits(m, f, 1) && !m.replacement) {
+                const int64_t left = (width - f.Width) / 2;
+                for (int64_t y = 0; y < height; ++y)
+                    for (int64_t x = 0; x < f.Width; ++x) {
+                        uint8_t& p = cov[y * width + left + x];
+                        p = std::max(p, m.coverage[y * f.Width + x]);
+                    }
+            }
+        }
+        const Strokes s = strokesOf(height);
+        if (rendition & kRenditionDoubleUnderline) {
+            inkRows(cov, width, height, s.underline - s.thickness, s.thickness);
+            inkRows(cov, width, height, s.underline + s.thickness, s.thickness);
+        } else if (rendition & kRenditionUnderline) {
+            inkRows(cov, width, height, s.underline, s.thickness);
+        }
+        if (rendition & kRenditionStrikeThrough) inkRows(cov, width, height, s.strike, s.thickness);
+        // Half the coverage is the foreground halfway to the background.
+        if (rendition & kRenditionDim)
+            for (size_t i = 0; i < scratch.size(); ++i) cov[i] = static_cast<uint8_t>(cov[i] / 2);
+    }
+    const int64_t x0 = (column - 1) * f.Width, y0 = (line - 1) * f.Height;
+    if (secondColour < 0 && cells == 2 && column < w.TextWidth && (w.Cells.word(index + 1) & kWordWideRight))
+        secondColour = Memory[w.colourPlaneStart() + index + 1];
+    if (cells == 1 || secondColour < 0 || secondColour == static_cast<int>(fg << 4 | bg)) {
+        drawCoverage(w, {cov, width, height, x0, y0}, blendTable(fg, bg));
+        return;
+    }
+    // Halves in different colours: each drawn from a copy of its half.
+    thread_local std::vector<uint8_t> half;
+    half.resize(static_cast<size_t>(f.Width * height));
+    for (int64_t side = 0; side < 2; ++side) {
+        for (int64_t y = 0; y < height; ++y)
+            std::memcpy(half.data() + y * f.Width, cov + y * width + side * f.Width, static_cast<size_t>(f.Width));
+        const unsigned sideFg = side == 0 ? fg : static_cast<unsigned>(secondColour) >> 4;
+        const unsigned sideBg = side == 0 ? bg : static_cast<unsigned>(secondColour) & 15;
+        drawCoverage(w, {half.data(), f.Width, height, x0 + side * f.Width, y0}, blendTable(sideFg, sideBg));
+    }
+}
+
+void printSymbolAt(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t column, int64_t line, uint32_t word,
+                   bool lag);
+
+}  // namespace
+
+void drawGlyph(const t_Window& w, uint8_t code, unsigned fg, unsigned bg, int64_t column, int64_t line) {
+    const t_Font& f = w.Font;
+    const int64_t cellBytes = f.Width * f.Height;
+    const int64_t offset = int64_t{code} * cellBytes;
+    if (cellBytes <= 0 || offset + cellBytes > static_cast<int64_t>(f.Data.size())) return;
+    drawCoverage(w, {f.Data.data() + offset, f.Width, f.Height, (column - 1) * f.Width, (line - 1) * f.Height},
+                 blendTable(fg, bg));
+}
+
+void drawCell(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsigned bg, int64_t column, int64_t line) {
+    if (word == 0) [[likely]]
+        drawGlyph(w, code, fg, bg, column, line);
+    else
+        drawWord(w, code, word, fg, bg, column, line);
 }
 
 void printSymbolRun(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t c1, int64_t c2, int64_t line) {

@@ -115,7 +115,10 @@ void drawPrinted(const t_Window& w, Lag& lag) {
         for (int64_t c = 1; c <= w.TextWidth; ++c) {
             if (!marks[c - 1]) continue;
             const int64_t index = (l - 1) * w.TextWidth + (c - 1);
-            drawCell(w, chars[index], w.Cells.word(index), colours[index] >> 4, colours[index] & 15, c, l);
+            const uint32_t word = w.Cells.word(index);
+            // The second cell of a pair whose first was drawn just now: drawn with it.
+            if ((word & kWordWideRight) && c > 1 && marks[c - 2] && (w.Cells.word(index - 1) & kWordWideLeft)) continue;
+            drawCell(w, chars[index], word, colours[index] >> 4, colours[index] & 15, c, l);
         }
         clearRow(lag, row);
     }

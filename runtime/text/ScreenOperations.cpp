@@ -226,6 +226,8 @@ void restoreScreen(uint8_t n, t_Window& w) {
         std::copy(s.keptChars.begin(), s.keptChars.end(), Memory + w.TextMemoryStart);
         std::copy(s.keptColours.begin(), s.keptColours.end(), Memory + w.colourPlaneStart());
         w.Cells = std::move(s.keptCells);
+        // Cells kept blinking blink again (the next flip finds out whether any do).
+        if (w.Cells.allocated()) noteBlinking();
         w.TextHpos = s.keptHpos;
         w.TextVpos = s.keptVpos;
         windows::MarkWindowChanged(n);

@@ -88,11 +88,18 @@ void drawGlyph(const t_Window& w, uint8_t code, unsigned fg, unsigned bg, int64_
 void drawCell(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsigned bg, int64_t column, int64_t line);
 
 // The cell plane (Cells.cpp; runtime/windows/CellPlane.h).
+// Blinking (Blink.cpp): whether blinking cells are in their hidden half, and
+// a cell that blinks was stored (the auto-update then flips them).
+bool blinkHidden();
+void noteBlinking();
 // Whether printing must keep the plane: one is there, or a rendition is in force.
 inline bool planeInUse(const t_Window& w) { return w.TextRendition != 0 || w.Cells.allocated(); }
 // Stores a cell's word; the first word that is not 0 brings the plane.
 inline void storeWord(t_Window& w, int64_t cell, uint32_t word) {
-    if (word != 0) w.Cells.allocate(w.TextWidth * w.TextHeight);
+    if (word != 0) {
+        w.Cells.allocate(w.TextWidth * w.TextHeight);
+        if (word & RenditionBits(kRenditionBlink)) noteBlinking();
+    }
     w.Cells.set(cell, word);
 }
 // The word of a byte printed now: 0, or with a rendition in force its shape's

@@ -49,5 +49,10 @@ void SleepUntil(std::chrono::steady_clock::time_point until, const std::atomic<b
     changeWake().sleepUntil(until, [&] { return !running.load(); });
 }
 
+void WaitForWindowChangeUntil(uint64_t seen, std::chrono::steady_clock::time_point until,
+                              const std::atomic<bool>& running) {
+    changeWake().sleepUntil(until, [&] { return changeWake().generation() != seen || !running.load(); });
+}
+
 void WakeChangeWaiters() { changeWake().wakeAll(); }
 }  // namespace zel::windows

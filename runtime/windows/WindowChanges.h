@@ -25,6 +25,10 @@ uint64_t WindowChangeGeneration();
 void WaitForWindowChange(uint64_t seen, const std::atomic<bool>& running);
 // Sleeps until the time passes or `running` is found false; changes do not wake it.
 void SleepUntil(std::chrono::steady_clock::time_point until, const std::atomic<bool>& running);
+// Sleeps until the generation differs from `seen`, the time passes or
+// `running` is found false.
+void WaitForWindowChangeUntil(uint64_t seen, std::chrono::steady_clock::time_point until,
+                              const std::atomic<bool>& running);
 // Wakes the sleepers after their `running` flag was cleared.
 void WakeChangeWaiters();
 }  // namespace zel::windows

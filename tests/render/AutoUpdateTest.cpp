@@ -2,11 +2,15 @@
 
 #include "render/AutoUpdate.h"
 #include "render/Graphics.h"
+#include "runtime/text/NativeCodes.h"
 #include "runtime/text/Text.h"
+#include "runtime/windows/Blink.h"
+#include "runtime/windows/CellWord.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/InitWindow.h"
 #include "runtime/windows/WindowChanges.h"
 
+#include <span>
 #include <thread>
 
 using zel::render::AutoUpdatePacer;
@@ -299,6 +303,24 @@ TEST_F(AutoUpdateProcessTest, WritersOnOtherThreadsWakeTheWorker) {
     std::thread last([] { g_Line(1, 0, 0, 639, 399); });
     last.join();
     ASSERT_TRUE(desktop->pumpUntil([&] { return desktop->view(1).needsDisplayCount > before; }));
+}
+
+// Blinking text is flipped (a change of its window) about twice a second
+// with nothing printed, and not at all once nothing blinks.
+TEST_F(AutoUpdateProcessTest, BlinkingFlipsUntilNothingBlinks) {
+    openWindows();
+    t_WindowFront(0);
+    startWorker();
+    const uint8_t blinking[] = {kCtrlEscape, kEscRendition, kRenditionBlink, 'B', kCtrlEscape, kEscRendition, 0};
+    t_Print(0, std::span<const uint8_t>(blinking));
+    ASSERT_TRUE(zel::windows::Blinking());
+    const uint64_t printed = WindowChangeCount(0);
+    ASSERT_TRUE(desktop->pumpUntil([&] { return WindowChangeCount(0) >= printed + 2; }));
+    t_Print(0, std::string("\bx"));
+    ASSERT_TRUE(desktop->pumpUntil([] { return !zel::windows::Blinking(); }));
+    const uint64_t still = WindowChangeCount(0);
+    pumpFor(std::chrono::milliseconds(1200));
+    EXPECT_EQ(WindowChangeCount(0), still);
 }
 
 }  // namespace
