@@ -44,6 +44,19 @@ std::string ansiExtras(const ScreenCodes& codes, int right) {
     // many cells deleted before the frame's border bring the border back.
     out += address(10, 30) + "Zeile A" + address(10, 30) + kCsi + "4@neu ";
     out += address(10, right) + kCsi + "4P";
+    // Each attribute switched off by its own reset, so a reset that
+    // fails shows as the attribute running on into the next label.
+    const auto sgr = [](std::string_view on, std::string_view label, std::string_view off) {
+        return kCsi + std::string(on) + "m" + std::string(label) + kCsi + std::string(off) + "m";
+    };
+    out += address(6, 8) + sgr("1", "fett", "22") + " " + sgr("2", "schwach", "22") + " " + sgr("3", "kursiv", "23") +
+           " " + sgr("4", "unterstrichen", "24") + " " + sgr("5", "blinkend", "25");
+    out += address(11, 8) + sgr("21", "doppelt unterstrichen", "24") + " " + sgr("9", "durchgestrichen", "29");
+    out += address(9, 32) + "unsichtbar:[" + sgr("8", "geheim", "28") + "]";
+    // One run of characters from each block the fonts cover, below the
+    // frame: Latin Extended, Greek, Cyrillic, punctuation, arrows, maths,
+    // box drawing, blocks, shapes, symbols, dingbats and a wide CJK pair.
+    out += address(13, 5) + "Zeichen: ĀŒƒ ΩΣπ ЖЯж „“–—…• ←→↔ ≤≥≠∞ ═║╔╗╭╮╰╯ ▀▄█░▓ ●◆■▲ ★☺♥ ✓✗ 日本";
     return out;
 }
 

@@ -10,10 +10,16 @@
 
 #include <sys/stat.h>
 
+#include <clocale>
+#include <cwchar>
+#include <locale.h>
+#include <wchar.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 using zel::program::CommandLine;
@@ -159,6 +165,58 @@ INSTANTIATE_TEST_SUITE_P(Capabilities, AnsiReplayTest,
                          });
 
 using ReplayRunTest = ReplayTest;
+
+// Columns of a UTF-8 line as glibc's wcwidth counts them.
+size_t columnsOf(const std::string& line) {
+    const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    EXPECT_NE(utf8, locale_t{}) << "no C.UTF-8 locale";
+    if (utf8 == locale_t{}) return 0;
+    const locale_t before = ::uselocale(utf8);
+    size_t columns = 0;
+    std::mbstate_t state{};
+    for (size_t at = 0; at < line.size();) {
+        wchar_t wc = 0;
+        const size_t length = std::mbrtowc(&wc, line.data() + at, line.size() - at, &state);
+        if (length == 0 || length > line.size()) break;
+        columns += static_cast<size_t>(std::max(0, ::wcwidth(wc)));
+        at += length;
+    }
+    ::uselocale(before);
+    ::freelocale(utf8);
+    return columns;
+}
+
+// A UTF-8 sample of each block the fonts cover, a wide pair and marks that
+// have no composed form, comes back from the screen text byte for byte:
+// each row is the sample's line and blanks to the screen's width, so a
+// wide character held in one cell, or a mark lost, shows.
+TEST_F(ReplayRunTest, AUtf8SampleComesBackByteForByte) {
+    const std::string folder = std::string(ZEL_TEST_SOURCE_DIR) + "/program/replay/";
+    char out[] = "/tmp/zel-screen-XXXXXX";
+    const int fd = ::mkstemp(out);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const CommandLineResult parsed = ParseCommandLine(
+        {"--replay", folder + "ansi-utf8.cap", "-t", "ansi", "--charset", "utf8", "--screen-text", out});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    ImageRef picture;
+    const ReplayResult result = replay(parsed.options, &picture);
+    ASSERT_EQ(result.exitStatus, 0) << result.error;
+    const std::string text = readFile(out);
+    ::unlink(out);
+
+    constexpr size_t kColumns = 80;
+    std::istringstream sample(readFile(folder + "ansi-utf8.txt"));
+    std::string expected;
+    for (std::string line; std::getline(sample, line);) {
+        ASSERT_LE(columnsOf(line), kColumns) << line;
+        expected += line + std::string(kColumns - columnsOf(line), ' ') + "\n";
+    }
+    ASSERT_GT(expected.size(), kColumns);
+    EXPECT_EQ(text.substr(0, expected.size()), expected);
+    // Below the sample the screen is blank.
+    EXPECT_EQ(text.find_first_not_of(" \n", expected.size()), std::string::npos) << text;
+}
 
 TEST_F(ReplayRunTest, AMissingCaptureIsOneGermanLine) {
     CommandLine options;
