@@ -34,8 +34,10 @@ y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
 # "Ablage" is the second title of the menu bar at the window's top left;
 # "Mitschnitt starten…" the last item but one of its menu (Up from the
 # opened menu goes to the last).
+shown=$(visible_windows)
 xdotool mousemove $((x + 100)) $((y + 10)) click 1
-sleep 0.3
+menu_open() { [ "$(visible_windows)" -gt "$shown" ]; }
+wait_for 10 menu_open || fail "the Ablage menu did not open"
 xdotool key Up Up Return
 find_window 20 '^Mitschnitt starten$' || fail "no file dialog"
 dialog=$found_window

@@ -125,9 +125,19 @@ grab_picture() {
 # find_window SECONDS TITLE_PATTERN: sets found_window to the first visible
 # window whose title matches, waiting for it up to SECONDS.
 find_window() {
-    found_window=$(timeout "$1" xdotool search --sync --onlyvisible --name "$2" | head -1) || true
+    # A search fails at once when a window it walks goes away meanwhile (a
+    # menu closing): search again until the deadline.
+    local deadline=$((SECONDS + $1))
+    found_window=
+    while [ -z "$found_window" ] && ((SECONDS <= deadline)); do
+        found_window=$(xdotool search --onlyvisible --name "$2" 2> /dev/null | head -1) || true
+        [ -n "$found_window" ] || sleep 0.05
+    done
     [ -n "$found_window" ]
 }
+
+# visible_windows: how many windows of the terminal are mapped (menus too).
+visible_windows() { xdotool search --onlyvisible --pid "$app_pid" 2> /dev/null | wc -l; }
 
 # grab_window TITLE_PATTERN FILE: a top-level window as the screen shows it.
 grab_window() {
