@@ -19,7 +19,7 @@ constexpr char kDEL = 0x7F;
 // function key (the desktop's key codes).
 constexpr int64_t kTabKey = 48;
 constexpr int64_t kBackspaceKey = 51;
-constexpr int64_t kInsertKey = 114;  // "Help" on the other desktop's keyboard, Insert on a PC's
+constexpr int64_t kInsertKey = 114;  // the key position a PC keyboard's Insert maps to
 constexpr int64_t kForwardDeleteKey = 117;
 
 // xterm's modifier parameter: 1, plus 1 for Shift, 2 for Alt, 4 for Control.

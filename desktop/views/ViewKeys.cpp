@@ -18,8 +18,8 @@ bool isModifierKey(int key) {
     case Qt::Key_Super_L:
     case Qt::Key_Super_R:
     case Qt::Key_CapsLock:
-    // The locks send nothing either (Num Lock sits where the other desktop's
-    // keypad has Clear, which is ESC).
+    // The locks send nothing either: Num Lock's key position is the key
+    // table's keypad Clear, which would send ESC.
     case Qt::Key_NumLock:
     case Qt::Key_ScrollLock: return true;
     default: return false;
@@ -27,7 +27,7 @@ bool isModifierKey(int key) {
 }
 
 // A key's own flags: its modifiers and, for the function and navigation
-// keys, the function-key bit that the other desktop sets for them.
+// keys, the function-key bit that the key table expects on them.
 uint64_t keyFlags(const QKeyEvent* event, const std::optional<KeyPosition>& position) {
     uint64_t flags = modifierFlags(event->modifiers(), event->nativeModifiers());
     if (position && position->CodePoint != 0) flags |= uint64_t{1} << kFunctionBit;

@@ -1,5 +1,7 @@
 #include "PaneText.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
@@ -153,37 +155,6 @@ int columnsOf(char32_t cp) {
     return w;
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | cp >> 6);
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | cp >> 12);
-        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | cp >> 18);
-        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// The code point at text[i] (moving i past it); U+FFFD for a broken sequence.
-char32_t nextCodePoint(std::string_view text, size_t& i) {
-    const auto lead = static_cast<uint8_t>(text[i++]);
-    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : lead >= 0x80 ? -1 : 0;
-    if (more < 0) return U'\uFFFD';
-    char32_t cp = more == 0 ? lead : lead & (0x3F >> more);
-    for (int k = 0; k < more; ++k) {
-        if (i >= text.size() || (static_cast<uint8_t>(text[i]) & 0xC0) != 0x80) return U'\uFFFD';
-        cp = cp << 6 | (static_cast<uint8_t>(text[i++]) & 0x3F);
-    }
-    return cp;
-}
-
 // Past the escape sequence at text[i] (an ESC); the SGR and the G0 choices
 // change the state, everything else is passed over.
 void escape(std::string_view text, size_t& i, PaneStyle& style, bool& graphics) {
@@ -256,17 +227,19 @@ std::vector<PaneRow> ParsePaneText(const std::string& text) {
         } else if (static_cast<uint8_t>(c) < 0x20) {
             ++i;
         } else {
-            char32_t cp = nextCodePoint(t, i);
+            const zel::utf8::Decoded decoded = zel::utf8::decode(t, i);
+            i += decoded.length;
+            char32_t cp = decoded.codePoint;
             if (graphics && cp >= kDecFirst && cp < kDecFirst + std::size(kDecGraphics))
                 cp = kDecGraphics[cp - kDecFirst];
             const int w = columnsOf(cp);
             PaneRow& row = rows.back();
             if (w == 0 && !row.empty()) {
-                appendUtf8(row.back().text, cp);
+                zel::utf8::appendCodePoint(row.back().text, cp);
                 continue;
             }
             PaneCell cell;
-            appendUtf8(cell.text, cp);
+            zel::utf8::appendCodePoint(cell.text, cp);
             cell.width = w == 2 ? 2 : 1;
             cell.style = style;
             row.push_back(std::move(cell));
