@@ -30,14 +30,6 @@ bool isCharacterDevice(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
-// Another program that has the device open, if any: a pseudo-terminal's
-// number soon serves someone else (a shell in a new terminal tab).
-std::optional<TamPortHolder> otherHolder(const std::string& path) {
-    for (const TamPortHolder& holder : TamPortHolders(path, 2))
-        if (holder.pid != ::getpid()) return holder;
-    return std::nullopt;
-}
-
 }  // namespace
 
 bool IsSameDevice(const TamSerialDeviceInfo& gone, const TamSerialDeviceInfo& back) {
@@ -124,7 +116,7 @@ void ZelTerminalController::tryPort(const TamSerialPortPtr& port, uint64_t wait,
         // Until the path is a device again there is nothing to open; one
         // that another program holds is not taken from it.
         const std::optional<TamPortHolder> holder =
-            isCharacterDevice(port->path()) ? otherHolder(port->path()) : std::nullopt;
+            isCharacterDevice(port->path()) ? TamOtherPortHolder(port->path()) : std::nullopt;
         if (holder && !std::exchange(heldNoted_, true))
             zel::logLine("Reconnect: " + port->path() + " is held by " + holder->command + " (PID " +
                          std::to_string(holder->pid) + "), not taken over.");

@@ -124,6 +124,9 @@ ConnectionControls& ZelTerminalController::controls() const {
 void ZelTerminalController::setButtonTitle(const std::string& title) { controls().setOpenCloseButtonTitle(title); }
 
 void ZelTerminalController::setSerialPort(TamSerialPortPtr port) {
+    endHandOver("Ein anderer Anschluss wurde gewählt.");
+    ++resetNumber_;
+    resetRunning_ = false;
     if (serialPort_) {
         serialPort_->close();
         serialPort_->setDelegate(nullptr);
@@ -144,7 +147,10 @@ void ZelTerminalController::setSerialPort(TamSerialPortPtr port) {
 }
 
 void ZelTerminalController::openOrClosePort() {
-    if (!serialPort_ && awaited_) {
+    if (portReleased()) {
+        // The button takes a released port back, with the window as it was.
+        takePort();
+    } else if (!serialPort_ && awaited_) {
         cancelWaitForDevice();
     } else if (serialPort_) {
         if (!serialPort_->isOpen()) {
@@ -277,6 +283,11 @@ void ZelTerminalController::serialPortWasOpened(const TamSerialPortPtr& port) {
     copySettings(settings);
     s_SerialApplyColors();
     SerialConnection.setPort(port);
+    if (handOver_ == HandOver::Taking && port == serialPort_) {
+        setHandOver(HandOver::None);
+        zel::logLine("Release: " + port->path() + " is ours again.");
+        finishHandOvers(takeWaiters_, true, {});
+    }
     zel::logLine("serialPortWasOpened: Called.");
 }
 
@@ -291,12 +302,18 @@ void ZelTerminalController::serialPortWasClosed(const TamSerialPortPtr& port) {
     SerialConnection.PortId = -1;
     SerialConnection.setPortPathAndName("", "");
     t_WindowTitle(0, "ZelTerminal");
+    ++resetNumber_;
+    resetRunning_ = false;
+    if (handOver_ == HandOver::Releasing && port == serialPort_) releaseCompleted();
     zel::logLine("serialPortWasClosed: Called.");
 }
 
 void ZelTerminalController::serialPortWasRemovedFromSystem(const TamSerialPortPtr& port) {
     const bool wasSelected = port && port == serialPort_;
     const bool wasConnected = wasSelected && port == connectedPort_;
+    // A board that re-enumerates after its flashing comes back as if it had been connected.
+    const bool wasReleased = wasSelected && portReleased();
+    endHandOver("Das Gerät wurde entfernt.");
     if (!SerialConnection.ResetInProgress) {
         setSerialPort(nullptr);
         setButtonTitle("Anschluss wählen");
@@ -308,6 +325,8 @@ void ZelTerminalController::serialPortWasRemovedFromSystem(const TamSerialPortPt
     if (wasConnected) {
         tell(ConnectionLost(port->name(), port->path()));
         awaitReturnOf(port);
+    } else if (wasReleased && autoTake_) {
+        awaitReturnOf(port);
     } else if (wasSelected) {
         controls().setStatusText(SelectedPortGone(port->name(), port->path()));
     }
@@ -317,6 +336,13 @@ void ZelTerminalController::serialPortDidEncounterError(const TamSerialPortPtr& 
     zel::logLine("SerialPort " + port->description() + " encountered an error: " + error.description());
     zel::logLine("serialPort, didEncounterError: Called.");
     tellAboutError(port, error);
+    if (handOver_ == HandOver::Taking && port == serialPort_ && !port->isOpen()) {
+        // Still someone else's: released it stays, and the watch goes on.
+        setHandOver(HandOver::Released);
+        setButtonTitle("Übernehmen");
+        finishHandOvers(takeWaiters_, false, OpenFailure(openFailureFacts(port, error)).Text);
+        if (autoTake_) watchReleasedPortLater();
+    }
     if (error.code == zel::net::kNoComPortAnswer && port == connectedPort_) {
         plainTelnet_ = true;
         showConnectedTitle(*port);
@@ -330,14 +356,19 @@ void ZelTerminalController::tell(const PortProblem& problem) {
 
 void ZelTerminalController::tellMissingDevice(const std::string& path) { tell(OpenFailure({ENOENT, path, {}, {}})); }
 
+OpenFailureFacts ZelTerminalController::openFailureFacts(const TamSerialPortPtr& port, const TamSerialError& error) {
+    const std::string path = error.filePath.empty() ? port->path() : error.filePath;
+    OpenFailureFacts facts{error.code, path, {}, {}};
+    if (error.code == EBUSY) facts.Holders = TamPortHolders(path, kHoldersNamed);
+    if (error.code == EACCES || error.code == EPERM) facts.AccessGroup = TamDeviceAccessGroup(path);
+    return facts;
+}
+
 void ZelTerminalController::tellAboutError(const TamSerialPortPtr& port, const TamSerialError& error) {
     const std::string path = error.filePath.empty() ? port->path() : error.filePath;
     // A port that is closed and made no connection failed to open.
     if (!port->isOpen() && port != connectedPort_) {
-        OpenFailureFacts facts{error.code, path, {}, {}};
-        if (error.code == EBUSY) facts.Holders = TamPortHolders(path, kHoldersNamed);
-        if (error.code == EACCES || error.code == EPERM) facts.AccessGroup = TamDeviceAccessGroup(path);
-        tell(OpenFailure(facts));
+        tell(OpenFailure(openFailureFacts(port, error)));
         return;
     }
     if (const auto text = OpenPortErrorText(error.code, path)) controls().setStatusText(*text);

@@ -5,14 +5,17 @@
 #include "emulation/DecodeChunk.h"
 #include "serial/controller/ConnectionControls.h"
 #include "serial/controller/PortProblems.h"
+#include "serial/controller/ReleaseWatch.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/device/NotificationCenter.h"
 #include "serial/device/SerialDeviceRegistry.h"
 #include "serial/device/TamSerialPortDelegate.h"
+#include "serial/lines/ResetSequence.h"
 #include "serial/settings/SettingChoices.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +78,30 @@ public:
     const TamSerialPortPtr& awaitedPort() const { return awaited_; }
     void cancelWaitForDevice();
 
+    // Giving the port to another program (a flasher) and taking it back. A
+    // released port is closed but stays selected, with the window, its
+    // history and the settings; the status line says "Freigegeben – wartet".
+    // `done` hears once, on the main thread, that the port is closed
+    // (release) or open again (take), or why not in words for the user.
+    using HandOverDone = std::function<void(bool ok, const std::string& message)>;
+    void releasePort(HandOverDone done = {});
+    void takePort(HandOverDone done = {});
+    bool portReleased() const { return handOver_ == HandOver::Released || handOver_ == HandOver::Taking; }
+    // With it on, a released device is taken back once another program has
+    // had it open and it has been free since for a second (one look a second).
+    void setAutoTake(bool on);
+    bool autoTake() const { return autoTake_; }
+    // Whether `port` (a path or a name; empty: whichever is selected) names
+    // the selected port.
+    bool namesSelectedPort(const std::string& port) const;
+
+    // "Board zurücksetzen": runs the selected port's reset sequence on DTR
+    // and RTS, steps apart by their waits on the main thread. False (the
+    // status line says why) without an open port or a valid sequence. A new
+    // reset, a release or a close ends one still running.
+    bool resetBoard();
+    bool resetRunning() const { return resetRunning_; }
+
     // The palette index of the selected port's colours (12 and 0 while not connected).
     int64_t FontColorIndex() const;
     int64_t BackgroundColorIndex() const;
@@ -109,9 +136,20 @@ private:
     // Shows a port's trouble in the status line and as a desktop notification.
     void tell(const PortProblem& problem);
     void tellAboutError(const TamSerialPortPtr& port, const TamSerialError& error);
+    static OpenFailureFacts openFailureFacts(const TamSerialPortPtr& port, const TamSerialError& error);
     void announce(const zel::Notification& notification, const char* key, const std::string& handler,
                   const std::string& title, const std::string& before, const std::string& after,
                   const std::string& finished);
+
+    enum class HandOver { None, Releasing, Released, Taking };
+    void setHandOver(HandOver next);
+    // Tells every waiter of a release or take, and forgets them.
+    void finishHandOvers(std::vector<HandOverDone>& waiters, bool ok, const std::string& message);
+    void endHandOver(const std::string& message);
+    void releaseCompleted();
+    void lookAtReleasedPort(uint64_t number);
+    void watchReleasedPortLater();
+    void runResetSteps(size_t from, uint64_t number);
 
     void awaitReturnOf(const TamSerialPortPtr& port);
     void devicesReturned(const std::vector<TamSerialPortPtr>& ports);
@@ -145,6 +183,17 @@ private:
     // The connected server answered without the COM port option.
     bool plainTelnet_ = false;
     std::vector<zel::NotificationCenter::Token> observers_;
+    // Giving the port away: the state, its number (a look queued for an
+    // earlier state does nothing), the waiters and the watch of the device.
+    HandOver handOver_ = HandOver::None;
+    uint64_t handOverNumber_ = 0;
+    std::vector<HandOverDone> releaseWaiters_, takeWaiters_;
+    bool autoTake_ = false;
+    zel::serial::ReleaseWatch watch_;
+    // The reset running: its steps and number.
+    std::vector<zel::lines::ResetStep> resetSteps_;
+    uint64_t resetNumber_ = 0;
+    bool resetRunning_ = false;
 };
 
 // The device that came back is the one that went away: the same USB serial

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -65,6 +66,12 @@ std::vector<TamPortHolder> TamPortHolders(const std::string& path, size_t limit)
         if (holders.size() == limit) break;
     }
     return holders;
+}
+
+std::optional<TamPortHolder> TamOtherPortHolder(const std::string& path) {
+    for (const TamPortHolder& holder : TamPortHolders(path, 2))
+        if (holder.pid != ::getpid()) return holder;
+    return std::nullopt;
 }
 
 std::string TamDeviceAccessGroup(const std::string& path) {

@@ -2,6 +2,7 @@
 // Which processes hold a device open, as far as /proc tells: only the
 // descriptors of processes whose /proc entries the caller may read are seen.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -16,6 +17,9 @@ struct TamPortHolder {
 // device itself, whatever name it was opened by), lowest process number
 // first, at most `limit` of them. Empty when the path is no character device.
 std::vector<TamPortHolder> TamPortHolders(const std::string& path, size_t limit);
+
+// A process other than this one that holds the device at `path`, if any.
+std::optional<TamPortHolder> TamOtherPortHolder(const std::string& path);
 
 // The name of the group that owns the device at `path` and may read and write
 // it; empty when there is none (or the path cannot be looked at).

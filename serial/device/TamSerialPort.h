@@ -74,6 +74,10 @@ struct TamTerminalSettings {
     int64_t sendCharacterDelayMs = 0;
     int64_t sendLineDelayMs = 0;
     TamLineEnds sendLineEnds = TamLineEnds::CR;
+    // "Board zurücksetzen": the kind of reset (zel::lines::ResetChoice) and
+    // the steps of the user's own.
+    int resetChoice = 0;
+    std::string customReset;
 
     bool operator==(const TamTerminalSettings&) const = default;
 };
@@ -217,6 +221,12 @@ public:
     void setRTS(bool on);
     bool DTR() const;
     void setDTR(bool on);
+    // The kernel raises DTR and RTS when a device opens, which resets many
+    // boards. Set, the port puts both to their values right after the open,
+    // before anything else, and leaves them as they are at close. Takes
+    // effect at the next open.
+    bool keepsLinesOnOpen() const;  // false
+    void setKeepsLinesOnOpen(bool keep);
     bool CTS() const;
     bool DSR() const;
     bool DCD() const;

@@ -153,7 +153,18 @@ TamSerialPort::State::AcquiredPort TamSerialPort::State::acquireDescriptor(const
         if (err == EBUSY) acquired.errorText = "Device or resource busy: the port is already open in another program";
     }
     if (!err) ::ioctl(descriptor, TIOCEXCL);
+    // The kernel raised both lines with the open: put them back before anything else.
+    if (!err && keepLines.load()) {
+        const auto driver = modemDriver ? modemDriver : TamSystemModemLineDriver();
+        int bits = 0;
+        if (driver->getModemLines(descriptor, bits) == 0) {
+            bits = rts.load() ? bits | TamModemLineRTS : bits & ~TamModemLineRTS;
+            bits = dtr.load() ? bits | TamModemLineDTR : bits & ~TamModemLineDTR;
+            driver->setModemLines(descriptor, bits);
+        }
+    }
     if (!err) err = zel::serial::readAttributes(descriptor, acquired.original);
+    if (!err && keepLines.load()) zel::serial::clearHangUpOnClose(acquired.original);
     if (!err && (acquired.cancel = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) < 0) err = errno;
     if (err) {
         if (descriptor >= 0) ::close(descriptor);

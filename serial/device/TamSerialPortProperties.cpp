@@ -19,7 +19,8 @@ std::vector<int> TamSerialPort::State::noteNoModemLines(int err) {
 }
 
 zel::serial::LineSettings TamSerialPort::State::lineSettings() const {
-    return {baudRate.load(), numberOfStopBits.load(), parity.load(), shouldEchoReceivedData.load(), rtsCts.load()};
+    return {baudRate.load(), numberOfStopBits.load(), parity.load(), shouldEchoReceivedData.load(),
+            rtsCts.load(),   keepLines.load()};
 }
 
 int TamSerialPort::State::applySettings(int descriptor) {
@@ -132,6 +133,8 @@ void TamSerialPort::setDTR(bool on) {
     state_->dtr.store(on);
     state_->writeModemLinesIfOpen();
 }
+bool TamSerialPort::keepsLinesOnOpen() const { return state_->keepLines.load(); }
+void TamSerialPort::setKeepsLinesOnOpen(bool keep) { state_->keepLines.store(keep); }
 bool TamSerialPort::CTS() const { return state_->cts.load(); }
 bool TamSerialPort::DSR() const { return state_->dsr.load(); }
 bool TamSerialPort::DCD() const { return state_->dcd.load(); }

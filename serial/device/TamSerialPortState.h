@@ -72,6 +72,8 @@ struct TamSerialPort::State {
     std::atomic<bool> shouldEchoReceivedData{false};
     std::atomic<bool> rtsCts{false}, dtrDsr{false}, dcdOutput{false};
     std::atomic<bool> rts{false}, dtr{false}, cts{false}, dsr{false}, dcd{false};
+    // DTR and RTS are put to rts/dtr right after the open and left at close.
+    std::atomic<bool> keepLines{false};
 
     // Terminal settings, read and written as one record.
     mutable std::mutex terminalMutex;

@@ -41,6 +41,14 @@ int restoreAttributes(int fd, const SavedAttributes& saved, bool drain) {
     return set(fd, t, drain ? TCSETSW2 : TCSETS2);
 }
 
+void clearHangUpOnClose(SavedAttributes& saved) {
+    if (!saved.valid) return;
+    termios2 t{};
+    std::memcpy(&t, saved.bytes, sizeof t);
+    t.c_cflag &= ~HUPCL;
+    std::memcpy(saved.bytes, &t, sizeof t);
+}
+
 int applyLineSettings(int fd, const LineSettings& s) {
     termios2 t{};
     if (int err = get(fd, t)) return err;
@@ -71,7 +79,11 @@ int applyLineSettings(int fd, const LineSettings& s) {
         t.c_cflag |= CRTSCTS;
     else
         t.c_cflag &= ~CRTSCTS;
-    t.c_cflag |= CREAD | HUPCL | CLOCAL;
+    t.c_cflag |= CREAD | CLOCAL;
+    if (s.keepLinesOnClose)
+        t.c_cflag &= ~HUPCL;
+    else
+        t.c_cflag |= HUPCL;
     t.c_lflag &= ~(ICANON | ISIG);
     // Any rate, standard or not, as BOTHER for both directions.
     t.c_cflag &= ~(CBAUD | (CBAUD << IBSHIFT));

@@ -12,6 +12,8 @@ struct LineSettings {
     unsigned parity = 0;  // 0 none, 1 odd, 2 even
     bool echo = false;
     bool rtsCtsFlowControl = false;
+    // The lines stay as they are when the port closes (no HUPCL).
+    bool keepLinesOnClose = false;
 };
 
 // The attributes found at open, to be put back at close.
@@ -23,6 +25,9 @@ struct SavedAttributes {
 int readAttributes(int fd, SavedAttributes& saved);
 // Puts saved attributes back, after pending output has drained when `drain`.
 int restoreAttributes(int fd, const SavedAttributes& saved, bool drain);
+// Clears HUPCL in saved attributes, so that putting them back at close does
+// not drop DTR and RTS.
+void clearHangUpOnClose(SavedAttributes& saved);
 // Raw mode, VMIN 1 / VTIME 2, CS8, parity, stop bits, echo, RTS/CTS, CREAD,
 // HUPCL, CLOCAL, the speed; written at once.
 int applyLineSettings(int fd, const LineSettings& settings);

@@ -2,6 +2,7 @@
 
 #include "emulation/Charset.h"
 #include "emulation/EmulationRegistry.h"
+#include "serial/lines/ResetSequence.h"
 #include "serial/network/NetworkAddress.h"
 #include "serial/settings/SettingChoices.h"
 
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* kLastPortKey = "lastPort/key";
 constexpr const char* kLastPortPath = "lastPort/path";
 constexpr const char* kAutoReconnect = "reconnect/automatic";
+constexpr const char* kAutoTake = "release/automaticTake";
 constexpr const char* kNetworkPorts = "network/ports";
 // The separator of the remembered network ports: no port name holds it.
 constexpr char kNetworkPortSeparator = ' ';
@@ -117,6 +119,7 @@ const std::vector<Field>& fields() {
         flagField("rts", &PortSettings::rts),
         flagField("dtr", &PortSettings::dtr),
         flagField("echoReceived", &PortSettings::echoReceived),
+        flagField("keepLines", &PortSettings::keepLines),
         terminalFlag("echoKeyboard", &TamTerminalSettings::shouldEchoKeyboardData),
         terminalFlag("showCtrlCharacters", &TamTerminalSettings::showCtrlCharacters),
         terminalFlag("ignoreCRLF", &TamTerminalSettings::ignoreCRLF),
@@ -145,6 +148,19 @@ const std::vector<Field>& fields() {
              const auto n = parseNumber(v);
              if (!n || *n > static_cast<uint64_t>(TamLineEnds::CRLF)) return false;
              s.terminal.sendLineEnds = static_cast<TamLineEnds>(*n);
+             return true;
+         }},
+        {"resetChoice", [](const PortSettings& s) { return std::to_string(s.terminal.resetChoice); },
+         [](PortSettings& s, const std::string& v) {
+             const auto n = parseNumber(v);
+             if (!n || *n >= static_cast<uint64_t>(zel::lines::kResetChoiceCount)) return false;
+             s.terminal.resetChoice = static_cast<int>(*n);
+             return true;
+         }},
+        {"customReset", [](const PortSettings& s) { return s.terminal.customReset; },
+         [](PortSettings& s, const std::string& v) {
+             if (v.size() > zel::lines::kLongestResetText) return false;
+             s.terminal.customReset = v;
              return true;
          }},
     };
@@ -187,6 +203,7 @@ PortSettings CapturePortSettings(const TamSerialPort& port) {
     s.rts = port.RTS();
     s.dtr = port.DTR();
     s.echoReceived = port.shouldEchoReceivedData();
+    s.keepLines = port.keepsLinesOnOpen();
     s.terminal = port.terminalSettings();
     return s;
 }
@@ -205,6 +222,7 @@ void ApplyPortSettings(TamSerialPort& port, const PortSettings& s) {
     if (port.RTS() != s.rts) port.setRTS(s.rts);
     if (port.DTR() != s.dtr) port.setDTR(s.dtr);
     if (port.shouldEchoReceivedData() != s.echoReceived) port.setShouldEchoReceivedData(s.echoReceived);
+    port.setKeepsLinesOnOpen(s.keepLines);
     port.setTerminalSettings(s.terminal);
 }
 
@@ -366,6 +384,20 @@ void SettingsStore::setAutoReconnect(bool on) {
     std::lock_guard lock(mutex_);
     if (!backend_) return;
     backend_->setValue(kAutoReconnect, flag(on));
+    backend_->sync();
+}
+
+bool SettingsStore::autoTake() const {
+    std::lock_guard lock(mutex_);
+    if (!backend_) return false;
+    const auto v = backend_->value(kAutoTake);
+    return v && parseFlag(*v).value_or(false);
+}
+
+void SettingsStore::setAutoTake(bool on) {
+    std::lock_guard lock(mutex_);
+    if (!backend_) return;
+    backend_->setValue(kAutoTake, flag(on));
     backend_->sync();
 }
 

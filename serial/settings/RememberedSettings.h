@@ -45,6 +45,7 @@ struct PortSettings {
     bool rts = true;
     bool dtr = true;
     bool echoReceived = false;
+    bool keepLines = false;  // "Beim Öffnen nicht zurücksetzen"
     TamTerminalSettings terminal;
 
     bool operator==(const PortSettings&) const = default;
@@ -100,6 +101,9 @@ public:
 
     bool autoReconnect() const;  // true until switched off
     void setAutoReconnect(bool on);
+    // "Nach Freigabe automatisch übernehmen"
+    bool autoTake() const;  // false until switched on
+    void setAutoTake(bool on);
 
 private:
     mutable std::mutex mutex_;
