@@ -46,6 +46,10 @@ zel::MenuBar ApplicationMenuBar() {
                              MenuItem{"Datei empfangen…", 0, "u", kCtrlShift, MenuRole::TransferReceive},
                              MenuItem{"Mitschnitt starten…", 0, {}, 0, MenuRole::StartCapture},
                              MenuItem{"Mitschnitt beenden", 0, {}, 0, MenuRole::StopCapture},
+                             separator(),
+                             MenuItem{"Board zurücksetzen", 0, {}, 0, MenuRole::ResetBoard},
+                             MenuItem{"Anschluss freigeben", 0, {}, 0, MenuRole::ReleasePort},
+                             MenuItem{"Anschluss übernehmen", 0, {}, 0, MenuRole::TakePort},
                          }});
     bar.Menus.push_back({"Bearbeiten",
                          {

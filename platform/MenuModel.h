@@ -30,6 +30,9 @@ enum class MenuRole : int {
     Paste = 6,            // the clipboard's text to the line, as typed keys
     TransferSend = 7,     // files to the line with XMODEM, YMODEM or ZMODEM
     TransferReceive = 8,  // files from the line with one of those
+    ReleasePort = 9,      // closes the port for another program, keeps the window
+    TakePort = 10,        // opens the released port again
+    ResetBoard = 11,      // the port's reset sequence on DTR and RTS
 };
 
 struct MenuItem {

@@ -111,6 +111,8 @@ const std::vector<Option>& options() {
         {0, "replay", path(&CommandLine::replayFile)},
         {0, "screenshot", path(&CommandLine::screenshotFile)},
         {0, "screen-text", path(&CommandLine::screenTextFile)},
+        {0, "release", {}, &CommandLine::release},
+        {0, "take", {}, &CommandLine::take},
         {'v', "version", {}, &CommandLine::version},
         {'h', "help", {}, &CommandLine::help},
     };
@@ -214,6 +216,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if ((!c.screenshotFile.empty() || !c.screenTextFile.empty()) && c.replayFile.empty())
         return failed(std::string(kPrefix) + "„--screenshot“ und „--screen-text“ gelten nur mit „--replay“");
+    if (c.release && c.take) return failed(std::string(kPrefix) + "„--release“ und „--take“ schließen einander aus");
+    if ((c.release || c.take) && c.paths.size() > 1)
+        return failed(std::string(kPrefix) + "„--release“ und „--take“ nehmen höchstens einen Anschluss");
     return result;
 }
 
@@ -248,6 +253,9 @@ std::string CommandLineHelp() {
            "      --replay DATEI       DATEI wie empfangen abspielen und beenden\n"
            "      --screenshot PNG     nach dem Abspielen: Bild des Terminalfensters\n"
            "      --screen-text TXT    nach dem Abspielen: Text des Terminalfensters\n"
+           "      --release [GERÄT]    dem laufenden ZelTerminal den Anschluss abnehmen (für\n"
+           "                           ein Programm zum Flashen); endet, wenn er geschlossen ist\n"
+           "      --take [GERÄT]       den freigegebenen Anschluss wieder öffnen lassen\n"
            "  -v, --version            Version zeigen\n"
            "  -h, --help               diese Hilfe zeigen\n";
 }

@@ -27,6 +27,10 @@ struct CommandLine {
     bool list = false;
     bool version = false;
     bool help = false;
+    // --release / --take [PORT]: the running terminal gives the port (the
+    // one path, or its selected one) to other programs, or takes it back.
+    bool release = false;
+    bool take = false;
     std::string logFile;
     std::string replayFile;
     std::string screenshotFile;

@@ -29,6 +29,8 @@ CommandLineOutcome CommandLineFront(const std::vector<std::string>& args, std::o
         front.exitStatus = 0;
         return front;
     }
+    // The port is the running terminal's business: nothing starts here.
+    if (front.options.release || front.options.take) return front;
     front.plan = PlanStart(front.options);
     if (!front.plan.ok) {
         err << front.plan.error << "\n";

@@ -114,7 +114,10 @@ void AppDelegate::connectSerialController(std::shared_ptr<TamSerialPortManager> 
     if (!main || !preferences) fatal("ZelTerminalController: the connection windows are missing");
     disconnectSerialController();
     controller_ = ZelTerminalController::create(std::move(manager), main);
-    if (auto store = zel::serial::InstalledSettingsStore()) controller_->setAutoReconnect(store->autoReconnect());
+    if (auto store = zel::serial::InstalledSettingsStore()) {
+        controller_->setAutoReconnect(store->autoReconnect());
+        controller_->setAutoTake(store->autoTake());
+    }
     main->setController(controller_);
     preferences->setController(controller_);
 }

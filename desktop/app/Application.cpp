@@ -1,6 +1,7 @@
 #include "desktop/app/Application.h"
 
 #include "desktop/app/AppDelegate.h"
+#include "desktop/app/HandOff.h"
 #include "desktop/app/InstanceServer.h"
 #include "desktop/app/QtTranslation.h"
 #include "desktop/app/TestHooks.h"
@@ -68,6 +69,23 @@ void selectLastPort(ZelTerminalController& controller, const SettingsStore& stor
     if (byPath && key->starts_with("name/")) controller.setSerialPort(byPath);
 }
 
+// --release and --take of a later start reach the selected port's controller.
+void answerPortCommands(InstanceServer& server, AppDelegate& delegate) {
+    server.setCommandHandler([&delegate](char command, const std::string& port,
+                                         std::function<void(bool, const std::string&)> answer) {
+        const auto& controller = delegate.serialController();
+        if (!controller || !controller->namesSelectedPort(port)) {
+            answer(false,
+                   "Kein ZelTerminal hält den Anschluss" + (port.empty() ? std::string() : " „" + port + "“") + ".");
+            return;
+        }
+        if (command == static_cast<char>(zel::handoff::PortCommand::Release))
+            controller->releasePort(std::move(answer));
+        else
+            controller->takePort(std::move(answer));
+    });
+}
+
 }  // namespace
 
 void applyStartPlanWhenProgramStarted(AppDelegate& delegate, const CommandLineOutcome& front,
@@ -122,7 +140,7 @@ int runApplication(QApplication& app, std::function<void()> program, const Comma
             startReplay(app, delegate->serialController(), front->options);
         } else {
             // Files a later start hands over arrive here.
-            startInstanceServer(delegate);
+            if (InstanceServer* server = startInstanceServer(delegate)) answerPortCommands(*server, *delegate);
             applyStartPlanWhenProgramStarted(*delegate, *front, store);
         }
     }

@@ -197,6 +197,69 @@ Outcome handOff(const std::string& socket, const std::vector<std::string>& paths
     return handOffAll(socket, paths, timeoutMs).outcome;
 }
 
+bool startsCommand(char firstByte) {
+    return firstByte == static_cast<char>(PortCommand::Release) || firstByte == static_cast<char>(PortCommand::Take);
+}
+
+std::string encodeCommand(PortCommand command, const std::string& port) {
+    return std::string(1, static_cast<char>(command)) + port + "\n";
+}
+
+CommandReader::State CommandReader::feed(std::string_view bytes) {
+    if (state_ != State::More) return state_;
+    const size_t end = bytes.find('\n');
+    pending_.append(bytes.substr(0, end));
+    // The letter and the port, at most.
+    if (pending_.size() > 1 + kMaxPathBytes || (!pending_.empty() && !startsCommand(pending_[0])) ||
+        pending_.find('\0') != std::string::npos) {
+        state_ = State::Bad;
+    } else if (end != std::string_view::npos) {
+        if (pending_.empty()) {
+            state_ = State::Bad;
+        } else {
+            command_ = static_cast<PortCommand>(pending_[0]);
+            port_ = pending_.substr(1);
+            state_ = State::Done;
+        }
+    }
+    if (state_ != State::More) pending_.clear();
+    return state_;
+}
+
+CommandAnswer sendCommand(const std::string& socket, PortCommand command, const std::string& port, int timeoutMs) {
+    std::error_code error;
+    const std::string named = !port.empty() && std::filesystem::exists(port, error) ? absolutePath(port) : port;
+    CommandAnswer answer;
+    if (named.size() > kMaxPathBytes) {
+        answer.outcome = Outcome::Failed;
+        answer.message = "Der Name des Anschlusses ist zu lang.";
+        return answer;
+    }
+    const Fd fd(connectTo(socket));
+    if (fd.get() < 0 || !peerIsSameUser(fd.get())) return answer;
+    answer.outcome = Outcome::Failed;
+    if (!sendAll(fd.get(), encodeCommand(command, named), timeoutMs)) return answer;
+    std::string reply;
+    // The reason is short; a terminal that says more is cut off.
+    constexpr size_t kLongestReply = 4096;
+    for (;;) {
+        if (!waitFor(fd.get(), POLLIN, timeoutMs)) return answer;
+        char buffer[512];
+        const ssize_t n = ::recv(fd.get(), buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        reply.append(buffer, static_cast<size_t>(n));
+        if (reply.size() >= kLongestReply) break;
+    }
+    if (reply.empty()) return answer;
+    if (reply[0] == kHandOffAccepted) {
+        answer.outcome = Outcome::Delivered;
+    } else if (reply[0] == kCommandRefused) {
+        answer.message = reply.substr(1, kLongestReply);
+    }
+    return answer;
+}
+
 bool clearStaleSocket(const std::string& socket) {
     struct stat st {};
     if (::lstat(socket.c_str(), &st) != 0) return errno == ENOENT;

@@ -63,6 +63,42 @@ struct Report {
 Report handOffAll(const std::string& socket, const std::vector<std::string>& paths, int timeoutMs = 3000);
 Outcome handOff(const std::string& socket, const std::vector<std::string>& paths, int timeoutMs = 3000);
 
+// Commands for the running terminal's port (--release, --take). A command
+// connection begins with the command's letter, where a hand-off of paths
+// begins with a length whose first byte is 0 (no path is that long); the
+// port follows (empty: whichever is selected) and a line feed. The answer
+// is kHandOffAccepted once the port is closed or open again, or
+// kCommandRefused and the reason in words for the user, to the end.
+enum class PortCommand : char { Release = 'R', Take = 'T' };
+inline constexpr char kCommandRefused = 'N';
+bool startsCommand(char firstByte);
+std::string encodeCommand(PortCommand command, const std::string& port);
+
+class CommandReader {
+public:
+    using State = PathReader::State;
+    // Appends bytes until the line feed; a command of another letter, a
+    // port longer than kMaxPathBytes or holding a NUL is Bad.
+    State feed(std::string_view bytes);
+    State state() const { return state_; }
+    PortCommand command() const { return command_; }
+    const std::string& port() const { return port_; }
+
+private:
+    std::string pending_;
+    PortCommand command_ = PortCommand::Release;
+    std::string port_;
+    State state_ = State::More;
+};
+
+struct CommandAnswer {
+    Outcome outcome = Outcome::NoInstance;
+    std::string message;  // the terminal's reason when it refused (Failed)
+};
+// Sends the command to the terminal listening at socket and waits at most
+// timeoutMs for its answer. A port naming a file here is made absolute.
+CommandAnswer sendCommand(const std::string& socket, PortCommand command, const std::string& port, int timeoutMs);
+
 // Readies socket for a new listener: true when nothing is there or a stale
 // socket of ours was removed; false when a terminal answers there or the
 // path is not a socket of ours (then nothing is removed).

@@ -5,10 +5,12 @@
 #include "platform/Log.h"
 
 #include <QLocalSocket>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -146,12 +148,30 @@ void InstanceServer::released() {
 }
 
 void InstanceServer::serve(QLocalSocket* connection) {
-    auto reader = std::make_shared<zel::handoff::PathReader>();
-    QTimer::singleShot(limits_.timeoutMs, connection, [connection] {
+    auto* silence = new QTimer(connection);
+    silence->setSingleShot(true);
+    connect(silence, &QTimer::timeout, connection, [connection] {
         zel::logLine("InstanceServer: A silent connection dropped.");
         connection->abort();
         connection->deleteLater();
     });
+    silence->start(limits_.timeoutMs);
+    // The first byte tells a command from a hand-off of paths.
+    auto decide = [this, connection, silence] {
+        char first = 0;
+        if (connection->peek(&first, 1) != 1) return;
+        QObject::disconnect(connection, &QLocalSocket::readyRead, this, nullptr);
+        if (zel::handoff::startsCommand(first))
+            serveCommand(connection, silence);
+        else
+            servePaths(connection);
+    };
+    connect(connection, &QLocalSocket::readyRead, this, decide);
+    decide();  // bytes may have come with the connection
+}
+
+void InstanceServer::servePaths(QLocalSocket* connection) {
+    auto reader = std::make_shared<zel::handoff::PathReader>();
     auto take = [this, connection, reader] {
         using State = zel::handoff::PathReader::State;
         if (reader->state() != State::More) return;
@@ -169,7 +189,46 @@ void InstanceServer::serve(QLocalSocket* connection) {
         }
     };
     connect(connection, &QLocalSocket::readyRead, this, take);
-    take();  // bytes may have come with the connection
+    take();
+}
+
+void InstanceServer::serveCommand(QLocalSocket* connection, QTimer* silence) {
+    auto reader = std::make_shared<zel::handoff::CommandReader>();
+    QPointer<QLocalSocket> alive(connection);
+    // Answers once: the handler's answer, or the time limit's refusal.
+    auto answered = std::make_shared<bool>(false);
+    auto answer = [alive, answered](bool ok, const std::string& message) {
+        if (std::exchange(*answered, true) || !alive) return;
+        QByteArray bytes(1, ok ? zel::handoff::kHandOffAccepted : zel::handoff::kCommandRefused);
+        if (!ok) bytes += QByteArray::fromStdString(message);
+        alive->write(bytes);
+        alive->disconnectFromServer();
+    };
+    auto take = [this, connection, reader, silence, answer] {
+        using State = zel::handoff::CommandReader::State;
+        if (reader->state() != State::More) return;
+        const QByteArray bytes = connection->readAll();
+        const State state = reader->feed(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        if (state == State::Bad) {
+            zel::logLine("InstanceServer: Malformed command refused.");
+            connection->abort();
+            connection->deleteLater();
+            return;
+        }
+        if (state != State::Done) return;
+        // From here the port takes its time: a close, an open.
+        silence->stop();
+        QTimer::singleShot(limits_.answerMs, connection,
+                           [answer] { answer(false, "Das ZelTerminal hat nicht rechtzeitig geantwortet."); });
+        const char command = static_cast<char>(reader->command());
+        zel::logLine(std::string("InstanceServer: Command ") + command + " for the port.");
+        if (command_)
+            command_(command, reader->port(), answer);
+        else
+            answer(false, "Kein ZelTerminal hält den Anschluss.");
+    };
+    connect(connection, &QLocalSocket::readyRead, this, take);
+    take();
 }
 
 InstanceServer* startInstanceServer(QObject* parent) {

@@ -16,6 +16,11 @@ class QLocalSocket;
 class QSocketNotifier;
 class QTimer;
 
+// What the server does with a command for the port: it answers once, by
+// calling `answer` (ok, or the reason for the user), on the main thread.
+using PortCommandHandler = std::function<void(char command, const std::string& port,
+                                              std::function<void(bool ok, const std::string& message)> answer)>;
+
 class InstanceServer : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +28,7 @@ public:
         int connections = 16;  // held at once; more wait in the kernel's queue
         int timeoutMs = 5000;  // a sender that has not finished by then is dropped
         int retryMs = 250;     // after a failed accept
+        int answerMs = 60000;  // a command not answered by then is refused
     };
     // open runs for each received path (OpenEventFile unless given).
     explicit InstanceServer(QObject* parent = nullptr, std::function<void(const std::string&)> open = {});
@@ -35,14 +41,19 @@ public:
     bool listening() const { return listenFd_ >= 0; }
     // Connections held now.
     int connections() const { return held_; }
+    // Commands (--release, --take) go to `handler`; without one they are refused.
+    void setCommandHandler(PortCommandHandler handler) { command_ = std::move(handler); }
 
 private:
     void acceptPending();
     void pauseAccepting(int forMs);
     void serve(QLocalSocket* connection);
+    void servePaths(QLocalSocket* connection);
+    void serveCommand(QLocalSocket* connection, QTimer* silence);
     void released();
 
     std::function<void(const std::string&)> open_;
+    PortCommandHandler command_;
     Limits limits_;
     std::string socket_;
     int listenFd_ = -1;

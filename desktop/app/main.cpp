@@ -24,6 +24,30 @@ std::vector<TamSerialDeviceInfo> ListedPorts() {
     return ports;
 }
 
+// --release / --take: the running terminal answers once the port is closed
+// or open again.
+int runPortCommand(const zel::program::CommandLine& options) {
+    using zel::handoff::PortCommand;
+    constexpr int kAnswerLimitMs = 70000;  // beyond the terminal's own limit
+    const std::string port = options.paths.empty() ? std::string() : options.paths.front();
+    const zel::handoff::CommandAnswer answer = zel::handoff::sendCommand(
+        zel::handoff::socketPath(), options.release ? PortCommand::Release : PortCommand::Take, port, kAnswerLimitMs);
+    switch (answer.outcome) {
+    case zel::handoff::Outcome::Delivered: return 0;
+    case zel::handoff::Outcome::NoInstance:
+        std::cerr << "zelterminal: Kein ZelTerminal hält den Anschluss" << (port.empty() ? "" : " „" + port + "“")
+                  << "\n";
+        return 1;
+    case zel::handoff::Outcome::Failed:
+        std::cerr << "zelterminal: "
+                  << (answer.message.empty() ? std::string("Das laufende ZelTerminal antwortet nicht.")
+                                             : answer.message)
+                  << "\n";
+        return 1;
+    }
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,6 +58,7 @@ int main(int argc, char** argv) {
     const zel::program::CommandLineOutcome front =
         CommandLineFront(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, ListedPorts);
     if (front.exitStatus) return *front.exitStatus;
+    if (front.options.release || front.options.take) return runPortCommand(front.options);
     // Files alone go to a terminal already running, which opens them.
     if (front.options.replayFile.empty() && front.plan.device.empty() && !front.plan.eventFiles.empty()) {
         const zel::handoff::Report report = zel::handoff::handOffAll(zel::handoff::socketPath(), front.plan.eventFiles);

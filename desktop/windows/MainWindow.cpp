@@ -3,6 +3,7 @@
 #include "desktop/platform/TestState.h"
 #include "desktop/windows/MonitorView.h"
 #include "desktop/windows/NetworkPortDialog.h"
+#include "desktop/windows/SessionActions.h"
 #include "runtime/windows/Geometry.h"
 #include "serial/controller/Paste.h"
 
@@ -106,6 +107,7 @@ void MainWindow::stopObserving() {
 void MainWindow::setController(std::shared_ptr<ZelTerminalController> controller) {
     stopObserving();
     controller_ = std::move(controller);
+    setSessionController(controller_);
     // The network ports added before are listed like devices.
     if (auto store = serial::InstalledSettingsStore(); store && controller_ && controller_->serialPortManager())
         for (const std::string& url : store->networkPorts())

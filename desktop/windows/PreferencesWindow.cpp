@@ -7,6 +7,7 @@
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/lines/ModemLines.h"
+#include "serial/lines/ResetSequence.h"
 #include "serial/settings/EmulationChoice.h"
 #include "serial/settings/OriginalSettings.h"
 #include "serial/settings/RememberedSettings.h"
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace zel::qt {
@@ -49,6 +51,7 @@ using Indicator = PreferencesWindow::Indicator;
 const Switch kSwitches[] = {
     {"RTS", &TamSerialPort::RTS, &TamSerialPort::setRTS, true},
     {"DTR", &TamSerialPort::DTR, &TamSerialPort::setDTR, true},
+    {"Beim Öffnen nicht zurücksetzen", &TamSerialPort::keepsLinesOnOpen, &TamSerialPort::setKeepsLinesOnOpen, true},
     {"Echo durch den Treiber", &TamSerialPort::shouldEchoReceivedData, &TamSerialPort::setShouldEchoReceivedData, true},
     {"Tastatur-Echo", &TamSerialPort::shouldEchoKeyboardData, &TamSerialPort::setShouldEchoKeyboardData, false},
     {"Steuerzeichen anzeigen", &TamSerialPort::showCtrlCharacters, &TamSerialPort::setShowCtrlCharacters, false},
@@ -120,6 +123,7 @@ void PreferencesWindow::build() {
     buildTerminalGroup(terminalForm);
     buildSwitches(lineForm, terminalForm);
     buildModemLines(lineForm);
+    buildBoardGroup(lineForm);
 
     // The controls keep their place and size when the window is resized:
     // they sit in a panel of fixed size, placed like every child from the
@@ -255,12 +259,61 @@ void PreferencesWindow::buildModemLines(QFormLayout* lineForm) {
     });
 }
 
+// The board's reset and the taking back after a release.
+void PreferencesWindow::buildBoardGroup(QFormLayout* lineForm) {
+    resetChoice_ = new QComboBox;
+    for (int i = 0; i < lines::kResetChoiceCount; ++i)
+        resetChoice_->addItem(QString::fromUtf8(lines::ResetChoiceTitle(static_cast<lines::ResetChoice>(i))));
+    lineForm->addRow(QStringLiteral("Board zurücksetzen:"), resetChoice_);
+    customReset_ = new QLineEdit;
+    customReset_->setMaxLength(static_cast<int>(lines::kLongestResetText));
+    customReset_->setPlaceholderText(QStringLiteral("DTR=0 RTS=1 wait 100 RTS=0"));
+    lineForm->addRow(QStringLiteral("Eigene Folge:"), customReset_);
+    connect(resetChoice_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        customReset_->setEnabled(index == static_cast<int>(lines::ResetChoice::Custom));
+        if (loading_ || !shown_ || index < 0) return;
+        TamTerminalSettings settings = shown_->terminalSettings();
+        settings.resetChoice = index;
+        shown_->setTerminalSettings(settings);
+        preferencesChanged();
+    });
+    connect(customReset_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // Kept even while unfinished; a reset with it says what is wrong.
+        customReset_->setStyleSheet(lines::ParseResetSequence(text.toStdString()) ? QString()
+                                                                                  : QStringLiteral("color: red"));
+        if (loading_ || !shown_) return;
+        TamTerminalSettings settings = shown_->terminalSettings();
+        settings.customReset = text.toStdString();
+        shown_->setTerminalSettings(settings);
+        preferencesChanged();
+    });
+    // Not a setting of the port, as the reconnect.
+    autoTake_ = new QCheckBox(QStringLiteral("Nach Freigabe automatisch übernehmen"));
+    lineForm->addRow(autoTake_);
+    connect(autoTake_, &QCheckBox::toggled, this, [this](bool on) {
+        if (loading_) return;
+        if (controller_) controller_->setAutoTake(on);
+        if (auto store = serial::InstalledSettingsStore()) store->setAutoTake(on);
+    });
+}
+
+void PreferencesWindow::showBoardSettings() {
+    const TamTerminalSettings settings = shown_->terminalSettings();
+    resetChoice_->setCurrentIndex(std::clamp(settings.resetChoice, 0, lines::kResetChoiceCount - 1));
+    customReset_->setText(QString::fromStdString(settings.customReset));
+    customReset_->setEnabled(settings.resetChoice == static_cast<int>(lines::ResetChoice::Custom));
+    customReset_->setStyleSheet(settings.customReset.empty() || lines::ParseResetSequence(settings.customReset)
+                                    ? QString()
+                                    : QStringLiteral("color: red"));
+}
+
 void PreferencesWindow::setController(std::shared_ptr<ZelTerminalController> controller) {
     controller_ = std::move(controller);
     shown_ = nullptr;
     if (controller_) {
         loading_ = true;
         reconnect_->setChecked(controller_->autoReconnect());
+        autoTake_->setChecked(controller_->autoTake());
         loading_ = false;
     }
     refresh();
@@ -314,6 +367,7 @@ void PreferencesWindow::refresh() {
                                       : p.usesDCDOutputFlowControl() ? FlowDCD
                                                                      : FlowNone);
         showTerminalSettings();
+        showBoardSettings();
     }
     showModemLines();
     loading_ = false;
@@ -377,6 +431,7 @@ void PreferencesWindow::setControlsEnabled(bool enabled) {
          {speed_, stopBits_, parity_, flowControl_, fontColor_, backgroundColor_, emulation_, charset_})
         combo->setEnabled(enabled);
     original_->setEnabled(enabled);
+    resetChoice_->setEnabled(enabled);
     for (auto& [s, box] : switches_) box->setEnabled(enabled);
     for (auto& [i, box] : indicators_) box->setEnabled(enabled);
 }

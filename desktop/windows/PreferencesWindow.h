@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QLineEdit;
 class QPushButton;
 class QTimer;
 class ZelTerminalController;
@@ -44,6 +45,9 @@ public:
     // "Wie das Original": ticks every setting of the real terminal.
     QPushButton* originalButton() const { return original_; }
     QCheckBox* autoReconnect() const { return reconnect_; }
+    QCheckBox* autoTake() const { return autoTake_; }
+    QComboBox* resetChoice() const { return resetChoice_; }
+    QLineEdit* customReset() const { return customReset_; }
     // The size of the controls' panel (the content needs at least this).
     QSize panelSize() const;
     // Puts the panel at the top left of the content as it is now sized.
@@ -67,6 +71,8 @@ private:
     void buildTerminalGroup(QFormLayout* form);
     void buildSwitches(QFormLayout* lineForm, QFormLayout* terminalForm);
     void buildModemLines(QFormLayout* lineForm);
+    void buildBoardGroup(QFormLayout* lineForm);
+    void showBoardSettings();
     void speedEntered();
     void setFlowControl(int choice);
     void showModemLines();
@@ -97,6 +103,9 @@ private:
     std::vector<std::pair<const Switch*, QCheckBox*>> switches_;
     std::vector<std::pair<const Indicator*, QCheckBox*>> indicators_;
     QCheckBox* reconnect_ = nullptr;
+    QCheckBox* autoTake_ = nullptr;
+    QComboBox* resetChoice_ = nullptr;
+    QLineEdit* customReset_ = nullptr;
     QWidget* panel_ = nullptr;
     QTimer* poll_;
     std::shared_ptr<ZelTerminalController> controller_;

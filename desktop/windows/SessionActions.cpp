@@ -6,6 +6,7 @@
 #include "files/FilePanels.h"
 #include "platform/Log.h"
 #include "serial/controller/ReceiveCapture.h"
+#include "serial/controller/ZelTerminalController.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,7 @@ namespace zel::qt {
 namespace {
 
 QPointer<SendFileDialog> sendDialog;
+std::weak_ptr<ZelTerminalController> sessionController;
 // The sent bytes go beside the received ones, in a file of this suffix.
 const QString kSentSuffix = QStringLiteral(".gesendet");
 
@@ -54,7 +56,27 @@ void askForCapture(QWidget* parent) {
                              QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.").arg(received));
 }
 
+void runBoardAction(MenuRole role) {
+    const auto controller = sessionController.lock();
+    if (!controller) return;
+    switch (role) {
+    case MenuRole::ReleasePort:
+        // The status line shows the outcome either way.
+        controller->releasePort([](bool ok, const std::string& message) {
+            if (!ok) zel::logLine("Release: Not released: " + message);
+        });
+        break;
+    case MenuRole::TakePort: controller->takePort(); break;
+    case MenuRole::ResetBoard: controller->resetBoard(); break;
+    default: break;
+    }
+}
+
 }  // namespace
+
+void setSessionController(std::weak_ptr<ZelTerminalController> controller) {
+    sessionController = std::move(controller);
+}
 
 bool startSessionCapture(const std::string& received, const std::string& sent) {
     stopSessionCapture();
@@ -109,6 +131,9 @@ void runSessionAction(MenuRole role, QWidget* parent) {
     case MenuRole::Paste: pasteToLine(QClipboard::Clipboard, parent); break;
     case MenuRole::TransferSend: askToSendFiles(parent); break;
     case MenuRole::TransferReceive: askToReceiveFiles(parent); break;
+    case MenuRole::ReleasePort:
+    case MenuRole::TakePort:
+    case MenuRole::ResetBoard: runBoardAction(role); break;
     default: break;
     }
 }

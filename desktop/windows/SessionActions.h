@@ -3,14 +3,20 @@
 // file transfers and the session capture.
 #include "platform/MenuModel.h"
 
+#include <memory>
 #include <string>
 
 class QWidget;
+class ZelTerminalController;
 
 namespace zel::qt {
 
 // Runs the item's action (main thread); parent is the window it was chosen in.
 void runSessionAction(MenuRole role, QWidget* parent);
+
+// The controller whose port the board's items ("Board zurücksetzen",
+// "Anschluss freigeben", "Anschluss übernehmen") act on; nullptr for none.
+void setSessionController(std::weak_ptr<ZelTerminalController> controller);
 
 // Starts the session capture into `received` (emptied first), and the sent
 // bytes into `sent` when it is not empty. False when a file cannot be opened
