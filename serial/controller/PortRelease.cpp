@@ -138,10 +138,12 @@ void ZelTerminalController::lookAtReleasedPort(uint64_t number) {
     const std::string& path = serialPort_->path();
     // A device node that is gone (a board that re-enumerates) counts as held.
     const bool held = !isCharacterDevice(path) || TamOtherPortHolder(path).has_value();
+    const bool heldBefore = watch_.seenHeld();
     if (watch_.look(held)) {
         zel::logLine("Release: " + path + " has been free for a second, taking it back.");
         takePort();
         return;
     }
+    if (held && !heldBefore) zel::logLine("Release: " + path + " is in use by another program.");
     watchReleasedPortLater();
 }

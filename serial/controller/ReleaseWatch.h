@@ -21,6 +21,7 @@ public:
         return ++freeLooks_ >= kFreeLooksBeforeTake;
     }
     void reset() { *this = ReleaseWatch{}; }
+    bool seenHeld() const { return seenHeld_; }
 
 private:
     bool seenHeld_ = false;
