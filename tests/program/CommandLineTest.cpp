@@ -101,6 +101,12 @@ TEST(CommandLineTest, GoodCommandLines) {
              c.paths = {"-b", "--help"};
          }},
         {{"-b", "300", "-b", "600"}, [](CommandLine& c) { c.baudRate = 600; }},
+        {{"--release"}, [](CommandLine& c) { c.release = true; }},
+        {{"--take", "/dev/ttyUSB0"},
+         [](CommandLine& c) {
+             c.take = true;
+             c.paths = {"/dev/ttyUSB0"};
+         }},
     };
     for (const auto& c : cases) {
         const CommandLineResult r = ParseCommandLine(c.args);
@@ -142,6 +148,9 @@ TEST(CommandLineTest, BadCommandLinesGiveOneGermanLine) {
         {{"--port="}, "zelterminal: ungültiger Wert „“ für „--port“"},
         {{"--screenshot", "a.png"}, "zelterminal: „--screenshot“ und „--screen-text“ gelten nur mit „--replay“"},
         {{"--screen-text", "a.txt"}, "zelterminal: „--screenshot“ und „--screen-text“ gelten nur mit „--replay“"},
+        {{"--release", "--take"}, "zelterminal: „--release“ und „--take“ schließen einander aus"},
+        {{"--release", "/dev/a", "/dev/b"}, "zelterminal: „--release“ und „--take“ nehmen höchstens einen Anschluss"},
+        {{"--take=/dev/a"}, "zelterminal: Option „--take“ nimmt keinen Wert"},
     };
     for (const auto& c : cases) {
         const CommandLineResult r = ParseCommandLine(c.args);

@@ -30,6 +30,7 @@ void changeEverything(TamSerialPort& port) {
     port.setRTS(false);
     port.setDTR(false);
     port.setShouldEchoReceivedData(true);
+    port.setKeepsLinesOnOpen(true);
     TamTerminalSettings t;
     t.shouldEchoKeyboardData = true;
     t.showCtrlCharacters = true;
@@ -44,6 +45,8 @@ void changeEverything(TamSerialPort& port) {
     t.fontColor = "Rot";
     t.backgroundColor = "Weiß";
     t.terminalEmulation = "DEC VT52";
+    t.resetChoice = 2;
+    t.customReset = "RTS=1 wait 50 RTS=0";
     port.setTerminalSettings(t);
 }
 
@@ -110,6 +113,7 @@ TEST_F(RememberedSettingsTest, ValuesThatDoNotReadBackKeepTheDefault) {
         {"baudRate", "-9600"}, {"baudRate", ""},           {"stopBits", "3"},
         {"parity", "3"},       {"rtsCts", "yes"},          {"emulation", "VT100"},
         {"fontColor", "Lila"}, {"backgroundColor", "Rot"}, {"twentyFourLines", "1"},
+        {"resetChoice", "3"},  {"resetChoice", "-1"},      {"keepLines", "on"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + "=" + c.value);
@@ -165,6 +169,10 @@ TEST_F(RememberedSettingsTest, LastPortAndReconnectSwitch) {
     EXPECT_EQ(again.lastPortPath(), "/dev/zelRememberedL");
     backend->setValue("reconnect/automatic", "maybe");
     EXPECT_TRUE(again.autoReconnect());
+    // Taking a released port back is asked for, never assumed.
+    EXPECT_FALSE(again.autoTake());
+    again.setAutoTake(true);
+    EXPECT_TRUE(SettingsStore(backend).autoTake());
 }
 
 }  // namespace
