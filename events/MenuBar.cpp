@@ -50,6 +50,9 @@ zel::MenuBar ApplicationMenuBar() {
                              MenuItem{"Board zurücksetzen", 0, {}, 0, MenuRole::ResetBoard},
                              MenuItem{"Anschluss freigeben", 0, {}, 0, MenuRole::ReleasePort},
                              MenuItem{"Anschluss übernehmen", 0, {}, 0, MenuRole::TakePort},
+                             separator(),
+                             MenuItem{"Skript ausführen…", 0, {}, 0, MenuRole::RunScript},
+                             MenuItem{"Skript abbrechen", 0, {}, 0, MenuRole::StopScript},
                          }});
     bar.Menus.push_back({"Bearbeiten",
                          {

@@ -33,6 +33,8 @@ enum class MenuRole : int {
     ReleasePort = 9,      // closes the port for another program, keeps the window
     TakePort = 10,        // opens the released port again
     ResetBoard = 11,      // the port's reset sequence on DTR and RTS
+    RunScript = 12,       // asks for a Lua script and runs it on the port
+    StopScript = 13,      // ends the running script
 };
 
 struct MenuItem {

@@ -108,6 +108,7 @@ const std::vector<Option>& options() {
         {0, "demo", {}, &CommandLine::demo},
         {'l', "list", {}, &CommandLine::list},
         {0, "log", path(&CommandLine::logFile)},
+        {0, "script", path(&CommandLine::scriptFile)},
         {0, "replay", path(&CommandLine::replayFile)},
         {0, "screenshot", path(&CommandLine::screenshotFile)},
         {0, "screen-text", path(&CommandLine::screenTextFile)},
@@ -250,6 +251,7 @@ std::string CommandLineHelp() {
            "      --demo               den eingebauten Demo-Rechner öffnen (ohne Hardware)\n"
            "  -l, --list               Anschlüsse mit Name, Gerätedatei und Treiber zeigen\n"
            "      --log DATEI          alle empfangenen Bytes an DATEI anhängen\n"
+           "      --script DATEI       ein Lua-Skript auf dem geöffneten Anschluss ausführen\n"
            "      --replay DATEI       DATEI wie empfangen abspielen und beenden\n"
            "      --screenshot PNG     nach dem Abspielen: Bild des Terminalfensters\n"
            "      --screen-text TXT    nach dem Abspielen: Text des Terminalfensters\n"

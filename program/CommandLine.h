@@ -32,6 +32,7 @@ struct CommandLine {
     bool release = false;
     bool take = false;
     std::string logFile;
+    std::string scriptFile;  // --script FILE: a Lua script run on the opened port
     std::string replayFile;
     std::string screenshotFile;
     std::string screenTextFile;

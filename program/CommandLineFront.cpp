@@ -1,6 +1,7 @@
 #include "program/CommandLineFront.h"
 
 #include "serial/controller/ReceiveCapture.h"
+#include "serial/controller/ZelTerminalController.h"
 
 using zel::program::CommandLineOutcome;
 
@@ -56,5 +57,8 @@ std::string DeviceListText(const std::vector<TamSerialDeviceInfo>& devices) {
 void ApplyStartPlan(ZelTerminalController& controller, const CommandLineOutcome& front, std::ostream& err) {
     if (!front.plan.device.empty() && !OpenStartDevice(controller, front.plan.device, front.options))
         err << "zelterminal: " << MissingDeviceText(front.plan.device) << std::endl;
+    // After the open was asked: the script starts once the port is open.
+    if (!front.options.scriptFile.empty() && !controller.runScript(front.options.scriptFile))
+        err << "zelterminal: Das Skript „" << front.options.scriptFile << "“ läuft nicht" << std::endl;
     PostEventFiles(front.plan.eventFiles);
 }

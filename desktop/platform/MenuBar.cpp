@@ -61,6 +61,8 @@ void addItem(QMenu* menu, const Menu& model, const MenuItem& item, const MenuCho
     case MenuRole::ReleasePort:
     case MenuRole::TakePort:
     case MenuRole::ResetBoard:
+    case MenuRole::RunScript:
+    case MenuRole::StopScript:
         QObject::connect(action, &QAction::triggered, action, [role = item.Role] {
             if (ProgramAction run = programAction.load()) run(role, QApplication::activeWindow());
         });

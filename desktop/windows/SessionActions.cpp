@@ -68,8 +68,17 @@ void runBoardAction(MenuRole role) {
         break;
     case MenuRole::TakePort: controller->takePort(); break;
     case MenuRole::ResetBoard: controller->resetBoard(); break;
+    case MenuRole::StopScript: controller->stopScript(); break;
     default: break;
     }
+}
+
+void askForScript(QWidget* parent) {
+    const auto controller = sessionController.lock();
+    if (!controller) return;
+    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Skript ausführen"), QString(),
+                                                      QStringLiteral("Lua-Skripte (*.lua);;Alle Dateien (*)"));
+    if (!path.isEmpty()) controller->runScript(path.toStdString());
 }
 
 }  // namespace
@@ -133,7 +142,9 @@ void runSessionAction(MenuRole role, QWidget* parent) {
     case MenuRole::TransferReceive: askToReceiveFiles(parent); break;
     case MenuRole::ReleasePort:
     case MenuRole::TakePort:
-    case MenuRole::ResetBoard: runBoardAction(role); break;
+    case MenuRole::ResetBoard:
+    case MenuRole::StopScript: runBoardAction(role); break;
+    case MenuRole::RunScript: askForScript(parent); break;
     default: break;
     }
 }

@@ -125,6 +125,7 @@ void ZelTerminalController::setButtonTitle(const std::string& title) { controls(
 
 void ZelTerminalController::setSerialPort(TamSerialPortPtr port) {
     endHandOver("Ein anderer Anschluss wurde gewählt.");
+    stopScript();
     ++resetNumber_;
     resetRunning_ = false;
     if (serialPort_) {
@@ -283,6 +284,11 @@ void ZelTerminalController::serialPortWasOpened(const TamSerialPortPtr& port) {
     copySettings(settings);
     s_SerialApplyColors();
     SerialConnection.setPort(port);
+    if (pendingScript_ && port == serialPort_) {
+        auto [name, source] = std::move(*pendingScript_);
+        pendingScript_.reset();
+        startScript(name, std::move(source));
+    }
     if (handOver_ == HandOver::Taking && port == serialPort_) {
         setHandOver(HandOver::None);
         zel::logLine("Release: " + port->path() + " is ours again.");
@@ -304,6 +310,8 @@ void ZelTerminalController::serialPortWasClosed(const TamSerialPortPtr& port) {
     t_WindowTitle(0, "ZelTerminal");
     ++resetNumber_;
     resetRunning_ = false;
+    // A script's line is gone: it ends, and says so.
+    stopScript();
     if (handOver_ == HandOver::Releasing && port == serialPort_) releaseCompleted();
     zel::logLine("serialPortWasClosed: Called.");
 }
@@ -376,6 +384,7 @@ void ZelTerminalController::tellAboutError(const TamSerialPortPtr& port, const T
 
 void ZelTerminalController::serialPortDidReceiveData(const TamSerialPortPtr& port, const std::vector<uint8_t>& data) {
     zel::serial::CaptureReceived(data);
+    if (script_ && port == serialPort_) script_->received(data);
     const std::span<const uint8_t> text = zel::serial::ReceivedForTerminal(port, data);
     if (text.empty()) return;
     const std::string_view chunk(reinterpret_cast<const char*>(text.data()), text.size());

@@ -11,12 +11,14 @@
 #include "serial/device/SerialDeviceRegistry.h"
 #include "serial/device/TamSerialPortDelegate.h"
 #include "serial/lines/ResetSequence.h"
+#include "serial/script/ScriptRun.h"
 #include "serial/settings/SettingChoices.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,6 +104,16 @@ public:
     bool resetBoard();
     bool resetRunning() const { return resetRunning_; }
 
+    // "Skript ausführen…", --script: runs the Lua script at `path` on the
+    // selected port, off the main thread; one at a time. A port still
+    // opening gets it once it is open. False (the status line says why)
+    // when there is no port, the file cannot be read or a script runs.
+    // The status line shows its end, or its error with the line.
+    bool runScript(const std::string& path);
+    // Ends the running script at its next step or wait; its end is told.
+    void stopScript();
+    bool scriptRunning() const { return script_ != nullptr; }
+
     // The palette index of the selected port's colours (12 and 0 while not connected).
     int64_t FontColorIndex() const;
     int64_t BackgroundColorIndex() const;
@@ -150,6 +162,8 @@ private:
     void lookAtReleasedPort(uint64_t number);
     void watchReleasedPortLater();
     void runResetSteps(size_t from, uint64_t number);
+    void startScript(const std::string& name, std::string source);
+    void scriptEnded(uint64_t number, const zel::script::ScriptOutcome& outcome);
 
     void awaitReturnOf(const TamSerialPortPtr& port);
     void devicesReturned(const std::vector<TamSerialPortPtr>& ports);
@@ -194,6 +208,11 @@ private:
     std::vector<zel::lines::ResetStep> resetSteps_;
     uint64_t resetNumber_ = 0;
     bool resetRunning_ = false;
+    // The running script, its number (an end told for an earlier one does
+    // nothing), and one waiting for its port to open.
+    std::shared_ptr<zel::script::ScriptRun> script_;
+    uint64_t scriptNumber_ = 0;
+    std::optional<std::pair<std::string, std::string>> pendingScript_;
 };
 
 // The device that came back is the one that went away: the same USB serial

@@ -188,7 +188,8 @@ TEST(MenuBarTest, GermanMenusWithControlShiftKeys) {
               (std::vector<std::string>{"Reset seriellen Anschluß", "Break senden", "", "Grafik-Fenster löschen",
                                         "ZelTerminal-Fenster löschen", "", "Datei senden…", "Datei übertragen…",
                                         "Datei empfangen…", "Mitschnitt starten…", "Mitschnitt beenden", "",
-                                        "Board zurücksetzen", "Anschluss freigeben", "Anschluss übernehmen"}));
+                                        "Board zurücksetzen", "Anschluss freigeben", "Anschluss übernehmen", "",
+                                        "Skript ausführen…", "Skript abbrechen"}));
     for (const MenuItem& i : bar.Menus[1].Items) {
         if (i.Role == zel::MenuRole::Ordinary) continue;
         EXPECT_EQ(i.Tag, 0) << i.Title;  // no menu action of the runtime
