@@ -61,6 +61,8 @@ foreach(size ${ZEL_ICON_SIZES})
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${ZEL_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The example scripts (an automatic login, stopping U-Boot).
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zelterminal/examples FILES_MATCHING PATTERN "*.lua")
 
 # cpack in the build folder makes build/zelterminal_<version>_<arch>.deb.
 set(CPACK_GENERATOR DEB)

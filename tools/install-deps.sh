@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev libudev-dev libfreetype-dev fonts-dejavu-core
   fonts-dejavu-extra fonts-wqy-microhei
-  libutf8proc-dev libsndfile1-dev libasound2-dev
+  libutf8proc-dev libsndfile1-dev libasound2-dev liblua5.4-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth dbus xdotool xclip imagemagick dunst openbox file
