@@ -37,6 +37,9 @@ zel::MenuBar ApplicationMenuBar() {
                          {
                              item("Reset seriellen Anschluß", kTagResetSerialLine, "r"),
                              item("Break senden", kTagSendBreak, "f"),
+                             MenuItem{"Board zurücksetzen", 0, {}, 0, MenuRole::ResetBoard},
+                             MenuItem{"Anschluss freigeben", 0, {}, 0, MenuRole::ReleasePort},
+                             MenuItem{"Anschluss übernehmen", 0, {}, 0, MenuRole::TakePort},
                              separator(),
                              item("Grafik-Fenster löschen", kTagClearGraphicsWindow, "g"),
                              item("ZelTerminal-Fenster löschen", kTagClearTerminalWindow, "k"),
@@ -44,15 +47,10 @@ zel::MenuBar ApplicationMenuBar() {
                              MenuItem{"Datei senden…", 0, {}, 0, MenuRole::SendFile},
                              MenuItem{"Datei übertragen…", 0, "t", kCtrlShift, MenuRole::TransferSend},
                              MenuItem{"Datei empfangen…", 0, "u", kCtrlShift, MenuRole::TransferReceive},
-                             MenuItem{"Mitschnitt starten…", 0, {}, 0, MenuRole::StartCapture},
-                             MenuItem{"Mitschnitt beenden", 0, {}, 0, MenuRole::StopCapture},
-                             separator(),
-                             MenuItem{"Board zurücksetzen", 0, {}, 0, MenuRole::ResetBoard},
-                             MenuItem{"Anschluss freigeben", 0, {}, 0, MenuRole::ReleasePort},
-                             MenuItem{"Anschluss übernehmen", 0, {}, 0, MenuRole::TakePort},
-                             separator(),
                              MenuItem{"Skript ausführen…", 0, {}, 0, MenuRole::RunScript},
                              MenuItem{"Skript abbrechen", 0, {}, 0, MenuRole::StopScript},
+                             MenuItem{"Mitschnitt starten…", 0, {}, 0, MenuRole::StartCapture},
+                             MenuItem{"Mitschnitt beenden", 0, {}, 0, MenuRole::StopCapture},
                          }});
     bar.Menus.push_back({"Bearbeiten",
                          {

@@ -191,6 +191,7 @@ void SendFileDialog::finished(serial::SendOutcome outcome, uint64_t sent) {
         break;
     case serial::SendOutcome::NotAFile: status_->setText(notAFileText()); break;
     case serial::SendOutcome::Unreadable: status_->setText(unreadableText()); break;
+    case serial::SendOutcome::TimedOut: break;  // a macro's, never a file's
     }
 }
 

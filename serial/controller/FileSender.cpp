@@ -16,6 +16,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using zel::serial::FileSender;
@@ -55,6 +56,9 @@ struct SendJob {
     std::string bytes;  // the converted bytes, or
     std::string path;   // the file to read
     bool fromFile = false;
+    std::vector<zel::serial::MacroStep> steps;  // or a macro's steps
+    bool fromSteps = false;
+    FileSender::Received received;
     SendFileOptions options;
     FileSender::Write write;
     FileSender::Progress progress;
@@ -128,6 +132,39 @@ void runFromMemory(SendJob& job) {
     if (job.progress) job.progress(0, job.bytes.size());
     const SendOutcome outcome = sendBytes(job, job.bytes, sent, 0, job.bytes.size());
     job.end(outcome, sent);
+}
+
+// A wait looks at what was received this often.
+constexpr int64_t kWaitLookMs = 20;
+
+void runSteps(SendJob& job) {
+    using Kind = zel::serial::MacroStep::Kind;
+    uint64_t sent = 0;
+    for (const zel::serial::MacroStep& step : job.steps) {
+        switch (step.kind) {
+        case Kind::Send:
+            if (const SendOutcome outcome = sendBytes(job, step.text, sent, 0, 0); outcome != SendOutcome::Done)
+                return job.end(outcome, sent);
+            break;
+        case Kind::Pause:
+            if (!job.pause(step.ms)) return job.end(SendOutcome::Cancelled, sent);
+            break;
+        case Kind::WaitFor: {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(step.ms);
+            bool begin = true;
+            while (!(job.received && job.received(step.text, std::exchange(begin, false)))) {
+                if (job.isCancelled()) return job.end(SendOutcome::Cancelled, sent);
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                        .count();
+                if (left <= 0) return job.end(SendOutcome::TimedOut, sent);
+                if (!job.pause(std::min<int64_t>(left, kWaitLookMs))) return job.end(SendOutcome::Cancelled, sent);
+            }
+            break;
+        }
+        }
+    }
+    job.end(SendOutcome::Done, sent);
 }
 
 // Non-blocking, so that opening a FIFO without a writer returns at once;
@@ -223,7 +260,9 @@ private:
                 if (job->cancelled) continue;
                 job->started = true;
             }
-            if (job->fromFile)
+            if (job->fromSteps)
+                runSteps(*job);
+            else if (job->fromFile)
                 runFromFile(*job);
             else
                 runFromMemory(*job);
@@ -303,6 +342,15 @@ FileSender::FileSender(std::string bytes, SendFileOptions options, Write write, 
               job->bytes = ConvertLineEnds(bytes, options.lineEnds);
               return job;
           }()) {}
+
+std::unique_ptr<FileSender> FileSender::forSteps(std::vector<MacroStep> steps, Write write, Received received,
+                                                 Finished finished) {
+    auto job = makeJob({}, std::move(write), nullptr, std::move(finished));
+    job->steps = std::move(steps);
+    job->received = std::move(received);
+    job->fromSteps = true;
+    return std::unique_ptr<FileSender>(new FileSender(std::move(job)));
+}
 
 std::unique_ptr<FileSender> FileSender::forFile(std::string path, SendFileOptions options, Write write,
                                                 Progress progress, Finished finished) {

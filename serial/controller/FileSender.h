@@ -6,6 +6,7 @@
 // in pieces, regular files only. Nothing here waits for the line: a full send
 // queue is offered the piece again after a short pause. Cancellable; progress
 // and the end are reported from the sender's thread.
+#include "serial/controller/Macros.h"
 #include "serial/device/TamSerialPort.h"
 
 #include <atomic>
@@ -31,6 +32,7 @@ enum class SendOutcome {
     Failed,      // the line refused it (no connection)
     NotAFile,    // a device, FIFO or folder: never read
     Unreadable,  // the file could not be opened or read
+    TimedOut,    // a macro's wait did not see its text in time
 };
 
 // What became of one piece offered to the line.
@@ -64,6 +66,12 @@ public:
     // before it; write, progress and finished run on the sender's thread
     // (finished on the canceller's when cancelled before it began).
     FileSender(std::string bytes, SendFileOptions options, Write write, Progress progress, Finished finished);
+    // Whether `text` was received since the wait began (`begin`: it begins
+    // now); asked on the sender's thread, again and again while it waits.
+    using Received = std::function<bool(const std::string& text, bool begin)>;
+    // A macro's steps, one after another: sends, pauses and waits.
+    static std::unique_ptr<FileSender> forSteps(std::vector<MacroStep> steps, Write write, Received received,
+                                                Finished finished);
     // Sends the file at path the same way.
     static std::unique_ptr<FileSender> forFile(std::string path, SendFileOptions options, Write write,
                                                Progress progress, Finished finished);

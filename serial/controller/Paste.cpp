@@ -122,6 +122,12 @@ bool QueueSendLine(std::string_view bytes) {
     return startSending(bytes, LineEnds::AsTheyAre, queueAfterTypedKeys);
 }
 
+Offer TypeOrQueue(std::span<const uint8_t> bytes) {
+    if (isUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+        return typeCharacters(bytes);
+    return queueAfterTypedKeys(bytes);
+}
+
 void CancelPastes() {
     std::vector<std::unique_ptr<FileSender>> stopping;
     {

@@ -3,6 +3,8 @@
 // copy and the sent capture see it as they see typing; its line ends become
 // those of the connected port's sender settings, and the one sender paces it
 // with the port's pauses, after any file still being sent.
+#include "serial/controller/FileSender.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,4 +30,7 @@ bool PasteText(std::string_view text);
 bool QueueSendLine(std::string_view bytes);
 // Stops every paste (and send line) that is not done yet.
 void CancelPastes();
+// Bytes as typed keys when they are UTF-8, else straight to the send queue
+// behind the keys typed before them: the sender's write for a macro.
+Offer TypeOrQueue(std::span<const uint8_t> bytes);
 }  // namespace zel::serial

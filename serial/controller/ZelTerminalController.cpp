@@ -126,6 +126,7 @@ void ZelTerminalController::setButtonTitle(const std::string& title) { controls(
 void ZelTerminalController::setSerialPort(TamSerialPortPtr port) {
     endHandOver("Ein anderer Anschluss wurde gewählt.");
     stopScript();
+    stopMacro();
     ++resetNumber_;
     resetRunning_ = false;
     if (serialPort_) {
@@ -312,6 +313,7 @@ void ZelTerminalController::serialPortWasClosed(const TamSerialPortPtr& port) {
     resetRunning_ = false;
     // A script's line is gone: it ends, and says so.
     stopScript();
+    stopMacro();
     if (handOver_ == HandOver::Releasing && port == serialPort_) releaseCompleted();
     zel::logLine("serialPortWasClosed: Called.");
 }
@@ -385,6 +387,7 @@ void ZelTerminalController::tellAboutError(const TamSerialPortPtr& port, const T
 void ZelTerminalController::serialPortDidReceiveData(const TamSerialPortPtr& port, const std::vector<uint8_t>& data) {
     zel::serial::CaptureReceived(data);
     if (script_ && port == serialPort_) script_->received(data);
+    if (macroWatch_ && macro_ && port == serialPort_) macroWatch_->add(data);
     const std::span<const uint8_t> text = zel::serial::ReceivedForTerminal(port, data);
     if (text.empty()) return;
     const std::string_view chunk(reinterpret_cast<const char*>(text.data()), text.size());

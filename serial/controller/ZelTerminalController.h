@@ -4,6 +4,7 @@
 // Created once on the main thread; everything here runs there.
 #include "emulation/DecodeChunk.h"
 #include "serial/controller/ConnectionControls.h"
+#include "serial/controller/FileSender.h"
 #include "serial/controller/PortProblems.h"
 #include "serial/controller/ReleaseWatch.h"
 #include "serial/controller/SerialConnection.h"
@@ -114,6 +115,16 @@ public:
     void stopScript();
     bool scriptRunning() const { return script_ != nullptr; }
 
+    // Macros of the selected port (its terminal settings): the one at
+    // `index` runs on the sender's thread, its text as typed keys. False
+    // (the status line says why) for an empty slot, a malformed macro, no
+    // connection, or while one runs. stopMacro ends it ("Abbrechen",
+    // Escape); `changed` hears on the main thread when one starts or ends.
+    bool runMacro(size_t index);
+    void stopMacro();
+    bool macroRunning() const { return macro_ != nullptr; }
+    void setMacroListener(std::function<void()> changed) { macroListener_ = std::move(changed); }
+
     // The palette index of the selected port's colours (12 and 0 while not connected).
     int64_t FontColorIndex() const;
     int64_t BackgroundColorIndex() const;
@@ -163,6 +174,7 @@ private:
     void watchReleasedPortLater();
     void runResetSteps(size_t from, uint64_t number);
     void startScript(const std::string& name, std::string source);
+    void macroEnded(uint64_t number, zel::serial::SendOutcome outcome);
     void scriptEnded(uint64_t number, const zel::script::ScriptOutcome& outcome);
 
     void awaitReturnOf(const TamSerialPortPtr& port);
@@ -213,6 +225,12 @@ private:
     std::shared_ptr<zel::script::ScriptRun> script_;
     uint64_t scriptNumber_ = 0;
     std::optional<std::pair<std::string, std::string>> pendingScript_;
+    // The running macro, its name and number; what its waits look at.
+    std::unique_ptr<zel::serial::FileSender> macro_;
+    std::string macroName_;
+    uint64_t macroNumber_ = 0;
+    std::shared_ptr<struct MacroWatch> macroWatch_;
+    std::function<void()> macroListener_;
 };
 
 // The device that came back is the one that went away: the same USB serial

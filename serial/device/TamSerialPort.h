@@ -51,6 +51,13 @@ enum class TamLineEnds { AsTheyAre, CR, CRLF };
 // The longest pause the sender takes after a character or a line.
 inline constexpr int64_t kLongestSendDelayMs = 10'000;
 
+// A named macro of a port: its steps as the user wrote them (one a line).
+struct TamMacro {
+    std::string name;
+    std::string steps;
+    bool operator==(const TamMacro&) const = default;
+};
+
 // The terminal settings of a connection, as one record. They have no effect
 // on the port itself; the connection controller and the decoder read them.
 struct TamTerminalSettings {
@@ -78,6 +85,8 @@ struct TamTerminalSettings {
     // the steps of the user's own.
     int resetChoice = 0;
     std::string customReset;
+    // Up to 24 macros, for Ctrl+F1…F12 and Ctrl+Shift+F1…F12 in order.
+    std::vector<TamMacro> macros;
 
     bool operator==(const TamTerminalSettings&) const = default;
 };

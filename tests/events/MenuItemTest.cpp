@@ -185,11 +185,11 @@ TEST(MenuBarTest, GermanMenusWithControlShiftKeys) {
     EXPECT_EQ(menus, (std::vector<std::string>{"ZelTerminal", "Ablage", "Bearbeiten", "Fenster"}));
     // The desktop's own: sending a file, file transfers, the session capture and the board's port.
     EXPECT_EQ(titlesOf(bar, "Ablage"),
-              (std::vector<std::string>{"Reset seriellen Anschluß", "Break senden", "", "Grafik-Fenster löschen",
+              (std::vector<std::string>{"Reset seriellen Anschluß", "Break senden", "Board zurücksetzen",
+                                        "Anschluss freigeben", "Anschluss übernehmen", "", "Grafik-Fenster löschen",
                                         "ZelTerminal-Fenster löschen", "", "Datei senden…", "Datei übertragen…",
-                                        "Datei empfangen…", "Mitschnitt starten…", "Mitschnitt beenden", "",
-                                        "Board zurücksetzen", "Anschluss freigeben", "Anschluss übernehmen", "",
-                                        "Skript ausführen…", "Skript abbrechen"}));
+                                        "Datei empfangen…", "Skript ausführen…", "Skript abbrechen",
+                                        "Mitschnitt starten…", "Mitschnitt beenden"}));
     for (const MenuItem& i : bar.Menus[1].Items) {
         if (i.Role == zel::MenuRole::Ordinary) continue;
         EXPECT_EQ(i.Tag, 0) << i.Title;  // no menu action of the runtime
