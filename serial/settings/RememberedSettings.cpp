@@ -90,6 +90,67 @@ Field terminalNumber(const char* name, int64_t TamTerminalSettings::*member, int
             }};
 }
 
+// Macros as one value: each macro a name and its steps, each percent-escaped
+// (so neither holds the separators), a tab between, a line feed after.
+constexpr size_t kMostMacros = 24;
+constexpr size_t kLongestMacroSteps = 64 * 1024;
+
+std::string escapeMacroPart(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '%' || c == '\t' || c == '\n' || c == '\r') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += '%';
+            out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            out += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> unescapeMacroPart(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;
+        unsigned value = 0;
+        const auto [end, error] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
+        if (error != std::errc{} || end != text.data() + i + 3) return std::nullopt;
+        out += static_cast<char>(value);
+        i += 2;
+    }
+    return out;
+}
+
+std::string encodeMacros(const std::vector<TamMacro>& macros) {
+    std::string out;
+    for (const TamMacro& macro : macros)
+        out += escapeMacroPart(macro.name) + "\t" + escapeMacroPart(macro.steps) + "\n";
+    return out;
+}
+
+std::optional<std::vector<TamMacro>> decodeMacros(std::string_view text) {
+    std::vector<TamMacro> macros;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        if (end == std::string_view::npos || macros.size() == kMostMacros) return std::nullopt;
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        const size_t tab = line.find('\t');
+        if (tab == std::string_view::npos) return std::nullopt;
+        auto name = unescapeMacroPart(line.substr(0, tab));
+        auto steps = unescapeMacroPart(line.substr(tab + 1));
+        if (!name || !steps || steps->size() > kLongestMacroSteps) return std::nullopt;
+        macros.push_back({std::move(*name), std::move(*steps)});
+    }
+    return macros;
+}
+
 const std::vector<Field>& fields() {
     static const std::vector<Field> table = {
         {"baudRate", [](const PortSettings& s) { return std::to_string(s.baudRate); },
@@ -155,6 +216,13 @@ const std::vector<Field>& fields() {
              const auto n = parseNumber(v);
              if (!n || *n >= static_cast<uint64_t>(zel::lines::kResetChoiceCount)) return false;
              s.terminal.resetChoice = static_cast<int>(*n);
+             return true;
+         }},
+        {"macros", [](const PortSettings& s) { return encodeMacros(s.terminal.macros); },
+         [](PortSettings& s, const std::string& v) {
+             auto macros = decodeMacros(v);
+             if (!macros) return false;
+             s.terminal.macros = std::move(*macros);
              return true;
          }},
         {"customReset", [](const PortSettings& s) { return s.terminal.customReset; },

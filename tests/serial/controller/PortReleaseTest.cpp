@@ -347,7 +347,9 @@ TEST_F(BoardResetTest, KeptLinesArePutBackAtOnceAndNotDroppedAtClose) {
         controller->setSerialPort(nullptr);
         ASSERT_TRUE(pumpUntil([&] { return port->waitUntilClosed(std::chrono::milliseconds(0)); }));
         ASSERT_EQ(::tcgetattr(remote.descriptor(), &attributes), 0);
-        if (keep) EXPECT_EQ(attributes.c_cflag & HUPCL, 0u);
+        if (keep) {
+            EXPECT_EQ(attributes.c_cflag & HUPCL, 0u);
+        }
         port->setKeepsLinesOnOpen(false);
     }
 }
