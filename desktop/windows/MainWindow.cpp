@@ -1,6 +1,7 @@
 #include "desktop/windows/MainWindow.h"
 
 #include "desktop/platform/TestState.h"
+#include "desktop/windows/MacroBar.h"
 #include "desktop/windows/MonitorView.h"
 #include "desktop/windows/NetworkPortDialog.h"
 #include "desktop/windows/SessionActions.h"
@@ -49,7 +50,7 @@ MainWindow::MainWindow()
           networkPortButton_(new QPushButton(QStringLiteral("Netzwerk-Anschluss…"))), sendTextField_(new QLineEdit),
           sendButton_(new QPushButton(QStringLiteral("Senden"))), statusLine_(new QLabel), monitor_(new MonitorView),
           lineEnd_(new QComboBox), hex_(new QCheckBox(QStringLiteral("Hex"))),
-          keep_(new QCheckBox(QStringLiteral("Feld behalten"))) {
+          keep_(new QCheckBox(QStringLiteral("Feld behalten"))), macroBar_(new MacroBar) {
     portList_->setPlaceholderText(QStringLiteral("Kein Anschluss gewählt"));
     portList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     sendTextField_->setPlaceholderText(QStringLiteral("Text zum Senden"));
@@ -84,6 +85,7 @@ MainWindow::MainWindow()
     column->addWidget(new QLabel(QStringLiteral("Empfangene Daten:")));
     column->addWidget(monitor_, 1);
     column->addLayout(sendRow);
+    column->addWidget(macroBar_);
 
     connect(portList_, &QComboBox::activated, this, &MainWindow::portChosen);
     connect(openCloseButton_, &QPushButton::clicked, this, [this] {
@@ -108,6 +110,7 @@ void MainWindow::setController(std::shared_ptr<ZelTerminalController> controller
     stopObserving();
     controller_ = std::move(controller);
     setSessionController(controller_);
+    macroBar_->setController(controller_);
     // The network ports added before are listed like devices.
     if (auto store = serial::InstalledSettingsStore(); store && controller_ && controller_->serialPortManager())
         for (const std::string& url : store->networkPorts())
@@ -151,6 +154,7 @@ void MainWindow::loadPortMemory() {
     const TamSerialPortPtr port = controller_ ? controller_->serialPort() : nullptr;
     if (port == memoryPort_) return;
     memoryPort_ = port;
+    macroBar_->refresh();
     serial::SendLineEnd end = kDefaultLineEnd;
     std::deque<std::string> entries;
     if (auto store = serial::InstalledSettingsStore(); store && port) {

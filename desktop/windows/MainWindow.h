@@ -23,6 +23,7 @@ class ZelTerminalController;
 
 namespace zel::qt {
 
+class MacroBar;
 class MonitorView;
 
 class MainWindow : public DesktopWindow, public ConnectionControls {
@@ -58,6 +59,7 @@ public:
     QComboBox* lineEndChoice() const { return lineEnd_; }
     QCheckBox* hexToggle() const { return hex_; }
     QCheckBox* keepToggle() const { return keep_; }
+    MacroBar* macroBar() const { return macroBar_; }
     const serial::SendHistory& sendHistory() const { return history_; }
     // Sends the field as the send line's choices say; false when it was not
     // sent (malformed hex, marked red; or no connection).
@@ -90,6 +92,7 @@ private:
     QComboBox* lineEnd_;
     QCheckBox* hex_;
     QCheckBox* keep_;
+    MacroBar* macroBar_;
     serial::SendHistory history_;
     TamSerialPortPtr memoryPort_;  // whose line end and history the send line shows
     std::shared_ptr<ZelTerminalController> controller_;

@@ -2,6 +2,8 @@
 // fake registry or a pseudo-terminal.
 #include "support/qt/QtFixture.h"
 
+#include "desktop/windows/MacroBar.h"
+#include "desktop/windows/MacroDialog.h"
 #include "desktop/windows/MainWindow.h"
 #include "desktop/windows/MonitorView.h"
 #include "desktop/windows/NetworkPortDialog.h"
@@ -28,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -53,6 +56,8 @@ using zel::serial::SharedLineMonitor;
 
 namespace {
 
+using zel::qt::MacroBar;
+using zel::qt::MacroDialog;
 using zel::qt::MainWindow;
 using zel::qt::PreferencesWindow;
 
@@ -342,6 +347,54 @@ TEST_F(ConnectionWindowsTest, ButtonTitleCycleSendAndUnplugWithAPseudoTerminal) 
     EXPECT_TRUE(pumpUntil([&] { return !SerialConnection.connected(); }));
 }
 
+// Macros edited in their dialog become buttons under the send line, whose
+// click types the macro's text; the reset choice is the port's.
+TEST_F(ConnectionWindowsTest, MacrosFromTheDialogAreButtonsThatTypeAndTheResetChoiceIsThePorts) {
+    FarEnd far;
+    TamSerialPortPtr port = TamSerialPort::serialPortWithPath(far.path());
+    ASSERT_TRUE(port);
+    controller()->setSerialPort(port);
+    {
+        MacroDialog dialog(port, main);
+        ASSERT_EQ(dialog.slotList()->count(), 24);
+        dialog.slotList()->setCurrentRow(1);
+        dialog.nameField()->setText(QStringLiteral("Hallo"));
+        emit dialog.nameField()->textEdited(dialog.nameField()->text());
+        dialog.stepsField()->setPlainText(QStringLiteral("send hi\\r"));
+        dialog.slotList()->setCurrentRow(23);
+        dialog.stepsField()->setPlainText(QStringLiteral("bogus"));
+        EXPECT_TRUE(dialog.slotList()->item(23)->text().endsWith(QStringLiteral("(!)")));
+        dialog.stepsField()->clear();
+        dialog.accept();
+    }
+    const std::vector<TamMacro> expected = {{"", ""}, {"Hallo", "send hi\\r"}};
+    EXPECT_EQ(port->terminalSettings().macros, expected);
+    main->macroBar()->refresh();
+    ASSERT_EQ(main->macroBar()->macroButtons().size(), 1u);
+    QPushButton* hallo = main->macroBar()->macroButtons()[0];
+    EXPECT_EQ(hallo->text(), QStringLiteral("Hallo"));
+    EXPECT_EQ(hallo->toolTip(), MacroBar::shortcutText(1));
+    EXPECT_EQ(MacroBar::shortcutText(13).toStdString(), "Ctrl+Shift+F2");
+
+    main->openCloseButton()->click();
+    ASSERT_TRUE(pumpUntil([&] { return title() == "Trennen"; }));
+    hallo->click();
+    EXPECT_TRUE(main->macroBar()->stopButton()->isEnabled() || !controller()->macroRunning());
+    ASSERT_TRUE(pumpUntil([&] {
+        typeQueuedKeys();
+        return !controller()->macroRunning();
+    }));
+    EXPECT_EQ(readFar(far, 3), "hi\r");
+    EXPECT_FALSE(main->macroBar()->stopButton()->isEnabled());
+
+    preferences->refresh();
+    preferences->resetChoice()->setCurrentIndex(1);
+    EXPECT_EQ(port->terminalSettings().resetChoice, 1);
+    EXPECT_FALSE(preferences->customReset()->isEnabled());
+    preferences->resetChoice()->setCurrentIndex(2);
+    EXPECT_TRUE(preferences->customReset()->isEnabled());
+}
+
 TEST_F(ConnectionWindowsTest, AFailedOpenShowsUnderThePortListUntilAnOpenSucceeds) {
     EXPECT_FALSE(main->statusLine()->isVisibleTo(main));
     choose(0);  // a device of the fake registry: no node behind it
@@ -522,6 +575,7 @@ TEST_F(ConnectionWindowsTest, EverySwitchSetsItsProperty) {
     const Case cases[] = {
         {"RTS", &TamSerialPort::RTS},
         {"DTR", &TamSerialPort::DTR},
+        {"Beim Öffnen nicht zurücksetzen", &TamSerialPort::keepsLinesOnOpen},
         {"Echo durch den Treiber", &TamSerialPort::shouldEchoReceivedData},
         {"Tastatur-Echo", &TamSerialPort::shouldEchoKeyboardData},
         {"Steuerzeichen anzeigen", &TamSerialPort::showCtrlCharacters},
