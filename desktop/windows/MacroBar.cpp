@@ -6,10 +6,11 @@
 #include "serial/controller/ZelTerminalController.h"
 #include "serial/device/TamSerialPort.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace zel::qt {
 namespace {
@@ -39,22 +40,31 @@ MacroBar::MacroBar(QWidget* parent)
     connect(stop_, &QPushButton::clicked, this, [this] {
         if (controller_) controller_->stopMacro();
     });
-    for (int slot = 0; slot < static_cast<int>(serial::kMostMacros); ++slot) {
-        auto* shortcut = new QShortcut(sequenceOf(slot), this);
-        shortcut->setContext(Qt::ApplicationShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, slot] { run(slot); });
-    }
-    // Escape is the far end's key, but not while a macro runs.
-    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape_->setContext(Qt::ApplicationShortcut);
-    escape_->setEnabled(false);
-    connect(escape_, &QShortcut::activated, this, [this] {
-        if (controller_) controller_->stopMacro();
-    });
+    // A shortcut would need this row shown; the keys come from every window.
+    qApp->installEventFilter(this);
 }
 
 MacroBar::~MacroBar() {
+    qApp->removeEventFilter(this);
     if (controller_) controller_->setMacroListener({});
+}
+
+bool MacroBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !controller_ || QApplication::activeModalWidget())
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() >= Qt::Key_F1 && key->key() < Qt::Key_F1 + kFunctionKeys &&
+        (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        run(key->key() - Qt::Key_F1 + (modifiers & Qt::ShiftModifier ? kFunctionKeys : 0));
+        return true;
+    }
+    // Escape is the far end's key, but not while a macro runs.
+    if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && controller_->macroRunning()) {
+        controller_->stopMacro();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MacroBar::setController(std::shared_ptr<ZelTerminalController> controller) {
@@ -93,7 +103,6 @@ void MacroBar::run(int slot) {
 void MacroBar::showRunning() {
     const bool running = controller_ && controller_->macroRunning();
     stop_->setEnabled(running);
-    escape_->setEnabled(running);
 }
 
 void MacroBar::editMacros() {

@@ -2,8 +2,9 @@
 #pragma once
 // The row under the send line: a button per macro of the selected port,
 // "Makros…" to edit them and "Abbrechen" while one runs. It also binds
-// Ctrl+F1…F12 and Ctrl+Shift+F1…F12 to macros 1 to 24, in every window, and
-// Escape to stopping the running one.
+// Ctrl+F1…F12 and Ctrl+Shift+F1…F12 to macros 1 to 24, in every window of
+// the application (shown or not, this row), and Escape to stopping the
+// running one.
 #include <QWidget>
 
 #include <memory>
@@ -11,7 +12,6 @@
 
 class QHBoxLayout;
 class QPushButton;
-class QShortcut;
 class ZelTerminalController;
 
 namespace zel::qt {
@@ -37,12 +37,12 @@ private:
     void run(int slot);
     void showRunning();
     void editMacros();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::shared_ptr<ZelTerminalController> controller_;
     QHBoxLayout* row_;
     QPushButton* edit_;
     QPushButton* stop_;
-    QShortcut* escape_;
     std::vector<QPushButton*> buttons_;
 };
 

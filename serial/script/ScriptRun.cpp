@@ -97,7 +97,9 @@ int expect(lua_State* L) {
     State& state = stateOf(L);
     size_t patternSize = 0;
     const char* pattern = luaL_checklstring(L, 1, &patternSize);
-    const lua_Number seconds = std::clamp(luaL_optnumber(L, 2, 10), lua_Number(0), kLongestExpectSeconds);
+    lua_Number seconds = luaL_optnumber(L, 2, 10);
+    // NaN compares false both ways: it would pass a clamp.
+    seconds = seconds >= 0 ? std::min(seconds, kLongestExpectSeconds) : 0;
     const Clock::time_point deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     for (;;) {

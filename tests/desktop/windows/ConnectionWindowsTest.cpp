@@ -387,6 +387,28 @@ TEST_F(ConnectionWindowsTest, MacrosFromTheDialogAreButtonsThatTypeAndTheResetCh
     EXPECT_EQ(readFar(far, 3), "hi\r");
     EXPECT_FALSE(main->macroBar()->stopButton()->isEnabled());
 
+    // Ctrl+F2 in the terminal window, with the connection window hidden.
+    main->hide();
+    QKeyEvent ctrlF2(QEvent::KeyPress, Qt::Key_F2, Qt::ControlModifier);
+    QCoreApplication::sendEvent(view(0), &ctrlF2);
+    ASSERT_TRUE(pumpUntil([&] {
+        typeQueuedKeys();
+        return !controller()->macroRunning();
+    }));
+    EXPECT_EQ(readFar(far, 3), "hi\r");
+    // Escape stops one that waits, and only then is it not the far end's.
+    TamTerminalSettings waiting = port->terminalSettings();
+    waiting.macros[0] = {"Warten", "wait 600000 nie"};
+    port->setTerminalSettings(waiting);
+    QKeyEvent ctrlF1(QEvent::KeyPress, Qt::Key_F1, Qt::ControlModifier);
+    QCoreApplication::sendEvent(view(0), &ctrlF1);
+    ASSERT_TRUE(controller()->macroRunning());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(view(0), &escape);
+    ASSERT_TRUE(pumpUntil([&] { return !controller()->macroRunning(); }));
+    EXPECT_EQ(controller()->serialPort(), port);
+    EXPECT_LT(t_NextKeyEvent(), 0);  // the Escape went to no one else
+
     preferences->refresh();
     preferences->resetChoice()->setCurrentIndex(1);
     EXPECT_EQ(port->terminalSettings().resetChoice, 1);

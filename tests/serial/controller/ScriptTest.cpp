@@ -126,6 +126,7 @@ TEST_F(ScriptTest, AnErrorNamesItsLineAndAMissingPromptIsNil) {
          "Skript „s.lua“ beendet."},
         // Used up: the same text is not found twice; a short wait gives nil.
         {"assert(expect('autoboot', 0.2) == nil)\n", "Skript „s.lua“ beendet."},
+        {"assert(expect('autoboot', 0/0) == nil and expect('autoboot', -1e300) == nil)\n", "Skript „s.lua“ beendet."},
         {"send('x')\n\nerror('kaputt')\n", "Skript „s.lua“, Zeile 3: kaputt"},
         {"expect('[', 1)\n", "Skript „s.lua“, Zeile 1: malformed pattern (missing ']')"},
         {"set_line{baud = 0}\n", "Skript „s.lua“, Zeile 1: set_line: baud must be a whole number from 1 to 4294967295"},
