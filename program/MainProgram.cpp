@@ -92,6 +92,8 @@ void ProgramStartup() {
     if (!PrinterAutoUpdateRunning) zel::auxwindows::StartPrinterWorker();
     SerialConnection.FontColor = kStartFontColour;
     SerialConnection.BackgroundColor = kStartBackground;
+    // From now on a key with nothing before it skips the hop to this thread.
+    InstallDirectKeySend(SendKeyAtOnce);
     markStarted();
 }
 
@@ -103,9 +105,7 @@ PassResult ProgramPass() {
         pass.keyTaken = true;
         pass.keyValue = value;
         if (value != -1) {
-            HandleKey(value, CurrentEvent.CursorKeyPressed     ? KeyKind::Cursor
-                             : CurrentEvent.FunctionKeyPressed ? KeyKind::Function
-                                                               : KeyKind::Character);
+            HandleKey(value, KeyKindOf(CurrentEvent));
             keyHandled = true;
         }
     }
@@ -160,6 +160,7 @@ void WhenProgramStarted(std::function<void()> fn) {
 uint64_t ProgramIdlePasses() { return idlePasses; }
 
 void ResetMainProgramForTests() {
+    InstallDirectKeySend(nullptr);
     {
         std::lock_guard lock(startedMutex);
         started = false;
