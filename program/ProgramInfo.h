@@ -19,7 +19,8 @@ struct ProgramIdentity {
 zel::program::ProgramIdentity ProgramInfo();
 void SetProgramInfo(const zel::program::ProgramIdentity& info);
 
-inline constexpr int64_t kTerminalVersion = 159;
+// The project's version, from the build (CMake's project version).
+inline constexpr int64_t kTerminalVersion = ZEL_VERSION_HUNDREDTHS;
 inline constexpr const char* kTerminalName = "ZelTerminal";
 inline constexpr const char* kTerminalKind = "Terminal-Emulation";
 inline constexpr const char* kTerminalNotice = "Serielles Terminal für Linux";

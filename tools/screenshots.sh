@@ -2,7 +2,8 @@
 # Makes the README's screenshots from the real program on a virtual X display:
 # the banner, the preferences and connection windows with the demo port open,
 # an emulation test screen of the demo machine, its colours and its drawing
-# in the graphics window.
+# in the graphics window, the ANSI/VT100 test screen with its colours, and
+# the line monitor of the connection window in hex.
 # Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR]   (defaults: build, docs)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -82,4 +83,21 @@ waitForText "Befehl>"
 typeLine "test vt52"
 waitForText "Ende des Testbilds."
 grabTerminal demo-test-vt52.png
+stop
+
+# 4. Today's terminal: the ANSI/VT100 test screen with its colours and line
+# drawing, then the bytes of that screen in the line monitor as a hex dump.
+start --demo -t ansi
+waitForText "Befehl>"
+typeLine "test ansi"
+waitForText "Ende des Testbilds."
+grabTerminal demo-test-ansi.png
+xdotool windowfocus --sync "$window"
+xdotool key --window "$window" ctrl+shift+m
+find_window 10 '^ZelTerminal – Verbindung$' || fail "the connection window did not open"
+# The focus starts on the port list; past its two buttons lies the monitor's
+# mode (Text, Hex, Beides): one down is "Hex".
+xdotool windowfocus --sync "$found_window"
+xdotool key --window "$found_window" Tab Tab Tab Down
+grabWindow '^ZelTerminal – Verbindung$' monitor-hex.png '900 560'
 stop
