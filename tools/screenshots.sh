@@ -47,10 +47,12 @@ grabWindow() {
     echo "wrote $out/$2"
 }
 
+# Keys as a keyboard gives them (XTEST) to the focused window: a window
+# that took the focus since (the preferences) gets none of them.
 typeLine() {
     xdotool windowfocus --sync "$window"
-    xdotool type --window "$window" --delay 30 "$1"
-    xdotool key --window "$window" Return
+    xdotool type --delay 30 "$1"
+    xdotool key Return
 }
 
 # 1. The banner of a fresh start.
@@ -63,6 +65,9 @@ stop
 # port open, its colours and its drawing.
 start --demo
 waitForText "Befehl>"
+# Where the screen has no room beside the terminal window the preferences
+# wait for the menu ("Fenster → Einstellungen zeigen", Ctrl+Shift+I).
+press "$window" ctrl+shift+i
 grabWindow '^Einstellungen$' preferences.png '660 540'
 typeLine "farben"
 waitForText "15 Wei"
@@ -72,8 +77,7 @@ typeLine "grafik"
 sleep 2
 grabWindow '^ZelTerminal Grafikfenster' demo-grafik.png
 # The connection window (Ctrl+Shift+M) with "Demo" chosen in the port list.
-xdotool windowfocus --sync "$window"
-xdotool key --window "$window" ctrl+shift+m
+press "$window" ctrl+shift+m
 grabWindow '^ZelTerminal – Verbindung$' connection.png
 stop
 
@@ -92,12 +96,10 @@ waitForText "Befehl>"
 typeLine "test ansi"
 waitForText "Ende des Testbilds."
 grabTerminal demo-test-ansi.png
-xdotool windowfocus --sync "$window"
-xdotool key --window "$window" ctrl+shift+m
+press "$window" ctrl+shift+m
 find_window 10 '^ZelTerminal – Verbindung$' || fail "the connection window did not open"
 # The focus starts on the port list; past its two buttons lies the monitor's
 # mode (Text, Hex, Beides): one down is "Hex".
-xdotool windowfocus --sync "$found_window"
-xdotool key --window "$found_window" Tab Tab Tab Down
-grabWindow '^ZelTerminal – Verbindung$' monitor-hex.png '900 560'
+press "$found_window" Tab Tab Tab Down
+grabWindow '^ZelTerminal – Verbindung$' monitor-hex.png
 stop
