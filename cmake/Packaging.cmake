@@ -124,4 +124,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # for the file transfers; a CJK face for the text views and dialogs (the
 # emulated screen's glyphs are made at build time).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, ser2net, lrzsz, fonts-wqy-microhei")
+# bash loads the completion from bash-completion's folder.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")
 include(CPack)
