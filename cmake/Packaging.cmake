@@ -35,6 +35,10 @@ find_program(ZEL_GZIP gzip REQUIRED)
 set(ZEL_PACKAGING_PREFIX /usr)
 function(zel_man_page folder share)
   set(ZEL_MAN_SHARE_DIR ${share})
+  # <prefix>/share/zelterminal: the prefix, for the udev rule and the completion.
+  get_filename_component(data_dir ${share} DIRECTORY)
+  get_filename_component(ZEL_MAN_PREFIX ${data_dir} DIRECTORY)
+  set(ZEL_MAN_DATA_DIR ${data_dir})
   configure_file(${ZEL_SOURCE_RESOURCES}/zelterminal.1.in ${CMAKE_BINARY_DIR}/${folder}/zelterminal.1 @ONLY)
   add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/${folder}/zelterminal.1.gz
