@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation and the Debian package. The layout the program finds at run
 # time: <prefix>/bin/zelterminal and its fonts, bell sound and library folder
 # in <prefix>/share/zelterminal/ (see QtPlatform::resourceFolder and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the terminal program says about itself (banner, window title) and
 // where its library folder lies.

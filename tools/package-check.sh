@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package in build/, checks it (lintian: no error and no
 # warning; the desktop entry and the AppStream metainfo validate; one version
 # everywhere), installs it on this machine, and runs the installed program:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the README's screenshots from the real program on a virtual X display:
 # the banner, the preferences and connection windows with the demo port open,
 # an emulation test screen of the demo machine, its colours and its drawing

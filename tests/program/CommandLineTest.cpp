@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line parser: a table of good command lines and one of bad ones.
 #include "program/CommandLine.h"
 #include "emulation/EmulationRegistry.h"
