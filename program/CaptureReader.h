@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a capture for a replay: regular files only, in chunks, never more
 // than the file held when it was opened. Devices, FIFOs and folders are

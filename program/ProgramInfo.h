@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the terminal program says about itself (banner, window title) and
 // where its library folder lies.
@@ -19,7 +20,8 @@ struct ProgramIdentity {
 zel::program::ProgramIdentity ProgramInfo();
 void SetProgramInfo(const zel::program::ProgramIdentity& info);
 
-inline constexpr int64_t kTerminalVersion = 159;
+// The project's version, from the build (CMake's project version).
+inline constexpr int64_t kTerminalVersion = ZEL_VERSION_HUNDREDTHS;
 inline constexpr const char* kTerminalName = "ZelTerminal";
 inline constexpr const char* kTerminalKind = "Terminal-Emulation";
 inline constexpr const char* kTerminalNotice = "Serielles Terminal für Linux";

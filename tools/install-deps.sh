@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian packages that building, running and testing need
+# (lintian, desktop-file-utils and appstream check the Debian package).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -10,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth dbus xdotool xclip imagemagick dunst openbox file
   lrzsz ser2net tmux
+  lintian desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

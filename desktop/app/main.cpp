@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Process entry of the terminal: wires the application, the delegate and the
 // program thread together and runs the event loop.
 #include "desktop/app/Application.h"

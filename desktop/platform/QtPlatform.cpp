@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/platform/QtPlatform.h"
 
 #include "desktop/platform/BellPlayer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reconnect after unplug: the controller's wait for a device that went away.
 #include "serial/controller/ZelTerminalController.h"
 

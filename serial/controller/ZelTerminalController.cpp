@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/controller/ZelTerminalController.h"
 
 #include "serial/network/NetworkProblems.h"

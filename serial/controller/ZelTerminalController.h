@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ties one serial port to the terminal: the choices of the interface, the
 // selected port, the port's events, device announcements and sending.

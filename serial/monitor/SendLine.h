@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The connection window's send line: what an entry becomes on the line (its
 // text and a chosen line end, or hex bytes) and the history of entries.

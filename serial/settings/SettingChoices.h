@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values the interface offers for a port's speed and colours: what the
 // preferences list, and what a remembered setting may read back as.

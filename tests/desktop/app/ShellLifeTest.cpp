@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell around the terminal as a Linux user meets it: ending the
 // program, windows that cannot get lost, a port opened at start, Qt's own
 // texts in German and windows sized to their content.

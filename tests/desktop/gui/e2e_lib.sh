@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The one script library for the virtual display, shared by the Xvfb tests,
 # the screenshots and the measurements: a virtual display with a session bus,
 # private runtime and configuration folders, a pseudo-terminal far end

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Desktop tests run widgets without a display unless told otherwise, with the
 // build's fonts, and remember settings and window places in a folder of the
 // build, never in the user's own configuration. Set here rather than by
