@@ -1,5 +1,7 @@
 #include "files/FilePanels.h"
 
+#include "platform/Translate.h"
+
 #include "files/FileUtils.h"
 #include "platform/Hex.h"
 #include "platform/MainThread.h"
@@ -74,7 +76,9 @@ std::string URLToPath(const std::string& url) {
     return path;
 }
 
-std::string OpenPanelPrompt(bool chooseDirectories) { return chooseDirectories ? "Wählen" : "Öffnen"; }
+std::string OpenPanelPrompt(bool chooseDirectories) {
+    return chooseDirectories ? zel::translate("FilePanels", "Wählen") : zel::translate("FilePanels", "Öffnen");
+}
 
 std::vector<std::string> SplitFileTypes(const std::string& fileTypes) {
     std::vector<std::string> types;

@@ -1,4 +1,5 @@
 #include "program/CommandLineFront.h"
+#include "platform/Translate.h"
 
 #include "serial/controller/ReceiveCapture.h"
 
@@ -36,7 +37,9 @@ CommandLineOutcome CommandLineFront(const std::vector<std::string>& args, std::o
         return front;
     }
     if (!front.options.logFile.empty() && !zel::serial::SetReceiveCapture(front.options.logFile)) {
-        err << "zelterminal: Datei „" << front.options.logFile << "“ kann nicht geöffnet werden\n";
+        err << zel::fillIn(zel::translate("CommandLineFront", "zelterminal: Datei „%1“ kann nicht geöffnet werden"),
+                           {front.options.logFile})
+            << "\n";
         front.exitStatus = 1;
     }
     return front;

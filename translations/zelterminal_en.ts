@@ -18,6 +18,21 @@ A terminal for serial lines.</translation>
     </message>
 </context>
 <context>
+    <name>CaptureReader</name>
+    <message>
+        <source>Datei „%1“ kann nicht gelesen werden</source>
+        <translation>cannot read the file “%1”</translation>
+    </message>
+    <message>
+        <source>Datei „%1“ ist keine gewöhnliche Datei</source>
+        <translation>the file “%1” is not a regular file</translation>
+    </message>
+    <message>
+        <source>Datei „%1“ ist zu lang (mehr als 16 MiB ohne Längenangabe)</source>
+        <translation>the file “%1” is too long (more than 16 MiB without a length)</translation>
+    </message>
+</context>
+<context>
     <name>Colours</name>
     <message>
         <source>Schwarz</source>
@@ -82,6 +97,387 @@ A terminal for serial lines.</translation>
     <message>
         <source>Weiß</source>
         <translation>White</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>ungültiger Wert „%1“ für „%2“</source>
+        <translation>invalid value “%1” for “%2”</translation>
+    </message>
+    <message>
+        <source>unbekannte Emulation „%1“</source>
+        <translation>unknown emulation “%1”</translation>
+    </message>
+    <message>
+        <source>unbekannte Option „%1“</source>
+        <translation>unknown option “%1”</translation>
+    </message>
+    <message>
+        <source>Option „%1“ braucht einen Wert</source>
+        <translation>option “%1” needs a value</translation>
+    </message>
+    <message>
+        <source>Option „%1“ nimmt keinen Wert</source>
+        <translation>option “%1” takes no value</translation>
+    </message>
+    <message>
+        <source>„--screenshot“ und „--screen-text“ gelten nur mit „--replay“</source>
+        <translation>“--screenshot” and “--screen-text” apply only with “--replay”</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLineFront</name>
+    <message>
+        <source>zelterminal: Datei „%1“ kann nicht geöffnet werden</source>
+        <translation>zelterminal: cannot open the file “%1”</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLineHelp</name>
+    <message>
+        <source>Aufruf: zelterminal [OPTIONEN] [GERÄT|DATEI...]</source>
+        <translation>Usage: zelterminal [OPTIONS] [DEVICE|FILE...]</translation>
+    </message>
+    <message>
+        <source>Ein serielles Terminal mit neun Emulationen. Ein Gerät wird ausgewählt</source>
+        <translation>A serial terminal with nine emulations. A device is chosen and opened;</translation>
+    </message>
+    <message>
+        <source>und geöffnet; jede andere Datei wird dem Programm als Ereignisdatei</source>
+        <translation>any other file is handed to the program as an event file. File</translation>
+    </message>
+    <message>
+        <source>übergeben. Dateiübertragung (XMODEM, YMODEM, ZMODEM mit lrzsz) im Menü</source>
+        <translation>transfer (XMODEM, YMODEM, ZMODEM with lrzsz) is in the menu</translation>
+    </message>
+    <message>
+        <source>„Ablage“. Mehr in „man zelterminal“.</source>
+        <translation>“File”. More in “man zelterminal”.</translation>
+    </message>
+    <message>
+        <source>  -b, --baud RATE          Geschwindigkeit in Baud</source>
+        <translation>  -b, --baud RATE          speed in baud</translation>
+    </message>
+    <message>
+        <source>  -f, --flow ART           Flusskontrolle: none, rtscts, dtrdsr, dcd</source>
+        <translation>  -f, --flow KIND          flow control: none, rtscts, dtrdsr, dcd</translation>
+    </message>
+    <message>
+        <source>  -y, --parity ART         Parität: none, odd, even</source>
+        <translation>  -y, --parity KIND        parity: none, odd, even</translation>
+    </message>
+    <message>
+        <source>  -s, --stopbits ZAHL      Stoppbits: 1 oder 2</source>
+        <translation>  -s, --stopbits NUMBER    stop bits: 1 or 2</translation>
+    </message>
+    <message>
+        <source>  -e, --echo               Tastatureingaben lokal anzeigen</source>
+        <translation>  -e, --echo               show typed keys locally</translation>
+    </message>
+    <message>
+        <source>  -t, --emulation NAME     Emulation: ein Name der Liste oder vt52, adm3a,</source>
+        <translation>  -t, --emulation NAME     emulation: a name of the list or vt52, adm3a,</translation>
+    </message>
+    <message>
+        <source>                           tvi950, soroc, hazeltine, tty, tty-noesc, zelterminal,</source>
+        <translation>                           tvi950, soroc, hazeltine, tty, tty-noesc, zelterminal,</translation>
+    </message>
+    <message>
+        <source>                           ansi, vt100</source>
+        <translation>                           ansi, vt100</translation>
+    </message>
+    <message>
+        <source>      --cr ART             Wagenrücklauf: newline oder column1</source>
+        <translation>      --cr KIND            carriage return: newline or column1</translation>
+    </message>
+    <message>
+        <source>      --rows 24            24 Zeilen wie das Original (25: ganzer Bildschirm)</source>
+        <translation>      --rows 24            24 lines like the original (25: the whole screen)</translation>
+    </message>
+    <message>
+        <source>      --original           die Emulation wie das Original: CR an den Zeilenanfang,</source>
+        <translation>      --original           the emulation like the original: CR to the line start,</translation>
+    </message>
+    <message>
+        <source>                           24 Zeilen, Tasten wie das Original (VT52: kein Umbruch)</source>
+        <translation>                           24 lines, keys like the original (VT52: no wrap)</translation>
+    </message>
+    <message>
+        <source>      --charset SATZ       Zeichensatz: latin1, utf8 oder cp437</source>
+        <translation>      --charset SET        character set: latin1, utf8 or cp437</translation>
+    </message>
+    <message>
+        <source>      --port PFAD          Gerät nach Pfad öffnen (auch Pseudo-Terminals) oder einen</source>
+        <translation>      --port PATH          open a device by path (pseudo-terminals too) or a</translation>
+    </message>
+    <message>
+        <source>                           Netzwerk-Anschluss: rfc2217://HOST:PORT, tcp://HOST:PORT</source>
+        <translation>                           network port: rfc2217://HOST:PORT, tcp://HOST:PORT</translation>
+    </message>
+    <message>
+        <source>      --demo               den eingebauten Demo-Rechner öffnen (ohne Hardware)</source>
+        <translation>      --demo               open the built-in demo machine (no hardware needed)</translation>
+    </message>
+    <message>
+        <source>  -l, --list               Anschlüsse mit Name, Gerätedatei und Treiber zeigen</source>
+        <translation>  -l, --list               list the ports with name, device file and driver</translation>
+    </message>
+    <message>
+        <source>      --log DATEI          alle empfangenen Bytes an DATEI anhängen</source>
+        <translation>      --log FILE           append every received byte to FILE</translation>
+    </message>
+    <message>
+        <source>      --replay DATEI       DATEI wie empfangen abspielen und beenden</source>
+        <translation>      --replay FILE        play FILE as if received, then quit</translation>
+    </message>
+    <message>
+        <source>      --screenshot PNG     nach dem Abspielen: Bild des Terminalfensters</source>
+        <translation>      --screenshot PNG     after the replay: picture of the terminal window</translation>
+    </message>
+    <message>
+        <source>      --screen-text TXT    nach dem Abspielen: Text des Terminalfensters</source>
+        <translation>      --screen-text TXT    after the replay: text of the terminal window</translation>
+    </message>
+    <message>
+        <source>  -v, --version            Version zeigen</source>
+        <translation>  -v, --version            show the version</translation>
+    </message>
+    <message>
+        <source>  -h, --help               diese Hilfe zeigen</source>
+        <translation>  -h, --help               show this help</translation>
+    </message>
+</context>
+<context>
+    <name>DemoScreens</name>
+    <message>
+        <source>Die sechzehn Farben:</source>
+        <translation>The sixteen colours:</translation>
+    </message>
+    <message>
+        <source>Die Zeichnung steht im Grafik-Fenster.</source>
+        <translation>The drawing is in the graphics window.</translation>
+    </message>
+</context>
+<context>
+    <name>DemoSession</name>
+    <message>
+        <source>Befehle des Demo-Rechners:</source>
+        <translation>Commands of the demo machine:</translation>
+    </message>
+    <message>
+        <source>  hilfe        diese Liste</source>
+        <translation>  help         this list</translation>
+    </message>
+    <message>
+        <source>  farben       die sechzehn Farben (Emulation „ZelTerminal“)</source>
+        <translation>  colours      the sixteen colours (emulation &quot;ZelTerminal&quot;)</translation>
+    </message>
+    <message>
+        <source>  grafik       eine Zeichnung im Grafik-Fenster (Emulation „ZelTerminal“)</source>
+        <translation>  graphics     a drawing in the graphics window (emulation &quot;ZelTerminal&quot;)</translation>
+    </message>
+    <message>
+        <source>  test NAME    das Testbild einer Emulation (ohne NAME: die eingestellte):</source>
+        <translation>  test NAME    the test screen of an emulation (without NAME: the one set):</translation>
+    </message>
+    <message>
+        <source>               tty0, tty, vt52, soroc, hazeltine, adm3a, tvi950, zelterminal,</source>
+        <translation>               tty0, tty, vt52, soroc, hazeltine, adm3a, tvi950, zelterminal,</translation>
+    </message>
+    <message>
+        <source>               ansi</source>
+        <translation>               ansi</translation>
+    </message>
+    <message>
+        <source>  flut N       N KiB nummerierte Zeilen, so schnell es geht</source>
+        <translation>  flood N      N KiB of numbered lines, as fast as it goes</translation>
+    </message>
+    <message>
+        <source>  datum        Datum und Uhrzeit des Demo-Rechners</source>
+        <translation>  date         date and time of the demo machine</translation>
+    </message>
+    <message>
+        <source>%1 gibt es nur in der Emulation „ZelTerminal“ (Einstellungen).</source>
+        <translation>%1 exist only in the emulation &quot;ZelTerminal&quot; (Preferences).</translation>
+    </message>
+    <message>
+        <source>Sonntag</source>
+        <translation>Sunday</translation>
+    </message>
+    <message>
+        <source>Montag</source>
+        <translation>Monday</translation>
+    </message>
+    <message>
+        <source>Dienstag</source>
+        <translation>Tuesday</translation>
+    </message>
+    <message>
+        <source>Mittwoch</source>
+        <translation>Wednesday</translation>
+    </message>
+    <message>
+        <source>Donnerstag</source>
+        <translation>Thursday</translation>
+    </message>
+    <message>
+        <source>Freitag</source>
+        <translation>Friday</translation>
+    </message>
+    <message>
+        <source>Samstag</source>
+        <translation>Saturday</translation>
+    </message>
+    <message>
+        <source>Januar</source>
+        <translation>January</translation>
+    </message>
+    <message>
+        <source>Februar</source>
+        <translation>February</translation>
+    </message>
+    <message>
+        <source>März</source>
+        <translation>March</translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation>April</translation>
+    </message>
+    <message>
+        <source>Mai</source>
+        <translation>May</translation>
+    </message>
+    <message>
+        <source>Juni</source>
+        <translation>June</translation>
+    </message>
+    <message>
+        <source>Juli</source>
+        <translation>July</translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation>August</translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation>September</translation>
+    </message>
+    <message>
+        <source>Oktober</source>
+        <translation>October</translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation>November</translation>
+    </message>
+    <message>
+        <source>Dezember</source>
+        <translation>December</translation>
+    </message>
+    <message>
+        <source>Datum unbekannt</source>
+        <translation>Date unknown</translation>
+    </message>
+    <message>
+        <source>%1, %2. %3 %4, %5 Uhr</source>
+        <translation>%1, %2 %3 %4, %5</translation>
+    </message>
+    <message>
+        <source>Guten Tag! Hier ist der Demo-Rechner von ZelTerminal.</source>
+        <translation>Hello! This is the demo machine of ZelTerminal.</translation>
+    </message>
+    <message>
+        <source>„hilfe“ und Eingabetaste zeigt die Befehle.</source>
+        <translation>&quot;help&quot; and Return shows the commands.</translation>
+    </message>
+    <message>
+        <source>Farben</source>
+        <translation>Colours</translation>
+    </message>
+    <message>
+        <source>Grafik</source>
+        <translation>Graphics</translation>
+    </message>
+    <message>
+        <source>Unbekannter Befehl „%1“ – „hilfe“ zeigt die Befehle.</source>
+        <translation>Unknown command &quot;%1&quot; - &quot;help&quot; shows the commands.</translation>
+    </message>
+    <message>
+        <source>Unbekannte Emulation „%1“ – „hilfe“ zeigt die Namen.</source>
+        <translation>Unknown emulation &quot;%1&quot; - &quot;help&quot; shows the names.</translation>
+    </message>
+    <message>
+        <source>Hinweis: eingestellt ist „%1“, das Testbild ist für „%2“.</source>
+        <translation>Note: &quot;%1&quot; is set, the test screen is for &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Bitte „flut N“ mit N von 1 bis %1 (KiB).</source>
+        <translation>Please &quot;flood N&quot; with N from 1 to %1 (KiB).</translation>
+    </message>
+    <message>
+        <source>Zeile %1 von %2 </source>
+        <translation>Line %1 of %2 </translation>
+    </message>
+</context>
+<context>
+    <name>FilePanels</name>
+    <message>
+        <source>Wählen</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+</context>
+<context>
+    <name>FileTransfer</name>
+    <message>
+        <source>Dateiübertragung nicht möglich: Das Programm „%1“ fehlt. Bitte das Paket „%2“ installieren.</source>
+        <translation>File transfer not possible: the program “%1” is missing. Please install the package “%2”.</translation>
+    </message>
+    <message>
+        <source>Dateiübertragung nicht möglich: Es ist keine Verbindung offen.</source>
+        <translation>File transfer not possible: no connection is open.</translation>
+    </message>
+    <message>
+        <source>Dateiübertragung nicht möglich: Keine Datei gewählt.</source>
+        <translation>File transfer not possible: no file chosen.</translation>
+    </message>
+    <message>
+        <source>Dateiübertragung nicht möglich: XMODEM überträgt nur eine Datei.</source>
+        <translation>File transfer not possible: XMODEM transfers one file only.</translation>
+    </message>
+    <message>
+        <source>Dateiübertragung nicht möglich: Die Datei „%1“ kann nicht gelesen werden.</source>
+        <translation>File transfer not possible: the file “%1” cannot be read.</translation>
+    </message>
+    <message>
+        <source>Dateiübertragung nicht möglich: „%1“ ist kein zulässiger Dateiname.</source>
+        <translation>File transfer not possible: “%1” is not a valid file name.</translation>
+    </message>
+    <message>
+        <source>Dateiübertragung nicht möglich: In den Ordner „%1“ kann nicht geschrieben werden.</source>
+        <translation>File transfer not possible: the folder “%1” cannot be written to.</translation>
+    </message>
+    <message>
+        <source>Dateiübertragung nicht möglich: %1</source>
+        <translation>File transfer not possible: %1</translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen.</source>
+        <translation>Transfer cancelled.</translation>
+    </message>
+    <message>
+        <source>Übertragung fehlgeschlagen: Die Verbindung ist getrennt.</source>
+        <translation>Transfer failed: the connection is closed.</translation>
+    </message>
+    <message>
+        <source>Übertragung fehlgeschlagen: %1 kann nicht in den Ordner „%2“ gelegt werden.</source>
+        <translation>Transfer failed: %1 cannot be put into the folder “%2”.</translation>
     </message>
 </context>
 <context>
@@ -425,10 +821,99 @@ A terminal for serial lines.</translation>
     </message>
 </context>
 <context>
+    <name>NetworkProblems</name>
+    <message>
+        <source>Rechner von %1 nicht gefunden oder nicht erreichbar</source>
+        <translation>The host of %1 was not found or cannot be reached</translation>
+    </message>
+    <message>
+        <source>%1 lehnt die Verbindung ab – läuft dort ser2net oder ein Terminal-Server?</source>
+        <translation>%1 refuses the connection – is ser2net or a terminal server running there?</translation>
+    </message>
+    <message>
+        <source>%1 antwortet nicht (keine Verbindung nach 5 Sekunden)</source>
+        <translation>%1 does not answer (no connection after 5 seconds)</translation>
+    </message>
+    <message>
+        <source>Verbindung zu %1 wurde von der Gegenseite getrennt</source>
+        <translation>The connection to %1 was closed by the far end</translation>
+    </message>
+    <message>
+        <source>%1 versteht die COM-Port-Steuerung (RFC 2217) nicht: Geschwindigkeit und Leitungseinstellungen gelten dort nicht, die Verbindung läuft als einfaches Telnet weiter</source>
+        <translation>%1 does not understand the COM port control (RFC 2217): speed and line settings do not apply there, the connection goes on as plain Telnet</translation>
+    </message>
+    <message>
+        <source>Verbindung zu %1 getrennt: die Gegenseite handelt ohne Ende Telnet-Optionen aus (über %2 Befehle in einer Sekunde)</source>
+        <translation>Connection to %1 closed: the far end negotiates Telnet options without end (over %2 commands in one second)</translation>
+    </message>
+</context>
+<context>
+    <name>Paste</name>
+    <message>
+        <source>%1 Zeilen einfügen?</source>
+        <translation>Paste %1 lines?</translation>
+    </message>
+</context>
+<context>
     <name>PasteAction</name>
     <message>
         <source>Einfügen</source>
         <translation>Paste</translation>
+    </message>
+</context>
+<context>
+    <name>PortProblems</name>
+    <message>
+        <source>Verbindung fehlgeschlagen</source>
+        <translation>Connection failed</translation>
+    </message>
+    <message>
+        <source>Verbindung verloren</source>
+        <translation>Connection lost</translation>
+    </message>
+    <message>
+        <source>%1 (Fehler %2)</source>
+        <translation>%1 (error %2)</translation>
+    </message>
+    <message>
+        <source>%1 ist belegt: ein anderes Programm hat den Anschluss geöffnet</source>
+        <translation>%1 is busy: another program has opened the port</translation>
+    </message>
+    <message>
+        <source>%1 ist belegt: geöffnet von %2</source>
+        <translation>%1 is busy: opened by %2</translation>
+    </message>
+    <message>
+        <source>Keine Berechtigung für %1 – Mitglied der Gruppe %2 werden (sudo usermod -aG %2 $USER) und neu anmelden</source>
+        <translation>No permission for %1 – join the group %2 (sudo usermod -aG %2 $USER) and log in again</translation>
+    </message>
+    <message>
+        <source>Gerät %1 nicht gefunden – ist es angeschlossen?</source>
+        <translation>Device %1 not found – is it plugged in?</translation>
+    </message>
+    <message>
+        <source>%1 antwortet nicht: Ein-/Ausgabefehler</source>
+        <translation>%1 does not answer: input/output error</translation>
+    </message>
+    <message>
+        <source>%1 konnte nicht geöffnet werden: %2</source>
+        <translation>%1 could not be opened: %2</translation>
+    </message>
+    <message>
+        <source>Fehler an %1: %2</source>
+        <translation>Error on %1: %2</translation>
+    </message>
+    <message>
+        <source>Verbindung zu %1 verloren – Gegenstelle beendet oder Netz unterbrochen</source>
+        <translation>Connection to %1 lost – the far end ended or the network is down</translation>
+    </message>
+    <message>
+        <source>Verbindung zu „%1“ (%2) verloren – Gerät entfernt oder Leitung getrennt</source>
+        <translation>Connection to “%1” (%2) lost – device removed or line cut</translation>
+    </message>
+    <message>
+        <source>Gerät „%1“ (%2) wurde entfernt</source>
+        <translation>Device “%1” (%2) was removed</translation>
     </message>
 </context>
 <context>
@@ -570,6 +1055,56 @@ A terminal for serial lines.</translation>
     </message>
 </context>
 <context>
+    <name>ReceiveCapture</name>
+    <message>
+        <source>auf dem Datenträger ist kein Platz mehr</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>das Speicherkontingent ist erschöpft</source>
+        <translation>the disk quota is used up</translation>
+    </message>
+    <message>
+        <source>die Datei ist zu groß geworden</source>
+        <translation>the file has grown too large</translation>
+    </message>
+    <message>
+        <source>beim Schreiben ist ein Ein-/Ausgabefehler aufgetreten</source>
+        <translation>an input/output error occurred while writing</translation>
+    </message>
+    <message>
+        <source>die Datei oder ihr Ordner wurde gelöscht</source>
+        <translation>the file or its folder was deleted</translation>
+    </message>
+    <message>
+        <source>die Datei kann nicht mehr geschrieben werden</source>
+        <translation>the file can no longer be written</translation>
+    </message>
+    <message>
+        <source>Der Mitschnitt in „%1“ wurde beendet: %2.</source>
+        <translation>The capture into “%1” was stopped: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Replay</name>
+    <message>
+        <source>das Programm ist nicht gestartet</source>
+        <translation>the program did not start</translation>
+    </message>
+    <message>
+        <source>das Terminalfenster kann nicht eingerichtet werden (keine Schrift in „%1“)</source>
+        <translation>the terminal window cannot be set up (no font in “%1”)</translation>
+    </message>
+    <message>
+        <source>das Programm hat die Aufzeichnung nicht ausgegeben</source>
+        <translation>the program did not print the recording</translation>
+    </message>
+    <message>
+        <source>Datei „%1“ kann nicht geschrieben werden</source>
+        <translation>cannot write the file “%1”</translation>
+    </message>
+</context>
+<context>
     <name>SendFileDialog</name>
     <message>
         <source>Die Datei kann nicht gelesen werden.</source>
@@ -637,6 +1172,13 @@ A terminal for serial lines.</translation>
     </message>
 </context>
 <context>
+    <name>SendLine</name>
+    <message>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+</context>
+<context>
     <name>SessionActions</name>
     <message>
         <source>Mitschnitt starten</source>
@@ -661,6 +1203,13 @@ A terminal for serial lines.</translation>
     <message>
         <source>Mitschnitt beendet</source>
         <translation>Capture Ended</translation>
+    </message>
+</context>
+<context>
+    <name>StartOptions</name>
+    <message>
+        <source>zelterminal: nur ein Gerät kann geöffnet werden („%1“, „%2“)</source>
+        <translation>zelterminal: only one device can be opened (“%1”, “%2”)</translation>
     </message>
 </context>
 <context>
@@ -756,6 +1305,138 @@ A terminal for serial lines.</translation>
     <message>
         <source>Den Ordner „%1“ gibt es nicht.</source>
         <translation>The folder “%1” does not exist.</translation>
+    </message>
+</context>
+<context>
+    <name>TransferFigures</name>
+    <message>
+        <source>Datei: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>Geschwindigkeit: %1</source>
+        <translation>Speed: %1</translation>
+    </message>
+    <message>
+        <source>Zeit: %1</source>
+        <translation>Time: %1</translation>
+    </message>
+    <message>
+        <source>%1 von %2 (%3 %)</source>
+        <translation>%1 of %2 (%3 %)</translation>
+    </message>
+</context>
+<context>
+    <name>TransferProtocol</name>
+    <message>
+        <source>XMODEM (Prüfsumme)</source>
+        <translation>XMODEM (checksum)</translation>
+    </message>
+</context>
+<context>
+    <name>TransferSession</name>
+    <message>
+        <source>Gegenstelle möchte Dateien senden (ZMODEM). Annehmen?</source>
+        <translation>The far end wants to send files (ZMODEM). Accept?</translation>
+    </message>
+    <message>
+        <source>Immer für diesen Anschluss</source>
+        <translation>Always for this port</translation>
+    </message>
+    <message>
+        <source>Dateien empfangen</source>
+        <translation>Receive Files</translation>
+    </message>
+</context>
+<context>
+    <name>TransferTexts</name>
+    <message>
+        <source>Übertragung fehlgeschlagen.</source>
+        <translation>Transfer failed.</translation>
+    </message>
+    <message>
+        <source>Übertragung fehlgeschlagen: Zeitüberschreitung, die Gegenseite antwortet nicht.</source>
+        <translation>Transfer failed: timeout, the far end does not answer.</translation>
+    </message>
+    <message>
+        <source>Übertragung fehlgeschlagen: zu viele Fehler auf der Leitung.</source>
+        <translation>Transfer failed: too many errors on the line.</translation>
+    </message>
+    <message>
+        <source>Übertragung fehlgeschlagen: von der Gegenseite abgebrochen.</source>
+        <translation>Transfer failed: cancelled by the far end.</translation>
+    </message>
+    <message>
+        <source>Übertragung fehlgeschlagen: Die Datei gibt es auf der Gegenseite schon.</source>
+        <translation>Transfer failed: the file exists on the far end already.</translation>
+    </message>
+    <message>
+        <source>Übertragung fehlgeschlagen: Auf dem Datenträger ist kein Platz mehr.</source>
+        <translation>Transfer failed: the disk is full.</translation>
+    </message>
+    <message>
+        <source>kein zulässiger Dateiname</source>
+        <translation>not a valid file name</translation>
+    </message>
+    <message>
+        <source>der Name kam in dieser Sendung schon vor</source>
+        <translation>the name came before in this transfer</translation>
+    </message>
+    <message>
+        <source>der Name ist zu lang</source>
+        <translation>the name is too long</translation>
+    </message>
+    <message>
+        <source>die Datei kann nicht angelegt werden</source>
+        <translation>the file cannot be created</translation>
+    </message>
+    <message>
+        <source>von der Gegenseite abgelehnt</source>
+        <translation>refused by the far end</translation>
+    </message>
+    <message>
+        <source>„%1“</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>Übertragung beendet: %1, %2 Bytes in %3 s</source>
+        <translation>Transfer finished: %1, %2 bytes in %3 s</translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen: Auf dem Datenträger blieben weniger als %1 MiB frei.</source>
+        <translation>Transfer cancelled: less than %1 MiB were left free on the disk.</translation>
+    </message>
+    <message>
+        <source>Dateiübertragung nicht möglich: Auf dem Datenträger sind weniger als %1 MiB frei.</source>
+        <translation>File transfer not possible: less than %1 MiB are free on the disk.</translation>
+    </message>
+    <message>
+        <source> und %1 weitere</source>
+        <translation> and %1 more</translation>
+    </message>
+    <message>
+        <source>Übertragung unvollständig: %1, %2 Bytes in %3 s</source>
+        <translation>Transfer incomplete: %1, %2 bytes in %3 s</translation>
+    </message>
+    <message>
+        <source>, gespeichert in %1</source>
+        <translation>, saved in %1</translation>
+    </message>
+    <message>
+        <source>. Geänderte Namen: %1 (Steuerzeichen und ungültige Zeichen durch „_“ ersetzt, „-“ am Anfang durch „_-“)</source>
+        <translation>. Changed names: %1 (control and invalid characters replaced by “_”, a leading “-” by “_-”)</translation>
+    </message>
+    <message>
+        <source>Übertragung fehlgeschlagen: </source>
+        <translation>Transfer failed: </translation>
+    </message>
+    <message>
+        <source>Nicht empfangen: </source>
+        <translation>Not received: </translation>
+    </message>
+    <message>
+        <source>Nicht übertragen: </source>
+        <translation>Not transferred: </translation>
     </message>
 </context>
 <context>

@@ -56,7 +56,8 @@ MainWindow::MainWindow()
     portList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     sendTextField_->setPlaceholderText(QCoreApplication::translate("MainWindow", "Text zum Senden"));
     sendTextField_->installEventFilter(this);
-    for (const serial::LineEndChoice& choice : kSendLineEnds) lineEnd_->addItem(QString::fromUtf8(choice.label));
+    for (const serial::LineEndChoice& choice : kSendLineEnds)
+        lineEnd_->addItem(QCoreApplication::translate("SendLine", std::string(choice.label).c_str()));
     lineEnd_->setCurrentIndex(static_cast<int>(kDefaultLineEnd));
     lineEnd_->setToolTip(QCoreApplication::translate("MainWindow", "Zeilenende"));
     hex_->setToolTip(

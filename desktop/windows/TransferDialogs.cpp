@@ -59,7 +59,7 @@ void remember(TransferProtocol protocol, const QString& folder) {
 QComboBox* protocolChoice(QWidget* parent) {
     auto* box = new QComboBox(parent);
     for (const TransferProtocolInfo& info : TransferProtocols())
-        box->addItem(QString::fromUtf8(info.Label.data(), static_cast<int>(info.Label.size())),
+        box->addItem(QCoreApplication::translate("TransferProtocol", std::string(info.Label).c_str()),
                      static_cast<int>(info.Protocol));
     box->setCurrentIndex(box->findData(static_cast<int>(rememberedProtocol())));
     return box;
@@ -115,7 +115,7 @@ public:
         setWindowTitle(
             QStringLiteral("%1 (%2)").arg(sending ? QCoreApplication::translate("TransferDialogs", "Datei übertragen")
                                                   : QCoreApplication::translate("TransferDialogs", "Datei empfangen"),
-                                          QString::fromUtf8(label.data(), static_cast<int>(label.size()))));
+                                          QCoreApplication::translate("TransferProtocol", std::string(label).c_str())));
         file_->setText(QCoreApplication::translate("TransferDialogs", "Datei: –"));
         bar_->setRange(0, 0);
         bytes_->setText(QStringLiteral("0 Bytes"));
