@@ -500,6 +500,13 @@ A terminal for serial lines.</translation>
     </message>
 </context>
 <context>
+    <name>MainProgram</name>
+    <message>
+        <source>Serielles Terminal für Linux</source>
+        <translation>Serial terminal for Linux</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>ZelTerminal – Verbindung</source>
@@ -1176,6 +1183,13 @@ A terminal for serial lines.</translation>
     <message>
         <source>keine</source>
         <translation>none</translation>
+    </message>
+</context>
+<context>
+    <name>SerialConnection</name>
+    <message>
+        <source>ZelTerminal Grafikfenster</source>
+        <translation>ZelTerminal Graphics Window</translation>
     </message>
 </context>
 <context>
