@@ -11,19 +11,25 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace zel::qt {
 namespace {
 
-// Loaded once before the threads start and never freed: the program thread
-// may translate until the process ends.
-QTranslator* ours = nullptr;
-QTranslator* qts = nullptr;
+// The program thread may translate at any time until the process ends: a
+// translator, once published, is never freed (a change of language, which
+// only tests make, leaves the old one behind).
+std::atomic<QTranslator*> ours{nullptr};
+std::atomic<QTranslator*> qts{nullptr};
 std::atomic<int> chosen{-1};
+// What useLanguage could not find, logged once the application runs: before,
+// standard output may be --help's.
+std::string missing;
 
 std::optional<std::string> lookUp(const char* context, const char* source) {
-    QTranslator* translator = ours;
+    const QTranslator* translator = ours.load();
     if (!translator) return std::nullopt;
     const QString text = translator->translate(context, source);
     if (text.isEmpty()) return std::nullopt;
@@ -36,15 +42,11 @@ QString programFolder() {
     return error ? QString() : QString::fromStdString(exe.parent_path().string());
 }
 
-// The translator in slot with what load() loaded into it; none when it failed.
+// A new translator with what load() put into it; nullptr when it failed.
 template <typename Load>
-QTranslator* loaded(QTranslator*& slot, Load load) {
-    if (!slot) slot = new QTranslator;
-    if (!load(*slot)) {
-        delete slot;
-        slot = nullptr;
-    }
-    return slot;
+QTranslator* loaded(Load load) {
+    auto translator = std::make_unique<QTranslator>();
+    return load(*translator) ? translator.release() : nullptr;
 }
 
 }  // namespace
@@ -56,9 +58,11 @@ Language languageOf(const QString& override, const QString& localeName) {
 }
 
 Language languageFromEnvironment() {
-    // Qt reads LC_ALL, LC_MESSAGES and LANG itself, whether or not the
-    // locale is installed.
-    return languageOf(qEnvironmentVariable("ZELTERMINAL_LANG"), QLocale::system().name());
+    // Qt reads LANGUAGE, LC_ALL, LC_MESSAGES and LANG itself, whether or not
+    // the locale is installed; the first of the user's languages counts.
+    const QStringList languages = QLocale::system().uiLanguages();
+    return languageOf(qEnvironmentVariable("ZELTERMINAL_LANG"),
+                      languages.isEmpty() ? QLocale::system().name() : languages.first());
 }
 
 QString translationFile(Language language) {
@@ -75,31 +79,29 @@ QString translationFile(Language language) {
 }
 
 void useLanguage(Language language) {
-    if (ours) QCoreApplication::removeTranslator(ours);
-    if (qts) QCoreApplication::removeTranslator(qts);
     zel::installTranslationLookup(nullptr);
-    if (language == Language::English &&
-        !loaded(ours, [file = translationFile(language)](QTranslator& t) { return !file.isEmpty() && t.load(file); })) {
-        zel::logLine("useLanguage: zelterminal_en.qm not found, the texts stay German");
-        language = Language::German;
-    }
-    if (language == Language::German) {
-        delete ours;
-        ours = nullptr;
+    if (QTranslator* old = ours.exchange(nullptr)) QCoreApplication::removeTranslator(old);
+    if (QTranslator* old = qts.exchange(nullptr)) QCoreApplication::removeTranslator(old);
+    if (language == Language::English) {
+        const QString file = translationFile(language);
+        QTranslator* english = loaded([&file](QTranslator& t) { return !file.isEmpty() && t.load(file); });
+        if (english) {
+            ours.store(english);
+            zel::installTranslationLookup(&lookUp);
+        } else {
+            missing += "useLanguage: zelterminal_en.qm not found, the texts stay German\n";
+            language = Language::German;
+        }
     }
     // Qt's texts are English already; German needs its translation.
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (language == Language::German && !loaded(qts, [&folder](QTranslator& t) {
+    if (language == Language::German) {
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        qts.store(loaded([&folder](QTranslator& t) {
             return t.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
                           folder);
-        })) {
-        zel::logLine("useLanguage: qtbase_de not found in " + folder.toStdString());
+        }));
+        if (!qts.load()) missing += "useLanguage: qtbase_de not found in " + folder.toStdString() + "\n";
     }
-    if (language == Language::English) {
-        delete qts;
-        qts = nullptr;
-    }
-    if (ours) zel::installTranslationLookup(&lookUp);
     chosen.store(static_cast<int>(language));
 }
 
@@ -114,7 +116,11 @@ QTranslator* installQtTranslation(QCoreApplication& app) {
     (void)app;
     using namespace zel::qt;
     if (chosen.load() < 0) useLanguage(languageFromEnvironment());
-    if (ours) QCoreApplication::installTranslator(ours);
-    if (qts) QCoreApplication::installTranslator(qts);
-    return qts;
+    for (size_t start = 0, end; (end = missing.find('\n', start)) != std::string::npos; start = end + 1)
+        zel::logLine(missing.substr(start, end - start));
+    missing.clear();
+    if (QTranslator* english = ours.load()) QCoreApplication::installTranslator(english);
+    QTranslator* german = qts.load();
+    if (german) QCoreApplication::installTranslator(german);
+    return german;
 }

@@ -13,8 +13,8 @@ namespace zel::qt {
 enum class Language { German, English };
 
 // ZELTERMINAL_LANG (de or en) when set to one of them, otherwise the
-// locale's language (LC_ALL, LC_MESSAGES, LANG): German for de*, English
-// for anything else.
+// language of the messages' locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG):
+// German for de*, English for anything else.
 Language languageFromEnvironment();
 Language languageOf(const QString& override, const QString& localeName);
 
