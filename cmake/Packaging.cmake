@@ -56,7 +56,7 @@ add_custom_target(zel_man_page ALL DEPENDS ${ZEL_MAN_PAGE} ${ZEL_PACKAGE_MAN_PAG
 
 install(TARGETS zelterminal RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${ZEL_RESOURCE_DIR}/ DESTINATION ${ZEL_SHARE_DIR}
-        FILES_MATCHING PATTERN "*.font" PATTERN "*.aif")
+        FILES_MATCHING PATTERN "*.font" PATTERN "*.aif" PATTERN "*.qm")
 install(FILES ${ZEL_SOURCE_RESOURCES}/zelterminal.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ZEL_SOURCE_RESOURCES}/zelterminal-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME zelterminal.xml)

@@ -28,7 +28,7 @@ public:
     std::vector<uint8_t> next(size_t most);
 
 private:
-    void fail(const std::string& why);
+    void fail(const char* why);  // a text with the path as %1
 
     std::string path_;
     std::string error_;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/CommandLineFront.h"
+#include "platform/Translate.h"
 
 #include "serial/controller/ReceiveCapture.h"
 
@@ -37,7 +38,9 @@ CommandLineOutcome CommandLineFront(const std::vector<std::string>& args, std::o
         return front;
     }
     if (!front.options.logFile.empty() && !zel::serial::SetReceiveCapture(front.options.logFile)) {
-        err << "zelterminal: Datei „" << front.options.logFile << "“ kann nicht geöffnet werden\n";
+        err << zel::fillIn(zel::translate("CommandLineFront", "zelterminal: Datei „%1“ kann nicht geöffnet werden"),
+                           {front.options.logFile})
+            << "\n";
         front.exitStatus = 1;
     }
     return front;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/transfer/TransferProtocol.h"
 
+#include "platform/Translate.h"
+
 namespace {
 
 // lrzsz's own timeouts stay (10 s per wait, well above the 1 s a slow machine
@@ -11,7 +13,14 @@ namespace {
 // XMODEM's checksum or CRC is the receiver's choice; the sender follows
 // whichever the receiver asks for.
 const std::vector<TransferProtocolInfo> kProtocols = {
-    {TransferProtocol::XmodemChecksum, "xmodem", "XMODEM (Prüfsumme)", "sx", {}, "rx", {}, false},
+    {TransferProtocol::XmodemChecksum,
+     "xmodem",
+     QT_TRANSLATE_NOOP("TransferProtocol", "XMODEM (Prüfsumme)"),
+     "sx",
+     {},
+     "rx",
+     {},
+     false},
     {TransferProtocol::XmodemCrc, "xmodem-crc", "XMODEM-CRC", "sx", {}, "rx", {"-c"}, false},
     {TransferProtocol::Xmodem1K, "xmodem-1k", "XMODEM-1K", "sx", {"-k"}, "rx", {"-c"}, false},
     {TransferProtocol::Ymodem, "ymodem", "YMODEM", "sb", {"-k"}, "rb", {}, true},

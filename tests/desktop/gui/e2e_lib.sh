@@ -76,7 +76,7 @@ start_app() {
     wait_for 60 grep -q "t_InitWindow: GraphicWindow #1 End." "$work/log" || fail "the program did not start"
     window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ZelTerminal' | while read -r w; do
         name=$(xdotool getwindowname "$w")
-        [[ "$name" == "ZelTerminal Serielles"* || "$name" == "ZelTerminal •"* ]] && { echo "$w"; break; }
+        [[ "$name" == "ZelTerminal Serielles"* || "$name" == "ZelTerminal Serial"* || "$name" == "ZelTerminal •"* ]] && { echo "$w"; break; }
     done) || true
     [ -n "$window" ] || fail "window 0 not found"
     xdotool windowfocus --sync "$window"
