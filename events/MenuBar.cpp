@@ -44,6 +44,8 @@ zel::MenuBar ApplicationMenuBar() {
                              MenuItem{"Datei senden…", 0, {}, 0, MenuRole::SendFile},
                              MenuItem{"Datei übertragen…", 0, "t", kCtrlShift, MenuRole::TransferSend},
                              MenuItem{"Datei empfangen…", 0, "u", kCtrlShift, MenuRole::TransferReceive},
+                             MenuItem{"Protokoll starten…", 0, {}, 0, MenuRole::StartLineLog},
+                             MenuItem{"Protokoll beenden", 0, {}, 0, MenuRole::StopLineLog},
                              MenuItem{"Mitschnitt starten…", 0, {}, 0, MenuRole::StartCapture},
                              MenuItem{"Mitschnitt beenden", 0, {}, 0, MenuRole::StopCapture},
                          }});
@@ -73,6 +75,7 @@ zel::MenuBar ApplicationMenuBar() {
                           item("Zwischenablage ausblenden", 212),
                           item("Systemkonsole zeigen", 229, "o"),
                           item("Systemkonsole ausblenden", 230),
+                          MenuItem{"Plotter", 0, "p", kCtrlShift, MenuRole::ShowPlotter},
                           separator(),
                       }};
     addProgramWindows(windows.Items);

@@ -108,6 +108,7 @@ const std::vector<Option>& options() {
         {0, "demo", {}, &CommandLine::demo},
         {'l', "list", {}, &CommandLine::list},
         {0, "log", path(&CommandLine::logFile)},
+        {0, "log-lines", path(&CommandLine::lineLogFile)},
         {0, "replay", path(&CommandLine::replayFile)},
         {0, "screenshot", path(&CommandLine::screenshotFile)},
         {0, "screen-text", path(&CommandLine::screenTextFile)},
@@ -245,6 +246,8 @@ std::string CommandLineHelp() {
            "      --demo               den eingebauten Demo-Rechner öffnen (ohne Hardware)\n"
            "  -l, --list               Anschlüsse mit Name, Gerätedatei und Treiber zeigen\n"
            "      --log DATEI          alle empfangenen Bytes an DATEI anhängen\n"
+           "      --log-lines DATEI    die empfangenen Zeilen mit Zeitstempel als Text an DATEI\n"
+           "                           anhängen (ein Ordner: der Name aus Anschluss und Startzeit)\n"
            "      --replay DATEI       DATEI wie empfangen abspielen und beenden\n"
            "      --screenshot PNG     nach dem Abspielen: Bild des Terminalfensters\n"
            "      --screen-text TXT    nach dem Abspielen: Text des Terminalfensters\n"

@@ -1,6 +1,10 @@
 #include "program/CommandLineFront.h"
 
+#include "platform/Time.h"
 #include "serial/controller/ReceiveCapture.h"
+#include "serial/monitor/LineLog.h"
+
+#include <sys/stat.h>
 
 using zel::program::CommandLineOutcome;
 
@@ -38,6 +42,16 @@ CommandLineOutcome CommandLineFront(const std::vector<std::string>& args, std::o
     if (!front.options.logFile.empty() && !zel::serial::SetReceiveCapture(front.options.logFile)) {
         err << "zelterminal: Datei „" << front.options.logFile << "“ kann nicht geöffnet werden\n";
         front.exitStatus = 1;
+    }
+    if (!front.options.lineLogFile.empty()) {
+        std::string path = front.options.lineLogFile;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            path += "/" + LogFileName(front.plan.device, zel::absoluteMilliseconds());
+        if (!zel::serial::SharedLineLog().start(path)) {
+            err << "zelterminal: Datei „" << path << "“ kann nicht geöffnet werden\n";
+            front.exitStatus = 1;
+        }
     }
     return front;
 }

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-translations-l10n libgl-dev libudev-dev libfreetype-dev fonts-dejavu-core
+  qt6-base-dev qt6-charts-dev qt6-translations-l10n libgl-dev libudev-dev libfreetype-dev fonts-dejavu-core
   fonts-dejavu-extra fonts-wqy-microhei
   libutf8proc-dev libsndfile1-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
