@@ -2,14 +2,18 @@
 # Makes the README's screenshots from the real program on a virtual X display:
 # the banner, the preferences and connection windows with the demo port open,
 # an emulation test screen of the demo machine, its colours and its drawing
-# in the graphics window.
-# Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR]   (defaults: build, docs)
+# in the graphics window, and the plotter with a board's readings.
+# Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR] [SHOTS]   (defaults: build,
+# docs, all of: banner demo vt52 plotter)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 out=$(mkdir -p "${2:-$here/docs}" && cd "${2:-$here/docs}" && pwd)
 app=$build/zelterminal
 resources=$build/resources
+ptyfar=$build/tools/ptyfar
+shots=${3:-banner demo vt52 plotter}
+want() { [[ " $shots " == *" $1 "* ]]; }
 [ -x "$app" ] || { echo "no program at $app: build it first (cmake --build build)"; exit 1; }
 source "$here/tests/desktop/gui/e2e_lib.sh"
 
@@ -53,33 +57,55 @@ typeLine() {
 }
 
 # 1. The banner of a fresh start.
-start
-waitForText "Serielles Terminal"
-grabTerminal banner.png
-stop
+if want banner; then
+    start
+    waitForText "Serielles Terminal"
+    grabTerminal banner.png
+    stop
+fi
 
 # 2. The demo machine in the native emulation: the preferences with the demo
 # port open, its colours and its drawing.
-start --demo
-waitForText "Befehl>"
-grabWindow '^Einstellungen$' preferences.png '660 540'
-typeLine "farben"
-waitForText "15 Wei"
-grabTerminal demo-farben.png
-typeLine "grafik"
-# The graphics window comes to the front once the drawing starts.
-sleep 2
-grabWindow '^ZelTerminal Grafikfenster' demo-grafik.png
-# The connection window (Ctrl+Shift+M) with "Demo" chosen in the port list.
-xdotool windowfocus --sync "$window"
-xdotool key --window "$window" ctrl+shift+m
-grabWindow '^ZelTerminal – Verbindung$' connection.png
-stop
+if want demo; then
+    start --demo
+    waitForText "Befehl>"
+    grabWindow '^Einstellungen$' preferences.png '660 540'
+    typeLine "farben"
+    waitForText "15 Wei"
+    grabTerminal demo-farben.png
+    typeLine "grafik"
+    # The graphics window comes to the front once the drawing starts.
+    sleep 2
+    grabWindow '^ZelTerminal Grafikfenster' demo-grafik.png
+    # The connection window (Ctrl+Shift+M) with "Demo" chosen in the port list.
+    xdotool windowfocus --sync "$window"
+    xdotool key --window "$window" ctrl+shift+m
+    grabWindow '^ZelTerminal – Verbindung$' connection.png
+    stop
+fi
 
 # 3. A test screen of another emulation: the demo sends what DEC VT52 understands.
-start --demo -t vt52
-waitForText "Befehl>"
-typeLine "test vt52"
-waitForText "Ende des Testbilds."
-grabTerminal demo-test-vt52.png
-stop
+if want vt52; then
+    start --demo -t vt52
+    waitForText "Befehl>"
+    typeLine "test vt52"
+    waitForText "Ende des Testbilds."
+    grabTerminal demo-test-vt52.png
+    stop
+fi
+
+# 4. The plotter: a far end on a pseudo-terminal sends a board's readings,
+# three labelled values a line, ten lines a second for six seconds.
+if want plotter; then
+    start_far
+    start --port "$far_dev"
+    xdotool windowfocus --sync "$window"
+    xdotool key --window "$window" ctrl+shift+p
+    find_window 20 '^Plotter$' || fail "no plotter window"
+    for i in $(seq 0 59); do
+        far "text $(awk -v i="$i" 'BEGIN { printf "temp:%.2f,feuchte:%.1f,licht:%.0f\\r\\n", 21 + 2 * sin(i / 6), 45 + 10 * cos(i / 9), 60 + 25 * sin(i / 3.5) }')"
+        sleep 0.1
+    done
+    grabWindow '^Plotter$' plotter.png '900 520'
+    stop
+fi
