@@ -19,6 +19,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMessageBox>
+#include <QPen>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -159,6 +160,11 @@ QLineSeries* PlotterWindow::seriesFor(size_t curve) {
         const std::string& name = data_.curves()[series_.size()].name;
         series->setName(QString::fromStdString(LineText(name, serial::LineCharset())));
         chart_->addSeries(series);
+        // A thin line is drawn without the stroker's joins, which otherwise
+        // cost the main thread most of a redraw.
+        QPen pen = series->pen();
+        pen.setWidth(1);
+        series->setPen(pen);
         series->attachAxis(timeAxis_);
         series->attachAxis(valueAxis_);
         series_.push_back(series);
@@ -173,17 +179,14 @@ void PlotterWindow::drawCurves() {
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
     const std::vector<serial::PlotCurve>& curves = data_.curves();
+    // A lowest and a highest point for every two pixels across.
+    const auto buckets = static_cast<size_t>(
+        std::clamp<qreal>(chart_->plotArea().width() / 2, kFewestBuckets, static_cast<qreal>(kMostBuckets)));
     for (size_t k = 0; k < curves.size(); ++k) {
-        const std::deque<serial::PlotPoint>& points = curves[k].points;
-        const auto first = std::lower_bound(points.begin(), points.end(), from,
-                                            [](const serial::PlotPoint& p, int64_t ms) { return p.ms < ms; });
-        const auto count = static_cast<size_t>(points.end() - first);
-        // Every n-th point when there are more than the chart can show.
-        const size_t step = std::max<size_t>(1, (count + kMaxDrawnPoints - 1) / kMaxDrawnPoints);
+        const std::vector<serial::PlotPoint> points = serial::DrawnPoints(curves[k].points, from, now, buckets);
         QList<QPointF> drawn;
-        drawn.reserve(static_cast<qsizetype>(count / step + 1));
-        for (size_t i = 0; i < count; i += step) {
-            const serial::PlotPoint& p = first[static_cast<std::ptrdiff_t>(i)];
+        drawn.reserve(static_cast<qsizetype>(points.size()));
+        for (const serial::PlotPoint& p : points) {
             drawn.append(QPointF(static_cast<double>(p.ms - now) / 1000.0, p.value));
             low = std::min(low, p.value);
             high = std::max(high, p.value);

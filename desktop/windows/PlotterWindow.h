@@ -34,8 +34,10 @@ public:
     static constexpr int kRedrawMs = (1000 + kRedrawsPerSecond - 1) / kRedrawsPerSecond;
     // Lines taken per redraw: more than a second of a busy board.
     static constexpr size_t kLinesPerRedraw = 5000;
-    // Points drawn per curve: more than the chart has pixels across.
-    static constexpr size_t kMaxDrawnPoints = 2000;
+    // Points drawn per curve: a lowest and a highest point for every two
+    // pixels of the chart's width, within these bounds of pairs.
+    static constexpr size_t kFewestBuckets = 50;
+    static constexpr size_t kMostBuckets = 1000;
 
     explicit PlotterWindow(QWidget* parent = nullptr);
 

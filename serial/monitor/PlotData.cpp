@@ -29,6 +29,46 @@ std::string number(double v) {
 
 }  // namespace
 
+std::vector<PlotPoint> DrawnPoints(const std::deque<PlotPoint>& points, int64_t fromMs, int64_t toMs, size_t buckets) {
+    const auto first = std::lower_bound(points.begin(), points.end(), fromMs,
+                                        [](const PlotPoint& p, int64_t ms) { return p.ms < ms; });
+    const auto count = static_cast<size_t>(points.end() - first);
+    std::vector<PlotPoint> drawn;
+    if (count <= 2 * buckets || buckets == 0 || toMs <= fromMs) {
+        drawn.assign(first, points.end());
+        return drawn;
+    }
+    drawn.reserve(2 * buckets + 2);
+    // The span in unsigned arithmetic: any two times, however far apart.
+    const uint64_t span = static_cast<uint64_t>(toMs) - static_cast<uint64_t>(fromMs);
+    const auto bucketOf = [&](int64_t ms) -> size_t {
+        if (ms >= toMs) return buckets - 1;
+        const uint64_t into = static_cast<uint64_t>(ms) - static_cast<uint64_t>(fromMs);
+        return static_cast<size_t>(static_cast<double>(into) / static_cast<double>(span) *
+                                   static_cast<double>(buckets));
+    };
+    for (auto at = first; at != points.end();) {
+        const size_t bucket = bucketOf(at->ms);
+        auto low = at, high = at;
+        auto next = at;
+        for (; next != points.end() && bucketOf(next->ms) == bucket; ++next) {
+            if (next->value < low->value) low = next;
+            if (next->value > high->value) high = next;
+        }
+        if (low == high) {
+            drawn.push_back(*low);
+        } else if (low < high) {
+            drawn.push_back(*low);
+            drawn.push_back(*high);
+        } else {
+            drawn.push_back(*high);
+            drawn.push_back(*low);
+        }
+        at = next;
+    }
+    return drawn;
+}
+
 void PlotData::add(int64_t ms, uint64_t row, const std::vector<PlotValue>& values) {
     for (const PlotValue& v : values) {
         auto curve = std::find_if(curves_.begin(), curves_.end(), [&](const PlotCurve& c) { return c.name == v.name; });

@@ -23,6 +23,13 @@ struct PlotCurve {
     std::deque<PlotPoint> points;
 };
 
+// The points of a curve from fromMs on, thinned for drawing: the time from
+// fromMs to toMs cut into `buckets` equal parts, each giving its lowest and
+// its highest point in their order (one point where they are the same), so
+// a spike between two drawn points is never lost. All of them when there
+// are no more than two per bucket.
+std::vector<PlotPoint> DrawnPoints(const std::deque<PlotPoint>& points, int64_t fromMs, int64_t toMs, size_t buckets);
+
 class PlotData {
 public:
     static constexpr size_t kMaxPoints = 100'000;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 
@@ -86,6 +88,53 @@ TEST(PlotData, CsvHasAColumnPerCurveAndARowPerLine) {
                           "2001-01-01 00:00:02.250,,-3\n"
                           "2001-01-01 00:00:03.250,5,\n");
     EXPECT_EQ(PlotData().csv(), "Zeit\n");
+}
+
+}  // namespace
+
+namespace {
+
+using zel::serial::DrawnPoints;
+using zel::serial::PlotPoint;
+
+std::deque<PlotPoint> pointsOf(const std::vector<std::pair<int64_t, double>>& at) {
+    std::deque<PlotPoint> points;
+    uint64_t row = 0;
+    for (const auto& [ms, v] : at) points.push_back({ms, ++row, v});
+    return points;
+}
+
+std::vector<double> valuesOf(const std::vector<PlotPoint>& points) {
+    std::vector<double> values;
+    for (const PlotPoint& p : points) values.push_back(p.value);
+    return values;
+}
+
+TEST(PlotDrawing, ThinnedPointsKeepEveryBucketsLowestAndHighestInOrder) {
+    // 1000 points over 1 s, flat but for one spike up and one down.
+    std::vector<std::pair<int64_t, double>> at;
+    for (int64_t ms = 0; ms < 1000; ++ms) at.push_back({ms, ms == 333 ? 50.0 : ms == 777 ? -50.0 : 1.0});
+    const std::deque<PlotPoint> points = pointsOf(at);
+    const std::vector<PlotPoint> drawn = DrawnPoints(points, 0, 1000, 10);
+    EXPECT_LE(drawn.size(), 20u);
+    const std::vector<double> values = valuesOf(drawn);
+    EXPECT_NE(std::find(values.begin(), values.end(), 50.0), values.end());
+    EXPECT_NE(std::find(values.begin(), values.end(), -50.0), values.end());
+    EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end(), [](auto& a, auto& b) { return a.ms < b.ms; }));
+    // Points before the axis's start are left out; few points are drawn as they are.
+    EXPECT_EQ(DrawnPoints(points, 990, 1000, 10).size(), 10u);
+    EXPECT_EQ(valuesOf(DrawnPoints(pointsOf({{1, 3}, {2, 4}}), 0, 10, 1)), (std::vector<double>{3, 4}));
+}
+
+TEST(PlotDrawing, AnyTimesAndBucketCountsAreSafe) {
+    std::vector<std::pair<int64_t, double>> at;
+    for (int i = 0; i < 100; ++i) at.push_back({INT64_MIN + i, 1});
+    for (int i = 0; i < 100; ++i) at.push_back({INT64_MAX - 100 + i, 2});
+    const std::deque<PlotPoint> points = pointsOf(at);
+    EXPECT_LE(DrawnPoints(points, INT64_MIN, INT64_MAX, 3).size(), 6u);
+    EXPECT_EQ(DrawnPoints(points, INT64_MIN, INT64_MAX, 0).size(), points.size());
+    EXPECT_EQ(DrawnPoints(points, 5, 5, 3).size(), 100u);
+    EXPECT_TRUE(DrawnPoints({}, 0, 10, 3).empty());
 }
 
 }  // namespace
