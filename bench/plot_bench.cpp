@@ -59,11 +59,15 @@ void BM_PlotAddSecondOfLines(benchmark::State& state) {
 }
 BENCHMARK(BM_PlotAddSecondOfLines);
 
+// 1 KiB chunks of lines of the given width (CR LF included), as a flood
+// brings them: 8 columns is the worst case, a line record for every 8 bytes.
 void BM_LineRecorderChunk(benchmark::State& state) {
+    const auto width = static_cast<size_t>(state.range(0));
     std::string chunk;
-    for (const std::string& line : eightValueLines(false)) {
+    for (int i = 0; chunk.size() < 1024; ++i) {
+        std::string line = std::to_string(i * 7919);
+        line.resize(width - 2, '0');
         chunk += line + "\r\n";
-        if (chunk.size() >= 1024) break;
     }
     chunk.resize(1024);
     const std::span bytes(reinterpret_cast<const uint8_t*>(chunk.data()), chunk.size());
@@ -72,6 +76,6 @@ void BM_LineRecorderChunk(benchmark::State& state) {
     for (auto _ : state) recorder.record(Direction::Received, bytes, ++now);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(chunk.size()));
 }
-BENCHMARK(BM_LineRecorderChunk);
+BENCHMARK(BM_LineRecorderChunk)->Arg(8)->Arg(80);
 
 }  // namespace

@@ -28,8 +28,15 @@ public:
                     continue;
                 }
             }
-            const size_t end = bytes.find_first_of("\r\n", at);
+            const size_t end = lineEnd(bytes, at);
             const size_t partEnd = end == std::string_view::npos ? bytes.size() : end;
+            if (pending_.empty() && end != std::string_view::npos && end - at <= kMaxLineBytes) {
+                // A whole line within the bytes: no copy.
+                afterCr_ = bytes[end] == '\r';
+                onLine(bytes.substr(at, end - at));
+                at = end + 1;
+                continue;
+            }
             const size_t fits = std::min(partEnd - at, kMaxLineBytes - pending_.size());
             pending_.append(bytes.substr(at, fits));
             at += fits;
@@ -53,11 +60,18 @@ public:
     }
 
 private:
+    // The first CR or LF from at on (find_first_of looks each byte up in
+    // the set of two, several times slower).
+    static size_t lineEnd(std::string_view bytes, size_t at) {
+        for (size_t i = at; i < bytes.size(); ++i)
+            if (bytes[i] == '\r' || bytes[i] == '\n') return i;
+        return std::string_view::npos;
+    }
+
     template <class OnLine>
     void finishLine(OnLine& onLine) {
-        const std::string line = std::move(pending_);
+        onLine(std::string_view(pending_));
         pending_.clear();
-        onLine(std::string_view(line));
     }
 
     std::string pending_;
