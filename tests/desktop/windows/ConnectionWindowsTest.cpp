@@ -814,6 +814,8 @@ TEST_F(ConnectionWindowsTest, LinesReachTheMonitorTheLogAndThePlotter) {
 
     far.write("boot\r\nte");
     far.write("mp:21,hum:40\r\n");
+    // Sent once the answer is shown, as a user would: the reader may take the far end's bytes later.
+    ASSERT_TRUE(pumpUntil([&] { return shown().contains(QStringLiteral("temp:21,hum:40")); })) << shown().toStdString();
     main->lineEndChoice()->setCurrentIndex(static_cast<int>(SendLineEnd::CR));
     main->sendTextField()->setText(QStringLiteral("ATI"));
     emit main->sendTextField()->returnPressed();
