@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Key-to-line latency: from an xdotool key press on window 0 to the byte at
 # the far end of the line, median of 50 (and the spread), in milliseconds.
 # The figure includes starting the xdotool process.

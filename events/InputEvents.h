@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keyboard and mouse events of the program windows: the queues, the live
 // input state and the handlers the views forward to.

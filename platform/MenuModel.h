@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu bar as plain data. The runtime builds it (events/MenuBar.h) and
 // hands it to the platform, which shows it in every top-level window and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line, in the manner of picocom and tio:
 //   zelterminal [OPTIONS] [DEVICE|FILE...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the terminal does with a typed key: send it, copy it to the printer
 // and echo it locally in orange.

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/MainProgram.h"
 
 #include "auxwindows/Printer.h"
 #include "events/InputEvents.h"
 #include "files/FileRecords.h"
 #include "platform/ProgramWake.h"
+#include "platform/Translate.h"
 #include "program/Banner.h"
 #include "program/KeyHandling.h"
 #include "program/MenuReactions.h"
@@ -66,7 +68,7 @@ void ProgramStartup() {
     info.ProgramVersion = kTerminalVersion;
     info.ProgramName = kTerminalName;
     info.ProgramKind = kTerminalKind;
-    info.ProgramNotice = kTerminalNotice;
+    info.ProgramNotice = zel::translate("MainProgram", kTerminalNotice);
     SetProgramInfo(info);
 
     t_InitWindow(kTerminalWindow, kTerminalDepth, kTerminalColumns, kTerminalRows, kTerminalBorder, kTerminalFontName);

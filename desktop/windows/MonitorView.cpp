@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/windows/MonitorView.h"
 
 #include "platform/Log.h"
@@ -5,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -28,18 +30,19 @@ struct ModeEntry {
     const char* label;
     serial::MonitorMode mode;
 };
-constexpr ModeEntry kModes[] = {{"Text", serial::MonitorMode::Text},
+constexpr ModeEntry kModes[] = {{QT_TRANSLATE_NOOP("MonitorView", "Text"), serial::MonitorMode::Text},
                                 {"Hex", serial::MonitorMode::Hex},
-                                {"Beides", serial::MonitorMode::Both},
-                                {"Zeilen", serial::MonitorMode::Lines}};
+                                {QT_TRANSLATE_NOOP("MonitorView", "Beides"), serial::MonitorMode::Both},
+                                {QT_TRANSLATE_NOOP("MonitorView", "Zeilen"), serial::MonitorMode::Lines}};
 
 struct FilterEntry {
     const char* label;
     serial::MonitorFilter filter;
 };
-constexpr FilterEntry kFilters[] = {{"beides", serial::MonitorFilter::Both},
-                                    {"nur Empfangenes", serial::MonitorFilter::ReceivedOnly},
-                                    {"nur Gesendetes", serial::MonitorFilter::SentOnly}};
+constexpr FilterEntry kFilters[] = {
+    {QT_TRANSLATE_NOOP("MonitorView", "beides"), serial::MonitorFilter::Both},
+    {QT_TRANSLATE_NOOP("MonitorView", "nur Empfangenes"), serial::MonitorFilter::ReceivedOnly},
+    {QT_TRANSLATE_NOOP("MonitorView", "nur Gesendetes"), serial::MonitorFilter::SentOnly}};
 
 // A full redraw (new mode, filter or time stamps) may show more at once.
 constexpr size_t kBytesPerRedraw = 64 * 1024;
@@ -54,24 +57,26 @@ int64_t steadyMilliseconds() {
 
 MonitorView::MonitorView(QWidget* parent)
         : QWidget(parent), text_(new QPlainTextEdit), mode_(new QComboBox), filter_(new QComboBox),
-          sincePrevious_(new QCheckBox(QStringLiteral("Zeit seit vorigem Burst"))), gap_(new QSpinBox),
-          pause_(new QPushButton(QStringLiteral("Anhalten"))), clear_(new QPushButton(QStringLiteral("Leeren"))),
-          save_(new QPushButton(QStringLiteral("Monitor sichern…"))), timer_(new QTimer(this)) {
+          sincePrevious_(new QCheckBox(QCoreApplication::translate("MonitorView", "Zeit seit vorigem Burst"))),
+          gap_(new QSpinBox), pause_(new QPushButton(QCoreApplication::translate("MonitorView", "Anhalten"))),
+          clear_(new QPushButton(QCoreApplication::translate("MonitorView", "Leeren"))),
+          save_(new QPushButton(QCoreApplication::translate("MonitorView", "Monitor sichern…"))),
+          timer_(new QTimer(this)) {
     text_->setReadOnly(true);
     text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text_->setMaximumBlockCount(kMaxLines);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    for (const ModeEntry& m : kModes) mode_->addItem(QString::fromUtf8(m.label));
-    for (const FilterEntry& f : kFilters) filter_->addItem(QString::fromUtf8(f.label));
+    for (const ModeEntry& m : kModes) mode_->addItem(QCoreApplication::translate("MonitorView", m.label));
+    for (const FilterEntry& f : kFilters) filter_->addItem(QCoreApplication::translate("MonitorView", f.label));
     gap_->setRange(1, static_cast<int>(serial::LineMonitor::kLongestGapMs));
     gap_->setValue(static_cast<int>(serial::SharedLineMonitor().gapMs()));
     gap_->setSuffix(QStringLiteral(" ms"));
-    gap_->setToolTip(QStringLiteral("Eine längere Pause beginnt einen neuen Burst"));
+    gap_->setToolTip(QCoreApplication::translate("MonitorView", "Eine längere Pause beginnt einen neuen Burst"));
 
     auto* controls = new QHBoxLayout;
     controls->addWidget(mode_);
     controls->addWidget(filter_);
-    controls->addWidget(new QLabel(QStringLiteral("Pause:")));
+    controls->addWidget(new QLabel(QCoreApplication::translate("MonitorView", "Pause:")));
     controls->addWidget(gap_);
     controls->addWidget(sincePrevious_);
     controls->addStretch(1);
@@ -117,7 +122,8 @@ void MonitorView::hideEvent(QHideEvent* event) {
 
 void MonitorView::setPaused(bool paused) {
     paused_ = paused;
-    pause_->setText(paused ? QStringLiteral("Fortsetzen") : QStringLiteral("Anhalten"));
+    pause_->setText(paused ? QCoreApplication::translate("MonitorView", "Fortsetzen")
+                           : QCoreApplication::translate("MonitorView", "Anhalten"));
     updateTimer();
 }
 
@@ -170,7 +176,8 @@ void MonitorView::append(const serial::LineMonitor::Take& take) {
         QTextCharFormat leftOut;
         leftOut.setForeground(kLeftOutColour);
         if (!text_->document()->isEmpty()) cursor.insertText(QStringLiteral("\n"), leftOut);
-        cursor.insertText(QStringLiteral("… %1 Bursts nicht angezeigt …").arg(take.missed), leftOut);
+        cursor.insertText(QCoreApplication::translate("MonitorView", "… %1 Bursts nicht angezeigt …").arg(take.missed),
+                          leftOut);
         if (renderer_.empty()) cursor.insertText(QStringLiteral("\n"), leftOut);
     }
     std::vector<serial::MonitorRun> runs;
@@ -255,13 +262,13 @@ bool MonitorView::saveTo(const QString& path) const {
 }
 
 void MonitorView::saveWithDialog() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Monitor sichern"), QString(),
-                                                      QStringLiteral("Text (*.txt)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, QCoreApplication::translate("MonitorView", "Monitor sichern"), QString(), QStringLiteral("Text (*.txt)"));
     if (path.isEmpty()) return;
     if (!saveTo(path)) {
         zel::logLine("saveMonitor: Cannot write '" + path.toStdString() + "'.");
-        QMessageBox::warning(this, QStringLiteral("Monitor sichern"),
-                             QStringLiteral("Der Monitor konnte nicht gesichert werden."));
+        QMessageBox::warning(this, QCoreApplication::translate("MonitorView", "Monitor sichern"),
+                             QCoreApplication::translate("MonitorView", "Der Monitor konnte nicht gesichert werden."));
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The connection window's line monitor: the bytes of both directions as the
 // line monitor recorded them, with its controls. It takes what is new at most

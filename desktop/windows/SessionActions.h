@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's own items of the "Ablage" menu: sending a file to the line,
 // file transfers, the text log of lines and the session capture; and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The inside of a TamSerialPort, shared by the files that each do one job of
 // the port: identity (TamSerialPortIdentity.cpp), open and close

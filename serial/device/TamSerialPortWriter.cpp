@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sending: bytes wait in the port's bounded send queue until the one writer
 // thread (SendWriter.cpp) hands them to the driver, and, with DTR/DSR or DCD
 // flow control, only while those lines are up. Nobody but the writer ever

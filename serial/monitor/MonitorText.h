@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The monitor's records as text: a header with the time and the direction
 // for each burst, then the bytes as readable text (control characters by

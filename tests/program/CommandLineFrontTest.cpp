@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line before any window: what ends the process at once, with
 // which output and status, and what goes on to the start.
 #include "program/CommandLineFront.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed keys: the bell while not connected, what is sent, the printer copy
 // and the orange local echo; and the keyboard step of a pass.
 #include "ProgramFixture.h"

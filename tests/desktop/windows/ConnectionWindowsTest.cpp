@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main and preferences windows over a controller whose ports come from a
 // fake registry or a pseudo-terminal.
 #include "support/qt/QtFixture.h"
