@@ -210,7 +210,8 @@ void MonitorView::appendLines(const serial::LineRecorder::Take& take) {
         QTextCharFormat leftOut;
         leftOut.setForeground(kLeftOutColour);
         newRow(leftOut);
-        cursor.insertText(tr("… %1 Zeilen nicht angezeigt …").arg(take.missed), leftOut);
+        cursor.insertText(QCoreApplication::translate("MonitorView", "… %1 Zeilen nicht angezeigt …").arg(take.missed),
+                          leftOut);
     }
     QTextCharFormat sent;
     sent.setForeground(kSentColour);
@@ -233,7 +234,8 @@ void MonitorView::redrawAll() {
     text_->clear();
     lastSeq_ = 0;
     lastLineSeq_ = 0;
-    sincePrevious_->setText(showsLines() ? tr("Zeit seit voriger Zeile") : tr("Zeit seit vorigem Burst"));
+    sincePrevious_->setText(showsLines() ? QCoreApplication::translate("MonitorView", "Zeit seit voriger Zeile")
+                                         : QCoreApplication::translate("MonitorView", "Zeit seit vorigem Burst"));
     if (showsLines()) {
         appendLines(serial::SharedLineRecorder().since(0, static_cast<size_t>(kMaxLines)));
         return;

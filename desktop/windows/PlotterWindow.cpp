@@ -11,6 +11,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
@@ -51,11 +52,14 @@ QPointer<PlotterWindow> plotter;
 
 PlotterWindow::PlotterWindow(QWidget* parent)
         : QWidget(parent), chart_(new QChart), view_(new QChartView(chart_)), timeAxis_(new QValueAxis),
-          valueAxis_(new QValueAxis), span_(new QComboBox), autoRange_(new QCheckBox(tr("Automatisch"))),
-          low_(new QDoubleSpinBox), high_(new QDoubleSpinBox), pause_(new QPushButton(tr("Anhalten"))),
-          clear_(new QPushButton(tr("Leeren"))), save_(new QPushButton(tr("Als CSV sichern…"))),
+          valueAxis_(new QValueAxis), span_(new QComboBox),
+          autoRange_(new QCheckBox(QCoreApplication::translate("PlotterWindow", "Automatisch"))),
+          low_(new QDoubleSpinBox), high_(new QDoubleSpinBox),
+          pause_(new QPushButton(QCoreApplication::translate("PlotterWindow", "Anhalten"))),
+          clear_(new QPushButton(QCoreApplication::translate("PlotterWindow", "Leeren"))),
+          save_(new QPushButton(QCoreApplication::translate("PlotterWindow", "Als CSV sichern…"))),
           timer_(new QTimer(this)) {
-    setWindowTitle(tr("Plotter"));
+    setWindowTitle(QCoreApplication::translate("PlotterWindow", "Plotter"));
     setObjectName(QStringLiteral("plotter"));
     for (const SpanEntry& s : kSpans) span_->addItem(QString::fromUtf8(s.label));
     autoRange_->setChecked(true);
@@ -67,19 +71,19 @@ PlotterWindow::PlotterWindow(QWidget* parent)
     low_->setValue(kDefaultLow);
     high_->setValue(kDefaultHigh);
 
-    timeAxis_->setTitleText(tr("Sekunden"));
+    timeAxis_->setTitleText(QCoreApplication::translate("PlotterWindow", "Sekunden"));
     chart_->addAxis(timeAxis_, Qt::AlignBottom);
     chart_->addAxis(valueAxis_, Qt::AlignLeft);
     chart_->legend()->setAlignment(Qt::AlignTop);
     // The chart's animations would cost the main thread at every redraw.
     chart_->setAnimationOptions(QChart::NoAnimation);
     view_->setRenderHint(QPainter::Antialiasing, false);
-    view_->setAccessibleName(tr("Plotter"));
+    view_->setAccessibleName(QCoreApplication::translate("PlotterWindow", "Plotter"));
 
     auto* controls = new QHBoxLayout;
-    controls->addWidget(new QLabel(tr("Zeitachse:")));
+    controls->addWidget(new QLabel(QCoreApplication::translate("PlotterWindow", "Zeitachse:")));
     controls->addWidget(span_);
-    controls->addWidget(new QLabel(tr("Y-Bereich:")));
+    controls->addWidget(new QLabel(QCoreApplication::translate("PlotterWindow", "Y-Bereich:")));
     controls->addWidget(autoRange_);
     controls->addWidget(low_);
     controls->addWidget(new QLabel(QStringLiteral("–")));
@@ -131,7 +135,8 @@ void PlotterWindow::hideEvent(QHideEvent* event) {
 
 void PlotterWindow::setPaused(bool paused) {
     paused_ = paused;
-    pause_->setText(paused ? tr("Fortsetzen") : tr("Anhalten"));
+    pause_->setText(paused ? QCoreApplication::translate("PlotterWindow", "Fortsetzen")
+                           : QCoreApplication::translate("PlotterWindow", "Anhalten"));
     updateTimer();
 }
 
@@ -231,13 +236,15 @@ bool PlotterWindow::saveCsv(const QString& path) const {
 }
 
 void PlotterWindow::saveWithDialog() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, tr("Als CSV sichern"), QStringLiteral("plotter.csv"), tr("CSV (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, QCoreApplication::translate("PlotterWindow", "Als CSV sichern"), QStringLiteral("plotter.csv"),
+        QCoreApplication::translate("PlotterWindow", "CSV (*.csv)"));
     if (path.isEmpty()) return;
     if (!saveCsv(path)) {
         zel::logLine("Plotter: Cannot write '" + path.toStdString() + "'.");
-        QMessageBox::warning(this, tr("Als CSV sichern"),
-                             tr("Die Datei „%1“ kann nicht geschrieben werden.").arg(path));
+        QMessageBox::warning(
+            this, QCoreApplication::translate("PlotterWindow", "Als CSV sichern"),
+            QCoreApplication::translate("PlotterWindow", "Die Datei „%1“ kann nicht geschrieben werden.").arg(path));
     }
 }
 
