@@ -50,6 +50,8 @@ zel::MenuBar ApplicationMenuBar() {
              MenuItem{QT_TRANSLATE_NOOP("Menu", "Datei senden…"), 0, {}, 0, MenuRole::SendFile},
              MenuItem{QT_TRANSLATE_NOOP("Menu", "Datei übertragen…"), 0, "t", kCtrlShift, MenuRole::TransferSend},
              MenuItem{QT_TRANSLATE_NOOP("Menu", "Datei empfangen…"), 0, "u", kCtrlShift, MenuRole::TransferReceive},
+             MenuItem{QT_TRANSLATE_NOOP("Menu", "Protokoll starten…"), 0, {}, 0, MenuRole::StartLineLog},
+             MenuItem{QT_TRANSLATE_NOOP("Menu", "Protokoll beenden"), 0, {}, 0, MenuRole::StopLineLog},
              MenuItem{QT_TRANSLATE_NOOP("Menu", "Mitschnitt starten…"), 0, {}, 0, MenuRole::StartCapture},
              MenuItem{QT_TRANSLATE_NOOP("Menu", "Mitschnitt beenden"), 0, {}, 0, MenuRole::StopCapture},
          }});
@@ -79,6 +81,7 @@ zel::MenuBar ApplicationMenuBar() {
                           item(QT_TRANSLATE_NOOP("Menu", "Zwischenablage ausblenden"), 212),
                           item(QT_TRANSLATE_NOOP("Menu", "Systemkonsole zeigen"), 229, "o"),
                           item(QT_TRANSLATE_NOOP("Menu", "Systemkonsole ausblenden"), 230),
+                          MenuItem{QT_TRANSLATE_NOOP("Menu", "Plotter"), 0, "p", kCtrlShift, MenuRole::ShowPlotter},
                           separator(),
                       }};
     addProgramWindows(windows.Items);

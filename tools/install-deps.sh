@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools libgl-dev libudev-dev libfreetype-dev fonts-dejavu-core
+  qt6-base-dev qt6-charts-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools libgl-dev libudev-dev libfreetype-dev fonts-dejavu-core
   fonts-dejavu-extra fonts-wqy-microhei
   libutf8proc-dev libsndfile1-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev

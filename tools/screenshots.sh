@@ -4,7 +4,8 @@
 # the banner, the preferences and connection windows with the demo port open,
 # an emulation test screen of the demo machine, its colours and its drawing
 # in the graphics window, the ANSI/VT100 test screen with its colours, and
-# the line monitor of the connection window in hex.
+# the line monitor of the connection window in hex, and the plotter with a
+# board's readings.
 # Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR]   (defaults: build, docs)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,6 +13,7 @@ build=$(cd "${1:-$here/build}" && pwd)
 out=$(mkdir -p "${2:-$here/docs}" && cd "${2:-$here/docs}" && pwd)
 app=$build/zelterminal
 resources=$build/resources
+ptyfar=$build/tools/ptyfar
 [ -x "$app" ] || { echo "no program at $app: build it first (cmake --build build)"; exit 1; }
 source "$here/tests/desktop/gui/e2e_lib.sh"
 
@@ -103,4 +105,17 @@ find_window 10 '^ZelTerminal – Verbindung$' || fail "the connection window did
 # mode (Text, Hex, Beides): one down is "Hex".
 press "$found_window" Tab Tab Tab Down
 grabWindow '^ZelTerminal – Verbindung$' monitor-hex.png
+stop
+
+# 5. The plotter: a far end on a pseudo-terminal sends a board's readings,
+# three labelled values a line, ten lines a second for six seconds.
+start_far
+start --port "$far_dev"
+press "$window" ctrl+shift+p
+find_window 20 '^Plotter$' || fail "no plotter window"
+for i in $(seq 0 59); do
+    far "text $(awk -v i="$i" 'BEGIN { printf "temp:%.2f,feuchte:%.1f,licht:%.0f\\r\\n", 21 + 2 * sin(i / 6), 45 + 10 * cos(i / 9), 60 + 25 * sin(i / 3.5) }')"
+    sleep 0.1
+done
+grabWindow '^Plotter$' plotter.png '900 520'
 stop

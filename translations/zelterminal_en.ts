@@ -247,6 +247,14 @@ A terminal for serial lines.</translation>
         <source>  -h, --help               diese Hilfe zeigen</source>
         <translation>  -h, --help               show this help</translation>
     </message>
+    <message>
+        <source>      --log-lines DATEI    die empfangenen Zeilen mit Zeitstempel als Text an DATEI</source>
+        <translation>      --log-lines FILE     append every received line as text with its time stamp</translation>
+    </message>
+    <message>
+        <source>                           anhängen (ein Ordner: der Name aus Anschluss und Startzeit)</source>
+        <translation>                           to FILE (a folder: the name from port and start time)</translation>
+    </message>
 </context>
 <context>
     <name>DemoScreens</name>
@@ -715,6 +723,18 @@ A terminal for serial lines.</translation>
         <source>Systemkonsole ausblenden</source>
         <translation>Hide System Console</translation>
     </message>
+    <message>
+        <source>Protokoll starten…</source>
+        <translation>Start Line Log…</translation>
+    </message>
+    <message>
+        <source>Protokoll beenden</source>
+        <translation>Stop Line Log</translation>
+    </message>
+    <message>
+        <source>Plotter</source>
+        <translation>Plotter</translation>
+    </message>
 </context>
 <context>
     <name>MenuBar</name>
@@ -791,6 +811,18 @@ A terminal for serial lines.</translation>
         <source>Der Monitor konnte nicht gesichert werden.</source>
         <translation>The monitor could not be saved.</translation>
     </message>
+    <message>
+        <source>Zeilen</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>… %1 Zeilen nicht angezeigt …</source>
+        <translation>… %1 lines not shown …</translation>
+    </message>
+    <message>
+        <source>Zeit seit voriger Zeile</source>
+        <translation>Time since previous line</translation>
+    </message>
 </context>
 <context>
     <name>NetworkPortDialog</name>
@@ -866,6 +898,57 @@ A terminal for serial lines.</translation>
     <message>
         <source>Einfügen</source>
         <translation>Paste</translation>
+    </message>
+</context>
+<context>
+    <name>PlotterWindow</name>
+    <message>
+        <source>Automatisch</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>Anhalten</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Leeren</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Als CSV sichern…</source>
+        <translation>Save as CSV…</translation>
+    </message>
+    <message>
+        <source>Plotter</source>
+        <translation>Plotter</translation>
+    </message>
+    <message>
+        <source>Sekunden</source>
+        <translation>Seconds</translation>
+    </message>
+    <message>
+        <source>Zeitachse:</source>
+        <translation>Time axis:</translation>
+    </message>
+    <message>
+        <source>Y-Bereich:</source>
+        <translation>Y range:</translation>
+    </message>
+    <message>
+        <source>Fortsetzen</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Als CSV sichern</source>
+        <translation>Save as CSV</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ kann nicht geschrieben werden.</source>
+        <translation>The file “%1” cannot be written.</translation>
     </message>
 </context>
 <context>
@@ -1091,6 +1174,10 @@ A terminal for serial lines.</translation>
         <source>Der Mitschnitt in „%1“ wurde beendet: %2.</source>
         <translation>The capture into “%1” was stopped: %2.</translation>
     </message>
+    <message>
+        <source>Das Protokoll in „%1“ wurde beendet: %2.</source>
+        <translation>The line log in “%1” was stopped: %2.</translation>
+    </message>
 </context>
 <context>
     <name>Replay</name>
@@ -1217,6 +1304,14 @@ A terminal for serial lines.</translation>
     <message>
         <source>Mitschnitt beendet</source>
         <translation>Capture Ended</translation>
+    </message>
+    <message>
+        <source>Protokoll starten</source>
+        <translation>Start Line Log</translation>
+    </message>
+    <message>
+        <source>Protokoll (*.log)</source>
+        <translation>Line log (*.log)</translation>
     </message>
 </context>
 <context>

@@ -80,6 +80,9 @@ void addItem(QMenu* menu, const Menu& model, const MenuItem& item, const MenuCho
     case MenuRole::Paste:
     case MenuRole::TransferSend:
     case MenuRole::TransferReceive:
+    case MenuRole::ShowPlotter:
+    case MenuRole::StartLineLog:
+    case MenuRole::StopLineLog:
         QObject::connect(action, &QAction::triggered, action, [role = item.Role] {
             if (ProgramAction run = programAction.load()) run(role, QApplication::activeWindow());
         });

@@ -2,6 +2,7 @@
 #include "desktop/windows/MonitorView.h"
 
 #include "platform/Log.h"
+#include "serial/monitor/LineRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +32,8 @@ struct ModeEntry {
 };
 constexpr ModeEntry kModes[] = {{QT_TRANSLATE_NOOP("MonitorView", "Text"), serial::MonitorMode::Text},
                                 {"Hex", serial::MonitorMode::Hex},
-                                {QT_TRANSLATE_NOOP("MonitorView", "Beides"), serial::MonitorMode::Both}};
+                                {QT_TRANSLATE_NOOP("MonitorView", "Beides"), serial::MonitorMode::Both},
+                                {QT_TRANSLATE_NOOP("MonitorView", "Zeilen"), serial::MonitorMode::Lines}};
 
 struct FilterEntry {
     const char* label;
@@ -125,7 +127,16 @@ void MonitorView::setPaused(bool paused) {
     updateTimer();
 }
 
+bool MonitorView::showsLines() const { return renderer_.mode == serial::MonitorMode::Lines; }
+
 void MonitorView::poll() {
+    if (showsLines()) {
+        // Lines are whole when they come: drawn at the refresh rate, no burst to wait for.
+        const int64_t now = steadyMilliseconds();
+        if (timer_->interval() != kQuietPollMs) timer_->setInterval(kQuietPollMs);
+        if (serial::SharedLineRecorder().lastSeq() != lastLineSeq_ && now - lastRefreshMs_ >= kRefreshMs) refresh();
+        return;
+    }
     const uint64_t recorded = serial::SharedLineMonitor().recordedBytes();
     const bool quiet = recorded == polledBytes_;
     polledBytes_ = recorded;
@@ -142,6 +153,11 @@ void MonitorView::poll() {
 }
 
 void MonitorView::refresh() {
+    if (showsLines()) {
+        lastRefreshMs_ = steadyMilliseconds();
+        appendLines(serial::SharedLineRecorder().since(lastLineSeq_, kLinesPerRefresh));
+        return;
+    }
     shownBytes_ = serial::SharedLineMonitor().recordedBytes();
     lastRefreshMs_ = steadyMilliseconds();
     waitingSinceMs_ = -1;
@@ -177,6 +193,39 @@ void MonitorView::append(const serial::LineMonitor::Take& take) {
     if (atEnd) bar->setValue(bar->maximum());
 }
 
+void MonitorView::appendLines(const serial::LineRecorder::Take& take) {
+    if (take.lines.empty()) return;
+    lastLineSeq_ = take.lines.back().seq;
+    QScrollBar* bar = text_->verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum();
+    QTextCursor cursor(text_->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    const auto newRow = [&](const QTextCharFormat& format) {
+        if (!text_->document()->isEmpty()) cursor.insertText(QStringLiteral("\n"), format);
+    };
+    QTextCharFormat received;
+    received.setForeground(text_->palette().text());
+    if (take.missed > 0) {
+        QTextCharFormat leftOut;
+        leftOut.setForeground(kLeftOutColour);
+        newRow(leftOut);
+        cursor.insertText(QCoreApplication::translate("MonitorView", "… %1 Zeilen nicht angezeigt …").arg(take.missed),
+                          leftOut);
+    }
+    QTextCharFormat sent;
+    sent.setForeground(kSentColour);
+    const zel::emulation::Charset charset = serial::LineCharset();
+    for (const serial::LineRecord& line : take.lines) {
+        if (!LineShown(line.direction, renderer_.filter)) continue;
+        const QTextCharFormat& format = line.direction == serial::Direction::Sent ? sent : received;
+        newRow(format);
+        cursor.insertText(QString::fromStdString(LineRow(line, renderer_.stamps, charset)), format);
+    }
+    cursor.endEditBlock();
+    if (atEnd) bar->setValue(bar->maximum());
+}
+
 void MonitorView::redrawAll() {
     renderer_.mode = kModes[std::max(0, mode_->currentIndex())].mode;
     renderer_.filter = kFilters[std::max(0, filter_->currentIndex())].filter;
@@ -184,19 +233,30 @@ void MonitorView::redrawAll() {
     renderer_.reset();
     text_->clear();
     lastSeq_ = 0;
+    lastLineSeq_ = 0;
+    sincePrevious_->setText(showsLines() ? QCoreApplication::translate("MonitorView", "Zeit seit voriger Zeile")
+                                         : QCoreApplication::translate("MonitorView", "Zeit seit vorigem Burst"));
+    if (showsLines()) {
+        appendLines(serial::SharedLineRecorder().since(0, static_cast<size_t>(kMaxLines)));
+        return;
+    }
     shownBytes_ = serial::SharedLineMonitor().recordedBytes();
     append(serial::SharedLineMonitor().takeSince(0, kBytesPerRedraw));
 }
 
 void MonitorView::clear() {
     serial::SharedLineMonitor().clear();
+    serial::SharedLineRecorder().clear();
     renderer_.reset();
     text_->clear();
 }
 
 bool MonitorView::saveTo(const QString& path) const {
     const std::string text =
-        MonitorPlainText(serial::SharedLineMonitor().all(), renderer_.mode, renderer_.filter, renderer_.stamps);
+        showsLines()
+            ? LineRowsText(serial::SharedLineRecorder().since(0, serial::LineRecorder::kMaxLines).lines,
+                           renderer_.filter, renderer_.stamps, serial::LineCharset())
+            : MonitorPlainText(serial::SharedLineMonitor().all(), renderer_.mode, renderer_.filter, renderer_.stamps);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     const auto size = static_cast<qint64>(text.size());

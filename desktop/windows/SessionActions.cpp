@@ -2,11 +2,15 @@
 #include "desktop/windows/SessionActions.h"
 
 #include "desktop/windows/PasteAction.h"
+#include "desktop/windows/PlotterWindow.h"
 #include "desktop/windows/SendFileDialog.h"
 #include "desktop/windows/TransferDialogs.h"
 #include "files/FilePanels.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "serial/controller/ReceiveCapture.h"
+#include "serial/controller/SerialConnection.h"
+#include "serial/monitor/LineLog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,6 +60,26 @@ void askForCapture(QWidget* parent) {
             parent, QCoreApplication::translate("SessionActions", "Mitschnitt starten"),
             QCoreApplication::translate("SessionActions", "Die Datei „%1“ kann nicht geschrieben werden.")
                 .arg(received));
+}
+
+// The text log: a file named from the port and the time, in the state
+// folder unless the user goes elsewhere.
+void askForLineLog(QWidget* parent) {
+    const std::string folder = DefaultLogFolder();
+    MakeFolders(folder);
+    const std::string name = LogFileName(SerialConnection.PortPath(), zel::absoluteMilliseconds());
+    const QString suggested = QString::fromStdString(folder.empty() ? name : folder + "/" + name);
+    const QString path =
+        QFileDialog::getSaveFileName(parent, QCoreApplication::translate("SessionActions", "Protokoll starten"),
+                                     suggested, QCoreApplication::translate("SessionActions", "Protokoll (*.log)"));
+    if (path.isEmpty()) return;
+    if (!serial::SharedLineLog().start(path.toStdString())) {
+        QMessageBox::warning(
+            parent, QCoreApplication::translate("SessionActions", "Protokoll starten"),
+            QCoreApplication::translate("SessionActions", "Die Datei „%1“ kann nicht geschrieben werden.").arg(path));
+        return;
+    }
+    zel::logLine("Line log: Started (" + path.toStdString() + ").");
 }
 
 }  // namespace
@@ -111,6 +135,12 @@ void runSessionAction(MenuRole role, QWidget* parent) {
         stopSessionCapture();
         zel::logLine("Session capture: Stopped.");
         break;
+    case MenuRole::StartLineLog: askForLineLog(parent); break;
+    case MenuRole::StopLineLog:
+        serial::SharedLineLog().stop();
+        zel::logLine("Line log: Stopped.");
+        break;
+    case MenuRole::ShowPlotter: showPlotter(); break;
     case MenuRole::Paste: pasteToLine(QClipboard::Clipboard, parent); break;
     case MenuRole::TransferSend: askToSendFiles(parent); break;
     case MenuRole::TransferReceive: askToReceiveFiles(parent); break;

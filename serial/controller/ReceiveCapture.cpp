@@ -4,7 +4,10 @@
 #include "platform/Translate.h"
 
 #include "platform/Log.h"
+#include "platform/Time.h"
+#include "serial/monitor/LineLog.h"
 #include "serial/monitor/LineMonitor.h"
+#include "serial/monitor/LineRecorder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -119,14 +122,22 @@ bool SetReceiveCapture(const std::string& path) { return received.set(path); }
 // Every byte either way passes the two capture points: the line monitor
 // records it there as well, capture file or not.
 void CaptureReceived(std::span<const uint8_t> chunk) {
-    SharedLineMonitor().record(Direction::Received, chunk);
+    const int64_t now = zel::absoluteMilliseconds();
+    SharedLineMonitor().record(Direction::Received, chunk, now);
+    SharedLineRecorder().record(Direction::Received, chunk, now);
     received.append(chunk);
+    const std::string logPath = SharedLineLog().path();
+    if (const int error = SharedLineLog().received(chunk, now, LineCharset()))
+        tellFailure(zel::fillIn(zel::translate("ReceiveCapture", "Das Protokoll in „%1“ wurde beendet: %2."),
+                                {logPath, zel::translate("ReceiveCapture", germanReason(error))}));
 }
 bool ReceiveCaptureOn() { return received.on(); }
 
 bool SetSendCapture(const std::string& path) { return sent.set(path); }
 void CaptureSent(std::span<const uint8_t> bytes) {
-    SharedLineMonitor().record(Direction::Sent, bytes);
+    const int64_t now = zel::absoluteMilliseconds();
+    SharedLineMonitor().record(Direction::Sent, bytes, now);
+    SharedLineRecorder().record(Direction::Sent, bytes, now);
     sent.append(bytes);
 }
 

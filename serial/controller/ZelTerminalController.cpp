@@ -18,6 +18,7 @@
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
+#include "serial/monitor/LineRecorder.h"
 #include "serial/transfer/TransferSession.h"
 
 #include <sys/stat.h>
@@ -185,6 +186,7 @@ void ZelTerminalController::copySettings(const TamTerminalSettings& settings) {
     const EmulationEntry* emulation = EntryNamed(settings.terminalEmulation);
     SerialConnection.OriginalKeys = settings.originalKeys && emulation ? emulation->originalKeys : nullptr;
     SerialConnection.SendCharset = EffectiveCharset(settings.charset, settings.terminalEmulation);
+    zel::serial::SetLineCharset(SerialConnection.SendCharset);
     SerialConnection.FontColor = FontColorIndex();
     SerialConnection.BackgroundColor = BackgroundColorIndex();
 }

@@ -82,6 +82,7 @@ TEST(CommandLineTest, GoodCommandLines) {
         {{"-l"}, [](CommandLine& c) { c.list = true; }},
         {{"--list"}, [](CommandLine& c) { c.list = true; }},
         {{"--log", "capture.bin"}, [](CommandLine& c) { c.logFile = "capture.bin"; }},
+        {{"--log-lines", "lines.log"}, [](CommandLine& c) { c.lineLogFile = "lines.log"; }},
         {{"--replay", "in.cap", "--screenshot", "out.png", "--screen-text", "out.txt", "-t", "vt52"},
          [](CommandLine& c) {
              c.replayFile = "in.cap";
