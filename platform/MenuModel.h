@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu bar as plain data. The runtime builds it (events/MenuBar.h) and
 // hands it to the platform, which shows it in every top-level window and
@@ -35,6 +36,9 @@ enum class MenuRole : int {
     ResetBoard = 11,      // the port's reset sequence on DTR and RTS
     RunScript = 12,       // asks for a Lua script and runs it on the port
     StopScript = 13,      // ends the running script
+    ShowPlotter = 20,     // the plotter of numbers in received lines
+    StartLineLog = 21,    // asks for a file and logs the received lines into it
+    StopLineLog = 22,     // ends the text log
 };
 
 struct MenuItem {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line, in the manner of picocom and tio:
 //   zelterminal [OPTIONS] [DEVICE|FILE...]
@@ -32,7 +33,8 @@ struct CommandLine {
     bool release = false;
     bool take = false;
     std::string logFile;
-    std::string scriptFile;  // --script FILE: a Lua script run on the opened port
+    std::string lineLogFile;  // --log-lines FILE, or a folder to make the file's name in
+    std::string scriptFile;   // --script FILE: a Lua script run on the opened port
     std::string replayFile;
     std::string screenshotFile;
     std::string screenTextFile;

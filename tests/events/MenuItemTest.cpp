@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/DesktopFixture.h"
 
 #include "events/MenuItems.h"
@@ -183,13 +184,13 @@ TEST(MenuBarTest, GermanMenusWithControlShiftKeys) {
     std::vector<std::string> menus;
     for (const Menu& m : bar.Menus) menus.push_back(m.Title);
     EXPECT_EQ(menus, (std::vector<std::string>{"ZelTerminal", "Ablage", "Bearbeiten", "Fenster"}));
-    // The desktop's own: sending a file, file transfers, the session capture and the board's port.
+    // The desktop's own: the board's port, sending a file, file transfers, scripts, the line log and the session capture.
     EXPECT_EQ(titlesOf(bar, "Ablage"),
-              (std::vector<std::string>{"Reset seriellen Anschluß", "Break senden", "Board zurücksetzen",
-                                        "Anschluss freigeben", "Anschluss übernehmen", "", "Grafik-Fenster löschen",
-                                        "ZelTerminal-Fenster löschen", "", "Datei senden…", "Datei übertragen…",
-                                        "Datei empfangen…", "Skript ausführen…", "Skript abbrechen",
-                                        "Mitschnitt starten…", "Mitschnitt beenden"}));
+              (std::vector<std::string>{
+                  "Reset seriellen Anschluß", "Break senden", "Board zurücksetzen", "Anschluss freigeben",
+                  "Anschluss übernehmen", "", "Grafik-Fenster löschen", "ZelTerminal-Fenster löschen", "",
+                  "Datei senden…", "Datei übertragen…", "Datei empfangen…", "Skript ausführen…", "Skript abbrechen",
+                  "Protokoll starten…", "Protokoll beenden", "Mitschnitt starten…", "Mitschnitt beenden"}));
     for (const MenuItem& i : bar.Menus[1].Items) {
         if (i.Role == zel::MenuRole::Ordinary) continue;
         EXPECT_EQ(i.Tag, 0) << i.Title;  // no menu action of the runtime
