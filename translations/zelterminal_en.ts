@@ -16,6 +16,14 @@ A terminal for serial lines.</translation>
         <source>zelterminal: Bild „%1“ kann nicht geschrieben werden</source>
         <translation>zelterminal: cannot write the picture “%1”</translation>
     </message>
+    <message>
+        <source>Kein ZelTerminal hält den Anschluss.</source>
+        <translation>No ZelTerminal holds the port.</translation>
+    </message>
+    <message>
+        <source>Kein ZelTerminal hält den Anschluss „%1“.</source>
+        <translation>No ZelTerminal holds the port “%1”.</translation>
+    </message>
 </context>
 <context>
     <name>CaptureReader</name>
@@ -124,6 +132,14 @@ A terminal for serial lines.</translation>
     <message>
         <source>„--screenshot“ und „--screen-text“ gelten nur mit „--replay“</source>
         <translation>“--screenshot” and “--screen-text” apply only with “--replay”</translation>
+    </message>
+    <message>
+        <source>„--release“ und „--take“ schließen einander aus</source>
+        <translation>“--release” and “--take” exclude each other</translation>
+    </message>
+    <message>
+        <source>„--release“ und „--take“ nehmen höchstens einen Anschluss</source>
+        <translation>“--release” and “--take” take one port at most</translation>
     </message>
 </context>
 <context>
@@ -254,6 +270,22 @@ A terminal for serial lines.</translation>
     <message>
         <source>                           anhängen (ein Ordner: der Name aus Anschluss und Startzeit)</source>
         <translation>                           to FILE (a folder: the name from port and start time)</translation>
+    </message>
+    <message>
+        <source>      --script DATEI       ein Lua-Skript auf dem geöffneten Anschluss ausführen</source>
+        <translation>      --script FILE        run a Lua script on the opened port</translation>
+    </message>
+    <message>
+        <source>      --release [GERÄT]    dem laufenden ZelTerminal den Anschluss abnehmen (für</source>
+        <translation>      --release [DEVICE]   make the running ZelTerminal let go of the port (for</translation>
+    </message>
+    <message>
+        <source>                           ein Programm zum Flashen); endet, wenn er geschlossen ist</source>
+        <translation>                           a flashing program); ends once it is closed</translation>
+    </message>
+    <message>
+        <source>      --take [GERÄT]       den freigegebenen Anschluss wieder öffnen lassen</source>
+        <translation>      --take [DEVICE]      make it open the released port again</translation>
     </message>
 </context>
 <context>
@@ -489,6 +521,24 @@ A terminal for serial lines.</translation>
     </message>
 </context>
 <context>
+    <name>HandOff</name>
+    <message>
+        <source>Der Name des Anschlusses ist zu lang.</source>
+        <translation>The port&apos;s name is too long.</translation>
+    </message>
+</context>
+<context>
+    <name>InstanceServer</name>
+    <message>
+        <source>Das ZelTerminal hat nicht rechtzeitig geantwortet.</source>
+        <translation>ZelTerminal did not answer in time.</translation>
+    </message>
+    <message>
+        <source>Kein ZelTerminal hält den Anschluss.</source>
+        <translation>No ZelTerminal holds the port.</translation>
+    </message>
+</context>
+<context>
     <name>Interface</name>
     <message>
         <source>Fenster %1</source>
@@ -505,6 +555,75 @@ A terminal for serial lines.</translation>
     <message>
         <source>Zwischenablage</source>
         <translation>Clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>MacroBar</name>
+    <message>
+        <source>Makros…</source>
+        <translation>Macros…</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Das laufende Makro abbrechen (Esc)</source>
+        <translation>Stop the running macro (Esc)</translation>
+    </message>
+    <message>
+        <source>Makro %1</source>
+        <translation>Macro %1</translation>
+    </message>
+</context>
+<context>
+    <name>MacroDialog</name>
+    <message>
+        <source>Makros – %1</source>
+        <translation>Macros – %1</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Schritte:</source>
+        <translation>Steps:</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Zeile %1: %2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Macros</name>
+    <message>
+        <source>Zeile zu lang</source>
+        <translation>line too long</translation>
+    </message>
+    <message>
+        <source>zu viele Schritte</source>
+        <translation>too many steps</translation>
+    </message>
+    <message>
+        <source>„send“ braucht einen Text (mit \r, \n, \xHH)</source>
+        <translation>“send” needs a text (with \r, \n, \xHH)</translation>
+    </message>
+    <message>
+        <source>„wait“ braucht Millisekunden und einen Text</source>
+        <translation>“wait” needs milliseconds and a text</translation>
+    </message>
+    <message>
+        <source>„pause“ braucht Millisekunden (bis 600000)</source>
+        <translation>“pause” needs milliseconds (up to 600000)</translation>
+    </message>
+    <message>
+        <source>unbekannter Schritt „%1“ (send, wait, pause)</source>
+        <translation>unknown step “%1” (send, wait, pause)</translation>
     </message>
 </context>
 <context>
@@ -734,6 +853,26 @@ A terminal for serial lines.</translation>
     <message>
         <source>Plotter</source>
         <translation>Plotter</translation>
+    </message>
+    <message>
+        <source>Board zurücksetzen</source>
+        <translation>Reset board</translation>
+    </message>
+    <message>
+        <source>Anschluss freigeben</source>
+        <translation>Release port</translation>
+    </message>
+    <message>
+        <source>Anschluss übernehmen</source>
+        <translation>Take port back</translation>
+    </message>
+    <message>
+        <source>Skript ausführen…</source>
+        <translation>Run script…</translation>
+    </message>
+    <message>
+        <source>Skript abbrechen</source>
+        <translation>Stop script</translation>
     </message>
 </context>
 <context>
@@ -1124,6 +1263,22 @@ A terminal for serial lines.</translation>
         <source>Ein TCP-Anschluss überträgt nur die Bytes: Geschwindigkeit, Stoppbits, Parität und Flusskontrolle stellt die Gegenstelle ein</source>
         <translation>A TCP port carries the bytes only: speed, stop bits, parity and flow control are set at the far end</translation>
     </message>
+    <message>
+        <source>Beim Öffnen nicht zurücksetzen</source>
+        <translation>Do not reset on open</translation>
+    </message>
+    <message>
+        <source>Board zurücksetzen:</source>
+        <translation>Reset board:</translation>
+    </message>
+    <message>
+        <source>Eigene Folge:</source>
+        <translation>Own sequence:</translation>
+    </message>
+    <message>
+        <source>Nach Freigabe automatisch übernehmen</source>
+        <translation>Take back automatically after a release</translation>
+    </message>
 </context>
 <context>
     <name>QtPlatform</name>
@@ -1196,6 +1351,21 @@ A terminal for serial lines.</translation>
     <message>
         <source>Datei „%1“ kann nicht geschrieben werden</source>
         <translation>cannot write the file “%1”</translation>
+    </message>
+</context>
+<context>
+    <name>ResetSequence</name>
+    <message>
+        <source>DTR-Impuls (Arduino)</source>
+        <translation>DTR pulse (Arduino)</translation>
+    </message>
+    <message>
+        <source>ESP32/ESP8266 (RTS/DTR)</source>
+        <translation>ESP32/ESP8266 (RTS/DTR)</translation>
+    </message>
+    <message>
+        <source>eigene Folge</source>
+        <translation>own sequence</translation>
     </message>
 </context>
 <context>
@@ -1312,6 +1482,14 @@ A terminal for serial lines.</translation>
     <message>
         <source>Protokoll (*.log)</source>
         <translation>Line log (*.log)</translation>
+    </message>
+    <message>
+        <source>Skript ausführen</source>
+        <translation>Run script</translation>
+    </message>
+    <message>
+        <source>Lua-Skripte (*.lua);;Alle Dateien (*)</source>
+        <translation>Lua scripts (*.lua);;All files (*)</translation>
     </message>
 </context>
 <context>
@@ -1594,6 +1772,110 @@ A terminal for serial lines.</translation>
         <source>Serielles Gerät %1 wurde von Ihren Computer entfernt.</source>
         <translation>Serial device %1 was removed from your computer.</translation>
     </message>
+    <message>
+        <source>Kein Anschluss ist geöffnet.</source>
+        <translation>No port is open.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist keine Folge zum Zurücksetzen (etwa „DTR=0 RTS=1 wait 100 RTS=0“).</source>
+        <translation>“%1” is no reset sequence (such as “DTR=0 RTS=1 wait 100 RTS=0”).</translation>
+    </message>
+    <message>
+        <source>Makro „%1“ fertig.</source>
+        <translation>Macro “%1” done.</translation>
+    </message>
+    <message>
+        <source>Makro „%1“ abgebrochen.</source>
+        <translation>Macro “%1” stopped.</translation>
+    </message>
+    <message>
+        <source>Makro „%1“: der erwartete Text kam nicht rechtzeitig.</source>
+        <translation>Macro “%1”: the awaited text did not come in time.</translation>
+    </message>
+    <message>
+        <source>Makro „%1“: keine Verbindung.</source>
+        <translation>Macro “%1”: no connection.</translation>
+    </message>
+    <message>
+        <source>Ein Makro läuft schon (Esc bricht es ab).</source>
+        <translation>A macro is running already (Esc stops it).</translation>
+    </message>
+    <message>
+        <source>Makro %1 ist leer.</source>
+        <translation>Macro %1 is empty.</translation>
+    </message>
+    <message>
+        <source>Makro %1</source>
+        <translation>Macro %1</translation>
+    </message>
+    <message>
+        <source>Makro „%1“, Zeile %2: %3</source>
+        <translation>Macro “%1”, line %2: %3</translation>
+    </message>
+    <message>
+        <source>Makro „%1“ läuft (Esc bricht es ab).</source>
+        <translation>Macro “%1” running (Esc stops it).</translation>
+    </message>
+    <message>
+        <source>Freigegeben – wartet</source>
+        <translation>Released – waiting</translation>
+    </message>
+    <message>
+        <source>Der Anschluss ist nicht freigegeben.</source>
+        <translation>The port is not released.</translation>
+    </message>
+    <message>
+        <source>Der Anschluss wird gerade übernommen.</source>
+        <translation>The port is being taken back.</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Take back</translation>
+    </message>
+    <message>
+        <source>Der Anschluss wird gerade freigegeben.</source>
+        <translation>The port is being released.</translation>
+    </message>
+    <message>
+        <source>Ein Skript läuft schon.</source>
+        <translation>A script is running already.</translation>
+    </message>
+    <message>
+        <source>Das Skript „%1“ ist zu groß.</source>
+        <translation>The script “%1” is too large.</translation>
+    </message>
+    <message>
+        <source>Das Skript „%1“ kann nicht gelesen werden.</source>
+        <translation>The script “%1” cannot be read.</translation>
+    </message>
+    <message>
+        <source>Skript „%1“ läuft.</source>
+        <translation>Script “%1” running.</translation>
+    </message>
+    <message>
+        <source>Skript „%1“ beendet.</source>
+        <translation>Script “%1” ended.</translation>
+    </message>
+    <message>
+        <source>Skript „%1“ abgebrochen.</source>
+        <translation>Script “%1” stopped.</translation>
+    </message>
+    <message>
+        <source>Skript „%1“, Zeile %2: %3</source>
+        <translation>Script “%1”, line %2: %3</translation>
+    </message>
+    <message>
+        <source>Skript „%1“: %2</source>
+        <translation>Script “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Ein anderer Anschluss wurde gewählt.</source>
+        <translation>Another port was chosen.</translation>
+    </message>
+    <message>
+        <source>Das Gerät wurde entfernt.</source>
+        <translation>The device was removed.</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -1608,6 +1890,18 @@ A terminal for serial lines.</translation>
     <message>
         <source>zelterminal: Das laufende ZelTerminal nimmt die Dateien nicht an, sie werden hier geöffnet</source>
         <translation>zelterminal: the running ZelTerminal does not take the files; they are opened here</translation>
+    </message>
+    <message>
+        <source>zelterminal: Kein ZelTerminal hält den Anschluss</source>
+        <translation>zelterminal: No ZelTerminal holds the port</translation>
+    </message>
+    <message>
+        <source>zelterminal: Kein ZelTerminal hält den Anschluss „%1“</source>
+        <translation>zelterminal: No ZelTerminal holds the port “%1”</translation>
+    </message>
+    <message>
+        <source>Das laufende ZelTerminal antwortet nicht.</source>
+        <translation>The running ZelTerminal does not answer.</translation>
     </message>
 </context>
 </TS>

@@ -79,8 +79,10 @@ void answerPortCommands(InstanceServer& server, AppDelegate& delegate) {
                                          std::function<void(bool, const std::string&)> answer) {
         const auto& controller = delegate.serialController();
         if (!controller || !controller->namesSelectedPort(port)) {
-            answer(false,
-                   "Kein ZelTerminal hält den Anschluss" + (port.empty() ? std::string() : " „" + port + "“") + ".");
+            answer(false, port.empty()
+                              ? zel::translate("Application", "Kein ZelTerminal hält den Anschluss.")
+                              : zel::fillIn(zel::translate("Application", "Kein ZelTerminal hält den Anschluss „%1“."),
+                                            {port}));
             return;
         }
         if (command == static_cast<char>(zel::handoff::PortCommand::Release))

@@ -2,6 +2,7 @@
 #include "desktop/app/HandOff.h"
 
 #include "events/EventFiles.h"
+#include "platform/Translate.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -233,7 +234,7 @@ CommandAnswer sendCommand(const std::string& socket, PortCommand command, const 
     CommandAnswer answer;
     if (named.size() > kMaxPathBytes) {
         answer.outcome = Outcome::Failed;
-        answer.message = "Der Name des Anschlusses ist zu lang.";
+        answer.message = zel::translate("HandOff", "Der Name des Anschlusses ist zu lang.");
         return answer;
     }
     const Fd fd(connectTo(socket));

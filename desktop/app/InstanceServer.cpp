@@ -4,6 +4,7 @@
 #include "desktop/app/HandOff.h"
 #include "events/EventFiles.h"
 #include "platform/Log.h"
+#include "platform/Translate.h"
 
 #include <QLocalSocket>
 #include <QPointer>
@@ -219,14 +220,15 @@ void InstanceServer::serveCommand(QLocalSocket* connection, QTimer* silence) {
         if (state != State::Done) return;
         // From here the port takes its time: a close, an open.
         silence->stop();
-        QTimer::singleShot(limits_.answerMs, connection,
-                           [answer] { answer(false, "Das ZelTerminal hat nicht rechtzeitig geantwortet."); });
+        QTimer::singleShot(limits_.answerMs, connection, [answer] {
+            answer(false, zel::translate("InstanceServer", "Das ZelTerminal hat nicht rechtzeitig geantwortet."));
+        });
         const char command = static_cast<char>(reader->command());
         zel::logLine(std::string("InstanceServer: Command ") + command + " for the port.");
         if (command_)
             command_(command, reader->port(), answer);
         else
-            answer(false, "Kein ZelTerminal hält den Anschluss.");
+            answer(false, zel::translate("InstanceServer", "Kein ZelTerminal hält den Anschluss."));
     };
     connect(connection, &QLocalSocket::readyRead, this, take);
     take();

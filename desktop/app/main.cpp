@@ -38,12 +38,15 @@ int runPortCommand(const zel::program::CommandLine& options) {
     switch (answer.outcome) {
     case zel::handoff::Outcome::Delivered: return 0;
     case zel::handoff::Outcome::NoInstance:
-        std::cerr << "zelterminal: Kein ZelTerminal hält den Anschluss" << (port.empty() ? "" : " „" + port + "“")
+        std::cerr << (port.empty() ? zel::translate("main", "zelterminal: Kein ZelTerminal hält den Anschluss")
+                                   : zel::fillIn(zel::translate("main", "zelterminal: Kein ZelTerminal hält den "
+                                                                        "Anschluss „%1“"),
+                                                 {port}))
                   << "\n";
         return 1;
     case zel::handoff::Outcome::Failed:
         std::cerr << "zelterminal: "
-                  << (answer.message.empty() ? std::string("Das laufende ZelTerminal antwortet nicht.")
+                  << (answer.message.empty() ? zel::translate("main", "Das laufende ZelTerminal antwortet nicht.")
                                              : answer.message)
                   << "\n";
         return 1;

@@ -7,6 +7,7 @@
 #include "serial/device/TamSerialPort.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -28,14 +29,15 @@ QKeySequence sequenceOf(int slot) {
 QString MacroBar::shortcutText(int slot) { return sequenceOf(slot).toString(QKeySequence::NativeText); }
 
 MacroBar::MacroBar(QWidget* parent)
-        : QWidget(parent), row_(new QHBoxLayout(this)), edit_(new QPushButton(QStringLiteral("Makros…"))),
-          stop_(new QPushButton(QStringLiteral("Abbrechen"))) {
+        : QWidget(parent), row_(new QHBoxLayout(this)),
+          edit_(new QPushButton(QCoreApplication::translate("MacroBar", "Makros…"))),
+          stop_(new QPushButton(QCoreApplication::translate("MacroBar", "Abbrechen"))) {
     row_->setContentsMargins(0, 0, 0, 0);
     row_->addStretch(1);
     row_->addWidget(stop_);
     row_->addWidget(edit_);
     stop_->setEnabled(false);
-    stop_->setToolTip(QStringLiteral("Das laufende Makro abbrechen (Esc)"));
+    stop_->setToolTip(QCoreApplication::translate("MacroBar", "Das laufende Makro abbrechen (Esc)"));
     connect(edit_, &QPushButton::clicked, this, &MacroBar::editMacros);
     connect(stop_, &QPushButton::clicked, this, [this] {
         if (controller_) controller_->stopMacro();
@@ -85,8 +87,9 @@ void MacroBar::refresh() {
     int at = 0;
     for (size_t slot = 0; slot < macros.size() && slot < serial::kMostMacros; ++slot) {
         if (macros[slot].steps.empty()) continue;
-        const QString name = macros[slot].name.empty() ? QStringLiteral("Makro %1").arg(slot + 1)
-                                                       : QString::fromStdString(macros[slot].name);
+        const QString name = macros[slot].name.empty()
+                                 ? QCoreApplication::translate("MacroBar", "Makro %1").arg(slot + 1)
+                                 : QString::fromStdString(macros[slot].name);
         auto* button = new QPushButton(name);
         button->setToolTip(shortcutText(static_cast<int>(slot)));
         button->setFocusPolicy(Qt::NoFocus);  // the send line keeps the keys

@@ -5,6 +5,7 @@
 #include "serial/controller/Macros.h"
 #include "serial/settings/RememberedSettings.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -20,7 +21,8 @@ namespace zel::qt {
 MacroDialog::MacroDialog(TamSerialPortPtr port, QWidget* parent)
         : QDialog(parent), port_(std::move(port)), list_(new QListWidget), name_(new QLineEdit),
           steps_(new QPlainTextEdit), problem_(new QLabel) {
-    setWindowTitle(QStringLiteral("Makros – %1").arg(QString::fromStdString(port_->name())));
+    setWindowTitle(
+        QCoreApplication::translate("MacroDialog", "Makros – %1").arg(QString::fromStdString(port_->name())));
     macros_ = port_->terminalSettings().macros;
     macros_.resize(serial::kMostMacros);
     for (int slot = 0; slot < static_cast<int>(serial::kMostMacros); ++slot) list_->addItem(QString());
@@ -30,14 +32,14 @@ MacroDialog::MacroDialog(TamSerialPortPtr port, QWidget* parent)
     problem_->setWordWrap(true);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Name:"), name_);
-    form->addRow(QStringLiteral("Schritte:"), steps_);
+    form->addRow(QCoreApplication::translate("MacroDialog", "Name:"), name_);
+    form->addRow(QCoreApplication::translate("MacroDialog", "Schritte:"), steps_);
     form->addRow(problem_);
     auto* columns = new QHBoxLayout;
     columns->addWidget(list_);
     columns->addLayout(form, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate("MacroDialog", "Abbrechen"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addWidget(buttons);
@@ -79,10 +81,10 @@ void MacroDialog::check() {
         QStringLiteral("%1  %2%3")
             .arg(MacroBar::shortcutText(shown_), name, parsed.ok() ? QString() : QStringLiteral("  (!)")));
     if (list_->currentRow() == shown_ || problem_->text().isEmpty())
-        problem_->setText(
-            parsed.ok()
-                ? QString()
-                : QStringLiteral("Zeile %1: %2").arg(parsed.errorLine).arg(QString::fromStdString(parsed.error)));
+        problem_->setText(parsed.ok() ? QString()
+                                      : QCoreApplication::translate("MacroDialog", "Zeile %1: %2")
+                                            .arg(parsed.errorLine)
+                                            .arg(QString::fromStdString(parsed.error)));
 }
 
 std::vector<TamMacro> MacroDialog::macros() const {

@@ -295,12 +295,13 @@ void PreferencesWindow::buildModemLines(QFormLayout* lineForm) {
 void PreferencesWindow::buildBoardGroup(QFormLayout* lineForm) {
     resetChoice_ = new QComboBox;
     for (int i = 0; i < lines::kResetChoiceCount; ++i)
-        resetChoice_->addItem(QString::fromUtf8(lines::ResetChoiceTitle(static_cast<lines::ResetChoice>(i))));
-    lineForm->addRow(QStringLiteral("Board zurücksetzen:"), resetChoice_);
+        resetChoice_->addItem(
+            QCoreApplication::translate("ResetSequence", lines::ResetChoiceTitle(static_cast<lines::ResetChoice>(i))));
+    lineForm->addRow(QCoreApplication::translate("PreferencesWindow", "Board zurücksetzen:"), resetChoice_);
     customReset_ = new QLineEdit;
     customReset_->setMaxLength(static_cast<int>(lines::kLongestResetText));
     customReset_->setPlaceholderText(QStringLiteral("DTR=0 RTS=1 wait 100 RTS=0"));
-    lineForm->addRow(QStringLiteral("Eigene Folge:"), customReset_);
+    lineForm->addRow(QCoreApplication::translate("PreferencesWindow", "Eigene Folge:"), customReset_);
     connect(resetChoice_, &QComboBox::currentIndexChanged, this, [this](int index) {
         customReset_->setEnabled(index == static_cast<int>(lines::ResetChoice::Custom));
         if (loading_ || !shown_ || index < 0) return;
@@ -320,7 +321,7 @@ void PreferencesWindow::buildBoardGroup(QFormLayout* lineForm) {
         preferencesChanged();
     });
     // Not a setting of the port, as the reconnect.
-    autoTake_ = new QCheckBox(QStringLiteral("Nach Freigabe automatisch übernehmen"));
+    autoTake_ = new QCheckBox(QCoreApplication::translate("PreferencesWindow", "Nach Freigabe automatisch übernehmen"));
     lineForm->addRow(autoTake_);
     connect(autoTake_, &QCheckBox::toggled, this, [this](bool on) {
         if (loading_) return;

@@ -104,8 +104,9 @@ void runBoardAction(MenuRole role) {
 void askForScript(QWidget* parent) {
     const auto controller = sessionController.lock();
     if (!controller) return;
-    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Skript ausführen"), QString(),
-                                                      QStringLiteral("Lua-Skripte (*.lua);;Alle Dateien (*)"));
+    const QString path = QFileDialog::getOpenFileName(
+        parent, QCoreApplication::translate("SessionActions", "Skript ausführen"), QString(),
+        QCoreApplication::translate("SessionActions", "Lua-Skripte (*.lua);;Alle Dateien (*)"));
     if (!path.isEmpty()) controller->runScript(path.toStdString());
 }
 

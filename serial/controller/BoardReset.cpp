@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/Translate.h"
 #include "serial/device/TamSerialPort.h"
 
 #include <chrono>
@@ -12,7 +13,7 @@ using zel::lines::ResetStep;
 
 bool ZelTerminalController::resetBoard() {
     if (!serialPort_ || connectedPort_ != serialPort_ || !serialPort_->isOpen()) {
-        controls().setStatusText("Kein Anschluss ist geöffnet.");
+        controls().setStatusText(zel::translate("ZelTerminalController", "Kein Anschluss ist geöffnet."));
         return false;
     }
     const TamTerminalSettings settings = serialPort_->terminalSettings();
@@ -20,8 +21,10 @@ bool ZelTerminalController::resetBoard() {
     const std::string text = zel::lines::ResetSequenceText(choice, settings.customReset);
     auto steps = zel::lines::ParseResetSequence(text);
     if (!steps) {
-        controls().setStatusText("„" + text +
-                                 "“ ist keine Folge zum Zurücksetzen (etwa „DTR=0 RTS=1 wait 100 RTS=0“).");
+        controls().setStatusText(
+            zel::fillIn(zel::translate("ZelTerminalController",
+                                       "„%1“ ist keine Folge zum Zurücksetzen (etwa „DTR=0 RTS=1 wait 100 RTS=0“)."),
+                        {text}));
         return false;
     }
     zel::logLine("Board reset: " + serialPort_->path() + ": " + text);

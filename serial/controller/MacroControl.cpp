@@ -4,35 +4,57 @@
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/Translate.h"
 #include "serial/controller/Macros.h"
 #include "serial/controller/Paste.h"
 #include "serial/controller/SerialConnection.h"
 #include "serial/device/TamSerialPort.h"
 
 namespace {
-std::string quoted(const std::string& text) { return "„" + text + "“"; }
+
+std::string said(const char* text) { return zel::translate("ZelTerminalController", text); }
+
+// How a macro ended, in the status line.
+struct MacroEnd {
+    zel::serial::SendOutcome outcome;
+    const char* text;
+};
+constexpr MacroEnd kMacroEnds[] = {
+    {zel::serial::SendOutcome::Done, QT_TRANSLATE_NOOP("ZelTerminalController", "Makro „%1“ fertig.")},
+    {zel::serial::SendOutcome::Cancelled, QT_TRANSLATE_NOOP("ZelTerminalController", "Makro „%1“ abgebrochen.")},
+    {zel::serial::SendOutcome::TimedOut,
+     QT_TRANSLATE_NOOP("ZelTerminalController", "Makro „%1“: der erwartete Text kam nicht rechtzeitig.")},
+};
+constexpr const char* kMacroLost = QT_TRANSLATE_NOOP("ZelTerminalController", "Makro „%1“: keine Verbindung.");
+
 }  // namespace
 
 bool ZelTerminalController::runMacro(size_t index) {
     if (macro_) {
-        controls().setStatusText("Ein Makro läuft schon (Esc bricht es ab).");
+        controls().setStatusText(
+            said(QT_TRANSLATE_NOOP("ZelTerminalController", "Ein Makro läuft schon (Esc bricht es ab).")));
         return false;
     }
     if (!serialPort_ || connectedPort_ != serialPort_ || !SerialConnection.connected()) {
-        controls().setStatusText("Kein Anschluss ist geöffnet.");
+        controls().setStatusText(said(QT_TRANSLATE_NOOP("ZelTerminalController", "Kein Anschluss ist geöffnet.")));
         return false;
     }
     const TamTerminalSettings settings = serialPort_->terminalSettings();
     if (index >= settings.macros.size() || index >= zel::serial::kMostMacros || settings.macros[index].steps.empty()) {
-        controls().setStatusText("Makro " + std::to_string(index + 1) + " ist leer.");
+        controls().setStatusText(zel::fillIn(said(QT_TRANSLATE_NOOP("ZelTerminalController", "Makro %1 ist leer.")),
+                                             {std::to_string(index + 1)}));
         return false;
     }
     const TamMacro& macro = settings.macros[index];
-    const std::string name = macro.name.empty() ? "Makro " + std::to_string(index + 1) : macro.name;
+    const std::string name =
+        macro.name.empty()
+            ? zel::fillIn(said(QT_TRANSLATE_NOOP("ZelTerminalController", "Makro %1")), {std::to_string(index + 1)})
+            : macro.name;
     zel::serial::MacroSteps parsed = zel::serial::ParseMacroSteps(macro.steps);
     if (!parsed.ok()) {
-        controls().setStatusText("Makro " + quoted(name) + ", Zeile " + std::to_string(parsed.errorLine) + ": " +
-                                 parsed.error);
+        controls().setStatusText(
+            zel::fillIn(said(QT_TRANSLATE_NOOP("ZelTerminalController", "Makro „%1“, Zeile %2: %3")),
+                        {name, std::to_string(parsed.errorLine), parsed.error}));
         return false;
     }
     if (!macroWatch_) macroWatch_ = std::make_shared<MacroWatch>();
@@ -49,7 +71,8 @@ bool ZelTerminalController::runMacro(size_t index) {
             });
         });
     zel::logLine("Macro: " + name + " started.");
-    controls().setStatusText("Makro " + quoted(name) + " läuft (Esc bricht es ab).");
+    controls().setStatusText(
+        zel::fillIn(said(QT_TRANSLATE_NOOP("ZelTerminalController", "Makro „%1“ läuft (Esc bricht es ab).")), {name}));
     if (macroListener_) macroListener_();
     return true;
 }
@@ -58,16 +81,10 @@ void ZelTerminalController::macroEnded(uint64_t number, zel::serial::SendOutcome
     if (number != macroNumber_ || !macro_) return;
     // Ended: destroying it does not wait.
     macro_.reset();
-    using zel::serial::SendOutcome;
-    const std::string name = quoted(macroName_);
-    switch (outcome) {
-    case SendOutcome::Done: controls().setStatusText("Makro " + name + " fertig."); break;
-    case SendOutcome::Cancelled: controls().setStatusText("Makro " + name + " abgebrochen."); break;
-    case SendOutcome::TimedOut:
-        controls().setStatusText("Makro " + name + ": der erwartete Text kam nicht rechtzeitig.");
-        break;
-    default: controls().setStatusText("Makro " + name + ": keine Verbindung."); break;
-    }
+    const char* text = kMacroLost;
+    for (const MacroEnd& end : kMacroEnds)
+        if (end.outcome == outcome) text = end.text;
+    controls().setStatusText(zel::fillIn(said(text), {macroName_}));
     zel::logLine("Macro: " + macroName_ + " ended.");
     if (macroListener_) macroListener_();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/controller/Macros.h"
 
+#include "platform/Translate.h"
+
 #include <array>
 #include <charconv>
 
@@ -12,6 +14,8 @@ struct Escape {
     char byte;
 };
 constexpr std::array<Escape, 4> kEscapes = {{{'r', '\r'}, {'n', '\n'}, {'t', '\t'}, {'\\', '\\'}}};
+
+std::string said(const char* text) { return zel::translate("Macros", text); }
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -80,26 +84,29 @@ MacroSteps ParseMacroSteps(std::string_view text) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.find_first_not_of(' ') == std::string_view::npos) continue;
-        if (line.size() > kLongestMacroLine) return fail("Zeile zu lang");
-        if (result.steps.size() == kMostMacroSteps) return fail("zu viele Schritte");
+        if (line.size() > kLongestMacroLine) return fail(said(QT_TRANSLATE_NOOP("Macros", "Zeile zu lang")));
+        if (result.steps.size() == kMostMacroSteps) return fail(said(QT_TRANSLATE_NOOP("Macros", "zu viele Schritte")));
         const auto [word, rest] = split(line);
         MacroStep step;
         if (word == "send") {
             const auto bytes = DecodeMacroText(rest);
-            if (!bytes || bytes->empty()) return fail("„send“ braucht einen Text (mit \\r, \\n, \\xHH)");
+            if (!bytes || bytes->empty())
+                return fail(said(QT_TRANSLATE_NOOP("Macros", "„send“ braucht einen Text (mit \\r, \\n, \\xHH)")));
             step = {MacroStep::Kind::Send, *bytes, 0};
         } else if (word == "wait") {
             const auto [limit, wanted] = split(rest);
             const auto ms = milliseconds(limit);
             const auto bytes = DecodeMacroText(wanted);
-            if (!ms || !bytes || bytes->empty()) return fail("„wait“ braucht Millisekunden und einen Text");
+            if (!ms || !bytes || bytes->empty())
+                return fail(said(QT_TRANSLATE_NOOP("Macros", "„wait“ braucht Millisekunden und einen Text")));
             step = {MacroStep::Kind::WaitFor, *bytes, *ms};
         } else if (word == "pause") {
             const auto ms = milliseconds(rest);
-            if (!ms) return fail("„pause“ braucht Millisekunden (bis 600000)");
+            if (!ms) return fail(said(QT_TRANSLATE_NOOP("Macros", "„pause“ braucht Millisekunden (bis 600000)")));
             step = {MacroStep::Kind::Pause, {}, *ms};
         } else {
-            return fail("unbekannter Schritt „" + std::string(word) + "“ (send, wait, pause)");
+            return fail(
+                zel::fillIn(said(QT_TRANSLATE_NOOP("Macros", "unbekannter Schritt „%1“ (send, wait, pause)")), {word}));
         }
         result.steps.push_back(std::move(step));
     }

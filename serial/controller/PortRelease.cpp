@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/Translate.h"
 #include "serial/device/PortHolders.h"
 #include "serial/device/TamSerialPort.h"
 
@@ -17,9 +18,10 @@
 namespace {
 
 constexpr auto kLookPause = std::chrono::seconds(1);
-constexpr const char* kReleasedText = "Freigegeben – wartet";
-constexpr const char* kNothingOpen = "Kein Anschluss ist geöffnet.";
-constexpr const char* kNotReleased = "Der Anschluss ist nicht freigegeben.";
+constexpr const char* kReleasedText = QT_TRANSLATE_NOOP("ZelTerminalController", "Freigegeben – wartet");
+constexpr const char* kNothingOpen = QT_TRANSLATE_NOOP("ZelTerminalController", "Kein Anschluss ist geöffnet.");
+constexpr const char* kNotReleased = QT_TRANSLATE_NOOP("ZelTerminalController", "Der Anschluss ist nicht freigegeben.");
+std::string said(const char* text) { return zel::translate("ZelTerminalController", text); }
 
 // The device itself, whatever name it goes by (a link of /dev/serial/by-id).
 std::string realPath(const std::string& path) {
@@ -67,12 +69,12 @@ void ZelTerminalController::releasePort(HandOverDone done) {
     case HandOver::Releasing: releaseWaiters_.push_back(std::move(done)); return;
     case HandOver::Taking:
         // Its open is on its way: letting go now would race it.
-        if (done) done(false, "Der Anschluss wird gerade übernommen.");
+        if (done) done(false, zel::translate("ZelTerminalController", "Der Anschluss wird gerade übernommen."));
         return;
     case HandOver::None: break;
     }
     if (!serialPort_ || connectedPort_ != serialPort_ || !serialPort_->isOpen()) {
-        if (done) done(false, kNothingOpen);
+        if (done) done(false, said(kNothingOpen));
         return;
     }
     zel::logLine("Release: Giving " + serialPort_->path() + " to other programs.");
@@ -86,8 +88,8 @@ void ZelTerminalController::releasePort(HandOverDone done) {
 void ZelTerminalController::releaseCompleted() {
     setHandOver(HandOver::Released);
     watch_.reset();
-    controls().setStatusText(kReleasedText);
-    setButtonTitle("Übernehmen");
+    controls().setStatusText(said(kReleasedText));
+    setButtonTitle(zel::translate("ZelTerminalController", "Übernehmen"));
     zel::logLine("Release: " + serialPort_->path() + " is free.");
     finishHandOvers(releaseWaiters_, true, {});
     if (autoTake_) watchReleasedPortLater();
@@ -98,13 +100,13 @@ void ZelTerminalController::takePort(HandOverDone done) {
     case HandOver::Released: break;
     case HandOver::Taking: takeWaiters_.push_back(std::move(done)); return;
     case HandOver::Releasing:
-        if (done) done(false, "Der Anschluss wird gerade freigegeben.");
+        if (done) done(false, zel::translate("ZelTerminalController", "Der Anschluss wird gerade freigegeben."));
         return;
     case HandOver::None:
         // Open already: nothing to take back.
         if (done) {
             const bool open = serialPort_ && connectedPort_ == serialPort_ && serialPort_->isOpen();
-            done(open, open ? std::string() : kNotReleased);
+            done(open, open ? std::string() : said(kNotReleased));
         }
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/Translate.h"
 #include "serial/device/TamSerialPort.h"
 
 #include <filesystem>
@@ -29,18 +30,21 @@ private:
     TamSerialPortPtr port_;
 };
 
-std::string quoted(const std::string& text) { return "„" + text + "“"; }
+// The text with the script's name put in.
+std::string about(const char* text, const std::string& name) {
+    return zel::fillIn(zel::translate("ZelTerminalController", text), {name});
+}
 
 }  // namespace
 
 bool ZelTerminalController::runScript(const std::string& path) {
     const std::string name = std::filesystem::path(path).filename().string();
     if (script_ || pendingScript_) {
-        controls().setStatusText("Ein Skript läuft schon.");
+        controls().setStatusText(zel::translate("ZelTerminalController", "Ein Skript läuft schon."));
         return false;
     }
     if (!serialPort_) {
-        controls().setStatusText("Kein Anschluss ist geöffnet.");
+        controls().setStatusText(zel::translate("ZelTerminalController", "Kein Anschluss ist geöffnet."));
         return false;
     }
     std::ifstream in(path, std::ios::binary);
@@ -52,9 +56,11 @@ bool ZelTerminalController::runScript(const std::string& path) {
     }
     std::error_code error;
     if (!in.eof() || std::filesystem::is_directory(path, error)) {
-        controls().setStatusText(source.size() > zel::script::kLongestScript
-                                     ? "Das Skript " + quoted(name) + " ist zu groß."
-                                     : "Das Skript " + quoted(name) + " kann nicht gelesen werden.");
+        controls().setStatusText(
+            source.size() > zel::script::kLongestScript
+                ? about(QT_TRANSLATE_NOOP("ZelTerminalController", "Das Skript „%1“ ist zu groß."), name)
+                : about(QT_TRANSLATE_NOOP("ZelTerminalController", "Das Skript „%1“ kann nicht gelesen werden."),
+                        name));
         return false;
     }
     if (connectedPort_ != serialPort_) {
@@ -71,7 +77,7 @@ void ZelTerminalController::startScript(const std::string& name, std::string sou
     std::weak_ptr<ZelTerminalController> weak = weak_from_this();
     const uint64_t number = ++scriptNumber_;
     zel::logLine("Script: " + name + " started on " + serialPort_->path() + ".");
-    controls().setStatusText("Skript " + quoted(name) + " läuft.");
+    controls().setStatusText(about(QT_TRANSLATE_NOOP("ZelTerminalController", "Skript „%1“ läuft."), name));
     script_ = zel::script::ScriptRun::start(name, std::move(source), std::make_shared<PortScriptLine>(serialPort_),
                                             [weak, number](const zel::script::ScriptOutcome& outcome) {
                                                 zel::runOnMain([weak, number, outcome] {
@@ -85,13 +91,15 @@ void ZelTerminalController::scriptEnded(uint64_t number, const zel::script::Scri
     const std::string name = script_->name();
     script_.reset();
     if (outcome.ok)
-        controls().setStatusText("Skript " + quoted(name) + " beendet.");
+        controls().setStatusText(about(QT_TRANSLATE_NOOP("ZelTerminalController", "Skript „%1“ beendet."), name));
     else if (outcome.stopped)
-        controls().setStatusText("Skript " + quoted(name) + " abgebrochen.");
+        controls().setStatusText(about(QT_TRANSLATE_NOOP("ZelTerminalController", "Skript „%1“ abgebrochen."), name));
     else
-        controls().setStatusText("Skript " + quoted(name) +
-                                 (outcome.line > 0 ? ", Zeile " + std::to_string(outcome.line) : std::string()) + ": " +
-                                 outcome.message);
+        controls().setStatusText(
+            outcome.line > 0
+                ? zel::fillIn(zel::translate("ZelTerminalController", "Skript „%1“, Zeile %2: %3"),
+                              {name, std::to_string(outcome.line), outcome.message})
+                : zel::fillIn(zel::translate("ZelTerminalController", "Skript „%1“: %2"), {name, outcome.message}));
 }
 
 void ZelTerminalController::stopScript() {

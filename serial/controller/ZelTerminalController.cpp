@@ -127,7 +127,7 @@ ConnectionControls& ZelTerminalController::controls() const {
 void ZelTerminalController::setButtonTitle(const std::string& title) { controls().setOpenCloseButtonTitle(title); }
 
 void ZelTerminalController::setSerialPort(TamSerialPortPtr port) {
-    endHandOver("Ein anderer Anschluss wurde gewählt.");
+    endHandOver(zel::translate("ZelTerminalController", "Ein anderer Anschluss wurde gewählt."));
     stopScript();
     stopMacro();
     ++resetNumber_;
@@ -328,7 +328,7 @@ void ZelTerminalController::serialPortWasRemovedFromSystem(const TamSerialPortPt
     const bool wasConnected = wasSelected && port == connectedPort_;
     // A board that re-enumerates after its flashing comes back as if it had been connected.
     const bool wasReleased = wasSelected && portReleased();
-    endHandOver("Das Gerät wurde entfernt.");
+    endHandOver(zel::translate("ZelTerminalController", "Das Gerät wurde entfernt."));
     if (!SerialConnection.ResetInProgress) {
         setSerialPort(nullptr);
         setButtonTitle(zel::translate("ZelTerminalController", "Anschluss wählen"));
@@ -354,7 +354,7 @@ void ZelTerminalController::serialPortDidEncounterError(const TamSerialPortPtr& 
     if (handOver_ == HandOver::Taking && port == serialPort_ && !port->isOpen()) {
         // Still someone else's: released it stays, and the watch goes on.
         setHandOver(HandOver::Released);
-        setButtonTitle("Übernehmen");
+        setButtonTitle(zel::translate("ZelTerminalController", "Übernehmen"));
         finishHandOvers(takeWaiters_, false, OpenFailure(openFailureFacts(port, error)).Text);
         if (autoTake_) watchReleasedPortLater();
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/lines/ResetSequence.h"
 
+#include "platform/Translate.h"
+
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -16,9 +18,9 @@ struct Preset {
 // An Arduino resets on DTR's edge through a capacitor; an ESP32's EN follows
 // RTS while DTR stays off, so its IO0 stays high and it boots its program.
 constexpr std::array<Preset, kResetChoiceCount> kPresets = {{
-    {ResetChoice::DtrPulse, "DTR-Impuls (Arduino)", "DTR=0 wait 100 DTR=1"},
-    {ResetChoice::Esp, "ESP32/ESP8266 (RTS/DTR)", "DTR=0 RTS=1 wait 100 RTS=0"},
-    {ResetChoice::Custom, "eigene Folge", ""},
+    {ResetChoice::DtrPulse, QT_TRANSLATE_NOOP("ResetSequence", "DTR-Impuls (Arduino)"), "DTR=0 wait 100 DTR=1"},
+    {ResetChoice::Esp, QT_TRANSLATE_NOOP("ResetSequence", "ESP32/ESP8266 (RTS/DTR)"), "DTR=0 RTS=1 wait 100 RTS=0"},
+    {ResetChoice::Custom, QT_TRANSLATE_NOOP("ResetSequence", "eigene Folge"), ""},
 }};
 
 std::string lower(std::string_view word) {

@@ -33,7 +33,7 @@ std::optional<std::vector<ResetStep>> ParseResetSequence(std::string_view text);
 // The sequence of a choice; for Custom, `custom`.
 std::string ResetSequenceText(ResetChoice choice, const std::string& custom);
 
-// The choice's name as the menus show it.
+// The choice's German name (translated where it is shown, context "ResetSequence").
 const char* ResetChoiceTitle(ResetChoice choice);
 
 }  // namespace zel::lines
