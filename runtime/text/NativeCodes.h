@@ -87,6 +87,12 @@ enum : uint8_t {
     kEscCharLow = 158,    // (n) code point & 0xFF: prints the character (see below)
     kEscFirstScreenCommand = kEscInsertLines,
     kEscLastScreenCommand = kEscCharLow,
+    // The text screen's size, apart from the screen commands above: the
+    // content stays at the top left (lines leave the top when the cursor's
+    // would fall off the bottom), nothing is re-wrapped, the region is
+    // dropped; as far as the emulated memory holds (fewer lines first).
+    kEscScreenColumns = 159,  // (n) the columns the next kEscScreenLines asks for; 0: as now
+    kEscScreenLines = 160,    // (n) lines: the screen takes that size now; 0: as now
 };
 
 // A character the cell byte cannot hold: kEscCharHigh and kEscCharMid (either
@@ -115,6 +121,7 @@ enum : uint8_t {
 enum : uint8_t {
     kReportFromWindow = 0,  // the text window's first line
     kReportFromRegion = 1,  // the scroll region's top (a VT100 in origin mode)
+    kReportScreenSize = 2,  // not the cursor: the text window's lines and columns, to the size hook
 };
 
 // Arguments of kEscWrapMode.

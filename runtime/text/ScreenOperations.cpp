@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <utility>
 #include <vector>
 
 namespace zel::text {
@@ -309,6 +310,8 @@ bool takesArgument(int64_t c) {
     case kEscRestoreCursor:
     case kEscSaveScreen:
     case kEscRestoreScreen: return false;
+    case kEscScreenColumns:
+    case kEscScreenLines: return true;
     default: return c >= kEscFirstScreenCommand && c <= kEscLastScreenCommand;
     }
 }
@@ -345,19 +348,37 @@ void screenCommand(uint8_t n, t_Window& w, int64_t command, int64_t argument, De
         if (argument == kWrapAtOnce || argument == kWrapNever || argument == kWrapDeferred) w.TextWrap = argument;
         if (w.TextWrap != kWrapDeferred) w.TextWrapPending = false;
         break;
-    case kEscReportCursor: later.report = cursorReport(n, w, argument); break;
+    case kEscReportCursor:
+        if (argument == kReportScreenSize)
+            later.sizeReport =
+                Deferred::Resize{n, w.TextLastLine - w.TextFirstLine + 1, w.TextLastColumn - w.TextFirstColumn + 1, 0};
+        else
+            later.report = cursorReport(n, w, argument);
+        break;
     case kEscEraseBefore: eraseBefore(n, w, argument); break;
     case kEscFillWindow: fillWindow(n, w, argument); break;
     case kEscRendition: w.TextRendition = static_cast<uint8_t>(argument); break;
     case kEscCharHigh: w.TextCharHigh = static_cast<uint8_t>(argument); break;
     case kEscCharMid: w.TextCharMid = static_cast<uint8_t>(argument); break;
     case kEscCharLow: printCodePoint(n, w, static_cast<uint8_t>(argument)); break;
+    case kEscScreenColumns: w.TextWantedColumns = argument; break;
+    case kEscScreenLines: resizeScreen(n, w, std::exchange(w.TextWantedColumns, 0), argument, later); break;
     default: break;
     }
 }
 
 void forgetScreenState(uint8_t n) {
     if (n < states.size()) states[n] = ScreenState{};
+}
+
+void forgetKeptScreen(uint8_t n) {
+    if (n >= states.size()) return;
+    ScreenState& s = states[n];
+    s.screenKept = false;
+    s.keptPicture = {};
+    s.keptChars = {};
+    s.keptColours = {};
+    s.keptCells = {};
 }
 
 }  // namespace zel::text

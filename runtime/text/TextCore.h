@@ -40,7 +40,18 @@ struct Deferred {
         int64_t line, column;
     };
     std::optional<CursorReport> report;
-    bool pending() const { return border.has_value() || report.has_value(); }
+    // The text screen took a new size: the platform window follows, keeping
+    // its top left corner, and the resize hook hears it.
+    struct Resize {
+        uint8_t window;
+        int64_t lines, columns;
+        double topShift;  // the picture grew by this many points in height
+    };
+    std::optional<Resize> resized;
+    std::optional<Resize> sizeReport;
+    bool pending() const {
+        return border.has_value() || report.has_value() || resized.has_value() || sizeReport.has_value();
+    }
     // Sets the platform window's background and hands a cursor report to its
     // hook; call without the lock.
     void flush();
@@ -165,6 +176,10 @@ bool takesArgument(int64_t c);
 void screenCommand(uint8_t n, t_Window& w, int64_t command, int64_t argument, Deferred& later);
 // Drops window n's tab stops and kept cursor and screen (a new window).
 void forgetScreenState(uint8_t n);
+// Forgets only the kept screen, which belongs to a shape the window left.
+void forgetKeptScreen(uint8_t n);
+// kEscScreenLines: the text screen at `columns` x `lines` (ScreenSize.cpp).
+void resizeScreen(uint8_t n, t_Window& w, int64_t columns, int64_t lines, Deferred& later);
 
 // Output.
 DisplayResult applyDisplayMode(uint8_t n, t_Window& w, uint32_t code, Deferred& later);
