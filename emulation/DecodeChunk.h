@@ -20,6 +20,8 @@ struct TerminalSettings {
     bool dumpPrinter = false;
     bool crMovesToColumnOne = false;
     bool twentyFourLines = false;
+    // ANSI/VT100: DECCOLM switches between 80 and 132 columns ("132 Spalten auf Anfrage").
+    bool columnsOnRequest = false;
     // How received bytes become characters; nothing: the emulation's own set.
     std::optional<zel::emulation::Charset> charset;
 };
