@@ -88,6 +88,8 @@ ZelTerminalController::ZelTerminalController(Token, std::shared_ptr<TamSerialPor
                                              ConnectionControls* controls)
         : manager_(std::move(manager)), controls_(controls) {
     zel::text::SetCursorReportHook(&zel::serial::SendCursorReport);
+    zel::text::SetSizeReportHook(&zel::serial::SendSizeReport);
+    zel::text::SetScreenResizedHook(&zel::serial::NoteScreenSize);
 }
 
 ZelTerminalController::~ZelTerminalController() {

@@ -22,8 +22,8 @@ TEST_F(AnsiLineTest, AnswersAndTheCursorReportGoBackOnTheLine) {
     const std::string attributes = "\x1b[?1;2c", size = "\x1b[8;25;80t";
     const std::string report = "\x1b[1;80R";
     const std::string got = readRemote(remote, attributes.size() + size.size() + report.size());
-    // The decoder answers at once; the report follows the printing of what came before it.
-    EXPECT_EQ(got, attributes + size + report);
+    // The decoder answers at once; the report and the size follow the printing of what came before them.
+    EXPECT_EQ(got, attributes + report + size);
     // In origin mode the report counts from the scroll region's top, as the moves do.
     remote.write("\x1b[5;20r\x1b[?6h\x1b[3;7H\x1b[6n\x1b[4d\x1b[6n\x1b[?6l\x1b[6n");
     EXPECT_EQ(readRemote(remote, 18), "\x1b[3;7R\x1b[4;7R\x1b[1;1R");
