@@ -2,6 +2,7 @@
 
 #include "emulation/EmulationRegistry.h"
 #include "program/ProgramInfo.h"
+#include "serial/settings/ScreenSizeChoice.h"
 
 #include <algorithm>
 #include <array>
@@ -73,6 +74,17 @@ std::string setEmulation(CommandLine& c, const std::string&, const std::string& 
     return {};
 }
 
+std::string setSize(CommandLine& c, const std::string& option, const std::string& value) {
+    if (lower(value) == "fenster") {
+        c.screenSize = std::string(kFollowWindowSize);
+        return {};
+    }
+    const auto size = zel::serial::FixedSizeNamed(value);
+    if (!size) return badValue(option, value);
+    c.screenSize = zel::serial::SizeName(*size);
+    return {};
+}
+
 struct Option {
     char shortName;  // 0: none
     std::string_view longName;
@@ -97,6 +109,7 @@ const std::vector<Option>& options() {
         {'t', "emulation", setEmulation},
         {0, "cr", choice<bool, 2>(&CommandLine::crMovesToColumnOne, {{{"newline", false}, {"column1", true}}})},
         {0, "rows", choice<bool, 2>(&CommandLine::twentyFourLines, {{{"24", true}, {"25", false}}})},
+        {0, "size", setSize},
         {0, "original", {}, &CommandLine::original},
         {0, "charset",
          choice<std::string, 5>(&CommandLine::charset, {{{"latin1", "Latin-1"},
@@ -237,6 +250,8 @@ std::string CommandLineHelp() {
            "                           ansi, vt100\n"
            "      --cr ART             Wagenrücklauf: newline oder column1\n"
            "      --rows 24            24 Zeilen wie das Original (25: ganzer Bildschirm)\n"
+           "      --size SPxZE         Größe (ANSI/VT100): Spalten x Zeilen, etwa 132x43, oder\n"
+           "                           fenster: dem Fenster folgen\n"
            "      --original           die Emulation wie das Original: CR an den Zeilenanfang,\n"
            "                           24 Zeilen, Tasten wie das Original (VT52: kein Umbruch)\n"
            "      --charset SATZ       Zeichensatz: latin1, utf8 oder cp437\n"

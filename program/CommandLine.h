@@ -20,6 +20,7 @@ struct CommandLine {
     std::optional<std::string> emulation;    // a name of the emulation list
     std::optional<bool> crMovesToColumnOne;  // --cr column1 / newline
     std::optional<bool> twentyFourLines;     // --rows 24 / 25
+    std::optional<std::string> screenSize;   // --size COLSxROWS / fenster: "132×43", "dem Fenster folgen"
     bool original = false;                   // --original: the chosen emulation as its real terminal
     std::optional<std::string> charset;      // --charset latin1 / utf8 / cp437: "Latin-1", "UTF-8", "CP437"
     std::string port;                        // --port PATH

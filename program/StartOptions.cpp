@@ -81,6 +81,7 @@ TamTerminalSettings TerminalSettingsWith(TamTerminalSettings s, const CommandLin
     if (o.charset) s.charset = *o.charset;
     if (o.crMovesToColumnOne) s.crMovesToColumnOne = *o.crMovesToColumnOne;
     if (o.twentyFourLines) s.twentyFourLines = *o.twentyFourLines;
+    if (o.screenSize) s.screenSize = *o.screenSize;
     return s;
 }
 

@@ -111,6 +111,13 @@ enum : uint8_t {
     kCharHighWide = 0x80,       // two cells wide
 };
 
+namespace zel::text {
+// The sizes a text screen can take (kEscScreenColumns, kEscScreenLines): an
+// argument byte holds a line or a column.
+inline constexpr int64_t kScreenColumnsLeast = 8, kScreenColumnsMost = 255;
+inline constexpr int64_t kScreenLinesLeast = 2, kScreenLinesMost = 255;
+}  // namespace zel::text
+
 // Arguments of kEscEraseBefore.
 enum : uint8_t {
     kEraseLineStart = 1,

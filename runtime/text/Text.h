@@ -76,9 +76,6 @@ using ScreenSizeHook = void (*)(uint8_t n, int64_t lines, int64_t columns);
 void SetSizeReportHook(ScreenSizeHook hook);
 void SetScreenResizedHook(ScreenSizeHook hook);
 
-// The sizes a text screen can take: an argument byte holds a line or column.
-inline constexpr int64_t kScreenColumnsLeast = 8, kScreenColumnsMost = 255;
-inline constexpr int64_t kScreenLinesLeast = 2, kScreenLinesMost = 255;
 // The size window n's text screen would get for `columns` x `lines`: held
 // to the bounds above and to what the emulated memory holds (fewer lines
 // first). {0, 0} when the window has no text screen.

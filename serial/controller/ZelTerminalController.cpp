@@ -16,6 +16,7 @@
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
+#include "serial/settings/ScreenSizeChoice.h"
 #include "serial/transfer/TransferSession.h"
 
 #include <sys/stat.h>
@@ -41,6 +42,14 @@ constexpr int64_t kWhite = 15;
 constexpr auto kNotificationLifetime = std::chrono::milliseconds(3000);
 // The screen height of the terminals the foreign emulations stand for.
 constexpr int64_t kVintageScreenLines = 24;
+// The screen of the vintage emulations: the terminal window as it starts.
+constexpr int64_t kVintageScreenColumns = 80, kVintageScreenRows = 25;
+
+// "24 Zeilen wie das Original" cuts the screen, unless a size was chosen.
+bool cutToTwentyFour(const TamTerminalSettings& settings) {
+    return settings.twentyFourLines &&
+           !(zel::serial::EmulationTakesSize(settings.terminalEmulation) && !settings.screenSize.empty());
+}
 constexpr int64_t kWholeScreen = std::numeric_limits<int64_t>::max();
 // A busy device names at most this many of the processes that hold it.
 constexpr size_t kHoldersNamed = 3;
@@ -202,6 +211,30 @@ void ZelTerminalController::fitScreenLines(bool twentyFourLines) {
     }
 }
 
+void ZelTerminalController::requestScreenSize(int64_t columns, int64_t lines) {
+    if (!SerialConnection.connected()) return;
+    const auto byte = [](int64_t v) { return static_cast<char>(std::clamp<int64_t>(v, 0, 255)); };
+    const char command[] = {static_cast<char>(kCtrlEscape), static_cast<char>(kEscScreenColumns), byte(columns),
+                            static_cast<char>(kCtrlEscape), static_cast<char>(kEscScreenLines),   byte(lines)};
+    SerialReceiveBuffer.append(std::string_view(command, sizeof command));
+}
+
+void ZelTerminalController::setFollowsWindow(bool on) {
+    if (on == followsWindow_) return;
+    followsWindow_ = on;
+    controls().screenFollowsWindowChanged(on);
+}
+
+void ZelTerminalController::fitScreenSize(const TamTerminalSettings& settings) {
+    const bool chosen = zel::serial::EmulationTakesSize(settings.terminalEmulation);
+    const std::optional<zel::serial::FixedSize> fixed = zel::serial::FixedSizeNamed(settings.screenSize);
+    setFollowsWindow(chosen && settings.screenSize == kFollowWindowSize);
+    if (!chosen)
+        requestScreenSize(kVintageScreenColumns, kVintageScreenRows);
+    else if (fixed)
+        requestScreenSize(fixed->columns, fixed->lines);
+}
+
 // The wrap mode goes through the receive buffer, so that it applies from
 // the text received after the change on, whoever prints it.
 void ZelTerminalController::fitMargin(bool noWrapAtMargin) {
@@ -226,7 +259,8 @@ void ZelTerminalController::serialPreferencesUpdateHandler() {
     const TamTerminalSettings settings = serialPort_->terminalSettings();
     copySettings(settings);
     if (connectedPort_ == serialPort_) {
-        fitScreenLines(settings.twentyFourLines);
+        fitScreenLines(cutToTwentyFour(settings));
+        fitScreenSize(settings);
         fitMargin(settings.noWrapAtMargin);
         // The speed may have changed: the title names the one in use.
         showConnectedTitle(*serialPort_);
@@ -271,7 +305,8 @@ void ZelTerminalController::serialPortWasOpened(const TamSerialPortPtr& port) {
     const uint8_t window = DefaultWindow;
     SerialConnection.TextColumns = t_WindowPos(window, kWindowPosTextWidth);
     SerialConnection.TextRows = t_WindowPos(window, kWindowPosTextHeight);
-    fitScreenLines(settings.twentyFourLines);
+    fitScreenLines(cutToTwentyFour(settings));
+    fitScreenSize(settings);
     fitMargin(settings.noWrapAtMargin);
     t_DisplayMode(window, 0);
     t_Normal(window);
@@ -288,6 +323,7 @@ void ZelTerminalController::serialPortWasClosed(const TamSerialPortPtr& port) {
     if (port != connectedPort_) return;
     connectedPort_ = nullptr;
     restoreScreenLines();
+    setFollowsWindow(false);
     restoreMargin();
     setButtonTitle("Verbinden");
     SerialConnection.PortId = -1;
@@ -424,6 +460,7 @@ DecoderContext DecoderContextFor(const TamSerialPort& port, ZelTerminalControlle
     context.settings.dumpPrinter = settings.dumpPrinter;
     context.settings.crMovesToColumnOne = settings.crMovesToColumnOne;
     context.settings.twentyFourLines = settings.twentyFourLines;
+    context.settings.columnsOnRequest = settings.columnsOnRequest;
     context.settings.charset = EffectiveCharset(settings.charset, settings.terminalEmulation);
     context.connected = SerialConnection.connected();
     context.textColumns = SerialConnection.TextColumns;

@@ -63,6 +63,10 @@ struct TamTerminalSettings {
     bool twentyFourLines = false;         // the terminal window uses 24 lines while open
     bool originalKeys = false;            // cursor, Home and function keys send what the real terminal's did
     bool noWrapAtMargin = false;          // the cursor stays on the last column instead of wrapping
+    // "Größe" (ANSI/VT100): "132×43" and the like, "dem Fenster folgen", or
+    // empty: the window as it is (serial/settings/ScreenSizeChoice.h).
+    std::string screenSize;
+    bool columnsOnRequest = false;     // DECCOLM switches 80 and 132 columns ("132 Spalten auf Anfrage")
     std::string charset;               // "Latin-1", "UTF-8" or "CP437"; empty: the emulation's own (EffectiveCharset)
     bool zmodemAutoReceive = true;     // a ZMODEM sender on the far end starts a receive
     bool zmodemWithoutAsking = false;  // ... without asking first ("Immer für diesen Anschluss")
@@ -249,6 +253,10 @@ public:
     void setOriginalKeys(bool on);
     bool noWrapAtMargin() const;  // false
     void setNoWrapAtMargin(bool on);
+    std::string screenSize() const;  // "": the window as it is
+    void setScreenSize(const std::string& size);
+    bool columnsOnRequest() const;  // false
+    void setColumnsOnRequest(bool on);
     std::string charset() const;  // "": the emulation's own
     void setCharset(const std::string& charset);
     bool zmodemAutoReceive() const;  // true

@@ -212,6 +212,13 @@ void TamSerialPort::setOriginalKeys(bool on) { writeTerminal(*state_, &TamTermin
 bool TamSerialPort::noWrapAtMargin() const { return readTerminal(*state_, &TamTerminalSettings::noWrapAtMargin); }
 void TamSerialPort::setNoWrapAtMargin(bool on) { writeTerminal(*state_, &TamTerminalSettings::noWrapAtMargin, on); }
 
+std::string TamSerialPort::screenSize() const { return readTerminal(*state_, &TamTerminalSettings::screenSize); }
+void TamSerialPort::setScreenSize(const std::string& value) {
+    writeTerminal(*state_, &TamTerminalSettings::screenSize, value);
+}
+bool TamSerialPort::columnsOnRequest() const { return readTerminal(*state_, &TamTerminalSettings::columnsOnRequest); }
+void TamSerialPort::setColumnsOnRequest(bool on) { writeTerminal(*state_, &TamTerminalSettings::columnsOnRequest, on); }
+
 std::string TamSerialPort::charset() const { return readTerminal(*state_, &TamTerminalSettings::charset); }
 void TamSerialPort::setCharset(const std::string& value) {
     writeTerminal(*state_, &TamTerminalSettings::charset, value);

@@ -3,6 +3,7 @@
 #include "emulation/Charset.h"
 #include "emulation/EmulationRegistry.h"
 #include "serial/network/NetworkAddress.h"
+#include "serial/settings/ScreenSizeChoice.h"
 #include "serial/settings/SettingChoices.h"
 
 #include <algorithm>
@@ -127,6 +128,13 @@ const std::vector<Field>& fields() {
         terminalFlag("originalKeys", &TamTerminalSettings::originalKeys),
         terminalFlag("noWrapAtMargin", &TamTerminalSettings::noWrapAtMargin),
         terminalChoice("charset", &TamTerminalSettings::charset, AvailableCharsets),
+        {"screenSize", [](const PortSettings& s) { return s.terminal.screenSize; },
+         [](PortSettings& s, const std::string& v) {
+             if (!zel::serial::ValidSizeSetting(v)) return false;
+             s.terminal.screenSize = v;
+             return true;
+         }},
+        terminalFlag("columnsOnRequest", &TamTerminalSettings::columnsOnRequest),
         terminalFlag("zmodemAutoReceive", &TamTerminalSettings::zmodemAutoReceive),
         terminalFlag("zmodemWithoutAsking", &TamTerminalSettings::zmodemWithoutAsking),
         terminalChoice("fontColor", &TamTerminalSettings::fontColor, AvailableFontColors),
