@@ -10,6 +10,7 @@
 #include "serial/settings/EmulationChoice.h"
 #include "serial/settings/OriginalSettings.h"
 #include "serial/settings/RememberedSettings.h"
+#include "serial/settings/ScreenSizeChoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,6 +59,7 @@ const Switch kSwitches[] = {
     {"24 Zeilen wie das Original", &TamSerialPort::twentyFourLines, &TamSerialPort::setTwentyFourLines, false},
     {"Tasten wie das Original", &TamSerialPort::originalKeys, &TamSerialPort::setOriginalKeys, false},
     {"Kein Umbruch am Zeilenende", &TamSerialPort::noWrapAtMargin, &TamSerialPort::setNoWrapAtMargin, false},
+    {"132 Spalten auf Anfrage", &TamSerialPort::columnsOnRequest, &TamSerialPort::setColumnsOnRequest, false},
     {"ZMODEM automatisch empfangen", &TamSerialPort::zmodemAutoReceive, &TamSerialPort::setZmodemAutoReceive, false},
     {"ZMODEM ohne Nachfrage", &TamSerialPort::zmodemWithoutAsking, &TamSerialPort::setZmodemWithoutAsking, false},
     {"Kopie auf den Drucker", &TamSerialPort::dumpPrinter, &TamSerialPort::setDumpPrinter, false},
@@ -99,7 +101,8 @@ PreferencesWindow::PreferencesWindow()
         : DesktopWindow(QStringLiteral("Einstellungen")), speed_(new QComboBox), stopBits_(comboOfTexts(kStopBits)),
           parity_(comboOfTexts(kParities)), flowControl_(comboOfTexts(kFlowControls)),
           fontColor_(comboOf(AvailableFontColors)), backgroundColor_(comboOf(AvailableBackgroundColors)),
-          emulation_(new QComboBox), charset_(comboOf(AvailableCharsets)), poll_(new QTimer(this)) {
+          emulation_(new QComboBox), charset_(comboOf(AvailableCharsets)), screenSize_(comboOf(AvailableScreenSizes)),
+          poll_(new QTimer(this)) {
     build();
     poll_->setInterval(kSettingsPollMilliseconds);
     connect(poll_, &QTimer::timeout, this, &PreferencesWindow::refresh);
@@ -169,6 +172,7 @@ void PreferencesWindow::buildTerminalGroup(QFormLayout* form) {
         emulation_->addItem(QString::fromUtf8(emulation.title.data(), qsizetype(emulation.title.size())));
     form->addRow(QStringLiteral("Emulation:"), emulation_);
     form->addRow(QStringLiteral("Zeichensatz:"), charset_);
+    form->addRow(tr("Größe:"), screenSize_);
     form->addRow(QStringLiteral("Textfarbe:"), fontColor_);
     form->addRow(QStringLiteral("Hintergrundfarbe:"), backgroundColor_);
 
@@ -182,6 +186,11 @@ void PreferencesWindow::buildTerminalGroup(QFormLayout* form) {
     connect(charset_, &QComboBox::activated, this, [this](int index) {
         if (loading_ || !shown_ || index < 0) return;
         shown_->setCharset(charset_->itemText(index).toStdString());
+        preferencesChanged();
+    });
+    connect(screenSize_, &QComboBox::activated, this, [this](int index) {
+        if (loading_ || !shown_ || index < 0) return;
+        shown_->setScreenSize(screenSize_->itemText(index).toStdString());
         preferencesChanged();
     });
     auto colour = [this](QComboBox* combo, void (TamSerialPort::*set)(const std::string&)) {
@@ -228,6 +237,11 @@ void PreferencesWindow::showTerminalSettings() {
     selectText(backgroundColor_, settings.backgroundColor);
     selectText(emulation_, settings.terminalEmulation);
     selectText(charset_, std::string(CharsetName(EffectiveCharset(settings.charset, settings.terminalEmulation))));
+    // Nothing chosen: the window's screen, 24 of its 25 lines when cut.
+    selectText(screenSize_, !settings.screenSize.empty() ? settings.screenSize
+                            : settings.twentyFourLines   ? std::string("80×24")
+                                                         : std::string("80×25"));
+    screenSize_->setEnabled(emulation_->isEnabled() && zel::serial::EmulationTakesSize(settings.terminalEmulation));
     for (auto& [s, box] : switches_) box->setChecked((shown_.get()->*s->get)());
     loading_ = wasLoading;
 }
@@ -374,7 +388,7 @@ void PreferencesWindow::showModemLines() {
 
 void PreferencesWindow::setControlsEnabled(bool enabled) {
     for (QComboBox* combo :
-         {speed_, stopBits_, parity_, flowControl_, fontColor_, backgroundColor_, emulation_, charset_})
+         {speed_, stopBits_, parity_, flowControl_, fontColor_, backgroundColor_, emulation_, charset_, screenSize_})
         combo->setEnabled(enabled);
     original_->setEnabled(enabled);
     for (auto& [s, box] : switches_) box->setEnabled(enabled);

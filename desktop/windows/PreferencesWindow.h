@@ -41,6 +41,7 @@ public:
     QComboBox* backgroundColor() const { return backgroundColor_; }
     QComboBox* emulation() const { return emulation_; }
     QComboBox* charset() const { return charset_; }
+    QComboBox* screenSize() const { return screenSize_; }
     // "Wie das Original": ticks every setting of the real terminal.
     QPushButton* originalButton() const { return original_; }
     QCheckBox* autoReconnect() const { return reconnect_; }
@@ -93,6 +94,7 @@ private:
     QComboBox* backgroundColor_;
     QComboBox* emulation_;
     QComboBox* charset_;
+    QComboBox* screenSize_;
     QPushButton* original_ = nullptr;
     std::vector<std::pair<const Switch*, QCheckBox*>> switches_;
     std::vector<std::pair<const Indicator*, QCheckBox*>> indicators_;

@@ -73,6 +73,10 @@ TEST(CommandLineTest, GoodCommandLines) {
         {{"--cr", "newline"}, [](CommandLine& c) { c.crMovesToColumnOne = false; }},
         {{"--rows", "24"}, [](CommandLine& c) { c.twentyFourLines = true; }},
         {{"--rows=25"}, [](CommandLine& c) { c.twentyFourLines = false; }},
+        {{"--size", "132x43"}, [](CommandLine& c) { c.screenSize = "132×43"; }},
+        {{"--size=90X30"}, [](CommandLine& c) { c.screenSize = "90×30"; }},
+        {{"--size", "255×255"}, [](CommandLine& c) { c.screenSize = "255×255"; }},
+        {{"--size", "Fenster"}, [](CommandLine& c) { c.screenSize = "dem Fenster folgen"; }},
         {{"--original"}, [](CommandLine& c) { c.original = true; }},
         {{"--charset", "utf8"}, [](CommandLine& c) { c.charset = "UTF-8"; }},
         {{"--charset=Latin-1"}, [](CommandLine& c) { c.charset = "Latin-1"; }},
@@ -138,6 +142,13 @@ TEST(CommandLineTest, BadCommandLinesGiveOneGermanLine) {
         {{"--emulation="}, "zelterminal: unbekannte Emulation „“"},
         {{"--cr", "lf"}, "zelterminal: ungültiger Wert „lf“ für „--cr“"},
         {{"--rows", "23"}, "zelterminal: ungültiger Wert „23“ für „--rows“"},
+        {{"--size", "256x24"}, "zelterminal: ungültiger Wert „256x24“ für „--size“"},
+        {{"--size", "80x1"}, "zelterminal: ungültiger Wert „80x1“ für „--size“"},
+        {{"--size", "80x"}, "zelterminal: ungültiger Wert „80x“ für „--size“"},
+        {{"--size", "x24"}, "zelterminal: ungültiger Wert „x24“ für „--size“"},
+        {{"--size", "80x24x2"}, "zelterminal: ungültiger Wert „80x24x2“ für „--size“"},
+        {{"--size", "-80x24"}, "zelterminal: ungültiger Wert „-80x24“ für „--size“"},
+        {{"--size", "99999999999999999999x24"}, "zelterminal: ungültiger Wert „99999999999999999999x24“ für „--size“"},
         {{"--echo=yes"}, "zelterminal: Option „--echo“ nimmt keinen Wert"},
         {{"--port="}, "zelterminal: ungültiger Wert „“ für „--port“"},
         {{"--screenshot", "a.png"}, "zelterminal: „--screenshot“ und „--screen-text“ gelten nur mit „--replay“"},
@@ -165,8 +176,8 @@ TEST(CommandLineTest, HelpAndVersion) {
     EXPECT_EQ(VersionLine(), "ZelTerminal 1.59");
     const std::string help = CommandLineHelp();
     for (const char* option :
-         {"--baud", "--flow", "--parity", "--stopbits", "--echo", "--emulation", "--cr", "--rows", "--port", "--list",
-          "--log", "--replay", "--screenshot", "--screen-text", "--version", "--help"})
+         {"--baud", "--flow", "--parity", "--stopbits", "--echo", "--emulation", "--cr", "--rows", "--size", "--port",
+          "--list", "--log", "--replay", "--screenshot", "--screen-text", "--version", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

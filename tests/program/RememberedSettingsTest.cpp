@@ -41,6 +41,8 @@ void changeEverything(TamSerialPort& port) {
     t.originalKeys = true;
     t.noWrapAtMargin = true;
     t.charset = "UTF-8";
+    t.screenSize = "132×43";
+    t.columnsOnRequest = true;
     t.fontColor = "Rot";
     t.backgroundColor = "Weiß";
     t.terminalEmulation = "DEC VT52";
@@ -106,10 +108,11 @@ TEST_F(RememberedSettingsTest, ValuesThatDoNotReadBackKeepTheDefault) {
         const char* value;
     };
     const Case cases[] = {
-        {"baudRate", "0"},     {"baudRate", "fast"},       {"baudRate", "4294967296"},
-        {"baudRate", "-9600"}, {"baudRate", ""},           {"stopBits", "3"},
-        {"parity", "3"},       {"rtsCts", "yes"},          {"emulation", "VT100"},
-        {"fontColor", "Lila"}, {"backgroundColor", "Rot"}, {"twentyFourLines", "1"},
+        {"baudRate", "0"},      {"baudRate", "fast"},       {"baudRate", "4294967296"},
+        {"baudRate", "-9600"},  {"baudRate", ""},           {"stopBits", "3"},
+        {"parity", "3"},        {"rtsCts", "yes"},          {"emulation", "VT100"},
+        {"fontColor", "Lila"},  {"backgroundColor", "Rot"}, {"twentyFourLines", "1"},
+        {"screenSize", "80×1"}, {"screenSize", "groß"},     {"columnsOnRequest", "ja"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + "=" + c.value);
