@@ -67,9 +67,9 @@ constexpr std::string_view kScreenCommandNames[] = {
     "DownBy+",           "RightBy+",       "LeftBy+",       "TabForward+",  "TabBackward+",  "TabSet",
     "TabClear+",         "SaveCursor",     "RestoreCursor", "SaveScreen",   "RestoreScreen", "WrapMode+",
     "ReportCursor+",     "EraseBefore+",   "FillWindow+",   "Rendition+",   "CharHigh+",     "CharMid+",
-    "CharLow+",          "ScreenColumns+", "ScreenLines+"};
+    "CharLow+",          "ScreenColumns+", "ScreenLines+",  "ScreenCell+"};
 // The size commands follow the screen commands.
-constexpr uint8_t kLastNamedCommand = kEscScreenLines;
+constexpr uint8_t kLastNamedCommand = kEscScreenCell;
 static_assert(kEscScreenColumns == kEscLastScreenCommand + 1);
 static_assert(std::size(kScreenCommandNames) == kLastNamedCommand - kEscFirstScreenCommand + 1);
 

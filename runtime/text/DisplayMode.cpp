@@ -10,7 +10,8 @@ namespace {
 // Performs c as an escape command; false when c is no command (it is then
 // printed and the window stays in escape mode).
 bool escapeCommand(uint8_t n, t_Window& w, int64_t c, DisplayResult& r, Deferred& later) {
-    if ((c >= kEscFirstScreenCommand && c <= kEscLastScreenCommand) || c == kEscScreenColumns || c == kEscScreenLines) {
+    if ((c >= kEscFirstScreenCommand && c <= kEscLastScreenCommand) || c == kEscScreenColumns || c == kEscScreenLines ||
+        c == kEscScreenCell) {
         r.Code = -1;
         if (takesArgument(c)) {
             w.TextDisplayMode = kModeEscapeArgument;

@@ -93,6 +93,14 @@ enum : uint8_t {
     // dropped; as far as the emulated memory holds (fewer lines first).
     kEscScreenColumns = 159,  // (n) the columns the next kEscScreenLines asks for; 0: as now
     kEscScreenLines = 160,    // (n) lines: the screen takes that size now; 0: as now
+    kEscScreenCell = 161,     // (n) the cell the next kEscScreenLines draws with: kScreenCell* below
+};
+
+// Arguments of kEscScreenCell: the window font's cell for the new size.
+enum : uint8_t {
+    kScreenCellKept = 0,   // the font the window has
+    kScreenCellLarge = 1,  // 16 x 32
+    kScreenCellSmall = 2,  // 8 x 16, for a screen that 16 x 32 cells would not fit
 };
 
 // A character the cell byte cannot hold: kEscCharHigh and kEscCharMid (either

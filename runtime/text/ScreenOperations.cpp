@@ -311,7 +311,8 @@ bool takesArgument(int64_t c) {
     case kEscSaveScreen:
     case kEscRestoreScreen: return false;
     case kEscScreenColumns:
-    case kEscScreenLines: return true;
+    case kEscScreenLines:
+    case kEscScreenCell: return true;
     default: return c >= kEscFirstScreenCommand && c <= kEscLastScreenCommand;
     }
 }
@@ -362,7 +363,10 @@ void screenCommand(uint8_t n, t_Window& w, int64_t command, int64_t argument, De
     case kEscCharMid: w.TextCharMid = static_cast<uint8_t>(argument); break;
     case kEscCharLow: printCodePoint(n, w, static_cast<uint8_t>(argument)); break;
     case kEscScreenColumns: w.TextWantedColumns = argument; break;
-    case kEscScreenLines: resizeScreen(n, w, std::exchange(w.TextWantedColumns, 0), argument, later); break;
+    case kEscScreenCell: w.TextWantedCell = argument; break;
+    case kEscScreenLines:
+        resizeScreen(n, w, std::exchange(w.TextWantedColumns, 0), argument, std::exchange(w.TextWantedCell, 0), later);
+        break;
     default: break;
     }
 }

@@ -13,14 +13,14 @@
 namespace zel::text {
 namespace {
 
-ScreenSize fitting(uint8_t n, const t_Window& w, int64_t columns, int64_t lines) {
-    if (!w.Initialized || !w.hasText() || !w.Font.present() || w.Font.Width <= 0 || w.Font.Height <= 0) return {};
+ScreenSize fitting(uint8_t n, const t_Window& w, const t_Font& font, int64_t columns, int64_t lines) {
+    if (!w.Initialized || !w.hasText() || !font.present() || font.Width <= 0 || font.Height <= 0) return {};
     constexpr int64_t kMostPixels = 8192;  // what a window's picture may be
-    columns = std::clamp(columns, kScreenColumnsLeast, std::min(kScreenColumnsMost, kMostPixels / w.Font.Width));
-    lines = std::clamp(lines, kScreenLinesLeast, std::min(kScreenLinesMost, kMostPixels / w.Font.Height));
+    columns = std::clamp(columns, kScreenColumnsLeast, std::min(kScreenColumnsMost, kMostPixels / font.Width));
+    lines = std::clamp(lines, kScreenLinesLeast, std::min(kScreenLinesMost, kMostPixels / font.Height));
     const int64_t room = windows::BlockBytesAvailable(n);
     auto fits = [&](int64_t c, int64_t l) {
-        return windows::BlockBytesFor(w.BitDepth, c * w.Font.Width, l * w.Font.Height, c, l) <= room;
+        return windows::BlockBytesFor(w.BitDepth, c * font.Width, l * font.Height, c, l) <= room;
     };
     while (lines > kScreenLinesLeast && !fits(columns, lines)) --lines;
     while (columns > kScreenColumnsLeast && !fits(columns, lines)) --columns;
@@ -34,14 +34,30 @@ int64_t keptEnd(int64_t end, int64_t oldSize, int64_t newSize) {
     return end >= oldSize ? newSize : std::min(end, newSize);
 }
 
+// The window font for kEscScreenCell's argument: the one it has, or that of
+// the other cell when one is there.
+t_Font faceFor(const t_Window& w, int64_t cell) {
+    struct CellSize {
+        int64_t width, height;
+    };
+    static constexpr CellSize kLarge{16, 32}, kSmall{8, 16};
+    if (cell != kScreenCellLarge && cell != kScreenCellSmall) return w.Font;
+    const CellSize wanted = cell == kScreenCellLarge ? kLarge : kSmall;
+    if (w.Font.Width == wanted.width && w.Font.Height == wanted.height) return w.Font;
+    t_Font font = windows::LoadFace(wanted.width, wanted.height);
+    return font.present() && font.Width == wanted.width && font.Height == wanted.height ? font : w.Font;
+}
+
 }  // namespace
 
-void resizeScreen(uint8_t n, t_Window& w, int64_t columns, int64_t lines, Deferred& later) {
+void resizeScreen(uint8_t n, t_Window& w, int64_t columns, int64_t lines, int64_t cell, Deferred& later) {
     expectRuntimeLock();
     if (columns == 0) columns = w.TextWidth;
     if (lines == 0) lines = w.TextHeight;
-    const ScreenSize size = fitting(n, w, columns, lines);
-    if (size.columns == 0 || (size.columns == w.TextWidth && size.lines == w.TextHeight)) return;
+    t_Font font = faceFor(w, cell);
+    const bool newFace = font.Width != w.Font.Width || font.Height != w.Font.Height;
+    const ScreenSize size = fitting(n, w, font, columns, lines);
+    if (size.columns == 0 || (size.columns == w.TextWidth && size.lines == w.TextHeight && !newFace)) return;
     catchUpPixels(n);
     // The cursor is an inverted cell: taken off here, shown again at its new place.
     const bool cursorShown = w.TextCursorLevel >= 1;
@@ -55,7 +71,9 @@ void resizeScreen(uint8_t n, t_Window& w, int64_t columns, int64_t lines, Deferr
     // As xterm: the cursor's line stays on the screen, the lines above it leave the top.
     const int64_t dropped = std::max<int64_t>(0, w.TextVpos - size.lines);
 
+    std::swap(w.Font, font);  // `font` keeps the old one until the new blocks are there
     if (!windows::ResizeBlocks(n, size.columns * w.Font.Width, size.lines * w.Font.Height)) {
+        std::swap(w.Font, font);
         w.Cells = std::move(cells);
         if (cursorShown) cursorDraw(n, w);
         return;
@@ -105,14 +123,14 @@ zel::text::ScreenSize zel::text::FittingScreenSize(uint8_t n, int64_t columns, i
     if (n > 7) return {};
     RuntimeGuard guard;
     if (!MemoryReady.load()) return {};
-    return fitting(n, WindowTable[n], columns, lines);
+    return fitting(n, WindowTable[n], WindowTable[n].Font, columns, lines);
 }
 
-void zel::text::ResizeTextScreen(uint8_t n, int64_t columns, int64_t lines) {
+void zel::text::ResizeTextScreen(uint8_t n, int64_t columns, int64_t lines, int64_t cell) {
     Deferred later;
     {
         RuntimeGuard guard(kTextOperation);
-        if (t_Window* w = textWindow(n, "t_ResizeTextScreen")) resizeScreen(n, *w, columns, lines, later);
+        if (t_Window* w = textWindow(n, "t_ResizeTextScreen")) resizeScreen(n, *w, columns, lines, cell, later);
     }
     later.flush();
 }

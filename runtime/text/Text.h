@@ -84,8 +84,8 @@ struct ScreenSize {
     bool operator==(const ScreenSize&) const = default;
 };
 ScreenSize FittingScreenSize(uint8_t n, int64_t columns, int64_t lines);
-// kEscScreenColumns and kEscScreenLines at once, outside the printed stream.
-void ResizeTextScreen(uint8_t n, int64_t columns, int64_t lines);
+// kEscScreenCell, kEscScreenColumns and kEscScreenLines at once, outside the printed stream.
+void ResizeTextScreen(uint8_t n, int64_t columns, int64_t lines, int64_t cell = kScreenCellKept);
 }  // namespace zel::text
 
 // --- Attributes ------------------------------------------------------------

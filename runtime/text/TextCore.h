@@ -178,8 +178,9 @@ void screenCommand(uint8_t n, t_Window& w, int64_t command, int64_t argument, De
 void forgetScreenState(uint8_t n);
 // Forgets only the kept screen, which belongs to a shape the window left.
 void forgetKeptScreen(uint8_t n);
-// kEscScreenLines: the text screen at `columns` x `lines` (ScreenSize.cpp).
-void resizeScreen(uint8_t n, t_Window& w, int64_t columns, int64_t lines, Deferred& later);
+// kEscScreenLines: the text screen at `columns` x `lines`, in the cell of
+// kEscScreenCell's argument `cell` (ScreenSize.cpp).
+void resizeScreen(uint8_t n, t_Window& w, int64_t columns, int64_t lines, int64_t cell, Deferred& later);
 
 // Output.
 DisplayResult applyDisplayMode(uint8_t n, t_Window& w, uint32_t code, Deferred& later);

@@ -7,6 +7,7 @@
 #include "runtime/windows/VideoMemory.h"
 #include "runtime/windows/WindowChanges.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 
@@ -292,6 +293,17 @@ void showWindow(const InitRequest& r, zel::WindowRef window, bool hasText) {
 }  // namespace
 
 namespace zel::windows {
+
+namespace {
+std::atomic<t_Font (*)(int64_t, int64_t)> faceLoader{nullptr};
+}  // namespace
+
+void InstallFaceLoader(t_Font (*load)(int64_t cellWidth, int64_t cellHeight)) { faceLoader.store(load); }
+
+t_Font LoadFace(int64_t cellWidth, int64_t cellHeight) {
+    const auto load = faceLoader.load();
+    return load ? load(cellWidth, cellHeight) : EmptyFont;
+}
 
 int64_t BlockBytesFor(int64_t bitDepth, int64_t width, int64_t height, int64_t columns, int64_t lines) {
     // Each block may start up to this much below its size (the alignment mask).

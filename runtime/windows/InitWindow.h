@@ -21,6 +21,10 @@ void InstallScreenStateReset(void (*reset)(uint8_t n));
 // cleared. False, with nothing changed, when the window has no text font or
 // the memory cannot hold the new blocks. Runtime lock held.
 bool ResizeBlocks(uint8_t n, int64_t width, int64_t height);
+// The window fonts of other cell sizes, for a screen that changes its cell
+// (the font loader above installs the reading); EmptyFont when there is none.
+void InstallFaceLoader(t_Font (*load)(int64_t cellWidth, int64_t cellHeight));
+t_Font LoadFace(int64_t cellWidth, int64_t cellHeight);
 // The bytes the blocks of such a picture and text screen take at most (the
 // alignment of both included), for working out what fits.
 int64_t BlockBytesFor(int64_t bitDepth, int64_t width, int64_t height, int64_t columns, int64_t lines);

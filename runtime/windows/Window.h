@@ -96,6 +96,7 @@ struct t_Window {
     uint8_t TextCharMid = 0;
     // The columns asked for by kEscScreenColumns, for the next kEscScreenLines.
     int64_t TextWantedColumns = 0;
+    int64_t TextWantedCell = 0;  // kEscScreenCell's, likewise
     // What the cells hold beyond their two bytes (CellPlane.h); TextRendition
     // above is what the next printed characters get.
     zel::windows::CellPlane Cells;

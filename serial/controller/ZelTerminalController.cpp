@@ -211,10 +211,11 @@ void ZelTerminalController::fitScreenLines(bool twentyFourLines) {
     }
 }
 
-void ZelTerminalController::requestScreenSize(int64_t columns, int64_t lines) {
+void ZelTerminalController::requestScreenSize(int64_t columns, int64_t lines, uint8_t cell) {
     if (!SerialConnection.connected()) return;
     const auto byte = [](int64_t v) { return static_cast<char>(std::clamp<int64_t>(v, 0, 255)); };
-    const char command[] = {static_cast<char>(kCtrlEscape), static_cast<char>(kEscScreenColumns), byte(columns),
+    const char command[] = {static_cast<char>(kCtrlEscape), static_cast<char>(kEscScreenCell),    byte(cell),
+                            static_cast<char>(kCtrlEscape), static_cast<char>(kEscScreenColumns), byte(columns),
                             static_cast<char>(kCtrlEscape), static_cast<char>(kEscScreenLines),   byte(lines)};
     SerialReceiveBuffer.append(std::string_view(command, sizeof command));
 }
@@ -229,10 +230,20 @@ void ZelTerminalController::fitScreenSize(const TamTerminalSettings& settings) {
     const bool chosen = zel::serial::EmulationTakesSize(settings.terminalEmulation);
     const std::optional<zel::serial::FixedSize> fixed = zel::serial::FixedSizeNamed(settings.screenSize);
     setFollowsWindow(chosen && settings.screenSize == kFollowWindowSize);
-    if (!chosen)
-        requestScreenSize(kVintageScreenColumns, kVintageScreenRows);
-    else if (fixed)
-        requestScreenSize(fixed->columns, fixed->lines);
+    if (!chosen) {
+        requestScreenSize(kVintageScreenColumns, kVintageScreenRows, kScreenCellLarge);
+    } else if (fixed) {
+        // The frame around the picture: borders and title bar.
+        const uint8_t window = DefaultWindow;
+        const int64_t extraWidth =
+            t_WindowPos(window, kWindowPosFrameWidth) - t_WindowPos(window, kWindowPosPictureWidth);
+        const int64_t extraHeight =
+            t_WindowPos(window, kWindowPosFrameHeight) - t_WindowPos(window, kWindowPosPictureHeight);
+        requestScreenSize(fixed->columns, fixed->lines,
+                          zel::serial::CellForScreen(*fixed, t_WindowPos(window, kWindowPosScreenWidth),
+                                                     t_WindowPos(window, kWindowPosScreenHeight), extraWidth,
+                                                     extraHeight));
+    }
 }
 
 // The wrap mode goes through the receive buffer, so that it applies from

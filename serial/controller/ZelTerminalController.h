@@ -53,7 +53,8 @@ public:
     // The terminal window's text screen at `columns` x `lines`, in order
     // with what was received before (as far as the memory holds); only
     // while connected.
-    void requestScreenSize(int64_t columns, int64_t lines);
+    // `cell`: kScreenCell* of runtime/text/NativeCodes.h (the font's cell).
+    void requestScreenSize(int64_t columns, int64_t lines, uint8_t cell = 0);
     // The connected port's size follows the window ("dem Fenster folgen").
     bool screenFollowsWindow() const { return followsWindow_; }
     void serialColorPrefsUpdateHandler();

@@ -4,6 +4,7 @@
 #include "emulation/EmulationRegistry.h"
 #include "runtime/text/NativeCodes.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace zel::serial {
@@ -37,6 +38,18 @@ std::optional<FixedSize> FixedSizeNamed(std::string_view name) {
 
 std::string SizeName(FixedSize size) {
     return std::to_string(size.columns) + std::string(kTimes) + std::to_string(size.lines);
+}
+
+uint8_t CellForScreen(FixedSize size, int64_t screenWidth, int64_t screenHeight, int64_t extraWidth,
+                      int64_t extraHeight) {
+    constexpr int64_t kLargeWidth = 16, kLargeHeight = 32;
+    // A quarter smaller is a zoom step; smaller still, the small cells read better.
+    constexpr double kLeastScale = 0.75;
+    if (screenWidth <= 0 || screenHeight <= 0) return kScreenCellLarge;  // no screen to fit
+    const double width = double(size.columns * kLargeWidth + std::max<int64_t>(0, extraWidth));
+    const double height = double(size.lines * kLargeHeight + std::max<int64_t>(0, extraHeight));
+    const double scale = std::min(double(screenWidth) / width, double(screenHeight) / height);
+    return scale >= kLeastScale ? kScreenCellLarge : kScreenCellSmall;
 }
 
 bool EmulationTakesSize(std::string_view emulation) { return emulation == TitleOf(EmulationId::Ansi); }

@@ -27,6 +27,12 @@ std::string SizeName(FixedSize size);
 inline bool ValidSizeSetting(std::string_view name) {
     return name == kFollowWindowSize || FixedSizeNamed(name).has_value();
 }
+// The window font's cell for a fixed size on a screen of screenWidth x
+// screenHeight, the window's frame adding `extraWidth` and `extraHeight` to
+// the picture: 16 x 32 (kScreenCellLarge) while that window fits the screen
+// at three quarters of its size at least, else 8 x 16 (kScreenCellSmall).
+uint8_t CellForScreen(FixedSize size, int64_t screenWidth, int64_t screenHeight, int64_t extraWidth,
+                      int64_t extraHeight);
 // Only the ANSI/VT100 emulation takes a size of the user's choice; the
 // vintage ones keep their fixed screens.
 bool EmulationTakesSize(std::string_view emulation);

@@ -158,6 +158,36 @@ TEST_F(ScreenSizeTest, CellPlaneFollowsAndCutPairsAreBlanked) {
     EXPECT_EQ(charAt(39, 1), ' ');
 }
 
+// Another cell: the window's font of that size, when one is there.
+TEST_F(ScreenSizeTest, ASmallerCellTakesTheFontOfThatSize) {
+    static const t_Font small = zel::testfonts::greyFont(8, 16, zel::testfonts::kAllCodes, [](size_t) { return 200; });
+    struct Case {
+        const char* name;
+        t_Font (*loader)(int64_t, int64_t);
+        int64_t cellWidth;
+    };
+    const Case cases[] = {
+        {"a font of 8 x 16 there", [](int64_t w, int64_t h) { return w == 8 && h == 16 ? small : EmptyFont; }, 8},
+        {"none there: the font stays", [](int64_t, int64_t) { return EmptyFont; }, kGlyphWidth},
+        {"a font of another size: refused", [](int64_t, int64_t) { return inkFont(); }, kGlyphWidth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zel::windows::InstallFaceLoader(c.loader);
+        openWindow(8);
+        t_Color(0, 15, 0);
+        t_Print(0, std::string("\x0c") + "AB");
+        print({kCtrlEscape, kEscScreenCell, kScreenCellSmall, kCtrlEscape, kEscScreenColumns, 132, kCtrlEscape,
+               kEscScreenLines, 43});
+        EXPECT_EQ(size(), (ScreenSize{132, 43}));
+        EXPECT_EQ(w0().Font.Width, c.cellWidth);
+        EXPECT_EQ(w0().Width, 132 * c.cellWidth);
+        EXPECT_EQ(lineText(1, 2), "AB");
+        if (c.cellWidth == 8) EXPECT_EQ(*pixel(8 + 3, 5), 200);  // "B" in the small font
+    }
+    zel::windows::InstallFaceLoader(nullptr);
+}
+
 TEST_F(ScreenSizeTest, SizeIsReportedAndResizesAreHeard) {
     zel::text::SetSizeReportHook(&hear);
     zel::text::SetScreenResizedHook(&hear);
