@@ -48,6 +48,7 @@ void NoteScreenSize(uint8_t n, int64_t lines, int64_t columns) {
     if (n != DefaultWindow.load()) return;
     SerialConnection.TextRows = lines;
     SerialConnection.TextColumns = columns;
+    if (const TamSerialPortPtr port = SerialConnection.Port()) port->setWindowSize(lines, columns);
 }
 }  // namespace zel::serial
 

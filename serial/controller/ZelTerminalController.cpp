@@ -317,6 +317,7 @@ void ZelTerminalController::serialPortWasOpened(const TamSerialPortPtr& port) {
     SerialConnection.TextColumns = t_WindowPos(window, kWindowPosTextWidth);
     SerialConnection.TextRows = t_WindowPos(window, kWindowPosTextHeight);
     fitScreenLines(cutToTwentyFour(settings));
+    port->setWindowSize(SerialConnection.TextRows, SerialConnection.TextColumns);
     fitScreenSize(settings);
     fitMargin(settings.noWrapAtMargin);
     t_DisplayMode(window, 0);

@@ -179,6 +179,10 @@ public:
     // PURGE-DATA) and, for Transmit, the send queue. Returns at once;
     // failures go to the delegate. A raw TCP connection cannot flush.
     void flush(TamFlush what);
+    // The terminal's size on the open device's own terminal record (a
+    // pseudo-terminal's far end reads it with TIOCGWINSZ); nothing for a
+    // network port. A serial line carries no size: the far end asks.
+    void setWindowSize(int64_t lines, int64_t columns);
 
     // Tells the delegate that the device is gone (and waits for it), then
     // closes. Once per disappearance, however many paths notice it.

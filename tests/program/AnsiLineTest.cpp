@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/ioctl.h>
+
 namespace {
 
 class AnsiLineTest : public RunningProgramFixture {};
@@ -61,6 +63,15 @@ TEST_F(AnsiLineTest, TheFarEndLearnsTheSizeChosen) {
         controller->serialPreferencesUpdateHandler();
         remote.write(c.ask);
         EXPECT_EQ(readRemote(remote, std::string(c.answer).size()), c.answer);
+        // The pseudo-terminal's own size follows, for a far end that reads it.
+        const auto size = [&] {
+            struct winsize w {};
+            ::ioctl(remote.descriptor(), TIOCGWINSZ, &w);
+            return std::to_string(w.ws_row) + ";" + std::to_string(w.ws_col);
+        };
+        const std::string shown = std::to_string(t_WindowPos(0, zel::windows::kWindowPosTextLines)) + ";" +
+                                  std::to_string(t_WindowPos(0, zel::windows::kWindowPosTextColumns));
+        EXPECT_TRUE(pumpUntil([&] { return size() == shown; })) << size() << " for " << shown;
     }
     // The vintage emulations keep the window's own screen.
     port->setScreenSize("132×43");
