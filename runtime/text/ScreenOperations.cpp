@@ -218,9 +218,12 @@ void keepScreen(uint8_t n, const t_Window& w) {
 // The kept picture and cells put back as they were, and the cursor.
 void restoreScreen(uint8_t n, t_Window& w) {
     ScreenState& s = states[n];
+    // A screen kept before the window took another size has no picture: its
+    // cells are drawn again.
+    const bool redraw = s.keptPicture.empty();
     const bool sameShape = s.keptMemoryStart == w.MemoryStart && s.keptWidth == w.TextWidth &&
                            s.keptHeight == w.TextHeight &&
-                           static_cast<int64_t>(s.keptPicture.size()) == w.MemoryEnd - w.MemoryStart + 1;
+                           (redraw || static_cast<int64_t>(s.keptPicture.size()) == w.MemoryEnd - w.MemoryStart + 1);
     if (s.screenKept && sameShape) {
         catchUpPixels(n);  // nothing noted may be drawn over the kept picture later
         std::copy(s.keptPicture.begin(), s.keptPicture.end(), Memory + w.MemoryStart);
@@ -229,6 +232,12 @@ void restoreScreen(uint8_t n, t_Window& w) {
         w.Cells = std::move(s.keptCells);
         // Cells kept blinking blink again (the next flip finds out whether any do).
         if (w.Cells.allocated()) noteBlinking();
+        if (redraw) {
+            const bool inverse = std::exchange(w.TextInverse, false);
+            for (int64_t l = 1; l <= w.TextHeight; ++l)
+                for (int64_t c = 1; c <= w.TextWidth; ++c) copyCellTo(n, w, (l - 1) * w.TextWidth + (c - 1), c, l);
+            w.TextInverse = inverse;
+        }
         w.TextHpos = s.keptHpos;
         w.TextVpos = s.keptVpos;
         windows::MarkWindowChanged(n);
@@ -375,14 +384,38 @@ void forgetScreenState(uint8_t n) {
     if (n < states.size()) states[n] = ScreenState{};
 }
 
-void forgetKeptScreen(uint8_t n) {
-    if (n >= states.size()) return;
+void reshapeKeptScreen(uint8_t n, const t_Window& w) {
+    if (n >= states.size() || !states[n].screenKept) return;
     ScreenState& s = states[n];
-    s.screenKept = false;
+    const int64_t columns = w.TextWidth, lines = w.TextHeight;
+    const auto cells = static_cast<size_t>(columns * lines);
+    // As the screen shown: the lines above the kept cursor's leave the top.
+    const int64_t dropped = std::max<int64_t>(0, s.keptVpos - lines);
+    const int64_t keptColumns = std::min(s.keptWidth, columns);
+    const int64_t keptLines = std::min(s.keptHeight - dropped, lines);
+    std::vector<uint8_t> chars(cells, ' '), colours(cells, w.TextColor);
+    windows::CellPlane plane;
+    if (s.keptCells.allocated()) plane.allocate(columns * lines);
+    for (int64_t l = 0; l < keptLines; ++l) {
+        const int64_t from = (l + dropped) * s.keptWidth, to = l * columns;
+        for (int64_t c = 0; c < keptColumns; ++c) {
+            if (static_cast<size_t>(from + c) >= s.keptChars.size()) break;
+            chars[static_cast<size_t>(to + c)] = s.keptChars[static_cast<size_t>(from + c)];
+            colours[static_cast<size_t>(to + c)] = s.keptColours[static_cast<size_t>(from + c)];
+            const uint32_t word = s.keptCells.word(from + c);
+            plane.set(to + c, word);
+            if (word & kWordMark) plane.setMark(to + c, s.keptCells.mark(from + c));
+        }
+    }
+    s.keptChars = std::move(chars);
+    s.keptColours = std::move(colours);
+    s.keptCells = std::move(plane);
     s.keptPicture = {};
-    s.keptChars = {};
-    s.keptColours = {};
-    s.keptCells = {};
+    s.keptMemoryStart = w.MemoryStart;
+    s.keptWidth = columns;
+    s.keptHeight = lines;
+    s.keptHpos = std::clamp<int64_t>(s.keptHpos, 1, columns);
+    s.keptVpos = std::clamp<int64_t>(s.keptVpos - dropped, 1, lines);
 }
 
 }  // namespace zel::text

@@ -56,6 +56,10 @@ void resizeScreen(uint8_t n, t_Window& w, int64_t columns, int64_t lines, int64_
     if (lines == 0) lines = w.TextHeight;
     t_Font font = faceFor(w, cell);
     const bool newFace = font.Width != w.Font.Width || font.Height != w.Font.Height;
+    // A record whose text block cannot hold its screen is left alone.
+    if (w.TextWidth < 1 || w.TextHeight < 1 ||
+        w.TextWidth * w.TextHeight > (w.TextMemoryEnd - w.TextMemoryStart + 1) / 2)
+        return;
     const ScreenSize size = fitting(n, w, font, columns, lines);
     if (size.columns == 0 || (size.columns == w.TextWidth && size.lines == w.TextHeight && !newFace)) return;
     catchUpPixels(n);
@@ -102,7 +106,7 @@ void resizeScreen(uint8_t n, t_Window& w, int64_t columns, int64_t lines, int64_
     w.TextWrapPending = false;
     w.TextHpos = std::clamp(w.TextHpos, w.TextFirstColumn, w.TextLastColumn);
     w.TextVpos = std::clamp(w.TextVpos - dropped, w.TextFirstLine, w.TextLastLine);
-    forgetKeptScreen(n);
+    reshapeKeptScreen(n, w);
 
     // Every cell drawn again from what it holds, in its stored colour.
     const bool inverse = std::exchange(w.TextInverse, false);

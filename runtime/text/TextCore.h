@@ -176,8 +176,9 @@ bool takesArgument(int64_t c);
 void screenCommand(uint8_t n, t_Window& w, int64_t command, int64_t argument, Deferred& later);
 // Drops window n's tab stops and kept cursor and screen (a new window).
 void forgetScreenState(uint8_t n);
-// Forgets only the kept screen, which belongs to a shape the window left.
-void forgetKeptScreen(uint8_t n);
+// The kept screen in the shape the window took (w: its new size): its cells
+// at the top left, drawn again when it comes back.
+void reshapeKeptScreen(uint8_t n, const t_Window& w);
 // kEscScreenLines: the text screen at `columns` x `lines`, in the cell of
 // kEscScreenCell's argument `cell` (ScreenSize.cpp).
 void resizeScreen(uint8_t n, t_Window& w, int64_t columns, int64_t lines, int64_t cell, Deferred& later);

@@ -44,6 +44,7 @@ constexpr auto kNotificationLifetime = std::chrono::milliseconds(3000);
 constexpr int64_t kVintageScreenLines = 24;
 // The screen of the vintage emulations: the terminal window as it starts.
 constexpr int64_t kVintageScreenColumns = 80, kVintageScreenRows = 25;
+constexpr int64_t kLargeCellWidth = 16;  // of kScreenCellLarge
 
 // "24 Zeilen wie das Original" cuts the screen, unless a size was chosen.
 bool cutToTwentyFour(const TamTerminalSettings& settings) {
@@ -230,19 +231,26 @@ void ZelTerminalController::fitScreenSize(const TamTerminalSettings& settings) {
     const bool chosen = zel::serial::EmulationTakesSize(settings.terminalEmulation);
     const std::optional<zel::serial::FixedSize> fixed = zel::serial::FixedSizeNamed(settings.screenSize);
     setFollowsWindow(chosen && settings.screenSize == kFollowWindowSize);
+    const uint8_t window = DefaultWindow;
+    // Asked only for a change: a screen as it is needs no command in the stream.
+    const auto ask = [&](int64_t columns, int64_t lines, uint8_t cell) {
+        const int64_t width = t_WindowPos(window, kWindowPosTextWidth),
+                      height = t_WindowPos(window, kWindowPosTextHeight);
+        const bool large = width > 0 && t_WindowPos(window, kWindowPosPictureWidth) / width == kLargeCellWidth;
+        if (width == columns && height == lines && large == (cell == kScreenCellLarge)) return;
+        requestScreenSize(columns, lines, cell);
+    };
     if (!chosen) {
-        requestScreenSize(kVintageScreenColumns, kVintageScreenRows, kScreenCellLarge);
+        ask(kVintageScreenColumns, kVintageScreenRows, kScreenCellLarge);
     } else if (fixed) {
         // The frame around the picture: borders and title bar.
-        const uint8_t window = DefaultWindow;
         const int64_t extraWidth =
             t_WindowPos(window, kWindowPosFrameWidth) - t_WindowPos(window, kWindowPosPictureWidth);
         const int64_t extraHeight =
             t_WindowPos(window, kWindowPosFrameHeight) - t_WindowPos(window, kWindowPosPictureHeight);
-        requestScreenSize(fixed->columns, fixed->lines,
-                          zel::serial::CellForScreen(*fixed, t_WindowPos(window, kWindowPosScreenWidth),
-                                                     t_WindowPos(window, kWindowPosScreenHeight), extraWidth,
-                                                     extraHeight));
+        ask(fixed->columns, fixed->lines,
+            zel::serial::CellForScreen(*fixed, t_WindowPos(window, kWindowPosScreenWidth),
+                                       t_WindowPos(window, kWindowPosScreenHeight), extraWidth, extraHeight));
     }
 }
 

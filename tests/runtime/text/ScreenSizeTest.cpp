@@ -188,6 +188,27 @@ TEST_F(ScreenSizeTest, ASmallerCellTakesTheFontOfThatSize) {
     zel::windows::InstallFaceLoader(nullptr);
 }
 
+// A full-screen program resized while it runs: the screen kept aside for it
+// comes back in the new shape when it ends.
+TEST_F(ScreenSizeTest, TheKeptScreenTakesTheNewShape) {
+    openWindow(8);
+    t_Color(0, 15, 0);
+    letters(25);
+    setCursor(3, 25);
+    print({kCtrlEscape, kEscSaveScreen});
+    t_Print(0, std::string("\x0c") + "editor");
+    resize(40, 10);
+    EXPECT_EQ(lineText(1, 6), "editor");
+    print({kCtrlEscape, kEscRestoreScreen});
+    // The kept cursor stood on line 25: lines 1..15 left the top.
+    EXPECT_EQ(lineText(1, 8), "PPPPPPPP");
+    EXPECT_EQ(lineText(10, 9), "YYYYYYYY ");
+    EXPECT_EQ(cursor(), (std::pair<int64_t, int64_t>{3, 10}));
+    EXPECT_TRUE(drawnAs(1, 1, 'P'));
+    EXPECT_TRUE(drawnAs(8, 10, 'Y'));
+    EXPECT_TRUE(drawnAs(30, 5, ' '));
+}
+
 TEST_F(ScreenSizeTest, SizeIsReportedAndResizesAreHeard) {
     zel::text::SetSizeReportHook(&hear);
     zel::text::SetScreenResizedHook(&hear);
