@@ -82,6 +82,11 @@ void resizeScreen(uint8_t n, t_Window& w, int64_t columns, int64_t lines, int64_
         if (cursorShown) cursorDraw(n, w);
         return;
     }
+    if (newFace && font.Width > 0 && font.Height > 0) {
+        // The margin keeps its measure in cells, so that the small face's window fits where it must.
+        w.BorderWidth = w.BorderWidth * w.Font.Width / font.Width;
+        w.BorderHeight = w.BorderHeight * w.Font.Height / font.Height;
+    }
     t_ClearWindowMemory(n);
     const int64_t keptColumns = std::min(oldColumns, size.columns);
     const int64_t keptLines = std::min(oldLines - dropped, size.lines);

@@ -39,7 +39,8 @@ TEST(ScreenSizeChoiceTest, TheSmallCellWhereTheLargeOneWouldNotFit) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CellForScreen(c.size, c.screenWidth, c.screenHeight, 32, 62), c.cell);
     }
-    // The small cell's window fits where the large one would not.
-    EXPECT_LE(132 * 8 + 32, 1366);
-    EXPECT_LE(43 * 16 + 62, 768);
+    // The small cell's window fits where the large one would not: its margin
+    // of 8 a side, the title bar and a window manager's frame of 32.
+    EXPECT_LE(132 * 8 + 16, 1366);
+    EXPECT_LE(43 * 16 + 16 + 30 + 32, 768);
 }

@@ -182,6 +182,7 @@ TEST_F(ScreenSizeTest, ASmallerCellTakesTheFontOfThatSize) {
         EXPECT_EQ(size(), (ScreenSize{132, 43}));
         EXPECT_EQ(w0().Font.Width, c.cellWidth);
         EXPECT_EQ(w0().Width, 132 * c.cellWidth);
+        EXPECT_EQ(w0().BorderWidth, 16 * c.cellWidth / kGlyphWidth);  // the margin in the same cells
         EXPECT_EQ(lineText(1, 2), "AB");
         if (c.cellWidth == 8) EXPECT_EQ(*pixel(8 + 3, 5), 200);  // "B" in the small font
     }
