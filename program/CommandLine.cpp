@@ -84,14 +84,18 @@ const std::vector<Option>& options() {
     static const std::vector<Option> table = {
         {'b', "baud", setBaud},
         {'f', "flow",
-         choice<FlowOption, 4>(&CommandLine::flow, {{{"none", FlowOption::None},
+         choice<FlowOption, 5>(&CommandLine::flow, {{{"none", FlowOption::None},
                                                      {"rtscts", FlowOption::RtsCts},
                                                      {"dtrdsr", FlowOption::DtrDsr},
-                                                     {"dcd", FlowOption::Dcd}}})},
+                                                     {"dcd", FlowOption::Dcd},
+                                                     {"xonxoff", FlowOption::XonXoff}}})},
         {'y', "parity",
-         choice<ParityOption, 3>(
-             &CommandLine::parity,
-             {{{"none", ParityOption::None}, {"odd", ParityOption::Odd}, {"even", ParityOption::Even}}})},
+         choice<ParityOption, 5>(&CommandLine::parity, {{{"none", ParityOption::None},
+                                                         {"odd", ParityOption::Odd},
+                                                         {"even", ParityOption::Even},
+                                                         {"mark", ParityOption::Mark},
+                                                         {"space", ParityOption::Space}}})},
+        {'d', "databits", choice<unsigned, 4>(&CommandLine::dataBits, {{{"5", 5u}, {"6", 6u}, {"7", 7u}, {"8", 8u}}})},
         {'s', "stopbits", choice<unsigned, 2>(&CommandLine::stopBits, {{{"1", 1u}, {"2", 2u}}})},
         {'e', "echo", {}, &CommandLine::echo},
         {'t', "emulation", setEmulation},
@@ -228,8 +232,9 @@ std::string CommandLineHelp() {
            "„Ablage“. Mehr in „man zelterminal“.\n"
            "\n"
            "  -b, --baud RATE          Geschwindigkeit in Baud\n"
-           "  -f, --flow ART           Flusskontrolle: none, rtscts, dtrdsr, dcd\n"
-           "  -y, --parity ART         Parität: none, odd, even\n"
+           "  -f, --flow ART           Flusskontrolle: none, rtscts, dtrdsr, dcd, xonxoff\n"
+           "  -d, --databits ZAHL      Datenbits: 5, 6, 7 oder 8\n"
+           "  -y, --parity ART         Parität: none, odd, even, mark, space\n"
            "  -s, --stopbits ZAHL      Stoppbits: 1 oder 2\n"
            "  -e, --echo               Tastatureingaben lokal anzeigen\n"
            "  -t, --emulation NAME     Emulation: ein Name der Liste oder vt52, adm3a,\n"

@@ -112,23 +112,32 @@ TEST_F(NetworkPortTest, LineSettingsArriveInTheDevicesTermios) {
     const struct {
         uint32_t baud;
         unsigned parity, stopBits;
-    } steps[] = {
-        {57600, TamSerialPortParityEven, 2}, {1200, TamSerialPortParityOdd, 1}, {230400, TamSerialPortParityNone, 2}};
+        unsigned dataBits = 8;
+        bool xonXoff = false;
+    } steps[] = {{57600, TamSerialPortParityEven, 2},           {1200, TamSerialPortParityOdd, 1},
+                 {230400, TamSerialPortParityNone, 2},          {9600, TamSerialPortParityMark, 1, 7, true},
+                 {4800, TamSerialPortParitySpace, 2, 5, false}, {300, TamSerialPortParityNone, 1, 6, true}};
     for (const auto& s : steps) {
         port->setBaudRate(s.baud);
         port->setParity(s.parity);
         port->setNumberOfStopBits(s.stopBits);
+        port->setDataBits(s.dataBits);
+        port->setUsesXonXoffFlowControl(s.xonXoff);
         termios2 t{};
         // The master reads the slave's attributes. The kernel clears PARENB
-        // on a pseudo-terminal, so only PARODD shows the parity asked for.
+        // on a pseudo-terminal, so only PARODD and CMSPAR show the parity
+        // asked for.
+        const bool markOrSpace = s.parity == TamSerialPortParityMark || s.parity == TamSerialPortParitySpace;
+        const bool odd = s.parity == TamSerialPortParityOdd || s.parity == TamSerialPortParityMark;
         const bool arrived = pumpUntil([&] {
             if (::ioctl(rfcDevice.farEnd(), TCGETS2, &t) != 0) return false;
-            const bool parity =
-                s.parity == TamSerialPortParityNone || bool(t.c_cflag & PARODD) == (s.parity == TamSerialPortParityOdd);
+            const bool parity = s.parity == TamSerialPortParityNone ||
+                                (bool(t.c_cflag & PARODD) == odd && bool(t.c_cflag & CMSPAR) == markOrSpace);
             return t.c_ospeed == s.baud && parity && bool(t.c_cflag & CSTOPB) == (s.stopBits == 2) &&
-                   (t.c_cflag & CSIZE) == CS8;
+                   bool(t.c_iflag & IXON) == s.xonXoff && bool(t.c_iflag & IXOFF) == s.xonXoff;
         });
-        EXPECT_TRUE(arrived) << s.baud << " baud: speed " << t.c_ospeed << ", cflag " << std::hex << t.c_cflag;
+        EXPECT_TRUE(arrived) << s.baud << " baud: speed " << t.c_ospeed << ", cflag " << std::hex << t.c_cflag
+                             << ", iflag " << t.c_iflag << " size " << (t.c_cflag & CSIZE);
     }
     // A pseudo-terminal has no modem lines, so ser2net never answers
     // SET-CONTROL: said once in the log, and the line goes on working.
