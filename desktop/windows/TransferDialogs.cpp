@@ -8,6 +8,7 @@
 #include "serial/transfer/TransferSession.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -176,10 +177,14 @@ private:
 };
 
 // The send and the receive dialog share their frame.
+constexpr int kBinaryMode = 0, kTextMode = 1;
+
 struct TransferForm {
+    bool text() const { return mode->isEnabled() && mode->currentIndex() == kTextMode; }
     QDialog dialog;
     QFormLayout* form;
     QComboBox* protocol;
+    QComboBox* mode;  // binary or text, for a protocol that has both
     QDialogButtonBox* buttons;
     QPushButton* accept;
 
@@ -190,6 +195,17 @@ struct TransferForm {
         layout->addLayout(form);
         protocol = protocolChoice(&dialog);
         form->addRow(QStringLiteral("Protokoll:"), protocol);
+        mode = new QComboBox(&dialog);
+        mode->addItem(QCoreApplication::translate("TransferForm", "Binär"));
+        mode->addItem(QCoreApplication::translate("TransferForm", "Text (Zeilenenden umsetzen)"));
+        form->addRow(QCoreApplication::translate("TransferForm", "Modus:"), mode);
+        auto offerMode = [this] {
+            const bool offered = TransferHasTextMode(chosen(protocol));
+            mode->setEnabled(offered);
+            if (!offered) mode->setCurrentIndex(kBinaryMode);
+        };
+        offerMode();
+        QObject::connect(protocol, &QComboBox::currentIndexChanged, &dialog, offerMode);
         buttons = new QDialogButtonBox(&dialog);
         accept = buttons->addButton(action, QDialogButtonBox::AcceptRole);
         buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
@@ -233,6 +249,7 @@ void askToSendFiles(QWidget* parent) {
     TransferRequest request;
     request.Protocol = protocol;
     request.Direction = TransferDirection::Send;
+    request.Text = form.text();
     for (int i = 0; i < files->count(); ++i) request.Files.push_back(files->item(i)->text().toStdString());
     if (!TransferProtocolInfoOf(protocol).CarriesNames && request.Files.size() > 1) {
         QMessageBox::warning(parent, title,
@@ -272,6 +289,7 @@ void askToReceiveFiles(QWidget* parent) {
     TransferRequest request;
     request.Protocol = protocol;
     request.Direction = TransferDirection::Receive;
+    request.Text = form.text();
     request.Folder = folder->text().toStdString();
     request.XmodemName = name->text().toStdString();
     remember(protocol, folder->text());
