@@ -20,6 +20,8 @@ struct TerminalSettings {
     bool dumpPrinter = false;
     bool crMovesToColumnOne = false;
     bool twentyFourLines = false;
+    // Control codes and answers as the real terminal's ("Wie das Original").
+    bool original = false;
     // How received bytes become characters; nothing: the emulation's own set.
     std::optional<zel::emulation::Charset> charset;
 };

@@ -221,6 +221,8 @@ private:
             on(s.showCtrlCharacters);
         } else if (key == "printer") {
             on(s.dumpPrinter);
+        } else if (key == "original") {
+            on(s.original);
         } else if (key == "connected") {
             on(context_.connected);
         } else if (key == "rows" && words.size() == 2 && (words[1].text == "24" || words[1].text == "25")) {
