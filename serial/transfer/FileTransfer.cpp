@@ -310,6 +310,13 @@ std::optional<std::string> FileTransfer::prepare(std::vector<std::string>& argv,
     argv[0] = *program;
     if (!port_ || !port_->isOpen())
         return std::string("Dateiübertragung nicht möglich: Es ist keine Verbindung offen.");
+    // A line of fewer than 8 data bits loses the eighth: gkermit told the
+    // parity prefixes such bytes (none on the line counts as space).
+    if (kermit_ && port_->dataBits() < 8) {
+        static constexpr const char* kParityLetters[] = {"s", "o", "e", "m", "s"};
+        const unsigned parity = port_->parity();
+        argv.insert(argv.begin() + 1, {"-p", kParityLetters[parity < std::size(kParityLetters) ? parity : 0]});
+    }
     const bool carriesNames = TransferProtocolInfoOf(request_.Protocol).CarriesNames;
     if (sending) {
         if (request_.Files.empty()) return std::string("Dateiübertragung nicht möglich: Keine Datei gewählt.");

@@ -144,6 +144,31 @@ TEST_F(TransferFixture, KermitSendsAndReceivesABatchOfThreeAndReplacesNothing) {
     EXPECT_TRUE(sameContents(received + "/teil1 (1).bin", files[1])) << received + "/teil1 (1).bin";
 }
 
+// On a line of 7 data bits the eighth bit never arrives: gkermit is told
+// the parity and prefixes such bytes, and binary data still comes whole.
+TEST_F(TransferFixture, KermitCarriesBinaryDataOverSevenDataBits) {
+    if (!FileTransfer::findProgram("gkermit")) GTEST_SKIP() << "gkermit is not installed";
+    connect();
+    port->setDataBits(7);
+    const std::string ours = randomFile(folder("ours"), "sieben.bin", 64 * 1024, 30);
+    const std::string theirs = folder("theirs");
+    far.run(kFarReceive, theirs);
+    ASSERT_TRUE(StartTransfer(port, sending({ours})));
+    const TransferResult sent = awaitResult();
+    EXPECT_TRUE(sent.Succeeded) << sent.Message;
+    EXPECT_EQ(awaitFar(), 0);
+    EXPECT_TRUE(sameContents(theirs + "/sieben.bin", ours));
+
+    const std::string received = folder("received");
+    randomFile(theirs, "acht.bin", 64 * 1024, 31);
+    far.run(with(kFarSend, {"acht.bin"}), theirs);
+    ASSERT_TRUE(StartTransfer(port, receiving(received)));
+    const TransferResult got = awaitResult();
+    EXPECT_TRUE(got.Succeeded) << got.Message;
+    EXPECT_EQ(awaitFar(), 0);
+    EXPECT_TRUE(sameContents(received + "/acht.bin", theirs + "/acht.bin"));
+}
+
 // Text mode takes a line end for what it is on each side: a lone CR goes,
 // CR LF becomes LF. Binary (the default, above) leaves every byte.
 TEST_F(TransferFixture, KermitTextModeConvertsLineEndsBothWays) {
