@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in menu actions, by action number. Every one runs on the main
 // thread from t_MenuEventHandler.
 #include "events/MenuEvents.h"
