@@ -197,7 +197,7 @@ TEST_F(TransferFixture, KermitTextModeConvertsLineEndsBothWays) {
 TEST_P(Kermit, ACancelFromOurSideEndsTheFarKermitToo) {
     connect(GetParam());
     if (IsSkipped()) return;
-    const std::string ours = randomFile(folder("ours"), "gross.bin", 256 * kMiB, 3);
+    const std::string ours = randomFile(folder("ours"), "gross.bin", 32 * kMiB, 3);
     far.run(kFarReceive, folder("theirs"));
     ASSERT_TRUE(StartTransfer(port, sending({ours})));
     ASSERT_TRUE(pumpFor([&] { return !observer->progress_.empty() && observer->progress_.back().Bytes > 0; }, 30s));
