@@ -58,7 +58,7 @@ constexpr IndexedName kIndexedNames[] = {
 
 constexpr ControlName kEscapeNames[] = {
     {kEscCursorEnd, "CursorEnd"}, {kEscLastColumn, "LastColumn"}, {kEscTab10, "Tab10"},
-    {kEscTab20, "Tab20"},         {kEscTab40, "Tab40"},
+    {kEscTab20, "Tab20"},         {kEscTab40, "Tab40"},           {kEscTabVt52, "TabVt52"},
 };
 
 // The screen commands from kEscFirstScreenCommand on; "+" marks an argument byte.

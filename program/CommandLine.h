@@ -9,13 +9,14 @@
 #include <vector>
 
 namespace zel::program {
-enum class FlowOption { None, RtsCts, DtrDsr, Dcd };
-enum class ParityOption : unsigned { None = 0, Odd = 1, Even = 2 };  // as TamSerialPortParity
+enum class FlowOption { None, RtsCts, DtrDsr, Dcd, XonXoff };
+enum class ParityOption : unsigned { None = 0, Odd = 1, Even = 2, Mark = 3, Space = 4 };  // as TamSerialPortParity
 
 struct CommandLine {
     std::optional<uint32_t> baudRate;
     std::optional<FlowOption> flow;
     std::optional<ParityOption> parity;
+    std::optional<unsigned> dataBits;
     std::optional<unsigned> stopBits;
     bool echo = false;                       // keyboard echo
     std::optional<std::string> emulation;    // a name of the emulation list

@@ -92,12 +92,14 @@ TamTerminalSettings TerminalSettingsWith(TamTerminalSettings s, const CommandLin
 
 void ApplyPortOptions(TamSerialPort& port, const CommandLine& o) {
     if (o.baudRate) port.setBaudRate(*o.baudRate);
+    if (o.dataBits) port.setDataBits(*o.dataBits);
     if (o.parity) port.setParity(static_cast<unsigned>(*o.parity));
     if (o.stopBits) port.setNumberOfStopBits(*o.stopBits);
     if (o.flow) {
         port.setUsesRTSCTSFlowControl(*o.flow == FlowOption::RtsCts);
         port.setUsesDTRDSRFlowControl(*o.flow == FlowOption::DtrDsr);
         port.setUsesDCDOutputFlowControl(*o.flow == FlowOption::Dcd);
+        port.setUsesXonXoffFlowControl(*o.flow == FlowOption::XonXoff);
     }
     port.setTerminalSettings(TerminalSettingsWith(port.terminalSettings(), o));
 }

@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace zel::qt {
@@ -85,12 +86,15 @@ const Indicator kIndicators[] = {
     {"DCD", &TamSerialPort::DCD},
 };
 
+const char* const kDataBits[] = {"5", "6", "7", "8"};
+constexpr unsigned kFewestDataBits = 5;
 const char* const kStopBits[] = {"1", "2"};
-const char* const kParities[] = {QT_TRANSLATE_NOOP("PreferencesWindow", "Keine"),
-                                 QT_TRANSLATE_NOOP("PreferencesWindow", "Ungerade"),
-                                 QT_TRANSLATE_NOOP("PreferencesWindow", "Gerade")};  // TamSerialPortParity order
-const char* const kFlowControls[] = {QT_TRANSLATE_NOOP("PreferencesWindow", "Keine"), "RTS/CTS", "DTR/DSR",
-                                     "DCD"};  // FlowControl order
+const char* const kParities[] = {
+    QT_TRANSLATE_NOOP("PreferencesWindow", "Keine"), QT_TRANSLATE_NOOP("PreferencesWindow", "Ungerade"),
+    QT_TRANSLATE_NOOP("PreferencesWindow", "Gerade"), QT_TRANSLATE_NOOP("PreferencesWindow", "Immer 1 (Mark)"),
+    QT_TRANSLATE_NOOP("PreferencesWindow", "Immer 0 (Space)")};  // TamSerialPortParity order
+const char* const kFlowControls[] = {QT_TRANSLATE_NOOP("PreferencesWindow", "Keine"), "RTS/CTS", "DTR/DSR", "DCD",
+                                     "XON/XOFF"};  // FlowControl order
 
 // Modem-line changes arrive through the port's hook at once; the poll only
 // notices a port or settings changed elsewhere, so it can be slow.
@@ -130,7 +134,7 @@ void selectText(QComboBox* combo, const std::string& text) {
 
 PreferencesWindow::PreferencesWindow()
         : DesktopWindow(QCoreApplication::translate("PreferencesWindow", "Einstellungen")), speed_(new QComboBox),
-          stopBits_(comboOfTexts(kStopBits)), parity_(comboOfTexts(kParities)),
+          dataBits_(comboOfTexts(kDataBits)), stopBits_(comboOfTexts(kStopBits)), parity_(comboOfTexts(kParities)),
           flowControl_(comboOfTexts(kFlowControls)), fontColor_(comboOfColours(AvailableFontColors)),
           backgroundColor_(comboOfColours(AvailableBackgroundColors)), emulation_(new QComboBox),
           charset_(comboOf(AvailableCharsets)), screenSize_(comboOf(AvailableScreenSizes)), poll_(new QTimer(this)) {
@@ -170,7 +174,7 @@ void PreferencesWindow::build() {
     placePanel();
 }
 
-// Speed, stop bits, parity and flow control.
+// Speed, data bits, stop bits, parity and flow control.
 void PreferencesWindow::buildLineGroup(QFormLayout* form) {
     speed_->setEditable(true);
     speed_->setInsertPolicy(QComboBox::NoInsert);
@@ -178,12 +182,18 @@ void PreferencesWindow::buildLineGroup(QFormLayout* form) {
     speed_->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,10}")), speed_));
     form->addRow(QCoreApplication::translate("PreferencesWindow", "Geschwindigkeit (Baud):"), speed_);
+    form->addRow(QCoreApplication::translate("PreferencesWindow", "Datenbits:"), dataBits_);
     form->addRow(QCoreApplication::translate("PreferencesWindow", "Stoppbits:"), stopBits_);
     form->addRow(QCoreApplication::translate("PreferencesWindow", "Parität:"), parity_);
     form->addRow(QCoreApplication::translate("PreferencesWindow", "Flusskontrolle:"), flowControl_);
 
     connect(speed_, &QComboBox::activated, this, [this](int) { speedEntered(); });
     connect(speed_->lineEdit(), &QLineEdit::editingFinished, this, &PreferencesWindow::speedEntered);
+    connect(dataBits_, &QComboBox::activated, this, [this](int index) {
+        if (loading_ || !shown_ || index < 0) return;
+        shown_->setDataBits(kFewestDataBits + static_cast<unsigned>(index));
+        preferencesChanged();
+    });
     connect(stopBits_, &QComboBox::activated, this, [this](int index) {
         if (loading_ || !shown_ || index < 0) return;
         shown_->setNumberOfStopBits(static_cast<unsigned>(index + 1));
@@ -353,11 +363,13 @@ void PreferencesWindow::refresh() {
     if (shown_) {
         const TamSerialPort& p = *shown_;
         showSpeed();
+        dataBits_->setCurrentIndex(static_cast<int>(std::clamp(p.dataBits(), kFewestDataBits, 8u) - kFewestDataBits));
         stopBits_->setCurrentIndex(p.numberOfStopBits() > 1 ? 1 : 0);
-        parity_->setCurrentIndex(static_cast<int>(std::min(p.parity(), 2u)));
+        parity_->setCurrentIndex(static_cast<int>(std::min(p.parity(), unsigned(TamSerialPortParitySpace))));
         flowControl_->setCurrentIndex(p.usesRTSCTSFlowControl()      ? FlowRTSCTS
                                       : p.usesDTRDSRFlowControl()    ? FlowDTRDSR
                                       : p.usesDCDOutputFlowControl() ? FlowDCD
+                                      : p.usesXonXoffFlowControl()   ? FlowXonXoff
                                                                      : FlowNone);
         showTerminalSettings();
     }
@@ -405,6 +417,7 @@ void PreferencesWindow::setFlowControl(int choice) {
     if (loading_ || !shown_ || choice < 0) return;
     // Switch the old one off before the new one on: each change reopens an open port.
     const bool rtscts = choice == FlowRTSCTS, dtrdsr = choice == FlowDTRDSR, dcd = choice == FlowDCD;
+    shown_->setUsesXonXoffFlowControl(choice == FlowXonXoff);  // at once, no reopen
     if (!rtscts) shown_->setUsesRTSCTSFlowControl(false);
     if (!dtrdsr) shown_->setUsesDTRDSRFlowControl(false);
     if (!dcd) shown_->setUsesDCDOutputFlowControl(false);
@@ -420,7 +433,8 @@ void PreferencesWindow::showModemLines() {
 
 void PreferencesWindow::setControlsEnabled(bool enabled) {
     for (QComboBox* combo :
-         {speed_, stopBits_, parity_, flowControl_, fontColor_, backgroundColor_, emulation_, charset_, screenSize_})
+         {speed_, dataBits_, stopBits_, parity_, flowControl_, fontColor_, backgroundColor_, emulation_, charset_,
+          screenSize_})
         combo->setEnabled(enabled);
     original_->setEnabled(enabled);
     for (auto& [s, box] : switches_) box->setEnabled(enabled);
@@ -434,12 +448,13 @@ bool IsRawNetworkPort(const TamSerialPort& port) {
 
 void PreferencesWindow::offerLineSettings(bool offered) {
     // A raw TCP stream carries bytes only: the far end sets its own line.
-    const QString why =
-        offered ? QString()
-                : QCoreApplication::translate("PreferencesWindow",
-                                              "Ein TCP-Anschluss überträgt nur die Bytes: Geschwindigkeit, "
-                                              "Stoppbits, Parität und Flusskontrolle stellt die Gegenstelle ein");
-    for (QComboBox* combo : {speed_, stopBits_, parity_, flowControl_}) {
+    const QString why = offered
+                            ? QString()
+                            : QCoreApplication::translate("PreferencesWindow",
+                                                          "Ein TCP-Anschluss überträgt nur die Bytes: Geschwindigkeit, "
+                                                          "Datenbits, Stoppbits, Parität und Flusskontrolle stellt die "
+                                                          "Gegenstelle ein");
+    for (QComboBox* combo : {speed_, dataBits_, stopBits_, parity_, flowControl_}) {
         if (!offered) combo->setEnabled(false);
         combo->setToolTip(why);
     }

@@ -32,9 +32,10 @@ public:
     void refresh();
 
     // The flow-control choices, in list order.
-    enum FlowControl { FlowNone, FlowRTSCTS, FlowDTRDSR, FlowDCD };
+    enum FlowControl { FlowNone, FlowRTSCTS, FlowDTRDSR, FlowDCD, FlowXonXoff };
 
     QComboBox* speed() const { return speed_; }
+    QComboBox* dataBits() const { return dataBits_; }
     QComboBox* stopBits() const { return stopBits_; }
     QComboBox* parity() const { return parity_; }
     QComboBox* flowControl() const { return flowControl_; }
@@ -88,6 +89,7 @@ private:
     void remember();
 
     QComboBox* speed_;
+    QComboBox* dataBits_;
     QComboBox* stopBits_;
     QComboBox* parity_;
     QComboBox* flowControl_;

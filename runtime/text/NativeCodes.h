@@ -41,6 +41,7 @@ enum : uint8_t {
     kEscTab10 = 105,       // "i": next stop of a 10-column grid
     kEscTab20 = 106,       // "j"
     kEscTab40 = 107,       // "k"
+    kEscTabVt52 = 108,     // "l": the VT52's stops every 8 columns; from column 73 on one column right
     kEscBorder = 110,      // 110..127: border colour (index taken modulo 16)
     kEscBorderLast = 127,
 };

@@ -491,6 +491,9 @@ DecoderContext DecoderContextFor(const TamSerialPort& port, ZelTerminalControlle
     context.settings.crMovesToColumnOne = settings.crMovesToColumnOne;
     context.settings.twentyFourLines = settings.twentyFourLines;
     context.settings.columnsOnRequest = settings.columnsOnRequest;
+    // The real terminal's keys ("Wie das Original") bring its control codes
+    // and answers: a far end that knows the one expects the other.
+    context.settings.original = settings.originalKeys;
     context.settings.charset = EffectiveCharset(settings.charset, settings.terminalEmulation);
     context.connected = SerialConnection.connected();
     context.textColumns = SerialConnection.TextColumns;

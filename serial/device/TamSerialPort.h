@@ -40,6 +40,8 @@ enum TamSerialPortParity : unsigned {
     TamSerialPortParityNone = 0,
     TamSerialPortParityOdd = 1,
     TamSerialPortParityEven = 2,
+    TamSerialPortParityMark = 3,   // the parity bit always 1
+    TamSerialPortParitySpace = 4,  // always 0
 };
 
 // What a flush drops: bytes received but not yet read, bytes sent but not
@@ -202,12 +204,24 @@ public:
     void setBaudRate(uint32_t rate);
     bool allowsNonStandardBaudRates() const;  // false; Linux takes every rate (termios2)
     void setAllowsNonStandardBaudRates(bool allows);
+    // 5 to 8; any other value is stored as 8. Below 8, received bytes are
+    // masked to that many bits, as such a line delivers them.
+    unsigned dataBits() const;  // 8
+    void setDataBits(unsigned bits);
     unsigned numberOfStopBits() const;  // 1
     void setNumberOfStopBits(unsigned bits);
-    unsigned parity() const;  // TamSerialPortParity; 3 and above are stored as none
+    unsigned parity() const;  // TamSerialPortParity; 5 and above are stored as none
     void setParity(unsigned parity);
     bool shouldEchoReceivedData() const;  // false
     void setShouldEchoReceivedData(bool echo);
+
+    // XON/XOFF by the driver (or the server of a network port), both ways;
+    // takes effect at once. While suspended (a transfer runs, whose data
+    // holds those bytes) the line has none, the setting staying as it is.
+    bool usesXonXoffFlowControl() const;  // false
+    void setUsesXonXoffFlowControl(bool uses);
+    bool xonXoffSuspended() const;
+    void suspendXonXoff(bool suspended);
 
     // Flow control. Changing one on an open port closes it and opens it again
     // with the new setting (asynchronously when asked on the main thread).

@@ -25,7 +25,9 @@ TamSerialPortPtr portFor(const std::string& node, const std::string& name, const
 void changeEverything(TamSerialPort& port) {
     port.setBaudRate(57600);
     port.setNumberOfStopBits(2);
-    port.setParity(TamSerialPortParityOdd);
+    port.setDataBits(7);
+    port.setParity(TamSerialPortParityMark);
+    port.setUsesXonXoffFlowControl(true);
     port.setUsesRTSCTSFlowControl(false);
     port.setUsesDTRDSRFlowControl(true);
     port.setRTS(false);
@@ -111,7 +113,8 @@ TEST_F(RememberedSettingsTest, ValuesThatDoNotReadBackKeepTheDefault) {
     const Case cases[] = {
         {"baudRate", "0"},      {"baudRate", "fast"},       {"baudRate", "4294967296"},
         {"baudRate", "-9600"},  {"baudRate", ""},           {"stopBits", "3"},
-        {"parity", "3"},        {"rtsCts", "yes"},          {"emulation", "VT100"},
+        {"parity", "5"},        {"rtsCts", "yes"},          {"emulation", "VT100"},
+        {"dataBits", "4"},      {"dataBits", "9"},          {"xonXoff", "on"},
         {"fontColor", "Lila"},  {"backgroundColor", "Rot"}, {"twentyFourLines", "1"},
         {"screenSize", "80×1"}, {"screenSize", "groß"},     {"columnsOnRequest", "ja"},
     };

@@ -241,6 +241,8 @@ private:
             on(s.showCtrlCharacters);
         } else if (key == "printer") {
             on(s.dumpPrinter);
+        } else if (key == "original") {
+            on(s.original);
         } else if (key == "connected") {
             on(context_.connected);
         } else if (key == "columns132") {
