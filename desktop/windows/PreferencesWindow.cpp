@@ -432,9 +432,8 @@ void PreferencesWindow::showModemLines() {
 }
 
 void PreferencesWindow::setControlsEnabled(bool enabled) {
-    for (QComboBox* combo :
-         {speed_, dataBits_, stopBits_, parity_, flowControl_, fontColor_, backgroundColor_, emulation_, charset_,
-          screenSize_})
+    for (QComboBox* combo : {speed_, dataBits_, stopBits_, parity_, flowControl_, fontColor_, backgroundColor_,
+                             emulation_, charset_, screenSize_})
         combo->setEnabled(enabled);
     original_->setEnabled(enabled);
     for (auto& [s, box] : switches_) box->setEnabled(enabled);

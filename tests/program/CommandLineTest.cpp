@@ -187,8 +187,8 @@ TEST(CommandLineTest, HelpAndVersion) {
     EXPECT_EQ(VersionLine(), std::string("ZelTerminal ") + ZEL_VERSION_TEXT);
     const std::string help = CommandLineHelp();
     for (const char* option :
-         {"--baud", "--flow", "--databits", "--parity", "--stopbits", "--echo", "--emulation", "--cr", "--rows", "--size",
-          "--port", "--list", "--log", "--replay", "--screenshot", "--screen-text", "--version", "--help"})
+         {"--baud", "--flow", "--databits", "--parity", "--stopbits", "--echo", "--emulation", "--cr", "--rows",
+          "--size", "--port", "--list", "--log", "--replay", "--screenshot", "--screen-text", "--version", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
