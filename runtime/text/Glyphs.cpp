@@ -183,11 +183,13 @@ void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsig
     } else {
         for (int64_t y = 0; y < height; ++y)
             std::memcpy(cov + y * width, g.coverage + y * g.width, static_cast<size_t>(width));
-        if (word & kWordMark) {
-            const windows::Glyph m = windows::glyphStore().glyph(f, face, w.Cells.mark(index), false);
-            // Centred over the base; a mark no face has is left out rather
-            // than boxed over it.
-            if (fits(m, f, 1) && !m.replacement) {
+        if (word & kWordMark)
+            for (const char32_t mark : w.Cells.marks(index).Mark) {
+                if (mark == 0) continue;
+                const windows::Glyph m = windows::glyphStore().glyph(f, face, mark, false);
+                // Centred over the base; a mark no face has is left out rather
+                // than boxed over it.
+                if (!fits(m, f, 1) || m.replacement) continue;
                 const int64_t left = (width - f.Width) / 2;
                 for (int64_t y = 0; y < height; ++y)
                     for (int64_t x = 0; x < f.Width; ++x) {
@@ -195,7 +197,6 @@ void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsig
                         p = std::max(p, m.coverage[y * f.Width + x]);
                     }
             }
-        }
         const Strokes s = strokesOf(height);
         if (rendition & kRenditionDoubleUnderline) {
             inkRows(cov, width, height, s.underline - s.thickness, s.thickness);

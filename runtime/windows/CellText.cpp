@@ -8,14 +8,15 @@ namespace zel::windows {
 char32_t CellContent::codePoint() const { return Word != 0 ? WordCodePoint(Word) : CellCodePoint(Byte); }
 
 CellContent CellContentAt(const t_Window& w, int64_t cell) {
-    CellContent c{Memory[w.TextMemoryStart + cell], w.Cells.word(cell), 0};
-    if (c.Word & kWordMark) c.Mark = w.Cells.mark(cell);
+    CellContent c{Memory[w.TextMemoryStart + cell], w.Cells.word(cell), {}};
+    if (c.Word & kWordMark) c.Marks = w.Cells.marks(cell);
     return c;
 }
 
 void AppendCellText(std::string& out, const CellContent& cell) {
     if (cell.wideRight()) return;
     zel::utf8::appendCodePoint(out, cell.codePoint());
-    if (cell.Mark != 0) zel::utf8::appendCodePoint(out, cell.Mark);
+    for (const char32_t mark : cell.Marks.Mark)
+        if (mark != 0) zel::utf8::appendCodePoint(out, mark);
 }
 }  // namespace zel::windows

@@ -127,29 +127,39 @@ TEST_F(CellDrawingTest, FacesDimmingAndHidingChangeTheInk) {
 
 TEST_F(CellDrawingTest, AWideCharacterCoversBothCellsAndRedrawsAsAPair) {
     printAtHome(character(0x4E2D, kCharHighWide) + bytes("x"));
-    const long left = ink(1), right = ink(2);
+    const long left = ink(1), right = ink(2), after = ink(3);
     EXPECT_GT(left, 0);
     EXPECT_GT(right, 0) << "the second cell shows the glyph's right half";
-    // Redrawing only the second cell (the cursor over it and away) draws the pair
-    // again, each half in its own cell's colours.
-    {
-        RuntimeGuard guard;
-        WindowTable[0].TextHpos = 2;
+    // The cursor on either half inverts the whole pair and nothing beside
+    // it; taken away, it leaves the pair as it was.
+    for (const int64_t column : {1, 2}) {
+        SCOPED_TRACE(column);
+        {
+            RuntimeGuard guard;
+            WindowTable[0].TextHpos = column;
+        }
+        t_CursorOn(0);
+        EXPECT_GT(ink(1), left);
+        EXPECT_GT(ink(2), right);
+        EXPECT_EQ(ink(3), after);
+        t_CursorOff(0);
+        EXPECT_EQ(ink(1), left);
+        EXPECT_EQ(ink(2), right);
     }
-    t_CursorOn(0);
-    EXPECT_EQ(ink(1), left);
-    EXPECT_GT(ink(2), right) << "the cursor inverts the half it is on";
-    t_CursorOff(0);
-    EXPECT_EQ(ink(1), left);
-    EXPECT_EQ(ink(2), right);
 }
 
 TEST_F(CellDrawingTest, AMarkAddsInkOverItsBase) {
     printAtHome(bytes("a"));
     const long base = ink(1), baseTop = ink(1, 1, 0, 10);
     printAtHome(bytes("a") + character(0x0301, kCharHighCombining));
-    EXPECT_GT(ink(1), base);
-    EXPECT_GT(ink(1, 1, 0, 10), baseTop) << "the acute sits above the letter";
+    const long acute = ink(1), acuteTop = ink(1, 1, 0, 10), acuteBottom = ink(1, 1, 24, kH - 1);
+    EXPECT_GT(acute, base);
+    EXPECT_GT(acuteTop, baseTop) << "the acute sits above the letter";
+    EXPECT_EQ(ink(2), 0);
+    // A second mark is drawn too: the dot below the letter, the acute kept.
+    printAtHome(bytes("a") + character(0x0301, kCharHighCombining) + character(0x0323, kCharHighCombining));
+    EXPECT_EQ(ink(1, 1, 0, 10), acuteTop);
+    EXPECT_GT(ink(1, 1, 24, kH - 1), acuteBottom) << "the dot sits below the letter";
     EXPECT_EQ(ink(2), 0);
 }
 

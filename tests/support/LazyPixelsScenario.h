@@ -90,7 +90,8 @@ inline uint64_t planeHash() {
     uint64_t h = 0;
     for (int64_t i = 0; i < w.TextWidth * w.TextHeight; ++i) {
         const uint32_t word = plane.word(i);
-        h = (h ^ word ^ (word & kWordMark ? uint64_t{plane.mark(i)} << 32 : 0)) * 1099511628211ull;
+        const zel::windows::CellMarks m = word & kWordMark ? plane.marks(i) : zel::windows::CellMarks{};
+        h = (h ^ word ^ uint64_t{m.Mark[0]} << 32 ^ uint64_t{m.Mark[1]} << 11) * 1099511628211ull;
     }
     return h;
 }
