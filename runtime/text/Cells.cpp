@@ -103,8 +103,9 @@ void mendLine(uint8_t n, t_Window& w, int64_t line) {
 
 void copyCellTo(uint8_t n, t_Window& w, int64_t from, int64_t column, int64_t line) {
     const uint32_t word = w.Cells.word(from);
-    printSymbol(n, w, Memory[w.TextMemoryStart + from], Memory[w.colourPlaneStart() + from], column, line, word);
+    // The marks first: a cell drawn at once draws the marks its place holds.
     if (word & kWordMark) w.Cells.setMarks(cellOf(w, column, line), w.Cells.marks(from));
+    printSymbol(n, w, Memory[w.TextMemoryStart + from], Memory[w.colourPlaneStart() + from], column, line, word);
 }
 
 void printCodePoint(uint8_t n, t_Window& w, uint8_t low) {

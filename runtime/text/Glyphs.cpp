@@ -316,11 +316,9 @@ void printSymbolAt(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t
     unsigned fg = colour >> 4, bg = colour & 15;
     if (w.TextInverse) std::swap(fg, bg);
     const int64_t index = (line - 1) * w.TextWidth + (column - 1);
-    // The cell stores what it is drawn with, so the glyph can follow later;
-    // a cell with a combining mark is drawn at once, as its lagging picture
-    // came out unlike the one drawn at once (lazy_pixels_fuzz, seed
-    // mark-drawn-at-once).
-    if (lag && column <= w.TextWidth && line <= w.TextHeight && glyphDrawn(w, code) && !(word & kWordMark)) {
+    // The cell stores what it is drawn with (its marks are in the plane
+    // already), so the glyph can follow later.
+    if (lag && column <= w.TextWidth && line <= w.TextHeight && glyphDrawn(w, code)) {
         Memory[w.TextMemoryStart + index] = code;
         Memory[w.colourPlaneStart() + index] = static_cast<uint8_t>(fg << 4 | bg);
         storeWord(w, index, word);

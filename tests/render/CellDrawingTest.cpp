@@ -163,6 +163,25 @@ TEST_F(CellDrawingTest, AMarkAddsInkOverItsBase) {
     EXPECT_EQ(ink(2), 0);
 }
 
+// A cell moved along its line (characters inserted before it) takes its
+// marks into the picture too, whether the picture lags or is drawn at once.
+TEST_F(CellDrawingTest, AMarkMovesWithItsCell) {
+    for (const bool lag : {true, false}) {
+        SCOPED_TRACE(lag ? "lagging" : "at once");
+        {
+            RuntimeGuard guard;
+            WindowTable[0].LazyPixels = lag;
+        }
+        printAtHome(bytes("a") + character(0x0301, kCharHighCombining) + bytes("a") +
+                    character(0x0323, kCharHighCombining));
+        const long first = ink(1), second = ink(2);
+        print(Bytes{kCtrlHome} + command(kEscInsertCells, 1));
+        EXPECT_EQ(ink(1), 0);
+        EXPECT_EQ(ink(2), first);
+        EXPECT_EQ(ink(3), second);
+    }
+}
+
 TEST_F(CellDrawingTest, BlinkingCellsFlipAndTheFlipsEndWithTheLastOne) {
     printAtHome(rendition(kRenditionBlink) + bytes("H") + rendition(0) + bytes("H"));
     const long shown = ink(1);

@@ -122,7 +122,10 @@ public:
         Bytes in(data);
         windows::ResetRuntimeForTests();
         t_InitMemory();
-        open(shapeFrom(in), in.next());
+        // One statement each: the order of a call's arguments is the compiler's
+        // choice, and an input must mean the same in every build.
+        const Shape shape = shapeFrom(in);
+        open(shape, in.next());
         std::atomic<bool> running{imagesFromAnotherThread};
         std::thread looker;
         if (imagesFromAnotherThread)
