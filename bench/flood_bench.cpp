@@ -251,6 +251,31 @@ void BM_FloodPath_ColourUtf8(benchmark::State& state) {
 }
 BENCHMARK(BM_FloodPath_ColourUtf8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// One screen of the coloured UTF-8 lines (as the decoder turns them into
+// screen commands), printed and then drawn at once by a look: the cost of
+// drawing today's characters in the build's faces.
+void BM_Print_ColourUtf8ScreenDrawn(benchmark::State& state) {
+    DecoderContext context;
+    context.settings.terminalEmulation = "ANSI/VT100";
+    context.settings.charset = zel::emulation::Charset::Utf8;
+    const std::string text = colourUtf8Text();
+    std::string screen, printer;
+    DecoderState decoder;
+    // 25 lines: up to the 25th line end.
+    size_t end = 0;
+    for (int line = 0; line < 25; ++line) end = text.find("\r\n", end) + 2;
+    DecodeChunk(context, std::string_view(text).substr(0, end), decoder, screen, printer);
+    openTerminalWindow(buildFont());
+    const std::vector<uint8_t> bytes(screen.begin(), screen.end());
+    for (auto _ : state) {
+        t_Print(0, std::span<const uint8_t>(bytes));
+        RuntimeGuard look;
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * end));
+}
+BENCHMARK(BM_Print_ColourUtf8ScreenDrawn)->Unit(benchmark::kMicrosecond);
+
 void BM_FloodFloor_DecoderOnly(benchmark::State& state) {
     const std::string text = floodText(printableFor(state.range(0)));
     const DecoderContext context;
@@ -266,6 +291,31 @@ void BM_FloodFloor_DecoderOnly(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_FloodFloor_DecoderOnly)->Arg(80)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The ANSI decoder alone on the coloured UTF-8 lines: the floor of BM_FloodPath_ColourUtf8's producer.
+void BM_FloodFloor_ColourUtf8DecoderOnly(benchmark::State& state) {
+    const std::string text = colourUtf8Text();
+    DecoderContext context;
+    context.settings.terminalEmulation = "ANSI/VT100";
+    context.settings.charset = zel::emulation::Charset::Utf8;
+    context.textColumns = 80;
+    context.textRows = 25;
+    std::string data, printer;
+    int64_t commands = 0;
+    for (auto _ : state) {
+        DecoderState decoder;
+        for (size_t at = 0; at < text.size(); at += kReadChunk) {
+            data.clear();
+            DecodeChunk(context, std::string_view(text).substr(at, kReadChunk), decoder, data, printer);
+            commands += static_cast<int64_t>(data.size());
+            benchmark::DoNotOptimize(data.data());
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.counters["screen_bytes_per_byte"] =
+        static_cast<double>(commands) / static_cast<double>(state.iterations() * text.size());
+}
+BENCHMARK(BM_FloodFloor_ColourUtf8DecoderOnly)->Unit(benchmark::kMillisecond);
 
 void BM_FloodFloor_Memcpy(benchmark::State& state) {
     const std::string text = floodText(79);

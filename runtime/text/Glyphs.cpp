@@ -39,9 +39,22 @@ void drawDepth24(const t_Window& w, const Cell& c, const BlendTable& t) {
     const uint8_t* src = c.coverage;
     uint8_t* row = Memory + w.MemoryStart + (c.y0 * w.Width + c.x0) * 3;
     const int64_t last = c.gw - 1;
+    // Most of a cell is paper: eight pixels without ink are one copy.
+    uint8_t paper[24];
+    for (int k = 0; k < 8; ++k) std::memcpy(paper + 3 * k, t.rgb[0], 3);
     for (int64_t r = 0; r < c.gh; ++r, row += w.Width * 3, src += c.gw) {
         // Four-byte stores; each spare byte is overwritten by the next pixel.
-        for (int64_t s = 0; s < last; ++s) std::memcpy(row + 3 * s, t.rgb[src[s]], 4);
+        int64_t s = 0;
+        for (; s + 8 <= last; s += 8) {
+            uint64_t eight;
+            std::memcpy(&eight, src + s, 8);
+            if (eight == 0) {
+                std::memcpy(row + 3 * s, paper, sizeof paper);
+                continue;
+            }
+            for (int64_t k = s; k < s + 8; ++k) std::memcpy(row + 3 * k, t.rgb[src[k]], 4);
+        }
+        for (; s < last; ++s) std::memcpy(row + 3 * s, t.rgb[src[s]], 4);
         std::memcpy(row + 3 * last, t.rgb[src[last]], 3);
     }
 }
