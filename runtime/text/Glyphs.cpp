@@ -184,8 +184,12 @@ void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsig
         drawGlyph(w, code, fg, bg, column, line);
         return;
     }
-    // The second cell of a pair past the picture's edge is left out.
-    const int64_t cells = g.cells == 2 && cellsFit(column + 1, f.Width, w.Width) ? 2 : 1;
+    // Both cells only while the next one holds the pair's second half: a
+    // first half left alone (a text window's edge cut the pair, its second
+    // cell is not printed yet) draws its own cell, never into a neighbour that
+    // shows something else. The second cell past the picture's edge is left out.
+    const bool paired = column < w.TextWidth && (w.Cells.word(index + 1) & kWordWideRight);
+    const int64_t cells = g.cells == 2 && paired && cellsFit(column + 1, f.Width, w.Width) ? 2 : 1;
     const int64_t width = cells * f.Width, height = f.Height;
     thread_local std::vector<uint8_t> scratch;
     scratch.resize(static_cast<size_t>(width * height));

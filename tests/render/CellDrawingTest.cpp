@@ -182,6 +182,35 @@ TEST_F(CellDrawingTest, AMarkMovesWithItsCell) {
     }
 }
 
+// A narrow text window whose edge cuts a two-cell character: its first half
+// scrolled up alone draws nothing into the cell beyond the edge, whether the
+// picture lags or is drawn at once.
+TEST_F(CellDrawingTest, AHalfPairCutByTheTextWindowStaysInItsCell) {
+    for (const bool lag : {true, false}) {
+        SCOPED_TRACE(lag ? "lagging" : "at once");
+        printAtHome(bytes("\r") + bytes("abcde") + character(0x4E2D, kCharHighWide));
+        ASSERT_EQ(ink(7), 0);
+        {
+            RuntimeGuard guard;
+            t_Window& w = WindowTable[0];
+            w.LazyPixels = lag;
+            w.TextFirstColumn = 5;
+            w.TextLastColumn = 6;
+            w.TextFirstLine = 1;
+            w.TextLastLine = 2;
+            w.TextHpos = 5;
+            w.TextVpos = 2;
+        }
+        print(bytes("\r"));  // line 2's columns 5..6 up to line 1
+        EXPECT_EQ(ink(7), 0) << "the cell beyond the edge shows its own blank";
+        RuntimeGuard guard;
+        t_Window& w = WindowTable[0];
+        w.TextFirstColumn = w.TextFirstLine = 1;
+        w.TextLastColumn = 80;
+        w.TextLastLine = 25;
+    }
+}
+
 TEST_F(CellDrawingTest, BlinkingCellsFlipAndTheFlipsEndWithTheLastOne) {
     printAtHome(rendition(kRenditionBlink) + bytes("H") + rendition(0) + bytes("H"));
     const long shown = ink(1);
