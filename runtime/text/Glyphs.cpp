@@ -162,7 +162,7 @@ bool fits(const windows::Glyph& g, const t_Font& f, int cells) {
 // shows its own cell's colours (the cursor may invert one), the second's
 // `secondColour` (-1: as text memory holds it).
 void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsigned bg, int64_t column, int64_t line,
-              int secondColour = -1) {
+              int secondColour = -1, bool fromSecond = false) {
     const t_Font& f = w.Font;
     const int64_t index = (line - 1) * w.TextWidth + (column - 1);
     if (word & kWordWideRight) {
@@ -170,7 +170,7 @@ void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsig
         if (first & kWordWideLeft) {
             const uint8_t colour = Memory[w.colourPlaneStart() + index - 1];
             drawWord(w, Memory[w.TextMemoryStart + index - 1], first, colour >> 4, colour & 15, column - 1, line,
-                     static_cast<int>(fg << 4 | bg));
+                     static_cast<int>(fg << 4 | bg), true);
         } else {
             drawGlyph(w, code, fg, bg, column, line);  // a half on its own: its byte, a blank
         }
@@ -184,11 +184,12 @@ void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsig
         drawGlyph(w, code, fg, bg, column, line);
         return;
     }
-    // Both cells only while the next one holds the pair's second half: a
-    // first half left alone (a text window's edge cut the pair, its second
-    // cell is not printed yet) draws its own cell, never into a neighbour that
-    // shows something else. The second cell past the picture's edge is left out.
-    const bool paired = column < w.TextWidth && (w.Cells.word(index + 1) & kWordWideRight);
+    // Both cells only for the second half being drawn, or while the next cell
+    // holds it: a first half left alone (a text window's edge cut the pair,
+    // its second cell is not printed yet) draws its own cell, never into a
+    // neighbour that shows something else. The second cell past the
+    // picture's edge is left out.
+    const bool paired = fromSecond || (column < w.TextWidth && (w.Cells.word(index + 1) & kWordWideRight));
     const int64_t cells = g.cells == 2 && paired && cellsFit(column + 1, f.Width, w.Width) ? 2 : 1;
     const int64_t width = cells * f.Width, height = f.Height;
     thread_local std::vector<uint8_t> scratch;

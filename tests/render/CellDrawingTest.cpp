@@ -126,10 +126,23 @@ TEST_F(CellDrawingTest, FacesDimmingAndHidingChangeTheInk) {
 }
 
 TEST_F(CellDrawingTest, AWideCharacterCoversBothCellsAndRedrawsAsAPair) {
+    // Drawn at once as the lagging picture draws it.
+    {
+        RuntimeGuard guard;
+        WindowTable[0].LazyPixels = false;
+    }
+    printAtHome(character(0x4E2D, kCharHighWide) + bytes("x"));
+    const long atOnceLeft = ink(1), atOnceRight = ink(2);
+    {
+        RuntimeGuard guard;
+        WindowTable[0].LazyPixels = true;
+    }
     printAtHome(character(0x4E2D, kCharHighWide) + bytes("x"));
     const long left = ink(1), right = ink(2), after = ink(3);
     EXPECT_GT(left, 0);
     EXPECT_GT(right, 0) << "the second cell shows the glyph's right half";
+    EXPECT_EQ(atOnceLeft, left);
+    EXPECT_EQ(atOnceRight, right);
     // The cursor on either half inverts the whole pair and nothing beside
     // it; taken away, it leaves the pair as it was.
     for (const int64_t column : {1, 2}) {
