@@ -50,6 +50,9 @@ public:
         return inside(cell) && !marks_.empty() ? marks_[static_cast<size_t>(cell)] : CellMarks{};
     }
     void setMarks(int64_t cell, const CellMarks& marks);
+    // The first mark alone, for readers and writers of one.
+    char32_t mark(int64_t cell) const { return marks(cell).Mark[0]; }
+    void setMark(int64_t cell, char32_t mark) { setMarks(cell, CellMarks{{mark}}); }
     // Adds a mark after the cell's others; false when it holds all it keeps
     // (or is no cell of the plane).
     bool addMark(int64_t cell, char32_t mark);

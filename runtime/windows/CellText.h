@@ -14,7 +14,8 @@ namespace zel::windows {
 struct CellContent {
     uint8_t Byte = ' ';
     uint32_t Word = 0;
-    CellMarks Marks{};  // with kWordMark only
+    char32_t Mark = 0;        // with kWordMark only
+    char32_t SecondMark = 0;  // the one after it, if any
     bool operator==(const CellContent&) const = default;
 
     char32_t codePoint() const;
