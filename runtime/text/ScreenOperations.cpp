@@ -405,7 +405,7 @@ void reshapeKeptScreen(uint8_t n, const t_Window& w) {
             colours[static_cast<size_t>(to + c)] = s.keptColours[static_cast<size_t>(from + c)];
             const uint32_t word = s.keptCells.word(from + c);
             plane.set(to + c, word);
-            if (word & kWordMark) plane.setMark(to + c, s.keptCells.mark(from + c));
+            if (word & kWordMark) plane.setMarks(to + c, s.keptCells.marks(from + c));
         }
     }
     s.keptChars = std::move(chars);

@@ -99,7 +99,7 @@ void resizeScreen(uint8_t n, t_Window& w, int64_t columns, int64_t lines, int64_
             const uint32_t word = cells.word(from + c);
             if (word == 0) continue;
             storeWord(w, to + c, word);
-            if (word & kWordMark) w.Cells.setMark(to + c, cells.mark(from + c));
+            if (word & kWordMark) w.Cells.setMarks(to + c, cells.marks(from + c));
         }
     }
 
