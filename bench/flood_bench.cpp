@@ -10,10 +10,15 @@
 // BM_FloodPath_BufferOnly takes and appends with the buffer's own functions,
 // so that the cost of everything else shows apart from that waiting;
 // BM_FloodPath_Bold prints everything bold, so that every cell also stores
-// its word in the cell plane.
+// its word in the cell plane; BM_FloodPath_ColourUtf8 is today's screen: the
+// ANSI emulation on UTF-8 lines of wide characters, box drawing, Greek and
+// Cyrillic with colour and bold changes between them, in the real faces and
+// glyph pages.
 #include "emulation/DecodeChunk.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/Log.h"
+#include "render/FontLoader.h"
+#include "render/GlyphPageLoader.h"
 #include "render/WindowImage.h"
 #include "runtime/text/Text.h"
 #include "runtime/windows/CellWord.h"
@@ -26,6 +31,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <span>
 #include <string>
 #include <thread>
@@ -55,10 +61,8 @@ std::string floodText(int64_t printable) {
 // as many as asked.
 int64_t printableFor(int64_t columns) { return columns >= 80 ? 79 : columns; }
 
-// Window 0 as the program starts it: 80 x 25 cells of 16 x 32 at 24 bits,
-// border 16, the cursor on, shown.
-void openTerminalWindow() {
-    static zel::HeadlessPlatform desktop;
+// A font of 16 x 32 cells with ink everywhere, the same for every run.
+const t_Font& syntheticFont() {
     static const t_Font font = [] {
         t_Font f;
         f.Format = kFontFormatGrey;
@@ -69,7 +73,32 @@ void openTerminalWindow() {
         for (size_t k = 0; k < f.Data.size(); ++k) f.Data[k] = static_cast<uint8_t>(k * 37 + k / 512);
         return f;
     }();
-    zel::installPlatform(&desktop);
+    return font;
+}
+
+zel::HeadlessPlatform& benchPlatform() {
+    static zel::HeadlessPlatform desktop([] {
+        zel::HeadlessOptions options;
+        options.resourceFolder = ZEL_BENCH_RESOURCE_DIR;
+        return options;
+    }());
+    return desktop;
+}
+
+// The regular face of the build with its glyph pages, as the program draws.
+const t_Font& buildFont() {
+    static const t_Font font = [] {
+        zel::installPlatform(&benchPlatform());
+        zel::windows::InstallGlyphPageLoader(zel::render::LoadGlyphPage);
+        return t_LoadFontResource("MenloRegular 16x32.font");
+    }();
+    return font;
+}
+
+// Window 0 as the program starts it: 80 x 25 cells of 16 x 32 at 24 bits,
+// border 16, the cursor on, shown.
+void openTerminalWindow(const t_Font& font = syntheticFont()) {
+    zel::installPlatform(&benchPlatform());
     zel::LogCapture quiet(true);
     t_InitWindow(0, 24, true, 80 * 16, 25 * 32, 16, 16, font, true);
     t_CursorOn(0);
@@ -131,12 +160,11 @@ constexpr Handoff kBufferOnly{
     [] { return SerialReceiveBuffer.take(kTakeAtMost); },
 };
 
-void runFlood(benchmark::State& state, const Handoff& handoff, uint8_t rendition = 0) {
-    const std::string text = floodText(printableFor(state.range(0)));
-    openTerminalWindow();
+void runFlood(benchmark::State& state, const Handoff& handoff, const std::string& text, const DecoderContext& context,
+              const t_Font& font, uint8_t rendition = 0) {
+    openTerminalWindow(font);
     const uint8_t setRendition[] = {kCtrlEscape, kEscRendition, rendition};
     t_Print(0, std::span<const uint8_t>(setRendition));
-    const DecoderContext context;  // the ZelTerminal emulation, CR LF as one line end
     int64_t pictures = 0;
     for (auto _ : state) {
         SerialReceiveBuffer.clear();
@@ -165,14 +193,89 @@ void runFlood(benchmark::State& state, const Handoff& handoff, uint8_t rendition
     state.counters["pictures"] = benchmark::Counter(static_cast<double>(pictures), benchmark::Counter::kIsRate);
 }
 
-void BM_FloodPath(benchmark::State& state) { runFlood(state, kProgramHandoff); }
+// The ZelTerminal emulation, CR LF as one line end.
+void runPlainFlood(benchmark::State& state, const Handoff& handoff, uint8_t rendition = 0) {
+    runFlood(state, handoff, floodText(printableFor(state.range(0))), DecoderContext{}, syntheticFont(), rendition);
+}
+
+void BM_FloodPath(benchmark::State& state) { runPlainFlood(state, kProgramHandoff); }
 BENCHMARK(BM_FloodPath)->Arg(80)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-void BM_FloodPath_BufferOnly(benchmark::State& state) { runFlood(state, kBufferOnly); }
+void BM_FloodPath_BufferOnly(benchmark::State& state) { runPlainFlood(state, kBufferOnly); }
 BENCHMARK(BM_FloodPath_BufferOnly)->Arg(80)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-void BM_FloodPath_Bold(benchmark::State& state) { runFlood(state, kProgramHandoff, kRenditionBold); }
+void BM_FloodPath_Bold(benchmark::State& state) { runPlainFlood(state, kProgramHandoff, kRenditionBold); }
 BENCHMARK(BM_FloodPath_Bold)->Arg(80)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Lines of today's screens, each within 79 columns: colour and bold changes
+// between runs of wide characters, box drawing, Greek, Cyrillic and ASCII.
+std::string colourUtf8Text() {
+    struct Piece {
+        const char* bytes;
+        int columns;
+    };
+    static constexpr Piece kPieces[] = {
+        {"\x1b[1;31m", 0},    {"\xe6\xbc\xa2\xe5\xad\x97\xe6\x96\x87\xe5\xad\x97", 8},   // 漢字文字
+        {"\x1b[22;32m", 0},   {"\xe2\x95\x94\xe2\x95\x90\xe2\x95\x90\xe2\x95\x97", 4},   // ╔══╗
+        {"\x1b[1;33m", 0},    {"\xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1 ", 6},          // Ωμέγα
+        {"\x1b[0;36m", 0},    {"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 ", 7},  // Привет
+        {"\x1b[1;34m", 0},    {"\xe4\xb8\xad\xe6\x96\x87\xe8\xa1\xa8", 6},               // 中文表
+        {"\x1b[0m", 0},       {"ls -l ", 6},
+        {"\x1b[35m", 0},      {"\xe2\x94\x82\xe2\x94\x80\xe2\x94\xbc\xe2\x95\x91", 4},  // │─┼║
+        {"\x1b[1;37;44m", 0}, {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 6},              // 日本語
+        {"\x1b[0m", 0},
+    };
+    std::string text;
+    text.reserve(kFloodBytes + 128);
+    for (size_t at = 0; text.size() < kFloodBytes;) {
+        // One line: pieces from where the last line stopped, while they fit.
+        for (int columns = 0;; at = (at + 1) % std::size(kPieces)) {
+            const Piece& p = kPieces[at];
+            if (columns + p.columns > 79) break;
+            text += p.bytes;
+            columns += p.columns;
+        }
+        text += "\r\n";
+    }
+    text.resize(kFloodBytes);
+    return text;
+}
+
+void BM_FloodPath_ColourUtf8(benchmark::State& state) {
+    static const std::string text = colourUtf8Text();
+    DecoderContext context;
+    context.settings.terminalEmulation = "ANSI/VT100";
+    context.settings.charset = zel::emulation::Charset::Utf8;
+    context.textColumns = 80;
+    context.textRows = 25;
+    runFlood(state, kProgramHandoff, text, context, buildFont());
+}
+BENCHMARK(BM_FloodPath_ColourUtf8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// One screen of the coloured UTF-8 lines (as the decoder turns them into
+// screen commands), printed and then drawn at once by a look: the cost of
+// drawing today's characters in the build's faces.
+void BM_Print_ColourUtf8ScreenDrawn(benchmark::State& state) {
+    DecoderContext context;
+    context.settings.terminalEmulation = "ANSI/VT100";
+    context.settings.charset = zel::emulation::Charset::Utf8;
+    const std::string text = colourUtf8Text();
+    std::string screen, printer;
+    DecoderState decoder;
+    // 25 lines: up to the 25th line end.
+    size_t end = 0;
+    for (int line = 0; line < 25; ++line) end = text.find("\r\n", end) + 2;
+    DecodeChunk(context, std::string_view(text).substr(0, end), decoder, screen, printer);
+    openTerminalWindow(buildFont());
+    const std::vector<uint8_t> bytes(screen.begin(), screen.end());
+    for (auto _ : state) {
+        t_Print(0, std::span<const uint8_t>(bytes));
+        RuntimeGuard look;
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * end));
+}
+BENCHMARK(BM_Print_ColourUtf8ScreenDrawn)->Unit(benchmark::kMicrosecond);
 
 void BM_FloodFloor_DecoderOnly(benchmark::State& state) {
     const std::string text = floodText(printableFor(state.range(0)));
@@ -189,6 +292,31 @@ void BM_FloodFloor_DecoderOnly(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_FloodFloor_DecoderOnly)->Arg(80)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The ANSI decoder alone on the coloured UTF-8 lines: the floor of BM_FloodPath_ColourUtf8's producer.
+void BM_FloodFloor_ColourUtf8DecoderOnly(benchmark::State& state) {
+    const std::string text = colourUtf8Text();
+    DecoderContext context;
+    context.settings.terminalEmulation = "ANSI/VT100";
+    context.settings.charset = zel::emulation::Charset::Utf8;
+    context.textColumns = 80;
+    context.textRows = 25;
+    std::string data, printer;
+    int64_t commands = 0;
+    for (auto _ : state) {
+        DecoderState decoder;
+        for (size_t at = 0; at < text.size(); at += kReadChunk) {
+            data.clear();
+            DecodeChunk(context, std::string_view(text).substr(at, kReadChunk), decoder, data, printer);
+            commands += static_cast<int64_t>(data.size());
+            benchmark::DoNotOptimize(data.data());
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.counters["screen_bytes_per_byte"] =
+        static_cast<double>(commands) / static_cast<double>(state.iterations() * text.size());
+}
+BENCHMARK(BM_FloodFloor_ColourUtf8DecoderOnly)->Unit(benchmark::kMillisecond);
 
 void BM_FloodFloor_Memcpy(benchmark::State& state) {
     const std::string text = floodText(79);

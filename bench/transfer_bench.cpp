@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // File transfers over a pseudo-terminal (which does not throttle): ours,
-// lrzsz as a child on the port, beside its floor, the same lrzsz program
-// with the pseudo-terminal as its own standard input and output. The other
-// side is lrzsz on the far end in both. Every protocol, both ways. Bytes per
+// lrzsz (or gkermit) as a child on the port, beside its floor, the same
+// program with the pseudo-terminal as its own standard input and output.
+// The other side is the same program on the far end in both. Every protocol, both ways. Bytes per
 // second of the file.
 #include "platform/HeadlessPlatform.h"
 #include "platform/Log.h"
@@ -48,6 +48,8 @@ const Case kXmodemCrc{TransferProtocol::XmodemCrc, {"sx", "-b"}, {"rx", "-c", "-
 const Case kXmodem1K{TransferProtocol::Xmodem1K, {"sx", "-k", "-b"}, {"rx", "-c", "-b", "-y", "file.bin"}};
 const Case kYmodem{TransferProtocol::Ymodem, {"sb", "-k", "-b"}, {"rb", "-b", "-y"}};
 const Case kZmodem{TransferProtocol::Zmodem, {"sz", "-b"}, {"rz", "-b", "-y"}};
+// gkermit on a socket (the far end) or the raw near end: -X, it sets no modes.
+const Case kKermit{TransferProtocol::Kermit, {"gkermit", "-X", "-i", "-s"}, {"gkermit", "-X", "-i", "-r"}};
 
 struct Scratch {
     std::string folder, file;
@@ -269,5 +271,18 @@ ZEL_TRANSFER_BENCHMARKS(XmodemCrc, kXmodemCrc)
 ZEL_TRANSFER_BENCHMARKS(Xmodem1K, kXmodem1K)
 ZEL_TRANSFER_BENCHMARKS(Ymodem, kYmodem)
 ZEL_TRANSFER_BENCHMARKS(Zmodem, kZmodem)
+
+void BM_Transfer_Kermit(benchmark::State& state) { runOurs(state, kKermit, TransferDirection::Send); }
+void BM_Transfer_Kermit_Floor_GkermitAlone(benchmark::State& state) {
+    runFloor(state, kKermit, TransferDirection::Send);
+}
+void BM_Transfer_Kermit_Receive(benchmark::State& state) { runOurs(state, kKermit, TransferDirection::Receive); }
+void BM_Transfer_Kermit_Receive_Floor_GkermitAlone(benchmark::State& state) {
+    runFloor(state, kKermit, TransferDirection::Receive);
+}
+BENCHMARK(BM_Transfer_Kermit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Transfer_Kermit_Floor_GkermitAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Transfer_Kermit_Receive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Transfer_Kermit_Receive_Floor_GkermitAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

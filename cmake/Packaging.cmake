@@ -128,9 +128,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # Qt's own dialog texts in German; ser2net serves serial devices to the
 # network, where the terminal opens them as rfc2217:// or tcp:// ports; lrzsz
-# for the file transfers; a CJK face for the text views and dialogs (the
+# and gkermit for the file transfers; a CJK face for the text views and dialogs (the
 # emulated screen's glyphs are made at build time).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, ser2net, lrzsz, fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, ser2net, lrzsz, gkermit, fonts-wqy-microhei")
 # bash loads the completion from bash-completion's folder.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")
 include(CPack)

@@ -27,7 +27,8 @@ constexpr std::string_view kTerminalParameters = "\x1b[2;1;1;112;112;1;0x";  // 
 constexpr std::string_view kTitlePrefix = "ZelTerminal \xE2\x80\xA2 ";       // "ZelTerminal • "
 
 constexpr int kBrightOffset = 8;
-constexpr int64_t kMaxArgument = 255;  // native arguments are one byte
+constexpr int64_t kNarrowColumns = 80, kWideColumns = 132;  // DECCOLM
+constexpr int64_t kMaxArgument = 255;                       // native arguments are one byte
 
 // The xterm colours 0..15 (the VT100's eight and their bright forms) and the
 // 6 x 6 x 6 cube and grey ramp beyond them, as RGB.
@@ -509,7 +510,7 @@ private:
         for (int i = 0; i < std::max<int>(1, p_.ParamCount); ++i) {
             switch (p_.Params[static_cast<size_t>(i)]) {
             case kModeCursorKeys: state_.ApplicationCursorKeys.store(on); break;
-            case kModeColumns: columnMode(); break;
+            case kModeColumns: columnMode(on); break;
             case kModeOrigin:
                 state_.OriginMode = on;
                 moveTo(1, 1);
@@ -604,15 +605,20 @@ private:
     }
 
     // DECCOLM: a VT100 clears the screen, drops the region and homes the
-    // cursor as it switches between 80 and 132 columns. The width stays.
-    void columnMode() {
+    // cursor as it switches between 80 and 132 columns. The width changes
+    // only when the port allows it; the lines stay.
+    void columnMode(bool wide) {
+        if (context_.settings.columnsOnRequest) {
+            command(kEscScreenColumns, wide ? kWideColumns : kNarrowColumns);
+            command(kEscScreenLines, 0);
+        }
         noRegion();
         code(kCtrlClearWindow);
     }
 
-    void reportSize() {
-        reply("\x1b[8;" + std::to_string(context_.textRows) + ";" + std::to_string(context_.textColumns) + "t");
-    }
+    // Answered by the screen once what comes before is printed, so that it
+    // names the size the screen has then, also after DECCOLM.
+    void reportSize() { command(kEscReportCursor, kReportScreenSize); }
 
     // --- SGR ---------------------------------------------------------------
     bool isSubParameter(int i) const { return i < p_.ParamCount && (p_.SubParams >> i & 1) != 0; }

@@ -205,7 +205,8 @@ inline constexpr AnsiNumber kAnsiModes[] = {
 inline constexpr AnsiNumber kAnsiPrivateModes[] = {
     {kModeCursorKeys, kModeCursorKeys, "DECCKM", "cursor keys send application sequences (ESC O A ...)", "\x1b[?1h"},
     {kModeColumns, kModeColumns, "DECCOLM",
-     "set or reset: the screen cleared, no region, cursor home (the width stays)", "\x1b[?3h"},
+     "set or reset: the screen cleared, no region, cursor home; 132 or 80 columns where the port allows it",
+     "\x1b[?3h"},
     {kModeOrigin, kModeOrigin, "DECOM", "origin mode: lines count from the region's top; cursor home", "\x1b[?6h"},
     {kModeAutoWrap, kModeAutoWrap, "DECAWM", "auto wrap, deferred as a VT100 does; reset: no wrap", "\x1b[?7l"},
     {kModeCursorVisible, kModeCursorVisible, "DECTCEM", "cursor shown while received text is printed", "\x1b[?25l"},

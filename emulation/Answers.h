@@ -10,3 +10,5 @@
 std::string DateTimeAnswer(std::time_t now);
 std::string IdentityAnswer(std::string_view emulationName);
 std::string SizeAnswer(int64_t columns, int64_t rows);
+// The real VT52's answer to ESC "Z": a VT52 without its hard-copy option.
+inline constexpr std::string_view kVt52Identification = "\x1b/K";

@@ -249,9 +249,9 @@ private:
             address(v);
         } else if (state_.EscapePending) {
             state_.EscapePending = false;
-            perform(e.escape[v]);
+            perform(settings_.original ? e.originalEscape[v] : e.escape[v]);
         } else if (v < kFirstPrintable) {
-            perform(e.control[v]);
+            perform(settings_.original ? e.originalControl[v] : e.control[v]);
         }
     }
 
@@ -329,6 +329,7 @@ private:
             break;
         case DecodeOp::GraphicsSet:
         case DecodeOp::AsciiSet: state_.Vt52Graphics = action.op == DecodeOp::GraphicsSet; break;
+        case DecodeOp::AnswerVt52: answer([] { return std::string(kVt52Identification); }); break;
         }
         if (action.keepEscape) state_.EscapePending = true;
     }

@@ -21,6 +21,10 @@ struct TerminalSettings {
     bool dumpPrinter = false;
     bool crMovesToColumnOne = false;
     bool twentyFourLines = false;
+    // ANSI/VT100: DECCOLM switches between 80 and 132 columns ("132 Spalten auf Anfrage").
+    bool columnsOnRequest = false;
+    // Control codes and answers as the real terminal's ("Wie das Original").
+    bool original = false;
     // How received bytes become characters; nothing: the emulation's own set.
     std::optional<zel::emulation::Charset> charset;
 };

@@ -46,6 +46,9 @@ struct Layout {
     uint8_t commandLeadIn = 0;
     std::initializer_list<Entry> afterLeadIn = kNone;
     bool native = false;
+    // Where the real terminal differs ("Wie das Original").
+    std::initializer_list<Entry> originalControl = kNone;
+    std::initializer_list<Entry> originalEscape = kNone;
 };
 
 constexpr Emulation build(const Layout& layout) {
@@ -58,6 +61,10 @@ constexpr Emulation build(const Layout& layout) {
     e.addressLeadIn = layout.addressLeadIn;
     e.commandLeadIn = layout.commandLeadIn;
     e.native = layout.native;
+    e.originalControl = e.control;
+    e.originalEscape = e.escape;
+    for (const Entry& entry : layout.originalControl) e.originalControl[entry.code] = entry.action;
+    for (const Entry& entry : layout.originalEscape) e.originalEscape[entry.code] = entry.action;
     return e;
 }
 
@@ -81,7 +88,8 @@ constexpr std::array<Emulation, kEmulationCount> kEmulations = {
            .escape = kNone,
            .commonEscape = kCommonFour}),
     // "DEC VT52"; ESC "I" is the reverse line feed (up, scrolling down at the
-    // top), ESC "F" and ESC "G" enter and leave graphics mode.
+    // top), ESC "F" and ESC "G" enter and leave graphics mode. The real one
+    // moved to its tab stops and identified itself as a VT52 without copier.
     build({.id = EmulationId::VT52,
            .control = {{kBEL, emit(kCtrlBell)},
                        {kBS, emit(kCtrlLeft)},
@@ -100,7 +108,9 @@ constexpr std::array<Emulation, kEmulationCount> kEmulations = {
                       {'J', emit(kCtrlClearEndOfWindow)},
                       {'K', emit(kCtrlClearEndOfLine)},
                       {'Y', kAddress}},
-           .commonEscape = kCommonFour}),
+           .commonEscape = kCommonFour,
+           .originalControl = {{kHT, escape(kEscTabVt52)}},
+           .originalEscape = {{'Z', {DecodeOp::AnswerVt52}}}}),
     build({.id = EmulationId::Soroc,
            .control = {{kBEL, emit(kCtrlBell)},
                        {kBS, emit(kCtrlLeft)},

@@ -28,6 +28,7 @@ enum class DecodeOp : uint8_t {
     CursorShown,     // cursor while received text is printed
     GraphicsSet,     // the VT52's graphics characters for "^" .. "~" from now on
     AsciiSet,        // the plain characters again
+    AnswerVt52,      // send the real VT52's identification, ESC "/" "K"
 };
 
 struct DecodeAction {
@@ -51,6 +52,10 @@ struct Emulation {
     std::array<DecodeAction, 32> afterLeadIn{};
     // The native emulation: no addressing state, commands with arguments.
     bool native = false;
+    // With "Wie das Original": the tables as the real terminal had them
+    // (the same as control and escape where it did the same).
+    std::array<DecodeAction, 32> originalControl{};
+    std::array<DecodeAction, 256> originalEscape{};
 };
 
 // The Hazeltine's command lead-in.

@@ -58,20 +58,23 @@ constexpr IndexedName kIndexedNames[] = {
 
 constexpr ControlName kEscapeNames[] = {
     {kEscCursorEnd, "CursorEnd"}, {kEscLastColumn, "LastColumn"}, {kEscTab10, "Tab10"},
-    {kEscTab20, "Tab20"},         {kEscTab40, "Tab40"},
+    {kEscTab20, "Tab20"},         {kEscTab40, "Tab40"},           {kEscTabVt52, "TabVt52"},
 };
 
 // The screen commands from kEscFirstScreenCommand on; "+" marks an argument byte.
 constexpr std::string_view kScreenCommandNames[] = {
-    "InsertLines+",      "DeleteLines+", "InsertCells+",  "DeleteCells+", "EraseCells+",   "ScrollRegionUp+",
-    "ScrollRegionDown+", "RegionTop+",   "RegionBottom+", "GotoLine+",    "GotoColumn+",   "UpBy+",
-    "DownBy+",           "RightBy+",     "LeftBy+",       "TabForward+",  "TabBackward+",  "TabSet",
-    "TabClear+",         "SaveCursor",   "RestoreCursor", "SaveScreen",   "RestoreScreen", "WrapMode+",
-    "ReportCursor+",     "EraseBefore+", "FillWindow+",   "Rendition+",   "CharHigh+",     "CharMid+",
-    "CharLow+"};
-static_assert(std::size(kScreenCommandNames) == kEscLastScreenCommand - kEscFirstScreenCommand + 1);
+    "InsertLines+",      "DeleteLines+",   "InsertCells+",  "DeleteCells+", "EraseCells+",   "ScrollRegionUp+",
+    "ScrollRegionDown+", "RegionTop+",     "RegionBottom+", "GotoLine+",    "GotoColumn+",   "UpBy+",
+    "DownBy+",           "RightBy+",       "LeftBy+",       "TabForward+",  "TabBackward+",  "TabSet",
+    "TabClear+",         "SaveCursor",     "RestoreCursor", "SaveScreen",   "RestoreScreen", "WrapMode+",
+    "ReportCursor+",     "EraseBefore+",   "FillWindow+",   "Rendition+",   "CharHigh+",     "CharMid+",
+    "CharLow+",          "ScreenColumns+", "ScreenLines+",  "ScreenCell+"};
+// The size commands follow the screen commands.
+constexpr uint8_t kLastNamedCommand = kEscScreenCell;
+static_assert(kEscScreenColumns == kEscLastScreenCommand + 1);
+static_assert(std::size(kScreenCommandNames) == kLastNamedCommand - kEscFirstScreenCommand + 1);
 
-bool isScreenCommand(uint8_t c) { return c >= kEscFirstScreenCommand && c <= kEscLastScreenCommand; }
+bool isScreenCommand(uint8_t c) { return c >= kEscFirstScreenCommand && c <= kLastNamedCommand; }
 std::string_view screenName(uint8_t c) { return kScreenCommandNames[c - kEscFirstScreenCommand]; }
 bool takesArgument(uint8_t c) { return isScreenCommand(c) && screenName(c).ends_with('+'); }
 std::string_view withoutMark(std::string_view name) {
@@ -120,7 +123,7 @@ std::optional<std::string> escapeBytes(std::string_view word) {
     if (argument && open == std::string_view::npos) return std::nullopt;
     for (const ControlName& n : kEscapeNames)
         if (name == n.name && !argument) return std::string(1, static_cast<char>(n.code));
-    for (int c = kEscFirstScreenCommand; c <= kEscLastScreenCommand; ++c) {
+    for (int c = kEscFirstScreenCommand; c <= kLastNamedCommand; ++c) {
         const auto command = static_cast<uint8_t>(c);
         if (withoutMark(screenName(command)) != name) continue;
         // A command without its argument is one whose argument was cut off.

@@ -35,6 +35,7 @@ inline bool readDecoderInput(const uint8_t* data, size_t size, DecoderInput& inp
     c.settings.dumpPrinter = flags & 8;
     c.settings.crMovesToColumnOne = flags & 16;
     c.settings.twentyFourLines = flags & 32;
+    c.settings.original = data[2] & 16;  // the real terminal's codes
     c.connected = flags & 64;
     c.settings.charset = flags & 128   ? zel::emulation::Charset::Utf8
                          : data[2] & 8 ? zel::emulation::Charset::Cp437

@@ -4,6 +4,7 @@
 
 #include "emulation/EmulationRegistry.h"
 #include "program/ProgramInfo.h"
+#include "serial/settings/ScreenSizeChoice.h"
 
 #include <algorithm>
 #include <array>
@@ -75,6 +76,17 @@ std::string setEmulation(CommandLine& c, const std::string&, const std::string& 
     return {};
 }
 
+std::string setSize(CommandLine& c, const std::string& option, const std::string& value) {
+    if (lower(value) == "fenster") {
+        c.screenSize = std::string(kFollowWindowSize);
+        return {};
+    }
+    const auto size = zel::serial::FixedSizeNamed(value);
+    if (!size) return badValue(option, value);
+    c.screenSize = zel::serial::SizeName(*size);
+    return {};
+}
+
 struct Option {
     char shortName;  // 0: none
     std::string_view longName;
@@ -86,19 +98,24 @@ const std::vector<Option>& options() {
     static const std::vector<Option> table = {
         {'b', "baud", setBaud},
         {'f', "flow",
-         choice<FlowOption, 4>(&CommandLine::flow, {{{"none", FlowOption::None},
+         choice<FlowOption, 5>(&CommandLine::flow, {{{"none", FlowOption::None},
                                                      {"rtscts", FlowOption::RtsCts},
                                                      {"dtrdsr", FlowOption::DtrDsr},
-                                                     {"dcd", FlowOption::Dcd}}})},
+                                                     {"dcd", FlowOption::Dcd},
+                                                     {"xonxoff", FlowOption::XonXoff}}})},
         {'y', "parity",
-         choice<ParityOption, 3>(
-             &CommandLine::parity,
-             {{{"none", ParityOption::None}, {"odd", ParityOption::Odd}, {"even", ParityOption::Even}}})},
+         choice<ParityOption, 5>(&CommandLine::parity, {{{"none", ParityOption::None},
+                                                         {"odd", ParityOption::Odd},
+                                                         {"even", ParityOption::Even},
+                                                         {"mark", ParityOption::Mark},
+                                                         {"space", ParityOption::Space}}})},
+        {'d', "databits", choice<unsigned, 4>(&CommandLine::dataBits, {{{"5", 5u}, {"6", 6u}, {"7", 7u}, {"8", 8u}}})},
         {'s', "stopbits", choice<unsigned, 2>(&CommandLine::stopBits, {{{"1", 1u}, {"2", 2u}}})},
         {'e', "echo", {}, &CommandLine::echo},
         {'t', "emulation", setEmulation},
         {0, "cr", choice<bool, 2>(&CommandLine::crMovesToColumnOne, {{{"newline", false}, {"column1", true}}})},
         {0, "rows", choice<bool, 2>(&CommandLine::twentyFourLines, {{{"24", true}, {"25", false}}})},
+        {0, "size", setSize},
         {0, "original", {}, &CommandLine::original},
         {0, "charset",
          choice<std::string, 5>(&CommandLine::charset, {{{"latin1", "Latin-1"},
@@ -240,12 +257,14 @@ constexpr const char* kHelpLines[] = {
     "",
     QT_TRANSLATE_NOOP("CommandLineHelp", "Ein serielles Terminal mit neun Emulationen. Ein Gerät wird ausgewählt"),
     QT_TRANSLATE_NOOP("CommandLineHelp", "und geöffnet; jede andere Datei wird dem Programm als Ereignisdatei"),
-    QT_TRANSLATE_NOOP("CommandLineHelp", "übergeben. Dateiübertragung (XMODEM, YMODEM, ZMODEM mit lrzsz) im Menü"),
-    QT_TRANSLATE_NOOP("CommandLineHelp", "„Ablage“. Mehr in „man zelterminal“."),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "übergeben. Dateiübertragung (XMODEM, YMODEM, ZMODEM mit lrzsz, Kermit mit"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "gkermit) im Menü „Ablage“. Mehr in „man zelterminal“."),
     "",
     QT_TRANSLATE_NOOP("CommandLineHelp", "  -b, --baud RATE          Geschwindigkeit in Baud"),
-    QT_TRANSLATE_NOOP("CommandLineHelp", "  -f, --flow ART           Flusskontrolle: none, rtscts, dtrdsr, dcd"),
-    QT_TRANSLATE_NOOP("CommandLineHelp", "  -y, --parity ART         Parität: none, odd, even"),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "  -f, --flow ART           Flusskontrolle: none, rtscts, dtrdsr, dcd, xonxoff"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "  -d, --databits ZAHL      Datenbits: 5, 6, 7 oder 8"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "  -y, --parity ART         Parität: none, odd, even, mark, space"),
     QT_TRANSLATE_NOOP("CommandLineHelp", "  -s, --stopbits ZAHL      Stoppbits: 1 oder 2"),
     QT_TRANSLATE_NOOP("CommandLineHelp", "  -e, --echo               Tastatureingaben lokal anzeigen"),
     QT_TRANSLATE_NOOP("CommandLineHelp", "  -t, --emulation NAME     Emulation: ein Name der Liste oder vt52, adm3a,"),
@@ -255,6 +274,9 @@ constexpr const char* kHelpLines[] = {
     QT_TRANSLATE_NOOP("CommandLineHelp", "      --cr ART             Wagenrücklauf: newline oder column1"),
     QT_TRANSLATE_NOOP("CommandLineHelp",
                       "      --rows 24            24 Zeilen wie das Original (25: ganzer Bildschirm)"),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "      --size SPxZE         Größe (ANSI/VT100): Spalten x Zeilen, etwa 132x43, oder"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "                           fenster: dem Fenster folgen"),
     QT_TRANSLATE_NOOP("CommandLineHelp",
                       "      --original           die Emulation wie das Original: CR an den Zeilenanfang,"),
     QT_TRANSLATE_NOOP("CommandLineHelp",

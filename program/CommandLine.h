@@ -9,18 +9,20 @@
 #include <vector>
 
 namespace zel::program {
-enum class FlowOption { None, RtsCts, DtrDsr, Dcd };
-enum class ParityOption : unsigned { None = 0, Odd = 1, Even = 2 };  // as TamSerialPortParity
+enum class FlowOption { None, RtsCts, DtrDsr, Dcd, XonXoff };
+enum class ParityOption : unsigned { None = 0, Odd = 1, Even = 2, Mark = 3, Space = 4 };  // as TamSerialPortParity
 
 struct CommandLine {
     std::optional<uint32_t> baudRate;
     std::optional<FlowOption> flow;
     std::optional<ParityOption> parity;
+    std::optional<unsigned> dataBits;
     std::optional<unsigned> stopBits;
     bool echo = false;                       // keyboard echo
     std::optional<std::string> emulation;    // a name of the emulation list
     std::optional<bool> crMovesToColumnOne;  // --cr column1 / newline
     std::optional<bool> twentyFourLines;     // --rows 24 / 25
+    std::optional<std::string> screenSize;   // --size COLSxROWS / fenster: "132×43", "dem Fenster folgen"
     bool original = false;                   // --original: the chosen emulation as its real terminal
     std::optional<std::string> charset;      // --charset latin1 / utf8 / cp437: "Latin-1", "UTF-8", "CP437"
     std::string port;                        // --port PATH

@@ -86,17 +86,20 @@ TamTerminalSettings TerminalSettingsWith(TamTerminalSettings s, const CommandLin
     if (o.charset) s.charset = *o.charset;
     if (o.crMovesToColumnOne) s.crMovesToColumnOne = *o.crMovesToColumnOne;
     if (o.twentyFourLines) s.twentyFourLines = *o.twentyFourLines;
+    if (o.screenSize) s.screenSize = *o.screenSize;
     return s;
 }
 
 void ApplyPortOptions(TamSerialPort& port, const CommandLine& o) {
     if (o.baudRate) port.setBaudRate(*o.baudRate);
+    if (o.dataBits) port.setDataBits(*o.dataBits);
     if (o.parity) port.setParity(static_cast<unsigned>(*o.parity));
     if (o.stopBits) port.setNumberOfStopBits(*o.stopBits);
     if (o.flow) {
         port.setUsesRTSCTSFlowControl(*o.flow == FlowOption::RtsCts);
         port.setUsesDTRDSRFlowControl(*o.flow == FlowOption::DtrDsr);
         port.setUsesDCDOutputFlowControl(*o.flow == FlowOption::Dcd);
+        port.setUsesXonXoffFlowControl(*o.flow == FlowOption::XonXoff);
     }
     port.setTerminalSettings(TerminalSettingsWith(port.terminalSettings(), o));
 }

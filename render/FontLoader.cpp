@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 using zel::logLine;
 
@@ -214,15 +215,38 @@ t_Font t_LoadFontResource(const std::string& name) {
     return zel::render::ParseFont(name, bytes);
 }
 
+namespace {
+std::mutex openedFontMutex;
+std::string openedFont;  // guarded by openedFontMutex
+}  // namespace
+
+t_Font zel::render::LoadRegularFace(int64_t cellWidth, int64_t cellHeight) {
+    std::string name;
+    {
+        std::lock_guard lock(openedFontMutex);
+        name = openedFont;
+    }
+    // "NAME WxH.font": the same name with the other cell.
+    const size_t space = name.rfind(' ');
+    if (space == std::string::npos || !name.ends_with(".font") || cellWidth < 1 || cellHeight < 1) return EmptyFont;
+    return t_LoadFontResource(name.substr(0, space + 1) + std::to_string(cellWidth) + "x" + std::to_string(cellHeight) +
+                              ".font");
+}
+
 void t_InitWindow(uint8_t n, int64_t bitDepth, int64_t columns, int64_t rows, int64_t border,
                   const std::string& fontName) {
     zel::windows::WaitForRuntime();
     // The glyphs beyond the font's cells come from files beside it.
     zel::windows::InstallGlyphPageLoader(zel::render::LoadGlyphPage);
+    zel::windows::InstallFaceLoader(&zel::render::LoadRegularFace);
     const t_Font font = t_LoadFontResource(fontName);
     if (font.Data.empty()) {
         logLine("t_InitWindow: Font '" + fontName + "' not found.");
         return;
+    }
+    {
+        std::lock_guard lock(openedFontMutex);
+        openedFont = fontName;
     }
     // Absurd sizes saturate instead of overflowing; the window initialisation refuses them.
     auto times = [](int64_t a, int64_t b) {

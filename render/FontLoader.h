@@ -21,6 +21,10 @@
 namespace zel::render {
 // The same from the file's bytes (name is only used in the log line).
 [[nodiscard]] t_Font ParseFont(const std::string& name, std::span<const uint8_t> bytes);
+// The window font of another cell size beside the one t_InitWindow opened
+// last ("MenloRegular 16x32.font" → "MenloRegular 8x16.font"); EmptyFont
+// when there is none.
+[[nodiscard]] t_Font LoadRegularFace(int64_t cellWidth, int64_t cellHeight);
 }  // namespace zel::render
 
 // Expands Formats 100 and 102 to 0 and 2; other fonts are returned unchanged.

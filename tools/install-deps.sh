@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth dbus xdotool xclip imagemagick dunst openbox file
-  lrzsz ser2net tmux
+  lrzsz gkermit ser2net tmux
   lintian desktop-file-utils appstream
 )
 missing=()

@@ -164,24 +164,8 @@ A terminal for serial lines.</translation>
         <translation>any other file is handed to the program as an event file. File</translation>
     </message>
     <message>
-        <source>übergeben. Dateiübertragung (XMODEM, YMODEM, ZMODEM mit lrzsz) im Menü</source>
-        <translation>transfer (XMODEM, YMODEM, ZMODEM with lrzsz) is in the menu</translation>
-    </message>
-    <message>
-        <source>„Ablage“. Mehr in „man zelterminal“.</source>
-        <translation>“File”. More in “man zelterminal”.</translation>
-    </message>
-    <message>
         <source>  -b, --baud RATE          Geschwindigkeit in Baud</source>
         <translation>  -b, --baud RATE          speed in baud</translation>
-    </message>
-    <message>
-        <source>  -f, --flow ART           Flusskontrolle: none, rtscts, dtrdsr, dcd</source>
-        <translation>  -f, --flow KIND          flow control: none, rtscts, dtrdsr, dcd</translation>
-    </message>
-    <message>
-        <source>  -y, --parity ART         Parität: none, odd, even</source>
-        <translation>  -y, --parity KIND        parity: none, odd, even</translation>
     </message>
     <message>
         <source>  -s, --stopbits ZAHL      Stoppbits: 1 oder 2</source>
@@ -286,6 +270,34 @@ A terminal for serial lines.</translation>
     <message>
         <source>      --take [GERÄT]       den freigegebenen Anschluss wieder öffnen lassen</source>
         <translation>      --take [DEVICE]      make it open the released port again</translation>
+    </message>
+    <message>
+        <source>      --size SPxZE         Größe (ANSI/VT100): Spalten x Zeilen, etwa 132x43, oder</source>
+        <translation>      --size COLSxROWS     size (ANSI/VT100): columns x rows, such as 132x43, or</translation>
+    </message>
+    <message>
+        <source>                           fenster: dem Fenster folgen</source>
+        <translation>                           fenster: follow the window</translation>
+    </message>
+    <message>
+        <source>übergeben. Dateiübertragung (XMODEM, YMODEM, ZMODEM mit lrzsz, Kermit mit</source>
+        <translation>transfer (XMODEM, YMODEM, ZMODEM with lrzsz, Kermit with</translation>
+    </message>
+    <message>
+        <source>gkermit) im Menü „Ablage“. Mehr in „man zelterminal“.</source>
+        <translation>gkermit) is in the menu “File”. More in “man zelterminal”.</translation>
+    </message>
+    <message>
+        <source>  -f, --flow ART           Flusskontrolle: none, rtscts, dtrdsr, dcd, xonxoff</source>
+        <translation>  -f, --flow KIND          flow control: none, rtscts, dtrdsr, dcd, xonxoff</translation>
+    </message>
+    <message>
+        <source>  -d, --databits ZAHL      Datenbits: 5, 6, 7 oder 8</source>
+        <translation>  -d, --databits NUMBER    data bits: 5, 6, 7 or 8</translation>
+    </message>
+    <message>
+        <source>  -y, --parity ART         Parität: none, odd, even, mark, space</source>
+        <translation>  -y, --parity KIND        parity: none, odd, even, mark, space</translation>
     </message>
 </context>
 <context>
@@ -1260,8 +1272,28 @@ A terminal for serial lines.</translation>
         <translation>Preferences – Defaults for New Ports</translation>
     </message>
     <message>
-        <source>Ein TCP-Anschluss überträgt nur die Bytes: Geschwindigkeit, Stoppbits, Parität und Flusskontrolle stellt die Gegenstelle ein</source>
-        <translation>A TCP port carries the bytes only: speed, stop bits, parity and flow control are set at the far end</translation>
+        <source>Immer 1 (Mark)</source>
+        <translation>Always 1 (mark)</translation>
+    </message>
+    <message>
+        <source>Immer 0 (Space)</source>
+        <translation>Always 0 (space)</translation>
+    </message>
+    <message>
+        <source>Datenbits:</source>
+        <translation>Data bits:</translation>
+    </message>
+    <message>
+        <source>Ein TCP-Anschluss überträgt nur die Bytes: Geschwindigkeit, Datenbits, Stoppbits, Parität und Flusskontrolle stellt die Gegenstelle ein</source>
+        <translation>A TCP port carries the bytes only: speed, data bits, stop bits, parity and flow control are set at the far end</translation>
+    </message>
+    <message>
+        <source>132 Spalten auf Anfrage</source>
+        <translation>132 columns on request</translation>
+    </message>
+    <message>
+        <source>Größe:</source>
+        <translation>Size:</translation>
     </message>
     <message>
         <source>Beim Öffnen nicht zurücksetzen</source>
@@ -1592,6 +1624,18 @@ A terminal for serial lines.</translation>
     <message>
         <source>Den Ordner „%1“ gibt es nicht.</source>
         <translation>The folder “%1” does not exist.</translation>
+    </message>
+    <message>
+        <source>Binär</source>
+        <translation>Binary</translation>
+    </message>
+    <message>
+        <source>Text (Zeilenenden umsetzen)</source>
+        <translation>Text (line ends converted)</translation>
+    </message>
+    <message>
+        <source>Modus:</source>
+        <translation>Mode:</translation>
     </message>
 </context>
 <context>

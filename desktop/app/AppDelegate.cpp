@@ -12,6 +12,7 @@
 #include "desktop/windows/MainWindow.h"
 #include "desktop/windows/PasteAction.h"
 #include "desktop/windows/PreferencesWindow.h"
+#include "desktop/windows/ScreenFollow.h"
 #include "desktop/windows/SessionActions.h"
 #include "desktop/windows/TransferDialogs.h"
 #include "events/CloseBox.h"
@@ -180,7 +181,11 @@ void AppDelegate::windowShouldClose(zel::qt::DesktopWindow* window) {
     if (applicationShouldTerminateAfterLastWindowClosed() && !anyWindowVisible()) zel::qt::quitApplication();
 }
 
-void AppDelegate::windowDidResize(zel::qt::DesktopWindow* window) { layoutAfterResize(window); }
+void AppDelegate::windowDidResize(zel::qt::DesktopWindow* window) {
+    layoutAfterResize(window);
+    if (controller_ && controller_->screenFollowsWindow() && t_WindowNumberOf(window) == 0)
+        zel::qt::fitScreenToWindow(window, *controller_);
+}
 
 void AppDelegate::MenuHandler(QAction* sender) {
     const zel::MenuSelection selection = zel::qt::selectionOf(sender);

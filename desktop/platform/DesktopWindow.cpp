@@ -138,7 +138,7 @@ void DesktopWindow::resizeEvent(QResizeEvent* event) {
         const bool ours = std::abs(w - std::round(base_.width() * scale_)) <= 1 &&
                           std::abs(h - std::round(base_.height() * scale_)) <= 1;
         const double fit = std::min(w / base_.width(), h / base_.height());
-        if (!ours && fit > 0) scale_ = fit;
+        if (!ours && fit > 0 && !followsSize_) scale_ = fit;
         placeScaledChildren();
     }
     if (delegate) delegate->windowDidResize(this);
@@ -224,13 +224,20 @@ double DesktopWindow::largestFittingScale() const {
 
 void DesktopWindow::setZoom(double zoom) {
     zoom_ = boundedZoom(zoom);
-    if (!base_.isEmpty()) {
+    if (!base_.isEmpty() && !followsSize_) {
         // Never larger than the screen: the last rows and the cursor stay in sight.
         const double fit = largestFittingScale();
         if (fit > 0) zoom_ = std::min(zoom_, fit);
     }
     if (zoomMemory_ >= 0) rememberZoom(zoomMemory_, zoom_);
     if (base_.isEmpty()) return;
+    if (followsSize_) {
+        // The window stays; the cells grow or shrink in it.
+        scale_ = zoom_;
+        placeScaledChildren();
+        if (delegate) delegate->windowDidResize(this);
+        return;
+    }
     scale_ = zoom_;
     resize(int(std::lround(base_.width() * scale_)), int(std::lround(base_.height() * scale_)) + chromeHeight());
     keepOnScreen();

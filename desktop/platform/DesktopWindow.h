@@ -87,6 +87,11 @@ public:
     void zoomStep(int direction);  // +1 larger, -1 smaller
     // Number of the program window whose zoom is remembered (-1: none).
     void setZoomMemory(int window);
+    // A program window whose picture follows its size ("dem Fenster
+    // folgen"): a resize keeps the scale (the picture gets other cells
+    // instead), a zoom keeps the window's size, and the delegate hears both.
+    bool followsSize() const { return followsSize_; }
+    void setFollowsSize(bool on) { followsSize_ = on; }
     // The scale at which the picture with the window's menu bar and frame
     // fills the free area of its screen.
     double largestFittingScale() const;
@@ -130,6 +135,7 @@ private:
     std::vector<std::pair<QPointer<QWidget>, Rect>> scaled_;
     double zoom_ = 1.0;
     int zoomMemory_ = -1;
+    bool followsSize_ = false;
     QString placeMemory_;
     std::optional<QPoint> rememberedPlace_;
     QTimer* placeTimer_ = nullptr;

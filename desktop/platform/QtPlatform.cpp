@@ -143,11 +143,15 @@ void QtPlatform::setFrame(WindowRef w, const Rect& requested) {
         const double fit = std::min(available.width() / contentW, room / contentH);
         const double scale = std::min(1.0, fit);
         window->setBaseContentSize(QSizeF(contentW, contentH));
-        // A zoom the user chose wins over fitting the screen, up to the screen's size.
-        if (window->zoom() != 1.0)
-            window->setScale(fit > 0 ? std::min(window->zoom(), fit) : window->zoom());
-        else
-            window->setScale(scale > 0 ? scale : 1.0);
+        // A window whose cells follow its size keeps its scale: fitting it to
+        // the screen would make room for more cells, and so on.
+        if (!window->followsSize()) {
+            // A zoom the user chose wins over fitting the screen, up to the screen's size.
+            if (window->zoom() != 1.0)
+                window->setScale(fit > 0 ? std::min(window->zoom(), fit) : window->zoom());
+            else
+                window->setScale(scale > 0 ? scale : 1.0);
+        }
         frame.Width = contentW * window->scale();
         const double top = frame.Y + frame.Height;
         frame.Height = contentH * window->scale() + chrome;

@@ -5,6 +5,7 @@
 #include "desktop/windows/MacroBar.h"
 #include "desktop/windows/MonitorView.h"
 #include "desktop/windows/NetworkPortDialog.h"
+#include "desktop/windows/ScreenFollow.h"
 #include "desktop/windows/SessionActions.h"
 #include "runtime/windows/Geometry.h"
 #include "serial/controller/Paste.h"
@@ -288,6 +289,8 @@ std::string MainWindow::sendFieldText() { return sendTextField_->text().toStdStr
 void MainWindow::clearReceivedDataView() { monitor_->clear(); }
 
 QPlainTextEdit* MainWindow::receivedDataTextView() const { return monitor_->textView(); }
+
+void MainWindow::screenFollowsWindowChanged(bool on) { followScreenSize(on, controller_.get()); }
 
 void MainWindow::setStatusText(const std::string& text) {
     const QString shown = QString::fromStdString(text);

@@ -45,6 +45,7 @@ public:
     std::string sendFieldText() override;
     void clearReceivedDataView() override;
     void setStatusText(const std::string& text) override;
+    void screenFollowsWindowChanged(bool on) override;
 
     QComboBox* portList() const { return portList_; }
     QPushButton* openCloseButton() const { return openCloseButton_; }

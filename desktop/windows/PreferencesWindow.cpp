@@ -12,6 +12,7 @@
 #include "serial/settings/EmulationChoice.h"
 #include "serial/settings/OriginalSettings.h"
 #include "serial/settings/RememberedSettings.h"
+#include "serial/settings/ScreenSizeChoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,6 +73,8 @@ const Switch kSwitches[] = {
      &TamSerialPort::setOriginalKeys, false},
     {QT_TRANSLATE_NOOP("PreferencesWindow", "Kein Umbruch am Zeilenende"), &TamSerialPort::noWrapAtMargin,
      &TamSerialPort::setNoWrapAtMargin, false},
+    {QT_TRANSLATE_NOOP("PreferencesWindow", "132 Spalten auf Anfrage"), &TamSerialPort::columnsOnRequest,
+     &TamSerialPort::setColumnsOnRequest, false},
     {QT_TRANSLATE_NOOP("PreferencesWindow", "ZMODEM automatisch empfangen"), &TamSerialPort::zmodemAutoReceive,
      &TamSerialPort::setZmodemAutoReceive, false},
     {QT_TRANSLATE_NOOP("PreferencesWindow", "ZMODEM ohne Nachfrage"), &TamSerialPort::zmodemWithoutAsking,
@@ -86,12 +89,15 @@ const Indicator kIndicators[] = {
     {"DCD", &TamSerialPort::DCD},
 };
 
+const char* const kDataBits[] = {"5", "6", "7", "8"};
+constexpr unsigned kFewestDataBits = 5;
 const char* const kStopBits[] = {"1", "2"};
-const char* const kParities[] = {QT_TRANSLATE_NOOP("PreferencesWindow", "Keine"),
-                                 QT_TRANSLATE_NOOP("PreferencesWindow", "Ungerade"),
-                                 QT_TRANSLATE_NOOP("PreferencesWindow", "Gerade")};  // TamSerialPortParity order
-const char* const kFlowControls[] = {QT_TRANSLATE_NOOP("PreferencesWindow", "Keine"), "RTS/CTS", "DTR/DSR",
-                                     "DCD"};  // FlowControl order
+const char* const kParities[] = {
+    QT_TRANSLATE_NOOP("PreferencesWindow", "Keine"), QT_TRANSLATE_NOOP("PreferencesWindow", "Ungerade"),
+    QT_TRANSLATE_NOOP("PreferencesWindow", "Gerade"), QT_TRANSLATE_NOOP("PreferencesWindow", "Immer 1 (Mark)"),
+    QT_TRANSLATE_NOOP("PreferencesWindow", "Immer 0 (Space)")};  // TamSerialPortParity order
+const char* const kFlowControls[] = {QT_TRANSLATE_NOOP("PreferencesWindow", "Keine"), "RTS/CTS", "DTR/DSR", "DCD",
+                                     "XON/XOFF"};  // FlowControl order
 
 // Modem-line changes arrive through the port's hook at once; the poll only
 // notices a port or settings changed elsewhere, so it can be slow.
@@ -131,10 +137,10 @@ void selectText(QComboBox* combo, const std::string& text) {
 
 PreferencesWindow::PreferencesWindow()
         : DesktopWindow(QCoreApplication::translate("PreferencesWindow", "Einstellungen")), speed_(new QComboBox),
-          stopBits_(comboOfTexts(kStopBits)), parity_(comboOfTexts(kParities)),
+          dataBits_(comboOfTexts(kDataBits)), stopBits_(comboOfTexts(kStopBits)), parity_(comboOfTexts(kParities)),
           flowControl_(comboOfTexts(kFlowControls)), fontColor_(comboOfColours(AvailableFontColors)),
           backgroundColor_(comboOfColours(AvailableBackgroundColors)), emulation_(new QComboBox),
-          charset_(comboOf(AvailableCharsets)), poll_(new QTimer(this)) {
+          charset_(comboOf(AvailableCharsets)), screenSize_(comboOf(AvailableScreenSizes)), poll_(new QTimer(this)) {
     build();
     poll_->setInterval(kSettingsPollMilliseconds);
     connect(poll_, &QTimer::timeout, this, &PreferencesWindow::refresh);
@@ -172,7 +178,7 @@ void PreferencesWindow::build() {
     placePanel();
 }
 
-// Speed, stop bits, parity and flow control.
+// Speed, data bits, stop bits, parity and flow control.
 void PreferencesWindow::buildLineGroup(QFormLayout* form) {
     speed_->setEditable(true);
     speed_->setInsertPolicy(QComboBox::NoInsert);
@@ -180,12 +186,18 @@ void PreferencesWindow::buildLineGroup(QFormLayout* form) {
     speed_->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,10}")), speed_));
     form->addRow(QCoreApplication::translate("PreferencesWindow", "Geschwindigkeit (Baud):"), speed_);
+    form->addRow(QCoreApplication::translate("PreferencesWindow", "Datenbits:"), dataBits_);
     form->addRow(QCoreApplication::translate("PreferencesWindow", "Stoppbits:"), stopBits_);
     form->addRow(QCoreApplication::translate("PreferencesWindow", "Parität:"), parity_);
     form->addRow(QCoreApplication::translate("PreferencesWindow", "Flusskontrolle:"), flowControl_);
 
     connect(speed_, &QComboBox::activated, this, [this](int) { speedEntered(); });
     connect(speed_->lineEdit(), &QLineEdit::editingFinished, this, &PreferencesWindow::speedEntered);
+    connect(dataBits_, &QComboBox::activated, this, [this](int index) {
+        if (loading_ || !shown_ || index < 0) return;
+        shown_->setDataBits(kFewestDataBits + static_cast<unsigned>(index));
+        preferencesChanged();
+    });
     connect(stopBits_, &QComboBox::activated, this, [this](int index) {
         if (loading_ || !shown_ || index < 0) return;
         shown_->setNumberOfStopBits(static_cast<unsigned>(index + 1));
@@ -205,6 +217,7 @@ void PreferencesWindow::buildTerminalGroup(QFormLayout* form) {
         emulation_->addItem(QString::fromUtf8(emulation.title.data(), qsizetype(emulation.title.size())));
     form->addRow(QStringLiteral("Emulation:"), emulation_);
     form->addRow(QCoreApplication::translate("PreferencesWindow", "Zeichensatz:"), charset_);
+    form->addRow(QCoreApplication::translate("PreferencesWindow", "Größe:"), screenSize_);
     form->addRow(QCoreApplication::translate("PreferencesWindow", "Textfarbe:"), fontColor_);
     form->addRow(QCoreApplication::translate("PreferencesWindow", "Hintergrundfarbe:"), backgroundColor_);
 
@@ -218,6 +231,11 @@ void PreferencesWindow::buildTerminalGroup(QFormLayout* form) {
     connect(charset_, &QComboBox::activated, this, [this](int index) {
         if (loading_ || !shown_ || index < 0) return;
         shown_->setCharset(charset_->itemText(index).toStdString());
+        preferencesChanged();
+    });
+    connect(screenSize_, &QComboBox::activated, this, [this](int index) {
+        if (loading_ || !shown_ || index < 0) return;
+        shown_->setScreenSize(screenSize_->itemText(index).toStdString());
         preferencesChanged();
     });
     auto colour = [this](QComboBox* combo, void (TamSerialPort::*set)(const std::string&)) {
@@ -264,6 +282,11 @@ void PreferencesWindow::showTerminalSettings() {
     selectColour(backgroundColor_, settings.backgroundColor);
     selectText(emulation_, settings.terminalEmulation);
     selectText(charset_, std::string(CharsetName(EffectiveCharset(settings.charset, settings.terminalEmulation))));
+    // Nothing chosen: the window's screen, 24 of its 25 lines when cut.
+    selectText(screenSize_, !settings.screenSize.empty() ? settings.screenSize
+                            : settings.twentyFourLines   ? std::string("80×24")
+                                                         : std::string("80×25"));
+    screenSize_->setEnabled(emulation_->isEnabled() && zel::serial::EmulationTakesSize(settings.terminalEmulation));
     for (auto& [s, box] : switches_) box->setChecked((shown_.get()->*s->get)());
     loading_ = wasLoading;
 }
@@ -394,11 +417,13 @@ void PreferencesWindow::refresh() {
     if (shown_) {
         const TamSerialPort& p = *shown_;
         showSpeed();
+        dataBits_->setCurrentIndex(static_cast<int>(std::clamp(p.dataBits(), kFewestDataBits, 8u) - kFewestDataBits));
         stopBits_->setCurrentIndex(p.numberOfStopBits() > 1 ? 1 : 0);
-        parity_->setCurrentIndex(static_cast<int>(std::min(p.parity(), 2u)));
+        parity_->setCurrentIndex(static_cast<int>(std::min(p.parity(), unsigned(TamSerialPortParitySpace))));
         flowControl_->setCurrentIndex(p.usesRTSCTSFlowControl()      ? FlowRTSCTS
                                       : p.usesDTRDSRFlowControl()    ? FlowDTRDSR
                                       : p.usesDCDOutputFlowControl() ? FlowDCD
+                                      : p.usesXonXoffFlowControl()   ? FlowXonXoff
                                                                      : FlowNone);
         showTerminalSettings();
         showBoardSettings();
@@ -447,6 +472,7 @@ void PreferencesWindow::setFlowControl(int choice) {
     if (loading_ || !shown_ || choice < 0) return;
     // Switch the old one off before the new one on: each change reopens an open port.
     const bool rtscts = choice == FlowRTSCTS, dtrdsr = choice == FlowDTRDSR, dcd = choice == FlowDCD;
+    shown_->setUsesXonXoffFlowControl(choice == FlowXonXoff);  // at once, no reopen
     if (!rtscts) shown_->setUsesRTSCTSFlowControl(false);
     if (!dtrdsr) shown_->setUsesDTRDSRFlowControl(false);
     if (!dcd) shown_->setUsesDCDOutputFlowControl(false);
@@ -461,8 +487,8 @@ void PreferencesWindow::showModemLines() {
 }
 
 void PreferencesWindow::setControlsEnabled(bool enabled) {
-    for (QComboBox* combo :
-         {speed_, stopBits_, parity_, flowControl_, fontColor_, backgroundColor_, emulation_, charset_})
+    for (QComboBox* combo : {speed_, dataBits_, stopBits_, parity_, flowControl_, fontColor_, backgroundColor_,
+                             emulation_, charset_, screenSize_})
         combo->setEnabled(enabled);
     original_->setEnabled(enabled);
     resetChoice_->setEnabled(enabled);
@@ -477,12 +503,13 @@ bool IsRawNetworkPort(const TamSerialPort& port) {
 
 void PreferencesWindow::offerLineSettings(bool offered) {
     // A raw TCP stream carries bytes only: the far end sets its own line.
-    const QString why =
-        offered ? QString()
-                : QCoreApplication::translate("PreferencesWindow",
-                                              "Ein TCP-Anschluss überträgt nur die Bytes: Geschwindigkeit, "
-                                              "Stoppbits, Parität und Flusskontrolle stellt die Gegenstelle ein");
-    for (QComboBox* combo : {speed_, stopBits_, parity_, flowControl_}) {
+    const QString why = offered
+                            ? QString()
+                            : QCoreApplication::translate("PreferencesWindow",
+                                                          "Ein TCP-Anschluss überträgt nur die Bytes: Geschwindigkeit, "
+                                                          "Datenbits, Stoppbits, Parität und Flusskontrolle stellt die "
+                                                          "Gegenstelle ein");
+    for (QComboBox* combo : {speed_, dataBits_, stopBits_, parity_, flowControl_}) {
         if (!offered) combo->setEnabled(false);
         combo->setToolTip(why);
     }

@@ -33,9 +33,10 @@ public:
     void refresh();
 
     // The flow-control choices, in list order.
-    enum FlowControl { FlowNone, FlowRTSCTS, FlowDTRDSR, FlowDCD };
+    enum FlowControl { FlowNone, FlowRTSCTS, FlowDTRDSR, FlowDCD, FlowXonXoff };
 
     QComboBox* speed() const { return speed_; }
+    QComboBox* dataBits() const { return dataBits_; }
     QComboBox* stopBits() const { return stopBits_; }
     QComboBox* parity() const { return parity_; }
     QComboBox* flowControl() const { return flowControl_; }
@@ -43,6 +44,7 @@ public:
     QComboBox* backgroundColor() const { return backgroundColor_; }
     QComboBox* emulation() const { return emulation_; }
     QComboBox* charset() const { return charset_; }
+    QComboBox* screenSize() const { return screenSize_; }
     // "Wie das Original": ticks every setting of the real terminal.
     QPushButton* originalButton() const { return original_; }
     QCheckBox* autoReconnect() const { return reconnect_; }
@@ -93,6 +95,7 @@ private:
     void remember();
 
     QComboBox* speed_;
+    QComboBox* dataBits_;
     QComboBox* stopBits_;
     QComboBox* parity_;
     QComboBox* flowControl_;
@@ -100,6 +103,7 @@ private:
     QComboBox* backgroundColor_;
     QComboBox* emulation_;
     QComboBox* charset_;
+    QComboBox* screenSize_;
     QPushButton* original_ = nullptr;
     std::vector<std::pair<const Switch*, QCheckBox*>> switches_;
     std::vector<std::pair<const Indicator*, QCheckBox*>> indicators_;

@@ -182,10 +182,14 @@ private:
 };
 
 // The send and the receive dialog share their frame.
+constexpr int kBinaryMode = 0, kTextMode = 1;
+
 struct TransferForm {
+    bool text() const { return mode->isEnabled() && mode->currentIndex() == kTextMode; }
     QDialog dialog;
     QFormLayout* form;
     QComboBox* protocol;
+    QComboBox* mode;  // binary or text, for a protocol that has both
     QDialogButtonBox* buttons;
     QPushButton* accept;
 
@@ -196,6 +200,17 @@ struct TransferForm {
         layout->addLayout(form);
         protocol = protocolChoice(&dialog);
         form->addRow(QCoreApplication::translate("TransferDialogs", "Protokoll:"), protocol);
+        mode = new QComboBox(&dialog);
+        mode->addItem(QCoreApplication::translate("TransferDialogs", "Binär"));
+        mode->addItem(QCoreApplication::translate("TransferDialogs", "Text (Zeilenenden umsetzen)"));
+        form->addRow(QCoreApplication::translate("TransferDialogs", "Modus:"), mode);
+        auto offerMode = [this] {
+            const bool offered = TransferHasTextMode(chosen(protocol));
+            mode->setEnabled(offered);
+            if (!offered) mode->setCurrentIndex(kBinaryMode);
+        };
+        offerMode();
+        QObject::connect(protocol, &QComboBox::currentIndexChanged, &dialog, offerMode);
         buttons = new QDialogButtonBox(&dialog);
         accept = buttons->addButton(action, QDialogButtonBox::AcceptRole);
         buttons->addButton(QCoreApplication::translate("TransferDialogs", "Abbrechen"), QDialogButtonBox::RejectRole);
@@ -240,6 +255,7 @@ void askToSendFiles(QWidget* parent) {
     TransferRequest request;
     request.Protocol = protocol;
     request.Direction = TransferDirection::Send;
+    request.Text = form.text();
     for (int i = 0; i < files->count(); ++i) request.Files.push_back(files->item(i)->text().toStdString());
     if (!TransferProtocolInfoOf(protocol).CarriesNames && request.Files.size() > 1) {
         QMessageBox::warning(
@@ -283,6 +299,7 @@ void askToReceiveFiles(QWidget* parent) {
     TransferRequest request;
     request.Protocol = protocol;
     request.Direction = TransferDirection::Receive;
+    request.Text = form.text();
     request.Folder = folder->text().toStdString();
     request.XmodemName = name->text().toStdString();
     remember(protocol, folder->text());

@@ -48,18 +48,21 @@ bool markTarget(const t_Window& w, int64_t& column, int64_t& line) {
     return true;
 }
 
-// One mark per cell is kept: the first, which lies nearest its base; later
-// ones are dropped.
+// The first kMarksPerCell marks of a cell are kept, those nearest its base;
+// later ones are dropped, so a far end's endless marks cost nothing.
 void joinMark(uint8_t n, t_Window& w, char32_t mark) {
     int64_t column, line;
     if (!markTarget(w, column, line)) return;
     const int64_t cell = cellOf(w, column, line);
     uint32_t word = w.Cells.word(cell);
-    if (word & kWordMark) return;
     const uint8_t byte = Memory[w.TextMemoryStart + cell];
     if (word == 0) word = kShapes[byte];
-    storeWord(w, cell, word | kWordMark);
-    w.Cells.setMark(cell, mark);
+    if (word & kWordMark) {
+        if (!w.Cells.addMark(cell, mark)) return;
+    } else {
+        storeWord(w, cell, word | kWordMark);
+        w.Cells.setMarks(cell, windows::CellMarks{{mark}});
+    }
     printShown(n, w, byte, Memory[w.colourPlaneStart() + cell], column, line, word | kWordMark);
 }
 
@@ -101,8 +104,9 @@ void mendLine(uint8_t n, t_Window& w, int64_t line) {
 
 void copyCellTo(uint8_t n, t_Window& w, int64_t from, int64_t column, int64_t line) {
     const uint32_t word = w.Cells.word(from);
+    // The marks first: a cell drawn at once draws the marks its place holds.
+    if (word & kWordMark) w.Cells.setMarks(cellOf(w, column, line), w.Cells.marks(from));
     printSymbol(n, w, Memory[w.TextMemoryStart + from], Memory[w.colourPlaneStart() + from], column, line, word);
-    if (word & kWordMark) w.Cells.setMark(cellOf(w, column, line), w.Cells.mark(from));
 }
 
 void printCodePoint(uint8_t n, t_Window& w, uint8_t low) {

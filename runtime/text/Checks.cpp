@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Utf8.h"
+#include "runtime/windows/Geometry.h"
 
 #include <atomic>
 #include <cstdio>
@@ -57,9 +58,34 @@ void writeToStdout(uint32_t code) {
 
 namespace {
 std::atomic<CursorReportHook> cursorReportHook{nullptr};
+std::atomic<ScreenSizeHook> sizeReportHook{nullptr};
+std::atomic<ScreenSizeHook> screenResizedHook{nullptr};
+
+// The platform window of a text screen that took a new size: its picture's
+// frame, the top left corner where it was. Without the runtime lock.
+void followResize(const Deferred::Resize& r) {
+    const int64_t y = t_WindowPos(r.window, zel::windows::kWindowPosOriginY);
+    const int64_t shift = static_cast<int64_t>(r.topShift);
+    t_WindowSize(r.window, -1, y - shift, -1, -1);
+}
 }  // namespace
 
 void Deferred::flush() {
+    if (resized) {
+        const Resize r = *resized;
+        resized.reset();
+        // A caller holding the lock cannot wait for the main thread (see below).
+        if (zel::runtimeLocksHeld() > 0 && !zel::isMainThread())
+            zel::runOnMain([r] { followResize(r); });
+        else
+            followResize(r);
+        if (const ScreenSizeHook hook = screenResizedHook.load()) hook(r.window, r.lines, r.columns);
+    }
+    if (sizeReport) {
+        const Resize r = *sizeReport;
+        sizeReport.reset();
+        if (const ScreenSizeHook hook = sizeReportHook.load()) hook(r.window, r.lines, r.columns);
+    }
     if (report) {
         const CursorReport r = *report;
         report.reset();
@@ -83,4 +109,6 @@ void Deferred::flush() {
 }
 
 void SetCursorReportHook(CursorReportHook hook) { zel::text::cursorReportHook.store(hook); }
+void SetSizeReportHook(ScreenSizeHook hook) { zel::text::sizeReportHook.store(hook); }
+void SetScreenResizedHook(ScreenSizeHook hook) { zel::text::screenResizedHook.store(hook); }
 }  // namespace zel::text

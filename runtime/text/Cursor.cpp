@@ -145,7 +145,21 @@ void invertRect(uint8_t n, t_Window& w, int64_t c1, int64_t l1, int64_t c2, int6
     w.TextInverse = inverse;
 }
 
-void cursorDraw(uint8_t n, t_Window& w) { invertRect(n, w, w.TextHpos, w.TextVpos, w.TextHpos, w.TextVpos); }
+// Over a two-cell character the cursor covers both of its cells.
+void cursorDraw(uint8_t n, t_Window& w) {
+    int64_t c1 = w.TextHpos, c2 = w.TextHpos;
+    const int64_t line = w.TextVpos;
+    if (w.Cells.allocated() && c1 >= 1 && c1 <= w.TextWidth && line >= 1 && line <= w.TextHeight) {
+        const auto at = [&](int64_t c) {
+            return c >= 1 && c <= w.TextWidth ? w.Cells.word((line - 1) * w.TextWidth + (c - 1)) : 0;
+        };
+        if ((at(c1) & kWordWideLeft) && (at(c1 + 1) & kWordWideRight))
+            ++c2;
+        else if ((at(c1) & kWordWideRight) && (at(c1 - 1) & kWordWideLeft))
+            --c1;
+    }
+    invertRect(n, w, c1, line, c2, line);
+}
 
 }  // namespace zel::text
 

@@ -3,15 +3,29 @@
 // commands of the escape mode.
 #include "runtime/text/TextCore.h"
 
+#include <algorithm>
+
 using zel::text::DisplayResult;
 
 namespace zel::text {
 namespace {
 
+// The VT52's TAB: to the next of its stops (columns 9, 17, … 73); from
+// column 73 on, one column right, held at the last. It only moves.
+constexpr int64_t kVt52TabEvery = 8;
+constexpr int64_t kVt52LastStop = 73;
+void vt52Tab(t_Window& w) {
+    const int64_t width = w.TextWidth - w.TextFirstColumn + 1;
+    const int64_t column = w.TextHpos - w.TextFirstColumn + 1;
+    const int64_t next = column < kVt52LastStop ? ((column - 1) / kVt52TabEvery + 1) * kVt52TabEvery + 1 : column + 1;
+    htab(w, std::min(next, width));
+}
+
 // Performs c as an escape command; false when c is no command (it is then
 // printed and the window stays in escape mode).
 bool escapeCommand(uint8_t n, t_Window& w, int64_t c, DisplayResult& r, Deferred& later) {
-    if (c >= kEscFirstScreenCommand && c <= kEscLastScreenCommand) {
+    if ((c >= kEscFirstScreenCommand && c <= kEscLastScreenCommand) || c == kEscScreenColumns || c == kEscScreenLines ||
+        c == kEscScreenCell) {
         r.Code = -1;
         if (takesArgument(c)) {
             w.TextDisplayMode = kModeEscapeArgument;
@@ -25,7 +39,7 @@ bool escapeCommand(uint8_t n, t_Window& w, int64_t c, DisplayResult& r, Deferred
         return true;
     }
     const bool command = (c >= kEscTextColour && c <= kEscBackgroundLast) || c == kEscCursorEnd ||
-                         c == kEscLastColumn || (c >= kEscTab10 && c <= kEscTab40) ||
+                         c == kEscLastColumn || (c >= kEscTab10 && c <= kEscTabVt52) ||
                          (c >= kEscBorder && c <= kEscBorderLast);
     if (!command) return false;
     w.TextDisplayMode = kModePlain;
@@ -38,6 +52,8 @@ bool escapeCommand(uint8_t n, t_Window& w, int64_t c, DisplayResult& r, Deferred
         cursorEnd(w);
     } else if (c == kEscLastColumn) {
         htab(w, w.TextWidth - w.TextFirstColumn + 1);  // the last column of the screen
+    } else if (c == kEscTabVt52) {
+        vt52Tab(w);
     } else if (c <= kEscTab40) {
         static constexpr int64_t kStops[] = {10, 20, 40};
         const int64_t s = kStops[c - kEscTab10];

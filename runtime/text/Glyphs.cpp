@@ -40,9 +40,22 @@ void drawDepth24(const t_Window& w, const Cell& c, const BlendTable& t) {
     const uint8_t* src = c.coverage;
     uint8_t* row = Memory + w.MemoryStart + (c.y0 * w.Width + c.x0) * 3;
     const int64_t last = c.gw - 1;
+    // Most of a cell is paper: eight pixels without ink are one copy.
+    uint8_t paper[24];
+    for (int k = 0; k < 8; ++k) std::memcpy(paper + 3 * k, t.rgb[0], 3);
     for (int64_t r = 0; r < c.gh; ++r, row += w.Width * 3, src += c.gw) {
         // Four-byte stores; each spare byte is overwritten by the next pixel.
-        for (int64_t s = 0; s < last; ++s) std::memcpy(row + 3 * s, t.rgb[src[s]], 4);
+        int64_t s = 0;
+        for (; s + 8 <= last; s += 8) {
+            uint64_t eight;
+            std::memcpy(&eight, src + s, 8);
+            if (eight == 0) {
+                std::memcpy(row + 3 * s, paper, sizeof paper);
+                continue;
+            }
+            for (int64_t k = s; k < s + 8; ++k) std::memcpy(row + 3 * k, t.rgb[src[k]], 4);
+        }
+        for (; s < last; ++s) std::memcpy(row + 3 * s, t.rgb[src[s]], 4);
         std::memcpy(row + 3 * last, t.rgb[src[last]], 3);
     }
 }
@@ -150,7 +163,7 @@ bool fits(const windows::Glyph& g, const t_Font& f, int cells) {
 // shows its own cell's colours (the cursor may invert one), the second's
 // `secondColour` (-1: as text memory holds it).
 void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsigned bg, int64_t column, int64_t line,
-              int secondColour = -1) {
+              int secondColour = -1, bool fromSecond = false) {
     const t_Font& f = w.Font;
     const int64_t index = (line - 1) * w.TextWidth + (column - 1);
     if (word & kWordWideRight) {
@@ -158,7 +171,7 @@ void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsig
         if (first & kWordWideLeft) {
             const uint8_t colour = Memory[w.colourPlaneStart() + index - 1];
             drawWord(w, Memory[w.TextMemoryStart + index - 1], first, colour >> 4, colour & 15, column - 1, line,
-                     static_cast<int>(fg << 4 | bg));
+                     static_cast<int>(fg << 4 | bg), true);
         } else {
             drawGlyph(w, code, fg, bg, column, line);  // a half on its own: its byte, a blank
         }
@@ -172,8 +185,13 @@ void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsig
         drawGlyph(w, code, fg, bg, column, line);
         return;
     }
-    // The second cell of a pair past the picture's edge is left out.
-    const int64_t cells = g.cells == 2 && cellsFit(column + 1, f.Width, w.Width) ? 2 : 1;
+    // Both cells only for the second half being drawn, or while the next cell
+    // holds it: a first half left alone (a text window's edge cut the pair,
+    // its second cell is not printed yet) draws its own cell, never into a
+    // neighbour that shows something else. The second cell past the
+    // picture's edge is left out.
+    const bool paired = fromSecond || (column < w.TextWidth && (w.Cells.word(index + 1) & kWordWideRight));
+    const int64_t cells = g.cells == 2 && paired && cellsFit(column + 1, f.Width, w.Width) ? 2 : 1;
     const int64_t width = cells * f.Width, height = f.Height;
     thread_local std::vector<uint8_t> scratch;
     scratch.resize(static_cast<size_t>(width * height));
@@ -184,11 +202,13 @@ void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsig
     } else {
         for (int64_t y = 0; y < height; ++y)
             std::memcpy(cov + y * width, g.coverage + y * g.width, static_cast<size_t>(width));
-        if (word & kWordMark) {
-            const windows::Glyph m = windows::glyphStore().glyph(f, face, w.Cells.mark(index), false);
-            // Centred over the base; a mark no face has is left out rather
-            // than boxed over it.
-            if (fits(m, f, 1) && !m.replacement) {
+        if (word & kWordMark)
+            for (const char32_t mark : w.Cells.marks(index).Mark) {
+                if (mark == 0) continue;
+                const windows::Glyph m = windows::glyphStore().glyph(f, face, mark, false);
+                // Centred over the base; a mark no face has is left out rather
+                // than boxed over it.
+                if (!fits(m, f, 1) || m.replacement) continue;
                 const int64_t left = (width - f.Width) / 2;
                 for (int64_t y = 0; y < height; ++y)
                     for (int64_t x = 0; x < f.Width; ++x) {
@@ -196,7 +216,6 @@ void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsig
                         p = std::max(p, m.coverage[y * f.Width + x]);
                     }
             }
-        }
         const Strokes s = strokesOf(height);
         if (rendition & kRenditionDoubleUnderline) {
             inkRows(cov, width, height, s.underline - s.thickness, s.thickness);
@@ -316,11 +335,9 @@ void printSymbolAt(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t
     unsigned fg = colour >> 4, bg = colour & 15;
     if (w.TextInverse) std::swap(fg, bg);
     const int64_t index = (line - 1) * w.TextWidth + (column - 1);
-    // The cell stores what it is drawn with, so the glyph can follow later;
-    // a cell with a combining mark is drawn at once, as its lagging picture
-    // came out unlike the one drawn at once (lazy_pixels_fuzz, seed
-    // mark-drawn-at-once).
-    if (lag && column <= w.TextWidth && line <= w.TextHeight && glyphDrawn(w, code) && !(word & kWordMark)) {
+    // The cell stores what it is drawn with (its marks are in the plane
+    // already), so the glyph can follow later.
+    if (lag && column <= w.TextWidth && line <= w.TextHeight && glyphDrawn(w, code)) {
         Memory[w.TextMemoryStart + index] = code;
         Memory[w.colourPlaneStart() + index] = static_cast<uint8_t>(fg << 4 | bg);
         storeWord(w, index, word);

@@ -41,6 +41,7 @@ enum : uint8_t {
     kEscTab10 = 105,       // "i": next stop of a 10-column grid
     kEscTab20 = 106,       // "j"
     kEscTab40 = 107,       // "k"
+    kEscTabVt52 = 108,     // "l": the VT52's stops every 8 columns; from column 73 on one column right
     kEscBorder = 110,      // 110..127: border colour (index taken modulo 16)
     kEscBorderLast = 127,
 };
@@ -88,6 +89,20 @@ enum : uint8_t {
     kEscCharLow = 158,    // (n) code point & 0xFF: prints the character (see below)
     kEscFirstScreenCommand = kEscInsertLines,
     kEscLastScreenCommand = kEscCharLow,
+    // The text screen's size, apart from the screen commands above: the
+    // content stays at the top left (lines leave the top when the cursor's
+    // would fall off the bottom), nothing is re-wrapped, the region is
+    // dropped; as far as the emulated memory holds (fewer lines first).
+    kEscScreenColumns = 159,  // (n) the columns the next kEscScreenLines asks for; 0: as now
+    kEscScreenLines = 160,    // (n) lines: the screen takes that size now; 0: as now
+    kEscScreenCell = 161,     // (n) the cell the next kEscScreenLines draws with: kScreenCell* below
+};
+
+// Arguments of kEscScreenCell: the window font's cell for the new size.
+enum : uint8_t {
+    kScreenCellKept = 0,   // the font the window has
+    kScreenCellLarge = 1,  // 16 x 32
+    kScreenCellSmall = 2,  // 8 x 16, for a screen that 16 x 32 cells would not fit
 };
 
 // A character the cell byte cannot hold: kEscCharHigh and kEscCharMid (either
@@ -106,6 +121,13 @@ enum : uint8_t {
     kCharHighWide = 0x80,       // two cells wide
 };
 
+namespace zel::text {
+// The sizes a text screen can take (kEscScreenColumns, kEscScreenLines): an
+// argument byte holds a line or a column.
+inline constexpr int64_t kScreenColumnsLeast = 8, kScreenColumnsMost = 255;
+inline constexpr int64_t kScreenLinesLeast = 2, kScreenLinesMost = 255;
+}  // namespace zel::text
+
 // Arguments of kEscEraseBefore.
 enum : uint8_t {
     kEraseLineStart = 1,
@@ -116,6 +138,7 @@ enum : uint8_t {
 enum : uint8_t {
     kReportFromWindow = 0,  // the text window's first line
     kReportFromRegion = 1,  // the scroll region's top (a VT100 in origin mode)
+    kReportScreenSize = 2,  // not the cursor: the text window's lines and columns, to the size hook
 };
 
 // Arguments of kEscWrapMode.

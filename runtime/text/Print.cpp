@@ -112,9 +112,10 @@ void printPlainRun(uint8_t n, t_Window& w, const uint8_t* codes, int64_t count) 
 // plain() tells whether the next one is a single byte of 32 and above,
 // run(most, codes) takes up to `most` of the next ones when they are (the
 // same characters) and gives how many; lines(w, most) prints up to `most` of
-// them with printPlainLines.
-template <class Next, class Plain, class Run, class Lines>
-void printCodes(uint8_t n, Next next, Plain plain, Run run, Lines lines) {
+// them with printPlainLines; command(c, a) takes the next three when they are
+// escape, a screen command c with an argument, and the argument a.
+template <class Next, class Plain, class Run, class Lines, class Command>
+void printCodes(uint8_t n, Next next, Plain plain, Run run, Lines lines, Command command) {
     if (n > 7) {
         logNotGraphic("t_Print");
         return;
@@ -149,6 +150,25 @@ void printCodes(uint8_t n, Next next, Plain plain, Run run, Lines lines) {
     };
     uint32_t c;
     for (;;) {
+        // A screen command in plain mode as one step: what its three characters
+        // one by one do (escape mode, argument mode, the command, plain mode
+        // again), without the character checks between them. Code points and
+        // renditions come this way, three commands for each character.
+        if (w.TextDisplayMode == kModePlain && w.TextRedirectOutput == 1) {
+            uint8_t cmd, argument;
+            if (command(cmd, argument)) {
+                w.TextPendingCommand = 0;
+                screenCommand(n, w, cmd, argument, later);
+                held += 3;
+                if (later.pending() || held >= kCharactersPerHold) {
+                    hold.unlock();
+                    later.flush();
+                    held = 0;
+                    if (!relock()) return;
+                }
+                continue;
+            }
+        }
         // A queued key may be control-S, which the line ends wait for one by one.
         if (!outputKeyPending()) {
             if (const size_t count = lines(w, static_cast<size_t>(kCharactersPerHold - held)); count > 0) {
@@ -240,6 +260,16 @@ using namespace zel::text;
 
 namespace {
 
+// The screen command with an argument at i, as bytes: escape, command,
+// argument; i moves past it.
+bool takeCommand(std::span<const uint8_t> bytes, size_t& i, uint8_t& command, uint8_t& argument) {
+    if (bytes.size() - i < 3 || bytes[i] != kCtrlEscape || !takesArgument(bytes[i + 1])) return false;
+    command = bytes[i + 1];
+    argument = bytes[i + 2];
+    i += 3;
+    return true;
+}
+
 // Up to `most` bytes from i on that are each one character of 32 and above
 // (`limit` and above are not); i moves past them.
 size_t takeRun(std::span<const uint8_t> bytes, size_t& i, size_t most, unsigned limit, const uint8_t*& codes) {
@@ -272,7 +302,8 @@ void t_Print(uint8_t n, std::string_view text) {
         },
         [&] { return i < bytes.size() && bytes[i] >= 32 && bytes[i] < 128; },
         [&](size_t most, const uint8_t*& codes) { return takeRun(bytes, i, most, 128, codes); },  // ASCII only
-        [&](t_Window& w, size_t most) { return takeLines(n, w, bytes, i, most, 128); });
+        [&](t_Window& w, size_t most) { return takeLines(n, w, bytes, i, most, 128); },
+        [](uint8_t&, uint8_t&) { return false; });  // commands of 128 and above are two bytes of UTF-8 here
 }
 
 void t_Print(uint8_t n, std::span<const uint8_t> text) {
@@ -286,7 +317,8 @@ void t_Print(uint8_t n, std::span<const uint8_t> text) {
         },
         [&] { return i < text.size() && text[i] >= 32; },
         [&](size_t most, const uint8_t*& codes) { return takeRun(text, i, most, 256, codes); },
-        [&](t_Window& w, size_t most) { return takeLines(n, w, text, i, most, 256); });
+        [&](t_Window& w, size_t most) { return takeLines(n, w, text, i, most, 256); },
+        [&](uint8_t& command, uint8_t& argument) { return takeCommand(text, i, command, argument); });
 }
 
 void t_PrintChar(uint8_t n, uint32_t code) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <utility>
 #include <vector>
 
 namespace zel::text {
@@ -218,9 +219,12 @@ void keepScreen(uint8_t n, const t_Window& w) {
 // The kept picture and cells put back as they were, and the cursor.
 void restoreScreen(uint8_t n, t_Window& w) {
     ScreenState& s = states[n];
+    // A screen kept before the window took another size has no picture: its
+    // cells are drawn again.
+    const bool redraw = s.keptPicture.empty();
     const bool sameShape = s.keptMemoryStart == w.MemoryStart && s.keptWidth == w.TextWidth &&
                            s.keptHeight == w.TextHeight &&
-                           static_cast<int64_t>(s.keptPicture.size()) == w.MemoryEnd - w.MemoryStart + 1;
+                           (redraw || static_cast<int64_t>(s.keptPicture.size()) == w.MemoryEnd - w.MemoryStart + 1);
     if (s.screenKept && sameShape) {
         catchUpPixels(n);  // nothing noted may be drawn over the kept picture later
         std::copy(s.keptPicture.begin(), s.keptPicture.end(), Memory + w.MemoryStart);
@@ -229,6 +233,12 @@ void restoreScreen(uint8_t n, t_Window& w) {
         w.Cells = std::move(s.keptCells);
         // Cells kept blinking blink again (the next flip finds out whether any do).
         if (w.Cells.allocated()) noteBlinking();
+        if (redraw) {
+            const bool inverse = std::exchange(w.TextInverse, false);
+            for (int64_t l = 1; l <= w.TextHeight; ++l)
+                for (int64_t c = 1; c <= w.TextWidth; ++c) copyCellTo(n, w, (l - 1) * w.TextWidth + (c - 1), c, l);
+            w.TextInverse = inverse;
+        }
         w.TextHpos = s.keptHpos;
         w.TextVpos = s.keptVpos;
         windows::MarkWindowChanged(n);
@@ -310,6 +320,9 @@ bool takesArgument(int64_t c) {
     case kEscRestoreCursor:
     case kEscSaveScreen:
     case kEscRestoreScreen: return false;
+    case kEscScreenColumns:
+    case kEscScreenLines:
+    case kEscScreenCell: return true;
     default: return c >= kEscFirstScreenCommand && c <= kEscLastScreenCommand;
     }
 }
@@ -346,19 +359,64 @@ void screenCommand(uint8_t n, t_Window& w, int64_t command, int64_t argument, De
         if (argument == kWrapAtOnce || argument == kWrapNever || argument == kWrapDeferred) w.TextWrap = argument;
         if (w.TextWrap != kWrapDeferred) w.TextWrapPending = false;
         break;
-    case kEscReportCursor: later.report = cursorReport(n, w, argument); break;
+    case kEscReportCursor:
+        if (argument == kReportScreenSize)
+            later.sizeReport =
+                Deferred::Resize{n, w.TextLastLine - w.TextFirstLine + 1, w.TextLastColumn - w.TextFirstColumn + 1, 0};
+        else
+            later.report = cursorReport(n, w, argument);
+        break;
     case kEscEraseBefore: eraseBefore(n, w, argument); break;
     case kEscFillWindow: fillWindow(n, w, argument); break;
     case kEscRendition: w.TextRendition = static_cast<uint8_t>(argument); break;
     case kEscCharHigh: w.TextCharHigh = static_cast<uint8_t>(argument); break;
     case kEscCharMid: w.TextCharMid = static_cast<uint8_t>(argument); break;
     case kEscCharLow: printCodePoint(n, w, static_cast<uint8_t>(argument)); break;
+    case kEscScreenColumns: w.TextWantedColumns = argument; break;
+    case kEscScreenCell: w.TextWantedCell = argument; break;
+    case kEscScreenLines:
+        resizeScreen(n, w, std::exchange(w.TextWantedColumns, 0), argument, std::exchange(w.TextWantedCell, 0), later);
+        break;
     default: break;
     }
 }
 
 void forgetScreenState(uint8_t n) {
     if (n < states.size()) states[n] = ScreenState{};
+}
+
+void reshapeKeptScreen(uint8_t n, const t_Window& w) {
+    if (n >= states.size() || !states[n].screenKept) return;
+    ScreenState& s = states[n];
+    const int64_t columns = w.TextWidth, lines = w.TextHeight;
+    const auto cells = static_cast<size_t>(columns * lines);
+    // As the screen shown: the lines above the kept cursor's leave the top.
+    const int64_t dropped = std::max<int64_t>(0, s.keptVpos - lines);
+    const int64_t keptColumns = std::min(s.keptWidth, columns);
+    const int64_t keptLines = std::min(s.keptHeight - dropped, lines);
+    std::vector<uint8_t> chars(cells, ' '), colours(cells, w.TextColor);
+    windows::CellPlane plane;
+    if (s.keptCells.allocated()) plane.allocate(columns * lines);
+    for (int64_t l = 0; l < keptLines; ++l) {
+        const int64_t from = (l + dropped) * s.keptWidth, to = l * columns;
+        for (int64_t c = 0; c < keptColumns; ++c) {
+            if (static_cast<size_t>(from + c) >= s.keptChars.size()) break;
+            chars[static_cast<size_t>(to + c)] = s.keptChars[static_cast<size_t>(from + c)];
+            colours[static_cast<size_t>(to + c)] = s.keptColours[static_cast<size_t>(from + c)];
+            const uint32_t word = s.keptCells.word(from + c);
+            plane.set(to + c, word);
+            if (word & kWordMark) plane.setMarks(to + c, s.keptCells.marks(from + c));
+        }
+    }
+    s.keptChars = std::move(chars);
+    s.keptColours = std::move(colours);
+    s.keptCells = std::move(plane);
+    s.keptPicture = {};
+    s.keptMemoryStart = w.MemoryStart;
+    s.keptWidth = columns;
+    s.keptHeight = lines;
+    s.keptHpos = std::clamp<int64_t>(s.keptHpos, 1, columns);
+    s.keptVpos = std::clamp<int64_t>(s.keptVpos - dropped, 1, lines);
 }
 
 }  // namespace zel::text

@@ -69,6 +69,24 @@ int64_t SetTextLastLine(uint8_t n, int64_t wanted);
 // (the default) drops the reports.
 using CursorReportHook = void (*)(uint8_t n, int64_t line, int64_t column);
 void SetCursorReportHook(CursorReportHook hook);
+
+// Who hears the text window's size: after kEscReportCursor with
+// kReportScreenSize (lines, columns), and after the text screen took a new
+// size (kEscScreenLines, ResizeTextScreen). Called as the cursor report hook is.
+using ScreenSizeHook = void (*)(uint8_t n, int64_t lines, int64_t columns);
+void SetSizeReportHook(ScreenSizeHook hook);
+void SetScreenResizedHook(ScreenSizeHook hook);
+
+// The size window n's text screen would get for `columns` x `lines`: held
+// to the bounds above and to what the emulated memory holds (fewer lines
+// first). {0, 0} when the window has no text screen.
+struct ScreenSize {
+    int64_t columns = 0, lines = 0;
+    bool operator==(const ScreenSize&) const = default;
+};
+ScreenSize FittingScreenSize(uint8_t n, int64_t columns, int64_t lines);
+// kEscScreenCell, kEscScreenColumns and kEscScreenLines at once, outside the printed stream.
+void ResizeTextScreen(uint8_t n, int64_t columns, int64_t lines, int64_t cell = kScreenCellKept);
 }  // namespace zel::text
 
 // --- Attributes ------------------------------------------------------------

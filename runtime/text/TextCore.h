@@ -41,7 +41,18 @@ struct Deferred {
         int64_t line, column;
     };
     std::optional<CursorReport> report;
-    bool pending() const { return border.has_value() || report.has_value(); }
+    // The text screen took a new size: the platform window follows, keeping
+    // its top left corner, and the resize hook hears it.
+    struct Resize {
+        uint8_t window;
+        int64_t lines, columns;
+        double topShift;  // the picture grew by this many points in height
+    };
+    std::optional<Resize> resized;
+    std::optional<Resize> sizeReport;
+    bool pending() const {
+        return border.has_value() || report.has_value() || resized.has_value() || sizeReport.has_value();
+    }
     // Sets the platform window's background and hands a cursor report to its
     // hook; call without the lock.
     void flush();
@@ -166,6 +177,12 @@ bool takesArgument(int64_t c);
 void screenCommand(uint8_t n, t_Window& w, int64_t command, int64_t argument, Deferred& later);
 // Drops window n's tab stops and kept cursor and screen (a new window).
 void forgetScreenState(uint8_t n);
+// The kept screen in the shape the window took (w: its new size): its cells
+// at the top left, drawn again when it comes back.
+void reshapeKeptScreen(uint8_t n, const t_Window& w);
+// kEscScreenLines: the text screen at `columns` x `lines`, in the cell of
+// kEscScreenCell's argument `cell` (ScreenSize.cpp).
+void resizeScreen(uint8_t n, t_Window& w, int64_t columns, int64_t lines, int64_t cell, Deferred& later);
 
 // Output.
 DisplayResult applyDisplayMode(uint8_t n, t_Window& w, uint32_t code, Deferred& later);

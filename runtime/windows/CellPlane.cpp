@@ -25,7 +25,7 @@ void CellPlane::move(int64_t from, int64_t to, int64_t count) {
     count = std::min({count, cells() - from, cells() - to});
     std::memmove(words_.data() + to, words_.data() + from, static_cast<size_t>(count) * sizeof(uint32_t));
     if (!marks_.empty())
-        std::memmove(marks_.data() + to, marks_.data() + from, static_cast<size_t>(count) * sizeof(char32_t));
+        std::memmove(marks_.data() + to, marks_.data() + from, static_cast<size_t>(count) * sizeof(CellMarks));
 }
 
 uint32_t* CellPlane::span(int64_t first, int64_t& count) {
@@ -34,10 +34,22 @@ uint32_t* CellPlane::span(int64_t first, int64_t& count) {
     return words_.data() + first;
 }
 
-void CellPlane::setMark(int64_t cell, char32_t mark) {
+void CellPlane::setMarks(int64_t cell, const CellMarks& marks) {
     if (!inside(cell)) return;
-    if (marks_.empty()) marks_.assign(words_.size(), 0);
-    marks_[static_cast<size_t>(cell)] = mark;
+    if (marks_.empty()) marks_.assign(words_.size(), CellMarks{});
+    marks_[static_cast<size_t>(cell)] = marks;
+}
+
+bool CellPlane::addMark(int64_t cell, char32_t mark) {
+    if (!inside(cell) || mark == 0) return false;
+    CellMarks m = marks(cell);
+    for (char32_t& slot : m.Mark)
+        if (slot == 0) {
+            slot = mark;
+            setMarks(cell, m);
+            return true;
+        }
+    return false;
 }
 
 }  // namespace zel::windows

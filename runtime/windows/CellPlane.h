@@ -2,7 +2,8 @@
 #pragma once
 // The cell plane of a text window: one word per cell of its text memory
 // (same geometry, TextWidth x TextHeight; layout in CellWord.h) and a side
-// table of combining marks, one per cell. A window has none until a cell
+// table of combining marks, up to kMarksPerCell per cell (a far end may send
+// any number; the rest are dropped). A window has none until a cell
 // needs what its byte cannot hold, so plain output costs nothing; every text
 // operation that writes or moves cells keeps it in step with text memory.
 //
@@ -15,6 +16,14 @@
 #include <vector>
 
 namespace zel::windows {
+
+inline constexpr int kMarksPerCell = 2;
+
+// The marks of one cell in the order they came, unused ones 0.
+struct CellMarks {
+    char32_t Mark[kMarksPerCell]{};
+    bool operator==(const CellMarks&) const = default;
+};
 
 class CellPlane {
 public:
@@ -37,11 +46,17 @@ public:
     // cut to what the plane holds. nullptr when nothing of it is there.
     uint32_t* span(int64_t first, int64_t& count);
 
-    // The mark of a cell whose word has kWordMark.
-    char32_t mark(int64_t cell) const {
-        return inside(cell) && !marks_.empty() ? marks_[static_cast<size_t>(cell)] : 0;
+    // The marks of a cell whose word has kWordMark.
+    CellMarks marks(int64_t cell) const {
+        return inside(cell) && !marks_.empty() ? marks_[static_cast<size_t>(cell)] : CellMarks{};
     }
-    void setMark(int64_t cell, char32_t mark);
+    void setMarks(int64_t cell, const CellMarks& marks);
+    // The first mark alone, for readers and writers of one.
+    char32_t mark(int64_t cell) const { return marks(cell).Mark[0]; }
+    void setMark(int64_t cell, char32_t mark) { setMarks(cell, CellMarks{{mark}}); }
+    // Adds a mark after the cell's others; false when it holds all it keeps
+    // (or is no cell of the plane).
+    bool addMark(int64_t cell, char32_t mark);
 
     bool operator==(const CellPlane&) const = default;
 
@@ -49,7 +64,7 @@ private:
     bool inside(int64_t cell) const { return cell >= 0 && cell < cells(); }
 
     std::vector<uint32_t> words_;
-    std::vector<char32_t> marks_;  // only once a mark joined a cell
+    std::vector<CellMarks> marks_;  // only once a mark joined a cell
 };
 
 }  // namespace zel::windows

@@ -5,18 +5,25 @@
 #include "runtime/windows/CellCodes.h"
 #include "runtime/windows/VideoMemory.h"
 
+static_assert(zel::windows::kMarksPerCell == 2, "a cell as text reads two marks");
+
 namespace zel::windows {
 char32_t CellContent::codePoint() const { return Word != 0 ? WordCodePoint(Word) : CellCodePoint(Byte); }
 
 CellContent CellContentAt(const t_Window& w, int64_t cell) {
-    CellContent c{Memory[w.TextMemoryStart + cell], w.Cells.word(cell), 0};
-    if (c.Word & kWordMark) c.Mark = w.Cells.mark(cell);
+    CellContent c{Memory[w.TextMemoryStart + cell], w.Cells.word(cell)};
+    if (c.Word & kWordMark) {
+        const CellMarks m = w.Cells.marks(cell);
+        c.Mark = m.Mark[0];
+        c.SecondMark = m.Mark[1];
+    }
     return c;
 }
 
 void AppendCellText(std::string& out, const CellContent& cell) {
     if (cell.wideRight()) return;
     zel::utf8::appendCodePoint(out, cell.codePoint());
-    if (cell.Mark != 0) zel::utf8::appendCodePoint(out, cell.Mark);
+    for (const char32_t mark : {cell.Mark, cell.SecondMark})
+        if (mark != 0) zel::utf8::appendCodePoint(out, mark);
 }
 }  // namespace zel::windows

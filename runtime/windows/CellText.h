@@ -4,7 +4,8 @@
 // and the screen text. A cell shows the code point of its plane word
 // (CellWord.h), else the character its byte's shape stands for
 // (CellCodePoint of CellCodes.h); a two-cell character reads once, from its
-// first cell; a combining mark follows its base.
+// first cell; its combining marks follow its base.
+#include "runtime/windows/CellPlane.h"
 #include "runtime/windows/Window.h"
 
 #include <cstdint>
@@ -14,7 +15,8 @@ namespace zel::windows {
 struct CellContent {
     uint8_t Byte = ' ';
     uint32_t Word = 0;
-    char32_t Mark = 0;  // with kWordMark only
+    char32_t Mark = 0;        // with kWordMark only
+    char32_t SecondMark = 0;  // the one after it, if any
     bool operator==(const CellContent&) const = default;
 
     char32_t codePoint() const;

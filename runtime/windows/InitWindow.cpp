@@ -8,6 +8,7 @@
 #include "runtime/windows/VideoMemory.h"
 #include "runtime/windows/WindowChanges.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 
@@ -291,6 +292,65 @@ void showWindow(const InitRequest& r, zel::WindowRef window, bool hasText) {
 }
 
 }  // namespace
+
+namespace zel::windows {
+
+namespace {
+std::atomic<t_Font (*)(int64_t, int64_t)> faceLoader{nullptr};
+}  // namespace
+
+void InstallFaceLoader(t_Font (*load)(int64_t cellWidth, int64_t cellHeight)) { faceLoader.store(load); }
+
+t_Font LoadFace(int64_t cellWidth, int64_t cellHeight) {
+    const auto load = faceLoader.load();
+    return load ? load(cellWidth, cellHeight) : EmptyFont;
+}
+
+int64_t BlockBytesFor(int64_t bitDepth, int64_t width, int64_t height, int64_t columns, int64_t lines) {
+    // Each block may start up to this much below its size (the alignment mask).
+    constexpr int64_t kAlignmentSlack = 3071;
+    return pictureBytes(bitDepth, width, height) + columns * lines * 2 + 2 * kAlignmentSlack;
+}
+
+int64_t BlockBytesAvailable(uint8_t n) {
+    if (n > 7) return 0;
+    const t_Window& w = WindowTable[n];
+    int64_t held = 0;
+    if (w.Initialized) {
+        held = w.MemoryEnd - w.MemoryStart + 1;
+        if (w.TextMemoryStart >= 0) held += w.TextMemoryEnd - w.TextMemoryStart + 1;
+    }
+    return HighMemory - kReservedLowMemory + held;
+}
+
+bool ResizeBlocks(uint8_t n, int64_t width, int64_t height) {
+    if (n > 7) return false;
+    t_Window& w = WindowTable[n];
+    if (!w.Initialized || !w.Font.present() || w.Font.Width <= 0 || w.Font.Height <= 0) return false;
+    if (width < 32 || width > 8192 || height < 32 || height > 8192) return false;
+    const int64_t columns = width / w.Font.Width, lines = height / w.Font.Height;
+    if (BlockBytesFor(w.BitDepth, width, height, columns, lines) > BlockBytesAvailable(n)) return false;
+    const std::string P = "ResizeBlocks: GraphicWindow #" + std::to_string(n);
+    deleteBlocks(n, P);
+    const int64_t g = pictureBytes(w.BitDepth, width, height);
+    w.MemoryStart = blockStart(HighMemory, g);
+    w.MemoryEnd = HighMemory;
+    HighMemory = w.MemoryStart - 1;
+    w.TextMemoryStart = blockStart(HighMemory, columns * lines * 2);
+    w.TextMemoryEnd = HighMemory;
+    HighMemory = w.TextMemoryStart - 1;
+    w.Width = width;
+    w.Height = height;
+    w.TextWidth = columns;
+    w.TextHeight = lines;
+    w.Initialized = true;
+    logLine(P + " = " + std::to_string(width) + " x " + std::to_string(height) + " pixel, " + std::to_string(columns) +
+            " x " + std::to_string(lines) + " characters = $" + Hex8(w.MemoryStart) + ".");
+    MarkWindowChanged(n);
+    return true;
+}
+
+}  // namespace zel::windows
 
 void t_InitWindow(uint8_t n, int64_t bitDepth, bool autoUpdate, int64_t width, int64_t height, int64_t borderWidth,
                   int64_t borderHeight, const t_Font& font, bool titleVisible) {

@@ -95,6 +95,9 @@ struct t_Window {
     // for the next kEscCharLow, which prints it.
     uint8_t TextCharHigh = 0;
     uint8_t TextCharMid = 0;
+    // The columns asked for by kEscScreenColumns, for the next kEscScreenLines.
+    int64_t TextWantedColumns = 0;
+    int64_t TextWantedCell = 0;  // kEscScreenCell's, likewise
     // What the cells hold beyond their two bytes (CellPlane.h); TextRendition
     // above is what the next printed characters get.
     zel::windows::CellPlane Cells;

@@ -16,4 +16,7 @@ public:
     // The status line under the port list: what went wrong with the port
     // last, in words for the user; empty when nothing did.
     virtual void setStatusText(const std::string& text) = 0;
+    // The terminal window's text screen follows the window's size from now
+    // on ("dem Fenster folgen"), or no longer.
+    virtual void screenFollowsWindowChanged(bool /*on*/) {}
 };

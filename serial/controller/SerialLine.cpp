@@ -27,13 +27,29 @@ constexpr int64_t kFlushLongestMs = 1000;
 }  // namespace
 
 namespace zel::serial {
-void SendCursorReport(uint8_t n, int64_t line, int64_t column) {
+namespace {
+void sendReport(uint8_t n, const std::string& report) {
     if (n != DefaultWindow.load() || !SerialConnection.connected()) return;
     const TamSerialPortPtr port = SerialConnection.Port();
     if (!port) return;
-    const std::string report = "\x1b[" + std::to_string(line) + ";" + std::to_string(column) + "R";
     const std::span bytes(reinterpret_cast<const uint8_t*>(report.data()), report.size());
     if (port->queueData(bytes) == TamQueueResult::Queued) CaptureSent(bytes);
+}
+}  // namespace
+
+void SendCursorReport(uint8_t n, int64_t line, int64_t column) {
+    sendReport(n, "\x1b[" + std::to_string(line) + ";" + std::to_string(column) + "R");
+}
+
+void SendSizeReport(uint8_t n, int64_t lines, int64_t columns) {
+    sendReport(n, "\x1b[8;" + std::to_string(lines) + ";" + std::to_string(columns) + "t");
+}
+
+void NoteScreenSize(uint8_t n, int64_t lines, int64_t columns) {
+    if (n != DefaultWindow.load()) return;
+    SerialConnection.TextRows = lines;
+    SerialConnection.TextColumns = columns;
+    if (const TamSerialPortPtr port = SerialConnection.Port()) port->setWindowSize(lines, columns);
 }
 }  // namespace zel::serial
 

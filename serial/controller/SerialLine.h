@@ -14,6 +14,11 @@ namespace zel::serial {
 // sent while connected when n is the terminal window. Called by the text
 // runtime on the printing thread without its lock; a full send queue drops it.
 void SendCursorReport(uint8_t n, int64_t line, int64_t column);
+// The size a far end asked for (xterm's CSI 18 t: "ESC [ 8 ; lines ; columns t"), the same way.
+void SendSizeReport(uint8_t n, int64_t lines, int64_t columns);
+// The terminal window's text screen took a new size: what the decoder
+// counts with from the next chunk on.
+void NoteScreenSize(uint8_t n, int64_t lines, int64_t columns);
 }  // namespace zel::serial
 
 // Ten unit separators, then the port is closed and opened again.

@@ -19,6 +19,7 @@
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
 #include "serial/monitor/LineRecorder.h"
+#include "serial/settings/ScreenSizeChoice.h"
 #include "serial/transfer/TransferSession.h"
 
 #include <sys/stat.h>
@@ -44,6 +45,15 @@ constexpr int64_t kWhite = 15;
 constexpr auto kNotificationLifetime = std::chrono::milliseconds(3000);
 // The screen height of the terminals the foreign emulations stand for.
 constexpr int64_t kVintageScreenLines = 24;
+// The screen of the vintage emulations: the terminal window as it starts.
+constexpr int64_t kVintageScreenColumns = 80, kVintageScreenRows = 25;
+constexpr int64_t kLargeCellWidth = 16;  // of kScreenCellLarge
+
+// "24 Zeilen wie das Original" cuts the screen, unless a size was chosen.
+bool cutToTwentyFour(const TamTerminalSettings& settings) {
+    return settings.twentyFourLines &&
+           !(zel::serial::EmulationTakesSize(settings.terminalEmulation) && !settings.screenSize.empty());
+}
 constexpr int64_t kWholeScreen = std::numeric_limits<int64_t>::max();
 // A busy device names at most this many of the processes that hold it.
 constexpr size_t kHoldersNamed = 3;
@@ -91,6 +101,8 @@ ZelTerminalController::ZelTerminalController(Token, std::shared_ptr<TamSerialPor
                                              ConnectionControls* controls)
         : manager_(std::move(manager)), controls_(controls) {
     zel::text::SetCursorReportHook(&zel::serial::SendCursorReport);
+    zel::text::SetSizeReportHook(&zel::serial::SendSizeReport);
+    zel::text::SetScreenResizedHook(&zel::serial::NoteScreenSize);
 }
 
 ZelTerminalController::~ZelTerminalController() {
@@ -212,6 +224,48 @@ void ZelTerminalController::fitScreenLines(bool twentyFourLines) {
     }
 }
 
+void ZelTerminalController::requestScreenSize(int64_t columns, int64_t lines, uint8_t cell) {
+    if (!SerialConnection.connected()) return;
+    const auto byte = [](int64_t v) { return static_cast<char>(std::clamp<int64_t>(v, 0, 255)); };
+    const char command[] = {static_cast<char>(kCtrlEscape), static_cast<char>(kEscScreenCell),    byte(cell),
+                            static_cast<char>(kCtrlEscape), static_cast<char>(kEscScreenColumns), byte(columns),
+                            static_cast<char>(kCtrlEscape), static_cast<char>(kEscScreenLines),   byte(lines)};
+    SerialReceiveBuffer.append(std::string_view(command, sizeof command));
+}
+
+void ZelTerminalController::setFollowsWindow(bool on) {
+    if (on == followsWindow_) return;
+    followsWindow_ = on;
+    controls().screenFollowsWindowChanged(on);
+}
+
+void ZelTerminalController::fitScreenSize(const TamTerminalSettings& settings) {
+    const bool chosen = zel::serial::EmulationTakesSize(settings.terminalEmulation);
+    const std::optional<zel::serial::FixedSize> fixed = zel::serial::FixedSizeNamed(settings.screenSize);
+    setFollowsWindow(chosen && settings.screenSize == kFollowWindowSize);
+    const uint8_t window = DefaultWindow;
+    // Asked only for a change: a screen as it is needs no command in the stream.
+    const auto ask = [&](int64_t columns, int64_t lines, uint8_t cell) {
+        const int64_t width = t_WindowPos(window, kWindowPosTextWidth),
+                      height = t_WindowPos(window, kWindowPosTextHeight);
+        const bool large = width > 0 && t_WindowPos(window, kWindowPosPictureWidth) / width == kLargeCellWidth;
+        if (width == columns && height == lines && large == (cell == kScreenCellLarge)) return;
+        requestScreenSize(columns, lines, cell);
+    };
+    if (!chosen) {
+        ask(kVintageScreenColumns, kVintageScreenRows, kScreenCellLarge);
+    } else if (fixed) {
+        // The frame around the picture: borders and title bar.
+        const int64_t extraWidth =
+            t_WindowPos(window, kWindowPosFrameWidth) - t_WindowPos(window, kWindowPosPictureWidth);
+        const int64_t extraHeight =
+            t_WindowPos(window, kWindowPosFrameHeight) - t_WindowPos(window, kWindowPosPictureHeight);
+        ask(fixed->columns, fixed->lines,
+            zel::serial::CellForScreen(*fixed, t_WindowPos(window, kWindowPosScreenWidth),
+                                       t_WindowPos(window, kWindowPosScreenHeight), extraWidth, extraHeight));
+    }
+}
+
 // The wrap mode goes through the receive buffer, so that it applies from
 // the text received after the change on, whoever prints it.
 void ZelTerminalController::fitMargin(bool noWrapAtMargin) {
@@ -236,7 +290,8 @@ void ZelTerminalController::serialPreferencesUpdateHandler() {
     const TamTerminalSettings settings = serialPort_->terminalSettings();
     copySettings(settings);
     if (connectedPort_ == serialPort_) {
-        fitScreenLines(settings.twentyFourLines);
+        fitScreenLines(cutToTwentyFour(settings));
+        fitScreenSize(settings);
         fitMargin(settings.noWrapAtMargin);
         // The speed may have changed: the title names the one in use.
         showConnectedTitle(*serialPort_);
@@ -282,7 +337,9 @@ void ZelTerminalController::serialPortWasOpened(const TamSerialPortPtr& port) {
     const uint8_t window = DefaultWindow;
     SerialConnection.TextColumns = t_WindowPos(window, kWindowPosTextWidth);
     SerialConnection.TextRows = t_WindowPos(window, kWindowPosTextHeight);
-    fitScreenLines(settings.twentyFourLines);
+    fitScreenLines(cutToTwentyFour(settings));
+    port->setWindowSize(SerialConnection.TextRows, SerialConnection.TextColumns);
+    fitScreenSize(settings);
     fitMargin(settings.noWrapAtMargin);
     t_DisplayMode(window, 0);
     t_Normal(window);
@@ -309,6 +366,7 @@ void ZelTerminalController::serialPortWasClosed(const TamSerialPortPtr& port) {
     if (port != connectedPort_) return;
     connectedPort_ = nullptr;
     restoreScreenLines();
+    setFollowsWindow(false);
     restoreMargin();
     setButtonTitle(zel::translate("ZelTerminalController", "Verbinden"));
     SerialConnection.PortId = -1;
@@ -475,6 +533,10 @@ DecoderContext DecoderContextFor(const TamSerialPort& port, ZelTerminalControlle
     context.settings.dumpPrinter = settings.dumpPrinter;
     context.settings.crMovesToColumnOne = settings.crMovesToColumnOne;
     context.settings.twentyFourLines = settings.twentyFourLines;
+    context.settings.columnsOnRequest = settings.columnsOnRequest;
+    // The real terminal's keys ("Wie das Original") bring its control codes
+    // and answers: a far end that knows the one expects the other.
+    context.settings.original = settings.originalKeys;
     context.settings.charset = EffectiveCharset(settings.charset, settings.terminalEmulation);
     context.connected = SerialConnection.connected();
     context.textColumns = SerialConnection.TextColumns;

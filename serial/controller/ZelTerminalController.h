@@ -57,6 +57,13 @@ public:
     // Queues the field's text; a full send queue refuses it with the bell.
     void send();
     void serialPreferencesUpdateHandler();
+    // The terminal window's text screen at `columns` x `lines`, in order
+    // with what was received before (as far as the memory holds); only
+    // while connected.
+    // `cell`: kScreenCell* of runtime/text/NativeCodes.h (the font's cell).
+    void requestScreenSize(int64_t columns, int64_t lines, uint8_t cell = 0);
+    // The connected port's size follows the window ("dem Fenster folgen").
+    bool screenFollowsWindow() const { return followsWindow_; }
     void serialColorPrefsUpdateHandler();
 
     // A device named at start that is not there: told like a failed open.
@@ -150,6 +157,10 @@ private:
     // While a port with twentyFourLines is open, the default window's text
     // window is lines 1 to 24; otherwise the whole screen.
     void fitScreenLines(bool twentyFourLines);
+    // The size the port's "Größe" asks for: fixed, following the window, or
+    // the vintage emulations' own screen.
+    void fitScreenSize(const TamTerminalSettings& settings);
+    void setFollowsWindow(bool on);
     void restoreScreenLines();
     // While a port with noWrapAtMargin is open, the cursor stays on the
     // last column.
@@ -203,6 +214,7 @@ private:
     TamSerialPortPtr connectedPort_;
     // The window whose text window was cut to 24 lines (255: none).
     uint8_t limitedWindow_ = 255;
+    bool followsWindow_ = false;
     // The cursor was told to stop at the right margin.
     bool marginHeld_ = false;
     bool droppingAnswers_ = false;

@@ -40,6 +40,8 @@ enum TamSerialPortParity : unsigned {
     TamSerialPortParityNone = 0,
     TamSerialPortParityOdd = 1,
     TamSerialPortParityEven = 2,
+    TamSerialPortParityMark = 3,   // the parity bit always 1
+    TamSerialPortParitySpace = 4,  // always 0
 };
 
 // What a flush drops: bytes received but not yet read, bytes sent but not
@@ -71,6 +73,10 @@ struct TamTerminalSettings {
     bool twentyFourLines = false;         // the terminal window uses 24 lines while open
     bool originalKeys = false;            // cursor, Home and function keys send what the real terminal's did
     bool noWrapAtMargin = false;          // the cursor stays on the last column instead of wrapping
+    // "Größe" (ANSI/VT100): "132×43" and the like, "dem Fenster folgen", or
+    // empty: the window as it is (serial/settings/ScreenSizeChoice.h).
+    std::string screenSize;
+    bool columnsOnRequest = false;     // DECCOLM switches 80 and 132 columns ("132 Spalten auf Anfrage")
     std::string charset;               // "Latin-1", "UTF-8" or "CP437"; empty: the emulation's own (EffectiveCharset)
     bool zmodemAutoReceive = true;     // a ZMODEM sender on the far end starts a receive
     bool zmodemWithoutAsking = false;  // ... without asking first ("Immer für diesen Anschluss")
@@ -189,6 +195,10 @@ public:
     // PURGE-DATA) and, for Transmit, the send queue. Returns at once;
     // failures go to the delegate. A raw TCP connection cannot flush.
     void flush(TamFlush what);
+    // The terminal's size on the open device's own terminal record (a
+    // pseudo-terminal's far end reads it with TIOCGWINSZ); nothing for a
+    // network port. A serial line carries no size: the far end asks.
+    void setWindowSize(int64_t lines, int64_t columns);
 
     // Tells the delegate that the device is gone (and waits for it), then
     // closes. Once per disappearance, however many paths notice it.
@@ -207,12 +217,24 @@ public:
     void setBaudRate(uint32_t rate);
     bool allowsNonStandardBaudRates() const;  // false; Linux takes every rate (termios2)
     void setAllowsNonStandardBaudRates(bool allows);
+    // 5 to 8; any other value is stored as 8. Below 8, received bytes are
+    // masked to that many bits, as such a line delivers them.
+    unsigned dataBits() const;  // 8
+    void setDataBits(unsigned bits);
     unsigned numberOfStopBits() const;  // 1
     void setNumberOfStopBits(unsigned bits);
-    unsigned parity() const;  // TamSerialPortParity; 3 and above are stored as none
+    unsigned parity() const;  // TamSerialPortParity; 5 and above are stored as none
     void setParity(unsigned parity);
     bool shouldEchoReceivedData() const;  // false
     void setShouldEchoReceivedData(bool echo);
+
+    // XON/XOFF by the driver (or the server of a network port), both ways;
+    // takes effect at once. While suspended (a transfer runs, whose data
+    // holds those bytes) the line has none, the setting staying as it is.
+    bool usesXonXoffFlowControl() const;  // false
+    void setUsesXonXoffFlowControl(bool uses);
+    bool xonXoffSuspended() const;
+    void suspendXonXoff(bool suspended);
 
     // Flow control. Changing one on an open port closes it and opens it again
     // with the new setting (asynchronously when asked on the main thread).
@@ -269,6 +291,10 @@ public:
     void setOriginalKeys(bool on);
     bool noWrapAtMargin() const;  // false
     void setNoWrapAtMargin(bool on);
+    std::string screenSize() const;  // "": the window as it is
+    void setScreenSize(const std::string& size);
+    bool columnsOnRequest() const;  // false
+    void setColumnsOnRequest(bool on);
     std::string charset() const;  // "": the emulation's own
     void setCharset(const std::string& charset);
     bool zmodemAutoReceive() const;  // true

@@ -6,7 +6,9 @@
 #include "platform/MainThread.h"
 #include "serial/device/TamSerialPortState.h"
 
+#include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -100,4 +102,18 @@ void TamSerialPort::flush(TamFlush what) {
             err = errno;
     }
     if (err) s.report(port, err, false);
+}
+
+void TamSerialPort::setWindowSize(int64_t lines, int64_t columns) {
+    State& s = *state_;
+    constexpr int64_t kMost = 0xFFFF;  // a winsize field
+    if (lines < 1 || columns < 1 || lines > kMost || columns > kMost) return;
+    std::shared_lock io(s.ioMutex, std::defer_lock);
+    if (!s.lockForUse(io) || s.link) return;
+    const int fd = s.fd.load();
+    if (!::isatty(fd)) return;
+    struct winsize size {};
+    size.ws_row = static_cast<unsigned short>(lines);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ::ioctl(fd, TIOCSWINSZ, &size);  // a driver without a size has nothing to follow
 }

@@ -156,6 +156,7 @@ void TamSerialPort::State::receivedFromNetwork(const TamSerialPortPtr& port, std
     const int64_t now = zel::serial::networkNowMs();
     zel::net::NetworkLink::Received r;
     link->received(bytes, r, now);
+    maskToDataBits(r.data);
     if (!r.data.empty()) handOffBytes(port, r.data);
     if (!r.reply.empty()) queueWire(port, std::move(r.reply));
     const std::string url = network->url();

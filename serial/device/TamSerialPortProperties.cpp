@@ -20,8 +20,23 @@ std::vector<int> TamSerialPort::State::noteNoModemLines(int err) {
 }
 
 zel::serial::LineSettings TamSerialPort::State::lineSettings() const {
-    return {baudRate.load(), numberOfStopBits.load(), parity.load(), shouldEchoReceivedData.load(),
-            rtsCts.load(),   keepLines.load()};
+    zel::serial::LineSettings s;
+    s.baudRate = baudRate.load();
+    s.dataBits = dataBits.load();
+    s.numberOfStopBits = numberOfStopBits.load();
+    s.parity = parity.load();
+    s.echo = shouldEchoReceivedData.load();
+    s.rtsCtsFlowControl = rtsCts.load();
+    s.xonXoffFlowControl = xonXoff.load() && !xonXoffSuspended.load();
+    s.keepLinesOnClose = keepLines.load();
+    return s;
+}
+
+void TamSerialPort::State::maskToDataBits(std::span<uint8_t> bytes) const {
+    const unsigned bits = dataBits.load();
+    if (bits >= 8) return;
+    const auto mask = static_cast<uint8_t>(0xFFu >> (8 - bits));
+    for (uint8_t& b : bytes) b &= mask;
 }
 
 int TamSerialPort::State::applySettings(int descriptor) {
@@ -31,7 +46,14 @@ int TamSerialPort::State::applySettings(int descriptor) {
 }
 
 zel::net::ComPortSettings TamSerialPort::State::comPortSettings() const {
-    return {baudRate.load(), numberOfStopBits.load(), parity.load(), rtsCts.load()};
+    zel::net::ComPortSettings s;
+    s.baudRate = baudRate.load();
+    s.dataBits = dataBits.load();
+    s.stopBits = numberOfStopBits.load();
+    s.parity = parity.load();
+    s.rtsCts = rtsCts.load();
+    s.xonXoff = xonXoff.load() && !xonXoffSuspended.load();
+    return s;
 }
 
 int TamSerialPort::State::writeModemLines(int descriptor) {
@@ -97,6 +119,12 @@ void TamSerialPort::setAllowsNonStandardBaudRates(bool allows) {
     state_->applyIfOpen();
 }
 
+unsigned TamSerialPort::dataBits() const { return state_->dataBits.load(); }
+void TamSerialPort::setDataBits(unsigned bits) {
+    state_->dataBits.store(bits >= 5 && bits <= 8 ? bits : 8);
+    state_->applyIfOpen();
+}
+
 unsigned TamSerialPort::numberOfStopBits() const { return state_->numberOfStopBits.load(); }
 void TamSerialPort::setNumberOfStopBits(unsigned bits) {
     state_->numberOfStopBits.store(bits);
@@ -105,7 +133,7 @@ void TamSerialPort::setNumberOfStopBits(unsigned bits) {
 
 unsigned TamSerialPort::parity() const { return state_->parity.load(); }
 void TamSerialPort::setParity(unsigned parity) {
-    state_->parity.store(parity >= 3 ? TamSerialPortParityNone : parity);
+    state_->parity.store(parity > TamSerialPortParitySpace ? TamSerialPortParityNone : parity);
     state_->applyIfOpen();
 }
 
@@ -113,6 +141,16 @@ bool TamSerialPort::shouldEchoReceivedData() const { return state_->shouldEchoRe
 void TamSerialPort::setShouldEchoReceivedData(bool echo) {
     state_->shouldEchoReceivedData.store(echo);
     state_->applyIfOpen();
+}
+
+// The driver's own flow control needs no reopen: termios takes it at once.
+bool TamSerialPort::usesXonXoffFlowControl() const { return state_->xonXoff.load(); }
+void TamSerialPort::setUsesXonXoffFlowControl(bool uses) {
+    if (state_->xonXoff.exchange(uses) != uses) state_->applyIfOpen();
+}
+bool TamSerialPort::xonXoffSuspended() const { return state_->xonXoffSuspended.load(); }
+void TamSerialPort::suspendXonXoff(bool suspended) {
+    if (state_->xonXoffSuspended.exchange(suspended) != suspended && state_->xonXoff.load()) state_->applyIfOpen();
 }
 
 bool TamSerialPort::usesRTSCTSFlowControl() const { return state_->rtsCts.load(); }
@@ -215,6 +253,13 @@ void TamSerialPort::setOriginalKeys(bool on) { writeTerminal(*state_, &TamTermin
 
 bool TamSerialPort::noWrapAtMargin() const { return readTerminal(*state_, &TamTerminalSettings::noWrapAtMargin); }
 void TamSerialPort::setNoWrapAtMargin(bool on) { writeTerminal(*state_, &TamTerminalSettings::noWrapAtMargin, on); }
+
+std::string TamSerialPort::screenSize() const { return readTerminal(*state_, &TamTerminalSettings::screenSize); }
+void TamSerialPort::setScreenSize(const std::string& value) {
+    writeTerminal(*state_, &TamTerminalSettings::screenSize, value);
+}
+bool TamSerialPort::columnsOnRequest() const { return readTerminal(*state_, &TamTerminalSettings::columnsOnRequest); }
+void TamSerialPort::setColumnsOnRequest(bool on) { writeTerminal(*state_, &TamTerminalSettings::columnsOnRequest, on); }
 
 std::string TamSerialPort::charset() const { return readTerminal(*state_, &TamTerminalSettings::charset); }
 void TamSerialPort::setCharset(const std::string& value) {

@@ -78,11 +78,13 @@ bool TamSerialPort::State::readChunk(const TamSerialPortPtr& port, int descripto
     }
     if (filled > 0) {
         // A failure after some bytes shows again at the next read.
-        const std::span<const uint8_t> bytes(buffer.data(), filled);
+        const std::span<uint8_t> bytes(buffer.data(), filled);
         if (link)
             receivedFromNetwork(port, bytes);
-        else
+        else {
+            maskToDataBits(bytes);
             handOffBytes(port, bytes);
+        }
         return true;
     }
     if (n < 0 && (err == EAGAIN || err == EINTR)) return true;

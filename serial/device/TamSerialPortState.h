@@ -68,8 +68,11 @@ struct TamSerialPort::State {
     // Line settings.
     std::atomic<uint32_t> baudRate{19200};
     std::atomic<bool> allowsNonStandardBaudRates{false};
+    std::atomic<unsigned> dataBits{8};
     std::atomic<unsigned> numberOfStopBits{1};
     std::atomic<unsigned> parity{TamSerialPortParityNone};
+    std::atomic<bool> xonXoff{false};
+    std::atomic<bool> xonXoffSuspended{false};  // a transfer's data holds XON and XOFF
     std::atomic<bool> shouldEchoReceivedData{false};
     std::atomic<bool> rtsCts{false}, dtrDsr{false}, dcdOutput{false};
     std::atomic<bool> rts{false}, dtr{false}, cts{false}, dsr{false}, dcd{false};
@@ -143,6 +146,8 @@ struct TamSerialPort::State {
     // is on, else none.
     std::vector<int> noteNoModemLines(int err);
     zel::serial::LineSettings lineSettings() const;
+    // Received bytes as a line of fewer than 8 data bits delivers them.
+    void maskToDataBits(std::span<uint8_t> bytes) const;
     int writeModemLines(int descriptor);
 
     // Open and close (TamSerialPortLifecycle.cpp).

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace zel::serial {
 namespace {
@@ -23,6 +24,23 @@ void makeRaw(termios2& t) {
     t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag &= ~(CSIZE | PARENB);
     t.c_cflag |= CS8;
+}
+
+constexpr unsigned char kXon = 0x11, kXoff = 0x13;
+
+tcflag_t characterSize(unsigned dataBits) {
+    switch (dataBits) {
+    case 5: return CS5;
+    case 6: return CS6;
+    case 7: return CS7;
+    default: return CS8;
+    }
+}
+
+// Mark and space are a fixed parity bit (CMSPAR): PARODD picks mark.
+tcflag_t parityBits(unsigned parity) {
+    constexpr tcflag_t kParities[] = {0, PARENB | PARODD, PARENB, PARENB | CMSPAR | PARODD, PARENB | CMSPAR};
+    return parity < std::size(kParities) ? kParities[parity] : 0;
 }
 
 }  // namespace
@@ -56,16 +74,8 @@ int applyLineSettings(int fd, const LineSettings& s) {
     makeRaw(t);
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 2;
-    t.c_cflag &= ~CSIZE;
-    t.c_cflag |= CS8;
-    switch (s.parity) {
-    case 1: t.c_cflag |= PARENB | PARODD; break;
-    case 2:
-        t.c_cflag |= PARENB;
-        t.c_cflag &= ~PARODD;
-        break;
-    default: t.c_cflag &= ~PARENB; break;
-    }
+    t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR);
+    t.c_cflag |= characterSize(s.dataBits) | parityBits(s.parity);
     if (s.numberOfStopBits > 1)
         t.c_cflag |= CSTOPB;
     else
@@ -80,6 +90,14 @@ int applyLineSettings(int fd, const LineSettings& s) {
         t.c_cflag |= CRTSCTS;
     else
         t.c_cflag &= ~CRTSCTS;
+    // XON and XOFF both ways; any other byte must not restart output, or a
+    // stray byte would undo the far end's XOFF.
+    t.c_iflag &= ~(IXON | IXOFF | IXANY);
+    if (s.xonXoffFlowControl) {
+        t.c_iflag |= IXON | IXOFF;
+        t.c_cc[VSTART] = kXon;
+        t.c_cc[VSTOP] = kXoff;
+    }
     t.c_cflag |= CREAD | CLOCAL;
     if (s.keepLinesOnClose)
         t.c_cflag &= ~HUPCL;
@@ -98,6 +116,8 @@ int clearFlowControl(int fd) {
     termios2 t{};
     if (int err = get(fd, t)) return err;
     t.c_cflag &= ~CRTSCTS;
+    // A far end's XOFF would hold the drain just as well.
+    t.c_iflag &= ~(IXON | IXOFF);
     return set(fd, t);
 }
 

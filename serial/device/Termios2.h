@@ -9,10 +9,12 @@ namespace zel::serial {
 
 struct LineSettings {
     uint32_t baudRate = 19200;
+    unsigned dataBits = 8;  // 5 to 8; anything else is 8
     unsigned numberOfStopBits = 1;
-    unsigned parity = 0;  // 0 none, 1 odd, 2 even
+    unsigned parity = 0;  // 0 none, 1 odd, 2 even, 3 mark, 4 space
     bool echo = false;
     bool rtsCtsFlowControl = false;
+    bool xonXoffFlowControl = false;  // the driver's IXON and IXOFF
     // The lines stay as they are when the port closes (no HUPCL).
     bool keepLinesOnClose = false;
 };
@@ -29,10 +31,10 @@ int restoreAttributes(int fd, const SavedAttributes& saved, bool drain);
 // Clears HUPCL in saved attributes, so that putting them back at close does
 // not drop DTR and RTS.
 void clearHangUpOnClose(SavedAttributes& saved);
-// Raw mode, VMIN 1 / VTIME 2, CS8, parity, stop bits, echo, RTS/CTS, CREAD,
-// HUPCL, CLOCAL, the speed; written at once.
+// Raw mode, VMIN 1 / VTIME 2, data bits, parity, stop bits, echo, RTS/CTS,
+// XON/XOFF, CREAD, HUPCL, CLOCAL, the speed; written at once.
 int applyLineSettings(int fd, const LineSettings& settings);
-// Clears hardware flow control at once, so that draining cannot hang.
+// Clears hardware and XON/XOFF flow control at once, so that draining cannot hang.
 int clearFlowControl(int fd);
 // The input and output speeds as the driver holds them.
 int readLineSpeeds(int fd, uint32_t& inputSpeed, uint32_t& outputSpeed);

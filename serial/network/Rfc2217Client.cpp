@@ -4,6 +4,7 @@
 #include "serial/network/TelnetProtocol.h"
 
 #include <array>
+#include <iterator>
 
 namespace zel::net {
 
@@ -174,13 +175,15 @@ std::vector<uint8_t> ComPortSettingsBytes(const ComPortSettings& s) {
     const uint32_t rate = s.baudRate == 0 ? 1 : s.baudRate;
     const uint8_t baud[4] = {uint8_t(rate >> 24), uint8_t(rate >> 16), uint8_t(rate >> 8), uint8_t(rate)};
     add(kSetBaudRate, baud);
-    const uint8_t dataSize = 8;
+    // 0 would ask for the size in use instead of setting one.
+    const uint8_t dataSize = s.dataBits >= 5 && s.dataBits <= 8 ? static_cast<uint8_t>(s.dataBits) : 8;
     add(kSetDataSize, std::span(&dataSize, 1));
-    const uint8_t parity = s.parity == 1 ? kParityOdd : s.parity == 2 ? kParityEven : kParityNone;
+    constexpr uint8_t kParities[] = {kParityNone, kParityOdd, kParityEven, kParityMark, kParitySpace};
+    const uint8_t parity = s.parity < std::size(kParities) ? kParities[s.parity] : kParityNone;
     add(kSetParity, std::span(&parity, 1));
     const uint8_t stop = s.stopBits == 2 ? kStopTwo : kStopOne;
     add(kSetStopSize, std::span(&stop, 1));
-    const uint8_t flow = s.rtsCts ? kControlHardwareFlow : kControlNoFlow;
+    const uint8_t flow = s.rtsCts ? kControlHardwareFlow : s.xonXoff ? kControlXonXoffFlow : kControlNoFlow;
     add(kSetControl, std::span(&flow, 1));
     return out;
 }

@@ -20,8 +20,10 @@ namespace zel::net {
 struct ComPortSettings {
     uint32_t baudRate = 19200;
     unsigned stopBits = 1;  // 1 or 2
-    unsigned parity = 0;    // 0 none, 1 odd, 2 even
+    unsigned parity = 0;    // 0 none, 1 odd, 2 even, 3 mark, 4 space
     bool rtsCts = false;
+    unsigned dataBits = 8;  // 5 to 8
+    bool xonXoff = false;   // RTS/CTS wins when both are asked for
 };
 
 // What one event from the server asks of the connection.
@@ -65,7 +67,7 @@ private:
 
 // IAC SB COM-PORT-OPTION command value IAC SE, the value's IACs doubled.
 std::vector<uint8_t> ComPortCommandBytes(uint8_t command, std::span<const uint8_t> value);
-// SET-BAUDRATE, SET-DATASIZE (8), SET-PARITY, SET-STOPSIZE and SET-CONTROL
+// SET-BAUDRATE, SET-DATASIZE, SET-PARITY, SET-STOPSIZE and SET-CONTROL
 // (flow control) for the settings, in that order.
 std::vector<uint8_t> ComPortSettingsBytes(const ComPortSettings& settings);
 // The SET-CONTROL values for DTR and RTS.

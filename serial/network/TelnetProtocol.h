@@ -43,11 +43,12 @@ enum ComPortCommand : uint8_t {
 inline constexpr uint8_t kServerAnswerOffset = 100;
 inline constexpr uint8_t kComPortCommandCount = 13;
 
-enum ComPortParity : uint8_t { kParityNone = 1, kParityOdd = 2, kParityEven = 3 };
+enum ComPortParity : uint8_t { kParityNone = 1, kParityOdd = 2, kParityEven = 3, kParityMark = 4, kParitySpace = 5 };
 enum ComPortStopSize : uint8_t { kStopOne = 1, kStopTwo = 2 };
 
 enum ComPortControl : uint8_t {
     kControlNoFlow = 1,
+    kControlXonXoffFlow = 2,
     kControlHardwareFlow = 3,
     kControlBreakOn = 5,
     kControlBreakOff = 6,

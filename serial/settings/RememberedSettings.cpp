@@ -5,6 +5,7 @@
 #include "emulation/EmulationRegistry.h"
 #include "serial/lines/ResetSequence.h"
 #include "serial/network/NetworkAddress.h"
+#include "serial/settings/ScreenSizeChoice.h"
 #include "serial/settings/SettingChoices.h"
 
 #include <algorithm>
@@ -161,6 +162,13 @@ const std::vector<Field>& fields() {
              s.baudRate = static_cast<uint32_t>(*n);
              return true;
          }},
+        {"dataBits", [](const PortSettings& s) { return std::to_string(s.dataBits); },
+         [](PortSettings& s, const std::string& v) {
+             const auto n = parseNumber(v);
+             if (!n || *n < 5 || *n > 8) return false;
+             s.dataBits = static_cast<unsigned>(*n);
+             return true;
+         }},
         {"stopBits", [](const PortSettings& s) { return std::to_string(s.stopBits); },
          [](PortSettings& s, const std::string& v) {
              const auto n = parseNumber(v);
@@ -171,10 +179,11 @@ const std::vector<Field>& fields() {
         {"parity", [](const PortSettings& s) { return std::to_string(s.parity); },
          [](PortSettings& s, const std::string& v) {
              const auto n = parseNumber(v);
-             if (!n || *n > TamSerialPortParityEven) return false;
+             if (!n || *n > TamSerialPortParitySpace) return false;
              s.parity = static_cast<unsigned>(*n);
              return true;
          }},
+        flagField("xonXoff", &PortSettings::xonXoff),
         flagField("rtsCts", &PortSettings::rtsCts),
         flagField("dtrDsr", &PortSettings::dtrDsr),
         flagField("dcd", &PortSettings::dcd),
@@ -192,6 +201,13 @@ const std::vector<Field>& fields() {
         terminalFlag("originalKeys", &TamTerminalSettings::originalKeys),
         terminalFlag("noWrapAtMargin", &TamTerminalSettings::noWrapAtMargin),
         terminalChoice("charset", &TamTerminalSettings::charset, AvailableCharsets),
+        {"screenSize", [](const PortSettings& s) { return s.terminal.screenSize; },
+         [](PortSettings& s, const std::string& v) {
+             if (!zel::serial::ValidSizeSetting(v)) return false;
+             s.terminal.screenSize = v;
+             return true;
+         }},
+        terminalFlag("columnsOnRequest", &TamTerminalSettings::columnsOnRequest),
         terminalFlag("zmodemAutoReceive", &TamTerminalSettings::zmodemAutoReceive),
         terminalFlag("zmodemWithoutAsking", &TamTerminalSettings::zmodemWithoutAsking),
         terminalChoice("fontColor", &TamTerminalSettings::fontColor, AvailableFontColors),
@@ -264,8 +280,10 @@ void MemorySettings::setValue(const std::string& key, const std::string& value) 
 PortSettings CapturePortSettings(const TamSerialPort& port) {
     PortSettings s;
     s.baudRate = port.baudRate();
+    s.dataBits = port.dataBits();
     s.stopBits = port.numberOfStopBits();
     s.parity = port.parity();
+    s.xonXoff = port.usesXonXoffFlowControl();
     s.rtsCts = port.usesRTSCTSFlowControl();
     s.dtrDsr = port.usesDTRDSRFlowControl();
     s.dcd = port.usesDCDOutputFlowControl();
@@ -280,7 +298,9 @@ PortSettings CapturePortSettings(const TamSerialPort& port) {
 void ApplyPortSettings(TamSerialPort& port, const PortSettings& s) {
     if (port.baudRate() != s.baudRate) port.setBaudRate(s.baudRate);
     if (port.numberOfStopBits() != s.stopBits) port.setNumberOfStopBits(s.stopBits);
+    if (port.dataBits() != s.dataBits) port.setDataBits(s.dataBits);
     if (port.parity() != s.parity) port.setParity(s.parity);
+    if (port.usesXonXoffFlowControl() != s.xonXoff) port.setUsesXonXoffFlowControl(s.xonXoff);
     // Each flow-control change reopens an open port: change only what differs.
     if (!s.rtsCts && port.usesRTSCTSFlowControl()) port.setUsesRTSCTSFlowControl(false);
     if (!s.dtrDsr && port.usesDTRDSRFlowControl()) port.setUsesDTRDSRFlowControl(false);

@@ -38,8 +38,10 @@ private:
 // Every setting the preferences window binds.
 struct PortSettings {
     uint32_t baudRate = 19200;
+    unsigned dataBits = 8;
     unsigned stopBits = 1;
     unsigned parity = 0;
+    bool xonXoff = false;
     bool rtsCts = false;
     bool dtrDsr = false;
     bool dcd = false;

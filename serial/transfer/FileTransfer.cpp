@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Threads.h"
 #include "platform/Translate.h"
+#include "serial/transfer/ChildFiles.h"
 #include "serial/transfer/ReceivedFiles.h"
 #include "serial/transfer/TransferTexts.h"
 
@@ -120,12 +121,17 @@ struct FileTransfer::Pipes {
 
 FileTransfer::FileTransfer(TamSerialPortPtr port, TransferRequest request, Listener listener)
         : port_(std::move(port)), request_(std::move(request)), listener_(std::move(listener)),
+          kermit_(request_.Protocol == TransferProtocol::Kermit),
           watchesSessionEnd_(request_.Protocol == TransferProtocol::Zmodem &&
                              request_.Direction == TransferDirection::Receive) {
     wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     // The line is the transfer's from here: what the far end sends while the
-    // child starts (an XMODEM receiver's first request) waits for it.
-    if (port_) port_->setReceiveTap([this](std::span<const uint8_t> bytes) { return tapped(bytes); });
+    // child starts (an XMODEM receiver's first request) waits for it. The
+    // protocols' data holds XON and XOFF, which the driver must not take.
+    if (port_) {
+        port_->suspendXonXoff(true);
+        port_->setReceiveTap([this](std::span<const uint8_t> bytes) { return tapped(bytes); });
+    }
     worker_ = std::thread([this] { run(); });
 }
 
@@ -160,6 +166,10 @@ void FileTransfer::cancel() { stop(StopReason::Cancelled); }
 
 bool FileTransfer::stop(StopReason reason) {
     std::lock_guard lock(mutex_);
+    return stopLocked(reason);
+}
+
+bool FileTransfer::stopLocked(StopReason reason) {
     if (stopped_ != StopReason::None) return false;
     stopped_ = reason;
     stoppedAt_ = Clock::now();
@@ -192,7 +202,10 @@ size_t FileTransfer::tapped(std::span<const uint8_t> all) {
         inboxOverflowed_ = true;
         return bytes.size();
     }
-    inbox_.insert(inbox_.end(), bytes.begin(), bytes.end());
+    if (kermit_)
+        passKermitLocked(bytes);
+    else
+        inbox_.insert(inbox_.end(), bytes.begin(), bytes.end());
     // Straight on from the reader's thread, without waking ours: every
     // answer the child waits for (XMODEM's, after each block) is one hop
     // less late.
@@ -201,6 +214,42 @@ size_t FileTransfer::tapped(std::span<const uint8_t> all) {
         [[maybe_unused]] auto n = ::write(wake_, &one, sizeof one);
     }
     return bytes.size();
+}
+
+void FileTransfer::passKermitLocked(std::span<const uint8_t> bytes) {
+    const bool refusedBefore = kermitInbound_.refusedName().has_value();
+    kermitInbound_.feed(bytes, inbox_);
+    if (!refusedBefore && kermitInbound_.refusedName() && stopLocked(StopReason::NameRefused))
+        zel::logLine("FileTransfer: The far end sent a file name with a folder; transfer stopped.");
+}
+
+std::vector<uint8_t> FileTransfer::cancelSequence() const {
+    if (kermit_) return KermitCancelBytes("Transfer cancelled");
+    std::vector<uint8_t> sequence(kCancelCount, kCancelByte);
+    sequence.insert(sequence.end(), kCancelCount, kBackspaceByte);
+    return sequence;
+}
+
+void FileTransfer::lookAtChildFile() {
+    pid_t child;
+    {
+        std::lock_guard lock(mutex_);
+        child = child_;
+    }
+    if (child <= 0) return;
+    const auto open = OpenFileOf(child);
+    if (!open) return;
+    childFile_ = baseName(open->Path);
+    if (request_.Direction == TransferDirection::Receive) return;  // the folder's bytes count
+    uint64_t before = 0;
+    for (size_t i = 0; i < fileIds_.size(); ++i) {
+        if (fileIds_[i] == std::pair<uint64_t, uint64_t>(open->Device, open->Inode)) {
+            childFile_ = baseName(request_.Files[i]);
+            childFileBytes_ = std::max(childFileBytes_, before + std::min(open->Position, fileSizes_[i]));
+            return;
+        }
+        before += fileSizes_[i];
+    }
 }
 
 void FileTransfer::handOverAndOutLocked() {
@@ -238,7 +287,10 @@ bool FileTransfer::pushToChildLocked() {
 void FileTransfer::run() {
     zel::nameCurrentThread("FileTransfer");
     TransferResult result = transfer();
-    if (port_) port_->setReceiveTap({});
+    if (port_) {
+        port_->setReceiveTap({});
+        port_->suspendXonXoff(false);
+    }
     takesReceived_ = false;
     zel::logLine(std::string("FileTransfer: End: ") + (result.Succeeded ? "succeeded, " : "failed, ") +
                  std::to_string(result.Bytes) + " bytes.");
@@ -251,16 +303,23 @@ std::optional<std::string> FileTransfer::prepare(std::vector<std::string>& argv,
     // What a quiet sender wrote is read from /proc (or counted on its way
     // through our pipe); without /proc it reports every KiB instead.
     const bool countable = writtenBytesOf(::getpid()).has_value();
-    argv = TransferCommand(request_.Protocol, request_.Direction, countable);
+    argv = TransferCommand(request_.Protocol, request_.Direction, countable, request_.Text);
     countWritten_ = countable && TransferCountsWrittenBytes(request_.Protocol, request_.Direction);
     const auto program = findProgram(argv[0]);
     if (!program)
         return zel::fillIn(zel::translate("FileTransfer", "Dateiübertragung nicht möglich: Das Programm „%1“ fehlt. "
                                                           "Bitte das Paket „%2“ installieren."),
-                           {argv[0], kTransferPackage});
+                           {argv[0], TransferProtocolInfoOf(request_.Protocol).Package});
     argv[0] = *program;
     if (!port_ || !port_->isOpen())
         return zel::translate("FileTransfer", "Dateiübertragung nicht möglich: Es ist keine Verbindung offen.");
+    // A line of fewer than 8 data bits loses the eighth: gkermit told the
+    // parity prefixes such bytes (none on the line counts as space).
+    if (kermit_ && port_->dataBits() < 8) {
+        static constexpr const char* kParityLetters[] = {"s", "o", "e", "m", "s"};
+        const unsigned parity = port_->parity();
+        argv.insert(argv.begin() + 1, {"-p", kParityLetters[parity < std::size(kParityLetters) ? parity : 0]});
+    }
     const bool carriesNames = TransferProtocolInfoOf(request_.Protocol).CarriesNames;
     if (sending) {
         if (request_.Files.empty())
@@ -276,6 +335,7 @@ std::optional<std::string> FileTransfer::prepare(std::vector<std::string>& argv,
                     {file});
             totalToSend_ += static_cast<uint64_t>(info.st_size);
             fileSizes_.push_back(static_cast<uint64_t>(info.st_size));
+            fileIds_.emplace_back(info.st_dev, info.st_ino);
             argv.push_back(file);
         }
         return std::nullopt;
@@ -398,21 +458,30 @@ TransferResult FileTransfer::transfer() {
     const bool silent = stopped == StopReason::Silent;
     const bool lineLost = stopped == StopReason::LineLost;
     const bool noRoom = stopped == StopReason::NoRoom;
+    const bool nameRefused = stopped == StopReason::NameRefused;
     result.Seconds = secondsSince(start_);
     const bool exitedWell = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     result.Succeeded = exitedWell && stopped == StopReason::None;
     result.CancelledHere = cancelled;
     result.Failure = result.Succeeded ? TransferFailure::None : silent ? TransferFailure::Timeout : report.failure();
-    if (cancelled || silent || noRoom) {
-        std::vector<uint8_t> sequence(kCancelCount, kCancelByte);
-        sequence.insert(sequence.end(), kCancelCount, kBackspaceByte);
-        port_->sendData(sequence);
+    bool farError;
+    {
+        std::lock_guard lock(mutex_);
+        farError = kermitInbound_.errorSeen();
     }
+    // gkermit says nothing of why it failed; the far end's error packet does.
+    if (kermit_ && !result.Succeeded && stopped == StopReason::None && farError)
+        result.Failure = TransferFailure::CancelledByFarEnd;
+    if (cancelled || silent || noRoom || nameRefused) port_->sendData(cancelSequence());
 
     TransferOutcome outcome;
     outcome.Seconds = result.Seconds;
     outcome.Skipped = report.skipped();
     outcome.MoreSkipped = report.moreSkipped();
+    if (nameRefused) {
+        std::lock_guard lock(mutex_);
+        outcome.Skipped.push_back({*kermitInbound_.refusedName(), TransferSkip::NotAPlainName});
+    }
     if (request_.Direction == TransferDirection::Send) {
         for (size_t i = 0; i < request_.Files.size(); ++i) {
             const std::string& file = request_.Files[i];
@@ -441,6 +510,8 @@ TransferResult FileTransfer::transfer() {
         result.Message = zel::translate("FileTransfer", "Übertragung fehlgeschlagen: Die Verbindung ist getrennt.");
     else if (noRoom)
         result.Message = TooLittleRoomText(request_.KeepFree);
+    else if (nameRefused)
+        result.Message = TransferOutcomeText(outcome);
     else if (!result.Message.empty())
         result.Succeeded = false;
     else if (result.Succeeded || (exitedWell && stopped == StopReason::None))
@@ -458,6 +529,11 @@ void FileTransfer::takeReceived(const TransferReport& report, bool succeeded, Tr
     std::vector<std::string> whole;
     if (succeeded) {
         whole = FilesIn(receiveFolder_);
+    } else if (kermit_) {
+        // gkermit removes a file it did not finish, unless it was stopped
+        // first: the one it had open at the last look stays out.
+        whole = FilesIn(receiveFolder_);
+        std::erase(whole, childFile_);
     } else if (report.startedFiles().size() > 1) {
         whole.assign(report.startedFiles().begin(), report.startedFiles().end() - 1);
     }
@@ -489,14 +565,14 @@ TransferProgress FileTransfer::progressOf(const TransferReport& report) const {
     TransferProgress progress;
     progress.Seconds = secondsSince(start_);
     const bool sending = request_.Direction == TransferDirection::Send;
-    progress.File = report.currentFile();
+    progress.File = kermit_ ? childFile_ : report.currentFile();
     if (progress.File.empty())
         progress.File = sending ? baseName(request_.Files.front()) : request_.XmodemName;
     else
         progress.File = baseName(progress.File);
     // A far end's name is shown without its control characters.
     progress.File = ShownName(progress.File);
-    uint64_t reported = report.earlierBytes() + report.fileBytes();
+    uint64_t reported = kermit_ ? childFileBytes_ : report.earlierBytes() + report.fileBytes();
     // A receiver's count is what it has written (XMODEM's and YMODEM's
     // receivers report blocks, not bytes).
     if (!sending) reported = std::max(reported, lastReceived_);
@@ -565,6 +641,7 @@ void FileTransfer::feedChild(Pipes& pipes, TransferReport& report, int openDescr
         if (const auto after = Clock::now(); after - lastProgress >= kProgressInterval) {
             lastProgress = after;
             if (countWritten_) countWritten();
+            if (kermit_) lookAtChildFile();
             // Nothing moving for the silence limit: the far end is silent.
             if (moved(report))
                 lastMoveAt = after;

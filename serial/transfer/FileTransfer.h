@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One file transfer through an lrzsz program: the child's standard input
+// One file transfer through an lrzsz program (or gkermit): the child's standard input
 // gets the bytes the port reads (through the port's receive tap, straight
 // from the reader's thread). Its standard output is the device itself on a
 // local port (a descriptor of its own), so that what it sends passes none of
@@ -12,6 +12,7 @@
 // runs the line belongs to it. Plain C++; the callbacks come on the
 // transfer's own thread.
 #include "serial/device/TamSerialPort.h"
+#include "serial/transfer/KermitPackets.h"
 #include "serial/transfer/TransferProtocol.h"
 #include "serial/transfer/TransferReport.h"
 #include "serial/transfer/TransferTexts.h"
@@ -34,6 +35,7 @@ struct TransferRequest {
     std::vector<std::string> Files;  // to send: paths
     std::string Folder;              // to receive into
     std::string XmodemName;          // to receive with XMODEM, which carries no name
+    bool Text = false;               // Kermit: text mode (line ends converted); else binary
     // Nothing from the far end for this long ends the transfer as timed out.
     // XMODEM's sender waits a minute for the first answer; lrzsz's own
     // programs wait longer than that before they give up.
@@ -106,10 +108,18 @@ public:
 
 private:
     struct Pipes;
-    enum class StopReason { None, Cancelled, Silent, LineLost, NoRoom };
+    enum class StopReason { None, Cancelled, Silent, LineLost, NoRoom, NameRefused };
     // The first reason counts (true for it); the child gets SIGTERM now,
     // SIGKILL a little later.
     bool stop(StopReason reason);
+    bool stopLocked(StopReason reason);
+    // Kermit: what the far end may hand gkermit (mutex held); the bytes
+    // cleared go to the inbox.
+    void passKermitLocked(std::span<const uint8_t> bytes);
+    // Kermit: the file gkermit has open now and how far it is (progress).
+    void lookAtChildFile();
+    // The bytes that tell the far end the transfer is off.
+    std::vector<uint8_t> cancelSequence() const;
     void run();
     TransferResult transfer();
     std::optional<std::string> prepare(std::vector<std::string>& argv, std::string& workFolder);
@@ -140,11 +150,15 @@ private:
     const TransferRequest request_;
     const Listener listener_;
     uint64_t totalToSend_ = 0;
-    std::vector<uint64_t> fileSizes_;  // of request_.Files
-    bool countWritten_ = false;        // the child's writes to the line come from /proc
-    uint64_t reportBytes_ = 0;         // of its report, written by it too
-    std::string receiveFolder_;        // lrzsz's private folder while receiving
-    std::string targetFolder_;         // where the received files go
+    std::vector<uint64_t> fileSizes_;                     // of request_.Files
+    std::vector<std::pair<uint64_t, uint64_t>> fileIds_;  // device and inode of request_.Files
+    const bool kermit_;
+    std::string childFile_;        // Kermit: the file it has open (its name), at the last look
+    uint64_t childFileBytes_ = 0;  // ... and the bytes done of every file by then
+    bool countWritten_ = false;    // the child's writes to the line come from /proc
+    uint64_t reportBytes_ = 0;     // of its report, written by it too
+    std::string receiveFolder_;    // lrzsz's private folder while receiving
+    std::string targetFolder_;     // where the received files go
     std::chrono::steady_clock::time_point start_;
 
     std::mutex mutex_;            // guards the fields below
@@ -160,6 +174,7 @@ private:
     const bool watchesSessionEnd_;
     ZmodemSessionEnd sessionEnd_;
     bool overAndOutGiven_ = false;
+    KermitInbound kermitInbound_;  // Kermit: the far end's packets
 
     std::atomic<uint64_t> bytesIn_{0}, bytesOut_{0};
     std::atomic<bool> writesToLine_{false};

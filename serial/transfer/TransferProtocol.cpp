@@ -25,7 +25,27 @@ const std::vector<TransferProtocolInfo> kProtocols = {
     {TransferProtocol::Xmodem1K, "xmodem-1k", "XMODEM-1K", "sx", {"-k"}, "rx", {"-c"}, false},
     {TransferProtocol::Ymodem, "ymodem", "YMODEM", "sb", {"-k"}, "rb", {}, true},
     {TransferProtocol::Zmodem, "zmodem", "ZMODEM", "sz", {}, "rz", {}, true, true},
+    // -X: its standard input and output are no terminal of its own, so it
+    // sets no modes. -q: nothing on standard error but failures. Sending,
+    // -P: names as they are, not made capitals; receiving, a name in
+    // capitals becomes small letters, as every Kermit does (a folder in a
+    // name is refused before it reaches the program, see KermitPackets).
+    // Its progress is not reported; it is read from the files it has open.
+    {TransferProtocol::Kermit,
+     "kermit",
+     "Kermit",
+     "gkermit",
+     {"-X", "-q", "-P", "-s"},
+     "gkermit",
+     {"-X", "-q", "-r"},
+     true,
+     false,
+     "gkermit",
+     false},
 };
+
+constexpr std::string_view kKermitBinary = "-i";
+constexpr std::string_view kKermitText = "-T";
 
 constexpr std::string_view kReporting = "-vv";
 constexpr std::string_view kQuiet = "-v";  // names, end and failures only
@@ -48,10 +68,17 @@ std::optional<TransferProtocol> TransferProtocolWithKey(std::string_view key) {
     return std::nullopt;
 }
 
-std::vector<std::string> TransferCommand(TransferProtocol protocol, TransferDirection direction, bool countable) {
+std::vector<std::string> TransferCommand(TransferProtocol protocol, TransferDirection direction, bool countable,
+                                         bool text) {
     const TransferProtocolInfo& info = TransferProtocolInfoOf(protocol);
     const bool sending = direction == TransferDirection::Send;
     std::vector<std::string> command{std::string(sending ? info.SendProgram : info.ReceiveProgram)};
+    if (!info.Lrzsz) {
+        // The mode first: -s takes the files that follow it.
+        command.emplace_back(text ? kKermitText : kKermitBinary);
+        for (std::string_view option : sending ? info.SendOptions : info.ReceiveOptions) command.emplace_back(option);
+        return command;
+    }
     command.emplace_back(countable && TransferCountsWrittenBytes(protocol, direction) ? kQuiet : kReporting);
     command.emplace_back(kBinary);
     if (!sending) command.emplace_back(kRestricted);
@@ -62,3 +89,5 @@ std::vector<std::string> TransferCommand(TransferProtocol protocol, TransferDire
 bool TransferCountsWrittenBytes(TransferProtocol protocol, TransferDirection direction) {
     return direction == TransferDirection::Send && TransferProtocolInfoOf(protocol).QuietSender;
 }
+
+bool TransferHasTextMode(TransferProtocol protocol) { return !TransferProtocolInfoOf(protocol).Lrzsz; }

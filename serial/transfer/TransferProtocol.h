@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The file-transfer protocols and how lrzsz speaks each of them, as one table.
+// The file-transfer protocols and how lrzsz (or gkermit, for Kermit) speaks
+// each of them, as one table.
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-enum class TransferProtocol { XmodemChecksum, XmodemCrc, Xmodem1K, Ymodem, Zmodem };
+enum class TransferProtocol { XmodemChecksum, XmodemCrc, Xmodem1K, Ymodem, Zmodem, Kermit };
 enum class TransferDirection { Send, Receive };
 
 struct TransferProtocolInfo {
@@ -23,6 +24,10 @@ struct TransferProtocolInfo {
     // KiB (-vv) would cost it a sixth of its speed, so it runs with -v and
     // its progress is counted from what it wrote.
     bool QuietSender = false;
+    // The Debian package that brings the programs.
+    std::string_view Package = "lrzsz";
+    // lrzsz's options (-vv, -b, -R) apply; gkermit has its own.
+    bool Lrzsz = true;
 };
 
 const std::vector<TransferProtocolInfo>& TransferProtocols();
@@ -34,7 +39,8 @@ std::optional<TransferProtocol> TransferProtocolWithKey(std::string_view key);
 bool TransferCountsWrittenBytes(TransferProtocol protocol, TransferDirection direction);
 // The program and its arguments (without the files) for one direction;
 // `countable` false (its bytes cannot be counted) makes a quiet one report.
-std::vector<std::string> TransferCommand(TransferProtocol protocol, TransferDirection direction, bool countable = true);
-
-// The Debian package that brings the programs.
-inline constexpr std::string_view kTransferPackage = "lrzsz";
+// `text` converts line ends where the protocol can (Kermit); else binary.
+std::vector<std::string> TransferCommand(TransferProtocol protocol, TransferDirection direction, bool countable = true,
+                                         bool text = false);
+// Whether the protocol offers text mode beside binary.
+bool TransferHasTextMode(TransferProtocol protocol);

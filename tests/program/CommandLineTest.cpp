@@ -44,6 +44,11 @@ TEST(CommandLineTest, GoodCommandLines) {
         {{"-y", "even"}, [](CommandLine& c) { c.parity = ParityOption::Even; }},
         {{"--parity", "odd"}, [](CommandLine& c) { c.parity = ParityOption::Odd; }},
         {{"--parity=none"}, [](CommandLine& c) { c.parity = ParityOption::None; }},
+        {{"-y", "mark"}, [](CommandLine& c) { c.parity = ParityOption::Mark; }},
+        {{"--parity", "space"}, [](CommandLine& c) { c.parity = ParityOption::Space; }},
+        {{"-f", "xonxoff"}, [](CommandLine& c) { c.flow = FlowOption::XonXoff; }},
+        {{"-d", "7"}, [](CommandLine& c) { c.dataBits = 7u; }},
+        {{"--databits=5"}, [](CommandLine& c) { c.dataBits = 5u; }},
         {{"-s", "2"}, [](CommandLine& c) { c.stopBits = 2u; }},
         {{"--stopbits", "1"}, [](CommandLine& c) { c.stopBits = 1u; }},
         {{"-e"}, [](CommandLine& c) { c.echo = true; }},
@@ -74,6 +79,10 @@ TEST(CommandLineTest, GoodCommandLines) {
         {{"--cr", "newline"}, [](CommandLine& c) { c.crMovesToColumnOne = false; }},
         {{"--rows", "24"}, [](CommandLine& c) { c.twentyFourLines = true; }},
         {{"--rows=25"}, [](CommandLine& c) { c.twentyFourLines = false; }},
+        {{"--size", "132x43"}, [](CommandLine& c) { c.screenSize = "132×43"; }},
+        {{"--size=90X30"}, [](CommandLine& c) { c.screenSize = "90×30"; }},
+        {{"--size", "255×255"}, [](CommandLine& c) { c.screenSize = "255×255"; }},
+        {{"--size", "Fenster"}, [](CommandLine& c) { c.screenSize = "dem Fenster folgen"; }},
         {{"--original"}, [](CommandLine& c) { c.original = true; }},
         {{"--charset", "utf8"}, [](CommandLine& c) { c.charset = "UTF-8"; }},
         {{"--charset=Latin-1"}, [](CommandLine& c) { c.charset = "Latin-1"; }},
@@ -138,14 +147,23 @@ TEST(CommandLineTest, BadCommandLinesGiveOneGermanLine) {
         {{"-b", "99999999999999999999999"}, "zelterminal: ungültiger Wert „99999999999999999999999“ für „-b“"},
         {{"--baud=9600x"}, "zelterminal: ungültiger Wert „9600x“ für „--baud“"},
         {{"--baud="}, "zelterminal: ungültiger Wert „“ für „--baud“"},
-        {{"-f", "xonxoff"}, "zelterminal: ungültiger Wert „xonxoff“ für „-f“"},
-        {{"-y", "mark"}, "zelterminal: ungültiger Wert „mark“ für „-y“"},
+        {{"-f", "xon"}, "zelterminal: ungültiger Wert „xon“ für „-f“"},
+        {{"-y", "zero"}, "zelterminal: ungültiger Wert „zero“ für „-y“"},
+        {{"-d", "9"}, "zelterminal: ungültiger Wert „9“ für „-d“"},
+        {{"--databits=4"}, "zelterminal: ungültiger Wert „4“ für „--databits“"},
         {{"-s", "3"}, "zelterminal: ungültiger Wert „3“ für „-s“"},
         {{"--stopbits", "1.5"}, "zelterminal: ungültiger Wert „1.5“ für „--stopbits“"},
         {{"-t", "vt220"}, "zelterminal: unbekannte Emulation „vt220“"},
         {{"--emulation="}, "zelterminal: unbekannte Emulation „“"},
         {{"--cr", "lf"}, "zelterminal: ungültiger Wert „lf“ für „--cr“"},
         {{"--rows", "23"}, "zelterminal: ungültiger Wert „23“ für „--rows“"},
+        {{"--size", "256x24"}, "zelterminal: ungültiger Wert „256x24“ für „--size“"},
+        {{"--size", "80x1"}, "zelterminal: ungültiger Wert „80x1“ für „--size“"},
+        {{"--size", "80x"}, "zelterminal: ungültiger Wert „80x“ für „--size“"},
+        {{"--size", "x24"}, "zelterminal: ungültiger Wert „x24“ für „--size“"},
+        {{"--size", "80x24x2"}, "zelterminal: ungültiger Wert „80x24x2“ für „--size“"},
+        {{"--size", "-80x24"}, "zelterminal: ungültiger Wert „-80x24“ für „--size“"},
+        {{"--size", "99999999999999999999x24"}, "zelterminal: ungültiger Wert „99999999999999999999x24“ für „--size“"},
         {{"--echo=yes"}, "zelterminal: Option „--echo“ nimmt keinen Wert"},
         {{"--port="}, "zelterminal: ungültiger Wert „“ für „--port“"},
         {{"--screenshot", "a.png"}, "zelterminal: „--screenshot“ und „--screen-text“ gelten nur mit „--replay“"},
@@ -178,8 +196,8 @@ TEST(CommandLineTest, HelpAndVersion) {
     EXPECT_EQ(VersionLine(), std::string("ZelTerminal ") + ZEL_VERSION_TEXT);
     const std::string help = CommandLineHelp();
     for (const char* option :
-         {"--baud", "--flow", "--parity", "--stopbits", "--echo", "--emulation", "--cr", "--rows", "--port", "--list",
-          "--log", "--replay", "--screenshot", "--screen-text", "--version", "--help"})
+         {"--baud", "--flow", "--databits", "--parity", "--stopbits", "--echo", "--emulation", "--cr", "--rows",
+          "--size", "--port", "--list", "--log", "--replay", "--screenshot", "--screen-text", "--version", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -25,7 +25,9 @@ TamSerialPortPtr portFor(const std::string& node, const std::string& name, const
 void changeEverything(TamSerialPort& port) {
     port.setBaudRate(57600);
     port.setNumberOfStopBits(2);
-    port.setParity(TamSerialPortParityOdd);
+    port.setDataBits(7);
+    port.setParity(TamSerialPortParityMark);
+    port.setUsesXonXoffFlowControl(true);
     port.setUsesRTSCTSFlowControl(false);
     port.setUsesDTRDSRFlowControl(true);
     port.setRTS(false);
@@ -43,6 +45,8 @@ void changeEverything(TamSerialPort& port) {
     t.originalKeys = true;
     t.noWrapAtMargin = true;
     t.charset = "UTF-8";
+    t.screenSize = "132×43";
+    t.columnsOnRequest = true;
     t.fontColor = "Rot";
     t.backgroundColor = "Weiß";
     t.terminalEmulation = "DEC VT52";
@@ -112,11 +116,13 @@ TEST_F(RememberedSettingsTest, ValuesThatDoNotReadBackKeepTheDefault) {
         const char* value;
     };
     const Case cases[] = {
-        {"baudRate", "0"},     {"baudRate", "fast"},       {"baudRate", "4294967296"},
-        {"baudRate", "-9600"}, {"baudRate", ""},           {"stopBits", "3"},
-        {"parity", "3"},       {"rtsCts", "yes"},          {"emulation", "VT100"},
-        {"fontColor", "Lila"}, {"backgroundColor", "Rot"}, {"twentyFourLines", "1"},
-        {"resetChoice", "3"},  {"resetChoice", "-1"},      {"keepLines", "on"},
+        {"baudRate", "0"},      {"baudRate", "fast"},       {"baudRate", "4294967296"},
+        {"baudRate", "-9600"},  {"baudRate", ""},           {"stopBits", "3"},
+        {"parity", "5"},        {"rtsCts", "yes"},          {"emulation", "VT100"},
+        {"dataBits", "4"},      {"dataBits", "9"},          {"xonXoff", "on"},
+        {"fontColor", "Lila"},  {"backgroundColor", "Rot"}, {"twentyFourLines", "1"},
+        {"screenSize", "80×1"}, {"screenSize", "groß"},     {"columnsOnRequest", "ja"},
+        {"resetChoice", "3"},   {"resetChoice", "-1"},      {"keepLines", "on"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + "=" + c.value);

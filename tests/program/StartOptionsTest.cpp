@@ -65,6 +65,14 @@ TEST_F(StartOptionsTest, OptionsGoOverTheNameDefaults) {
     ApplyPortOptions(*port, parsed({"-f", "dcd"}));
     EXPECT_FALSE(port->usesRTSCTSFlowControl());
     EXPECT_TRUE(port->usesDCDOutputFlowControl());
+
+    ApplyPortOptions(*port, parsed({"-d", "7", "-y", "space", "-f", "xonxoff"}));
+    EXPECT_EQ(port->dataBits(), 7u);
+    EXPECT_EQ(port->parity(), TamSerialPortParitySpace);
+    EXPECT_TRUE(port->usesXonXoffFlowControl());
+    EXPECT_FALSE(port->usesDCDOutputFlowControl());
+    ApplyPortOptions(*port, parsed({"-f", "rtscts"}));
+    EXPECT_FALSE(port->usesXonXoffFlowControl());
 }
 
 // --original turns on what the chosen emulation's real terminal did; --cr

@@ -127,31 +127,102 @@ TEST_F(CellDrawingTest, FacesDimmingAndHidingChangeTheInk) {
 }
 
 TEST_F(CellDrawingTest, AWideCharacterCoversBothCellsAndRedrawsAsAPair) {
-    printAtHome(character(0x4E2D, kCharHighWide) + bytes("x"));
-    const long left = ink(1), right = ink(2);
-    EXPECT_GT(left, 0);
-    EXPECT_GT(right, 0) << "the second cell shows the glyph's right half";
-    // Redrawing only the second cell (the cursor over it and away) draws the pair
-    // again, each half in its own cell's colours.
+    // Drawn at once as the lagging picture draws it.
     {
         RuntimeGuard guard;
-        WindowTable[0].TextHpos = 2;
+        WindowTable[0].LazyPixels = false;
     }
-    t_CursorOn(0);
-    EXPECT_EQ(ink(1), left);
-    EXPECT_GT(ink(2), right) << "the cursor inverts the half it is on";
-    t_CursorOff(0);
-    EXPECT_EQ(ink(1), left);
-    EXPECT_EQ(ink(2), right);
+    printAtHome(character(0x4E2D, kCharHighWide) + bytes("x"));
+    const long atOnceLeft = ink(1), atOnceRight = ink(2);
+    {
+        RuntimeGuard guard;
+        WindowTable[0].LazyPixels = true;
+    }
+    printAtHome(character(0x4E2D, kCharHighWide) + bytes("x"));
+    const long left = ink(1), right = ink(2), after = ink(3);
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0) << "the second cell shows the glyph's right half";
+    EXPECT_EQ(atOnceLeft, left);
+    EXPECT_EQ(atOnceRight, right);
+    // The cursor on either half inverts the whole pair and nothing beside
+    // it; taken away, it leaves the pair as it was.
+    for (const int64_t column : {1, 2}) {
+        SCOPED_TRACE(column);
+        {
+            RuntimeGuard guard;
+            WindowTable[0].TextHpos = column;
+        }
+        t_CursorOn(0);
+        EXPECT_GT(ink(1), left);
+        EXPECT_GT(ink(2), right);
+        EXPECT_EQ(ink(3), after);
+        t_CursorOff(0);
+        EXPECT_EQ(ink(1), left);
+        EXPECT_EQ(ink(2), right);
+    }
 }
 
 TEST_F(CellDrawingTest, AMarkAddsInkOverItsBase) {
     printAtHome(bytes("a"));
     const long base = ink(1), baseTop = ink(1, 1, 0, 10);
     printAtHome(bytes("a") + character(0x0301, kCharHighCombining));
-    EXPECT_GT(ink(1), base);
-    EXPECT_GT(ink(1, 1, 0, 10), baseTop) << "the acute sits above the letter";
+    const long acute = ink(1), acuteTop = ink(1, 1, 0, 10), acuteBottom = ink(1, 1, 24, kH - 1);
+    EXPECT_GT(acute, base);
+    EXPECT_GT(acuteTop, baseTop) << "the acute sits above the letter";
     EXPECT_EQ(ink(2), 0);
+    // A second mark is drawn too: the dot below the letter, the acute kept.
+    printAtHome(bytes("a") + character(0x0301, kCharHighCombining) + character(0x0323, kCharHighCombining));
+    EXPECT_EQ(ink(1, 1, 0, 10), acuteTop);
+    EXPECT_GT(ink(1, 1, 24, kH - 1), acuteBottom) << "the dot sits below the letter";
+    EXPECT_EQ(ink(2), 0);
+}
+
+// A cell moved along its line (characters inserted before it) takes its
+// marks into the picture too, whether the picture lags or is drawn at once.
+TEST_F(CellDrawingTest, AMarkMovesWithItsCell) {
+    for (const bool lag : {true, false}) {
+        SCOPED_TRACE(lag ? "lagging" : "at once");
+        {
+            RuntimeGuard guard;
+            WindowTable[0].LazyPixels = lag;
+        }
+        printAtHome(bytes("a") + character(0x0301, kCharHighCombining) + bytes("a") +
+                    character(0x0323, kCharHighCombining));
+        const long first = ink(1), second = ink(2);
+        print(Bytes{kCtrlHome} + command(kEscInsertCells, 1));
+        EXPECT_EQ(ink(1), 0);
+        EXPECT_EQ(ink(2), first);
+        EXPECT_EQ(ink(3), second);
+    }
+}
+
+// A narrow text window whose edge cuts a two-cell character: its first half
+// scrolled up alone draws nothing into the cell beyond the edge, whether the
+// picture lags or is drawn at once.
+TEST_F(CellDrawingTest, AHalfPairCutByTheTextWindowStaysInItsCell) {
+    for (const bool lag : {true, false}) {
+        SCOPED_TRACE(lag ? "lagging" : "at once");
+        printAtHome(bytes("\r") + bytes("abcde") + character(0x4E2D, kCharHighWide));
+        ASSERT_EQ(ink(7), 0);
+        {
+            RuntimeGuard guard;
+            t_Window& w = WindowTable[0];
+            w.LazyPixels = lag;
+            w.TextFirstColumn = 5;
+            w.TextLastColumn = 6;
+            w.TextFirstLine = 1;
+            w.TextLastLine = 2;
+            w.TextHpos = 5;
+            w.TextVpos = 2;
+        }
+        print(bytes("\r"));  // line 2's columns 5..6 up to line 1
+        EXPECT_EQ(ink(7), 0) << "the cell beyond the edge shows its own blank";
+        RuntimeGuard guard;
+        t_Window& w = WindowTable[0];
+        w.TextFirstColumn = w.TextFirstLine = 1;
+        w.TextLastColumn = 80;
+        w.TextLastLine = 25;
+    }
 }
 
 TEST_F(CellDrawingTest, BlinkingCellsFlipAndTheFlipsEndWithTheLastOne) {

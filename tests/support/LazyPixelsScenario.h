@@ -91,7 +91,8 @@ inline uint64_t planeHash() {
     uint64_t h = 0;
     for (int64_t i = 0; i < w.TextWidth * w.TextHeight; ++i) {
         const uint32_t word = plane.word(i);
-        h = (h ^ word ^ (word & kWordMark ? uint64_t{plane.mark(i)} << 32 : 0)) * 1099511628211ull;
+        const zel::windows::CellMarks m = word & kWordMark ? plane.marks(i) : zel::windows::CellMarks{};
+        h = (h ^ word ^ uint64_t{m.Mark[0]} << 32 ^ uint64_t{m.Mark[1]} << 11) * 1099511628211ull;
     }
     return h;
 }
@@ -122,7 +123,10 @@ public:
         Bytes in(data);
         windows::ResetRuntimeForTests();
         t_InitMemory();
-        open(shapeFrom(in), in.next());
+        // One statement each: the order of a call's arguments is the compiler's
+        // choice, and an input must mean the same in every build.
+        const Shape shape = shapeFrom(in);
+        open(shape, in.next());
         std::atomic<bool> running{imagesFromAnotherThread};
         std::thread looker;
         if (imagesFromAnotherThread)

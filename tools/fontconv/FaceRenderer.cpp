@@ -40,6 +40,7 @@ struct FaceRenderer::Impl {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     long size = 0;
+    FT_UInt loaded = 0;  // the glyph index load() last asked for
 
     ~Impl() {
         if (face) FT_Done_Face(face);
@@ -55,7 +56,47 @@ struct FaceRenderer::Impl {
     // Renders a character; false when the face has no glyph for it.
     bool load(FT_ULong codePoint) {
         const FT_UInt index = FT_Get_Char_Index(face, codePoint);
+        loaded = index;
         return index != 0 && FT_Load_Glyph(face, index, kLoadFlags) == 0;
+    }
+
+    // Renders the loaded glyph again, `scale` times as wide.
+    bool narrow(double scale) {
+        FT_Matrix m{static_cast<FT_Fixed>(scale * 0x10000), 0, 0, 0x10000};
+        FT_Set_Transform(face, &m, nullptr);
+        const bool done = FT_Load_Glyph(face, loaded, kLoadFlags) == 0;
+        FT_Set_Transform(face, nullptr, nullptr);
+        return done;
+    }
+
+    // Where the loaded glyph goes with its origin at penX in a cell of `width`
+    // pixels: where its ink would reach out of the cell (an oblique face
+    // leans out of it), moved in, and first narrowed to the cell when it is
+    // wider, so that no column of it is cut off.
+    int fitInto(int width, int penX) {
+        const Ink first = ink();
+        // Rounding may leave a column over: narrowed a little more each time.
+        for (int spare = 0; ink().columns > width && spare < 4 && width > spare; ++spare)
+            if (!narrow(static_cast<double>(width - spare) / first.columns)) break;
+        const Ink now = ink();
+        const int at = penX + face->glyph->bitmap_left + now.left;  // the first inked column
+        return penX + std::max(0, std::min(at, width - now.columns)) - at;
+    }
+
+    // The columns of the loaded glyph's bitmap that hold ink (its edges may be blank).
+    struct Ink {
+        int left = 0, columns = 0;
+    };
+    Ink ink() const {
+        const FT_Bitmap& b = face->glyph->bitmap;
+        int first = -1, last = -1;
+        for (unsigned row = 0; row < b.rows; ++row)
+            for (unsigned col = 0; col < b.width; ++col)
+                if (b.buffer[static_cast<long>(row) * b.pitch + col] != 0) {
+                    if (first < 0 || static_cast<int>(col) < first) first = static_cast<int>(col);
+                    last = std::max(last, static_cast<int>(col));
+                }
+        return first < 0 ? Ink{} : Ink{first, last - first + 1};
     }
 
     // The loaded glyph's unhinted advance (16.16), rounded up.
@@ -133,10 +174,11 @@ void FaceRenderer::drawText(GlyphSet& glyphs, const FaceMetrics& m) {
         // stand-in, so that nothing printable is invisible.
         const FT_ULong codePoint = code == 0xAD ? '-' : static_cast<FT_ULong>(code);
         if (!impl_->load(codePoint) && !impl_->load('?')) continue;
-        impl_->blit(glyphs, code, m.penX, m.baseline);
+        impl_->blit(glyphs, code, impl_->fitInto(glyphs.width, m.penX), m.baseline);
     }
     for (const FaceCell& cell : kFaceCells)
-        if (impl_->load(cell.codePoint) || impl_->load('?')) impl_->blit(glyphs, cell.code, m.penX, m.baseline);
+        if (impl_->load(cell.codePoint) || impl_->load('?'))
+            impl_->blit(glyphs, cell.code, impl_->fitInto(glyphs.width, m.penX), m.baseline);
 }
 
 void FaceRenderer::drawControlPictures(GlyphSet& glyphs) {
@@ -161,13 +203,13 @@ bool FaceRenderer::has(char32_t codePoint) { return FT_Get_Char_Index(impl_->fac
 bool FaceRenderer::draw(GlyphSet& glyphs, int code, char32_t codePoint, const FaceMetrics& m, int penX) {
     impl_->setSize(m.size26_6);
     if (!impl_->load(codePoint)) return false;
-    impl_->blit(glyphs, code, penX, m.baseline);
+    impl_->blit(glyphs, code, impl_->fitInto(glyphs.width, penX), m.baseline);
     return true;
 }
 
 bool FaceRenderer::drawCentred(GlyphSet& glyphs, int code, char32_t codePoint, const FaceMetrics& m) {
     impl_->setSize(m.size26_6);
     if (!impl_->load(codePoint)) return false;
-    impl_->blit(glyphs, code, (glyphs.width - impl_->advance()) / 2, m.baseline);
+    impl_->blit(glyphs, code, impl_->fitInto(glyphs.width, (glyphs.width - impl_->advance()) / 2), m.baseline);
     return true;
 }

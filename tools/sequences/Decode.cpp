@@ -39,6 +39,7 @@ Outcome decode(std::string_view emulation, std::string_view bytes, LineEnds line
     context.settings.terminalEmulation = std::string(emulation);
     context.settings.makeLFCR = lineEnds.makeLFCR;
     context.settings.crMovesToColumnOne = lineEnds.crMovesToColumnOne;
+    context.settings.original = lineEnds.original;
     context.connected = true;
     context.textColumns = kColumns;
     context.textRows = kRows;

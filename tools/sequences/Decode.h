@@ -24,6 +24,7 @@ struct Outcome {
 struct LineEnds {
     bool makeLFCR = false;
     bool crMovesToColumnOne = false;
+    bool original = false;  // "Wie das Original": the real terminal's codes
 };
 
 // A fresh, connected terminal of that emulation decodes the bytes.

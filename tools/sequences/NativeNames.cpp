@@ -52,6 +52,7 @@ const Named kEscapes[] = {
     ZEL_NAMED(kEscTab10, "to the next stop of a 10-column grid"),
     ZEL_NAMED(kEscTab20, "to the next stop of a 20-column grid"),
     ZEL_NAMED(kEscTab40, "to the next stop of a 40-column grid"),
+    ZEL_NAMED(kEscTabVt52, "to the next stop of an 8-column grid; from column 73 on one column right"),
     ZEL_NAMED_N(kEscInsertLines, "insert blank lines at the cursor's line"),
     ZEL_NAMED_N(kEscDeleteLines, "delete lines at the cursor's line"),
     ZEL_NAMED_N(kEscInsertCells, "insert blank cells at the cursor"),

@@ -5,6 +5,7 @@
 #include "Markdown.h"
 #include "NativeArguments.h"
 #include "NativeNames.h"
+#include "RealTerminals.h"
 
 #include "runtime/text/NativeCodes.h"
 
@@ -27,7 +28,11 @@ const std::string kAddressLabel = "line 5, column 10: ";
 const std::string kLeadInAddressExample = "id";
 const std::string kLeadInAddressLabel = "column 10, line 5: ";
 
+// Set while the rows of the real terminal's differences are written.
+bool decodingOriginal = false;
+
 std::string run(std::string_view emulation, const std::string& bytes, LineEnds lineEnds = {}) {
+    lineEnds.original = decodingOriginal;
     return describe(decode(emulation, bytes, lineEnds));
 }
 
@@ -121,6 +126,10 @@ Row rowOf(std::string_view name, const Emulation& emulation, const std::string& 
         row.meaning = "graphics mode ends";
         row.result = "then " + code("u") + ": " + run(name, input + "u");
         break;
+    case DecodeOp::AnswerVt52:
+        row.meaning = "answers the real VT52's identification";
+        row.result = run(name, input);
+        break;
     }
     if (action.keepEscape) row.meaning += "; the character after it is again an escape command";
     return row;
@@ -136,6 +145,30 @@ void writeTable(std::string_view name, const Emulation& emulation, const std::st
         tableRow({row.received, row.meaning, row.result});
     }
     std::cout << '\n';
+}
+
+bool sameAction(const DecodeAction& a, const DecodeAction& b) {
+    return a.op == b.op && a.a == b.a && a.b == b.b && a.keepEscape == b.keepEscape;
+}
+
+// The rows of `original` that differ from `table`, decoded as the real terminal.
+template <size_t N>
+void writeDifferences(std::string_view name, const Emulation& emulation, const std::string& prefix,
+                      const std::array<DecodeAction, N>& table, const std::array<DecodeAction, N>& original) {
+    decodingOriginal = true;
+    for (size_t c = 0; c < N; ++c) {
+        if (sameAction(table[c], original[c])) continue;
+        const Row row = rowOf(name, emulation, prefix + static_cast<char>(c), original[c]);
+        tableRow({row.received, row.meaning.empty() ? "dropped" : row.meaning, row.result});
+    }
+    decodingOriginal = false;
+}
+
+template <size_t N>
+bool differs(const std::array<DecodeAction, N>& table, const std::array<DecodeAction, N>& original) {
+    for (size_t c = 0; c < N; ++c)
+        if (!sameAction(table[c], original[c])) return true;
+    return false;
 }
 
 template <size_t N>
@@ -166,6 +199,17 @@ void writeTableEmulation(std::string_view name, const Emulation& emulation) {
                   << " before anything else is printed, and that character taken as usual.\n\n";
         writeTable(name, emulation, std::string(1, static_cast<char>(emulation.commandLeadIn)), emulation.afterLeadIn);
     }
+    if (differs(emulation.control, emulation.originalControl) || differs(emulation.escape, emulation.originalEscape)) {
+        std::cout << "### With \u201EWie das Original\u201C\n\n"
+                  << "With the real terminal's keys (\u201ETasten wie das Original\u201C, which \u201EWie das "
+                     "Original\u201C ticks) these do what the real terminal did; the rest stays as above.\n\n";
+        tableHeader({"Received", "Meaning", "Native codes, answer"});
+        writeDifferences(name, emulation, "", emulation.control, emulation.originalControl);
+        writeDifferences(name, emulation, "\x1b", emulation.escape, emulation.originalEscape);
+        std::cout << '\n';
+    }
+    if (const std::string_view notes = RealTerminalNotes(emulation.id); !notes.empty())
+        std::cout << "### The real terminal\n\n" << notes << "\n\n";
 }
 
 }  // namespace seq

@@ -650,6 +650,14 @@ TEST_F(ConnectionWindowsTest, EveryChoiceSetsItsProperty) {
     EXPECT_EQ(port->parity(), unsigned(TamSerialPortParityOdd));
     pick(preferences->parity(), "Gerade");
     EXPECT_EQ(port->parity(), unsigned(TamSerialPortParityEven));
+    pick(preferences->parity(), "Immer 1 (Mark)");
+    EXPECT_EQ(port->parity(), unsigned(TamSerialPortParityMark));
+    pick(preferences->parity(), "Immer 0 (Space)");
+    EXPECT_EQ(port->parity(), unsigned(TamSerialPortParitySpace));
+    for (unsigned bits : {7u, 5u, 8u}) {
+        pick(preferences->dataBits(), QString::number(bits));
+        EXPECT_EQ(port->dataBits(), bits);
+    }
     // A colour runs the colour handler: the colour commands wait in the receive buffer.
     const size_t pending = SerialReceiveBuffer.size();
     pick(preferences->fontColor(), "Orange");
@@ -678,15 +686,17 @@ TEST_F(ConnectionWindowsTest, EveryChoiceSetsItsProperty) {
 
     struct Flow {
         const char* choice;
-        bool rtscts, dtrdsr, dcd;
+        bool rtscts, dtrdsr, dcd, xonXoff = false;
     };
-    for (const Flow& f : {Flow{"RTS/CTS", true, false, false}, Flow{"DTR/DSR", false, true, false},
+    for (const Flow& f : {Flow{"XON/XOFF", false, false, false, true}, Flow{"RTS/CTS", true, false, false},
+                          Flow{"DTR/DSR", false, true, false}, Flow{"XON/XOFF", false, false, false, true},
                           Flow{"DCD", false, false, true}, Flow{"Keine", false, false, false}}) {
         SCOPED_TRACE(f.choice);
         pick(preferences->flowControl(), QString::fromUtf8(f.choice));
         EXPECT_EQ(port->usesRTSCTSFlowControl(), f.rtscts);
         EXPECT_EQ(port->usesDTRDSRFlowControl(), f.dtrdsr);
         EXPECT_EQ(port->usesDCDOutputFlowControl(), f.dcd);
+        EXPECT_EQ(port->usesXonXoffFlowControl(), f.xonXoff);
     }
 }
 
@@ -847,8 +857,8 @@ TEST_F(ConnectionWindowsTest, ANetworkPortJoinsTheListIsRememberedAndRawTcpGreys
     EXPECT_EQ(store->lastPortKey(), "net/tcp:__127.0.0.1:7000");
 
     preferences->refresh();
-    for (QComboBox* line :
-         {preferences->speed(), preferences->stopBits(), preferences->parity(), preferences->flowControl()}) {
+    for (QComboBox* line : {preferences->speed(), preferences->dataBits(), preferences->stopBits(),
+                            preferences->parity(), preferences->flowControl()}) {
         EXPECT_FALSE(line->isEnabled());
         EXPECT_TRUE(line->toolTip().contains("TCP-Anschluss")) << line->toolTip().toStdString();
     }

@@ -57,6 +57,19 @@ void recordCursorReport(uint8_t n, int64_t line, int64_t column) {
     reportLink->replies += "\x1b[" + std::to_string(line) + ";" + std::to_string(column) + "R";
 }
 
+void recordSizeReport(uint8_t n, int64_t lines, int64_t columns) {
+    if (n != kWindow || !reportLink || !reportConnected) return;
+    reportLink->replies += "\x1b[8;" + std::to_string(lines) + ";" + std::to_string(columns) + "t";
+}
+
+// As the connection learns a new size of the screen, for the next chunks.
+DecoderContext* resizedContext = nullptr;
+void recordResize(uint8_t n, int64_t lines, int64_t columns) {
+    if (n != kWindow || !resizedContext) return;
+    resizedContext->textRows = lines;
+    resizedContext->textColumns = columns;
+}
+
 std::string joined(const std::vector<std::string>& calls) {
     std::string text;
     for (const std::string& call : calls) text += (text.empty() ? "" : " ") + Quoted(call);
@@ -71,10 +84,16 @@ public:
         context_.link = &link_;
         reportLink = &link_;
         zel::text::SetCursorReportHook(&recordCursorReport);
+        zel::text::SetSizeReportHook(&recordSizeReport);
+        resizedContext = &context_;
+        zel::text::SetScreenResizedHook(&recordResize);
         freshScreen();
     }
     ~Runner() {
         zel::text::SetCursorReportHook(nullptr);
+        zel::text::SetSizeReportHook(nullptr);
+        zel::text::SetScreenResizedHook(nullptr);
+        resizedContext = nullptr;
         reportLink = nullptr;
     }
 
@@ -222,8 +241,12 @@ private:
             on(s.showCtrlCharacters);
         } else if (key == "printer") {
             on(s.dumpPrinter);
+        } else if (key == "original") {
+            on(s.original);
         } else if (key == "connected") {
             on(context_.connected);
+        } else if (key == "columns132") {
+            on(s.columnsOnRequest);
         } else if (key == "rows" && words.size() == 2 && (words[1].text == "24" || words[1].text == "25")) {
             rows_ = words[1].text == "24";
             fitRows();

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The screen of a byte sample against tmux as the reference terminal: the
-// same bytes replayed by zelterminal (ANSI/VT100, UTF-8, 80 x 24) and shown
-// by a detached tmux pane of 80 x 24, the two screens compared row by row.
+// same bytes replayed by zelterminal (ANSI/VT100, UTF-8, 80 x 24 or the
+// sample's size) and shown by a detached tmux pane of that size, the two
+// screens compared row by row.
 //
 //   reference_tmux ZELTERMINAL RESOURCE_DIR SAMPLE_FOLDER NAME
 //
 // SAMPLE_FOLDER/samples.txt names each sample and what is compared: "text"
 // (each row's characters) or "text+attributes" (also each column's
-// attributes and colours). SAMPLE_FOLDER/known-differences.txt lists the
+// attributes and colours), and may give its file and a size=COLSxROWS. SAMPLE_FOLDER/known-differences.txt lists the
 // rows that differ today, with their cause.
 //
 // Exit status: 0 the screens match; 1 a row differs that no known difference
@@ -36,8 +37,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kColumns = 80;
-constexpr int kRows = 24;
+// The screen both sides show: 80 x 24 unless the sample names another size.
+int kColumns = 80;
+int kRows = 24;
+constexpr int kMostRows = 255;
 constexpr int kSkipped = 77;
 // Each side's whole run; tmux's pane ends by itself some time after it.
 constexpr auto kTimeLimit = std::chrono::seconds(120);
@@ -53,7 +56,17 @@ struct Sample {
     std::string name;
     bool attributes = false;
     fs::path file;
+    int columns = 80, rows = 24;
 };
+
+// "size=132x24": columns and rows; false when the word is none.
+bool sizeWord(const std::string& word, int& columns, int& rows) {
+    if (word.rfind("size=", 0) != 0) return false;
+    char x = 0;
+    std::istringstream s(word.substr(5));
+    return s >> columns >> x >> rows && x == 'x' && s.peek() == EOF && columns >= 2 && columns <= 255 && rows >= 2 &&
+           rows <= kMostRows;
+}
 
 struct KnownDifference {
     std::string sample;
@@ -76,7 +89,7 @@ std::set<int> rowList(const std::string& text) {
         if (!(p >> first)) return {};
         last = first;
         if (p >> dash && (dash != '-' || !(p >> last))) return {};
-        if (first < 1 || last > kRows || first > last) return {};
+        if (first < 1 || last > kMostRows || first > last) return {};
         for (int r = first; r <= last; ++r) rows.insert(r);
     }
     return rows;
@@ -114,7 +127,11 @@ std::optional<Sample> findSample(const fs::path& folder, const std::string& name
             error = "samples.txt: " + name + " needs \"text\" or \"text+attributes\"";
             return std::nullopt;
         }
-        Sample s{name, f[1] == "text+attributes", folder / (f.size() > 2 ? f[2] : name + ".bytes")};
+        Sample s{name, f[1] == "text+attributes", folder / (name + ".bytes")};
+        // The rest: a file, a size=COLSxROWS, or both.
+        std::istringstream rest(f.size() > 2 ? f[2] : "");
+        for (std::string word; rest >> word;)
+            if (!sizeWord(word, s.columns, s.rows)) s.file = folder / word;
         if (!fs::is_regular_file(s.file)) {
             error = "samples.txt: no file " + s.file.string();
             return std::nullopt;
@@ -195,10 +212,15 @@ Screens zelterminalScreen(const fs::path& app, const fs::path& resources, const 
     const fs::path text = work / "screen.txt";
     const fs::path cellFile = work / "screen-cells.txt";
     const fs::path log = work / "zelterminal.log";
-    std::vector<std::string> argv = {
-        app.string(), "--replay", input.string(),        "-t",   "ansi",    "--charset",
-        "utf8",       "--rows",   std::to_string(kRows), "--cr", "column1", "--screen-text",
-        text.string()};
+    std::vector<std::string> argv = {app.string(), "--replay",      input.string(), "-t",
+                                     "ansi",       "--charset",     "utf8",         "--cr",
+                                     "column1",    "--screen-text", text.string()};
+    // The emulation's 24 of 25 lines, or the size asked for.
+    if (kColumns == 80 && kRows == 24) {
+        argv.insert(argv.end(), {"--rows", "24"});
+    } else {
+        argv.insert(argv.end(), {"--size", std::to_string(kColumns) + "x" + std::to_string(kRows)});
+    }
     if (cells) {
         argv.push_back(kScreenCellsOption);
         argv.push_back(cellFile.string());
@@ -281,7 +303,9 @@ Screens tmuxScreen(const fs::path& input, const fs::path& work) {
         "stty -opost -echo; cat \"$1\"; printf '\\030\\033]2;%s\\007' \"$2\"; exec sleep " + std::string(kPaneLifetime);
     TmuxServer tmux(work);
     // No status line to take a row, the size fixed with no client.
-    std::vector<std::string> setup = words("start-server ; set -g status off ; set -g default-size 80x24 ; "
+    std::vector<std::string> setup = words("start-server ; set -g status off ; set -g default-size " +
+                                           std::to_string(kColumns) + "x" + std::to_string(kRows) +
+                                           " ; "
                                            "set -g default-terminal tmux-256color ; new-session -d -s ref -x " +
                                            std::to_string(kColumns) + " -y " + std::to_string(kRows));
     setup.insert(setup.end(), {"/bin/sh", "-c", script, "sh", input.string(), marker});
@@ -306,7 +330,8 @@ Screens tmuxScreen(const fs::path& input, const fs::path& work) {
     }
     auto [size, sized] = tmux.run({"display-message", "-p", "-t", "ref", "#{pane_width}x#{pane_height}"}, deadline);
     if (size != std::to_string(kColumns) + "x" + std::to_string(kRows) + "\n") {
-        out.error = "tmux: the pane is " + size + " instead of 80x24";
+        out.error =
+            "tmux: the pane is " + size + " instead of " + std::to_string(kColumns) + "x" + std::to_string(kRows);
         return out;
     }
     auto [capture, captured] = tmux.run({"capture-pane", "-p", "-e", "-t", "ref"}, deadline);
@@ -388,6 +413,8 @@ int main(int argc, char** argv) {
         std::cout << "FAIL: " << error << "\n";
         return 1;
     }
+    kColumns = sample->columns;
+    kRows = sample->rows;
 
     std::string pattern = (fs::temp_directory_path() / "zel-reference-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {

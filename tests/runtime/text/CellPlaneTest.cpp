@@ -272,9 +272,10 @@ TEST_F(CellPlaneTest, CombiningMarksJoinTheCellBefore) {
     print(mark(kAcute));
     EXPECT_EQ(cursor(), std::make_pair(int64_t{1}, int64_t{1}));
     EXPECT_FALSE(w0().Cells.allocated());
-    // After a two-cell character: its first cell; a second mark is dropped.
-    print(bytes("e") + mark(kAcute) + wide(kHan) + mark(U'\u0323') + mark(U'\u0308'));
-    EXPECT_EQ(shown(1, 1, 4), "e\u0301\u4E2D\u0323_");
+    // After a two-cell character: its first cell; two marks are kept in
+    // their order, a third is dropped.
+    print(bytes("e") + mark(kAcute) + wide(kHan) + mark(U'\u0323') + mark(U'\u0308') + mark(kAcute));
+    EXPECT_EQ(shown(1, 1, 4), "e\u0301\u4E2D\u0323\u0308_");
     EXPECT_EQ(word(1, 1), U'e' | kWordMark);
     EXPECT_EQ(word(2, 1), kHan | kWordWideLeft | kWordMark);
     EXPECT_EQ(cursor(), std::make_pair(int64_t{4}, int64_t{1}));
@@ -286,7 +287,11 @@ TEST_F(CellPlaneTest, CombiningMarksJoinTheCellBefore) {
     EXPECT_EQ(shown(1, 80, 80), "o\u0308");
     // The marks move with their cells.
     print(command(kEscGotoColumn, 1) + command(kEscInsertCells, 1));
-    EXPECT_EQ(shown(1, 1, 5), "_e\u0301\u4E2D\u0323_");
+    EXPECT_EQ(shown(1, 1, 5), "_e\u0301\u4E2D\u0323\u0308_");
+    // A cell printed over starts without the marks of what it held.
+    setCursor(2, 1);
+    print(bytes("a") + mark(U'\u0308'));
+    EXPECT_EQ(shown(1, 2, 2), "a\u0308");
     expectInStep();
 }
 

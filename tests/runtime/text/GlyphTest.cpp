@@ -4,6 +4,7 @@
 #include "runtime/windows/Color.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -13,76 +14,88 @@ class GlyphTest : public TextFixture {};
 int blend(int a, int background, int foreground) { return ((255 - a) * background) / 255 + (a * foreground) / 255; }
 int grey(int i) { return (PaletteRed[i] + PaletteGreen[i] + PaletteBlue[i]) / 3; }
 
+// Coverage with stretches of paper: every other row starts with eight
+// pixels without ink, the rows between have ink in one of them.
+int paperInk(int i) {
+    const int x = i % 16, y = i / 16;
+    if (x >= 8) return (i * 7) % 256;
+    return y % 2 == 0 ? 0 : (x == 3 ? 200 : 0);
+}
+
 // Every pixel of a drawn cell against the blend arithmetic, at every depth.
-// The cell's coverage runs through all 256 values, the cell sits off the
-// origin so that row strides and byte offsets matter.
+// The cell's coverage runs through all 256 values (or has stretches of
+// paper), the cell sits off the origin so that row strides and byte offsets matter.
 TEST_F(GlyphTest, EveryDepthBlendsEveryCoverageExactly) {
     const int fg = 9, bg = 2;  // orange over dark blue: every channel differs
     const int column = 2, line = 3, x0 = 16, y0 = 64, code = 65;
-    for (int depth : {1, 4, 8, 16, 24, 32}) {
-        SCOPED_TRACE(depth);
-        openWindow(depth);
-        t_Window& w = w0();
-        const int64_t M = w.MemoryStart;
-        // Bytes that must survive: depth 16's first byte, the pixels around the cell.
-        if (depth == 16)
-            for (int64_t p = 0; p < w.Width * w.Height; ++p) Memory[M + 2 * p] = 0x5A;
-        const std::vector<uint8_t> before(Memory + M, Memory + w.MemoryEnd + 1);
+    const t_Font paperFont = zel::testfonts::greyFont(
+        16, 32, zel::testfonts::kAllCodes, [](size_t k) { return paperInk(static_cast<int>(k % (16 * 32))); });
+    for (const bool paper : {false, true})
+        for (int depth : {1, 4, 8, 16, 24, 32}) {
+            SCOPED_TRACE(std::to_string(depth) + (paper ? " paper" : ""));
+            openWindow(depth, 1280, 800, paper ? paperFont : inkFont());
+            t_Window& w = w0();
+            const int64_t M = w.MemoryStart;
+            // Bytes that must survive: depth 16's first byte, the pixels around the cell.
+            if (depth == 16)
+                for (int64_t p = 0; p < w.Width * w.Height; ++p) Memory[M + 2 * p] = 0x5A;
+            const std::vector<uint8_t> before(Memory + M, Memory + w.MemoryEnd + 1);
 
-        t_PrintSymbol(0, code, fg << 4 | bg, column, line);
-        look();
+            t_PrintSymbol(0, code, fg << 4 | bg, column, line);
+            look();
 
-        for (int y = 0; y < w.Height; ++y)
-            for (int x = 0; x < w.Width; ++x) {
-                const bool inCell = x >= x0 && x < x0 + 16 && y >= y0 && y < y0 + 32;
-                const int a = inCell ? ink(code, (y - y0) * 16 + (x - x0)) : 0;
-                const int r = blend(a, PaletteRed[bg], PaletteRed[fg]),
-                          g = blend(a, PaletteGreen[bg], PaletteGreen[fg]),
-                          b = blend(a, PaletteBlue[bg], PaletteBlue[fg]);
-                const int64_t p = int64_t{y} * w.Width + x;
-                auto expectByte = [&](int64_t address, int expected) {
-                    if (Memory[address] != (inCell ? expected : before[address - M])) {
-                        ADD_FAILURE() << "pixel " << x << "," << y << " byte " << address - M;
-                        return false;
+            for (int y = 0; y < w.Height; ++y)
+                for (int x = 0; x < w.Width; ++x) {
+                    const bool inCell = x >= x0 && x < x0 + 16 && y >= y0 && y < y0 + 32;
+                    const int i = (y - y0) * 16 + (x - x0);
+                    const int a = !inCell ? 0 : paper ? paperInk(i) : ink(code, i);
+                    const int r = blend(a, PaletteRed[bg], PaletteRed[fg]),
+                              g = blend(a, PaletteGreen[bg], PaletteGreen[fg]),
+                              b = blend(a, PaletteBlue[bg], PaletteBlue[fg]);
+                    const int64_t p = int64_t{y} * w.Width + x;
+                    auto expectByte = [&](int64_t address, int expected) {
+                        if (Memory[address] != (inCell ? expected : before[address - M])) {
+                            ADD_FAILURE() << "pixel " << x << "," << y << " byte " << address - M;
+                            return false;
+                        }
+                        return true;
+                    };
+                    bool ok = true;
+                    switch (depth) {
+                    case 32:
+                        ok = expectByte(M + 4 * p, 0xFF) && expectByte(M + 4 * p + 1, r) &&
+                             expectByte(M + 4 * p + 2, g) && expectByte(M + 4 * p + 3, b);
+                        break;
+                    case 24:
+                        ok = expectByte(M + 3 * p, r) && expectByte(M + 3 * p + 1, g) && expectByte(M + 3 * p + 2, b);
+                        break;
+                    case 16:
+                        ok = expectByte(M + 2 * p, 0x5A) && expectByte(M + 2 * p + 1, blend(a, grey(bg), grey(fg)));
+                        break;
+                    case 8: ok = expectByte(M + p, blend(a, grey(bg), grey(fg))); break;
+                    case 4: {
+                        const uint8_t byte = Memory[M + p / 2];
+                        const int nibble = x % 2 == 0 ? byte >> 4 : byte & 15;
+                        const int old = x % 2 == 0 ? before[p / 2] >> 4 : before[p / 2] & 15;
+                        ok = nibble == (inCell ? t_NearestPaletteIndex(r, g, b) : old);
+                        break;
                     }
-                    return true;
-                };
-                bool ok = true;
-                switch (depth) {
-                case 32:
-                    ok = expectByte(M + 4 * p, 0xFF) && expectByte(M + 4 * p + 1, r) && expectByte(M + 4 * p + 2, g) &&
-                         expectByte(M + 4 * p + 3, b);
-                    break;
-                case 24:
-                    ok = expectByte(M + 3 * p, r) && expectByte(M + 3 * p + 1, g) && expectByte(M + 3 * p + 2, b);
-                    break;
-                case 16:
-                    ok = expectByte(M + 2 * p, 0x5A) && expectByte(M + 2 * p + 1, blend(a, grey(bg), grey(fg)));
-                    break;
-                case 8: ok = expectByte(M + p, blend(a, grey(bg), grey(fg))); break;
-                case 4: {
-                    const uint8_t byte = Memory[M + p / 2];
-                    const int nibble = x % 2 == 0 ? byte >> 4 : byte & 15;
-                    const int old = x % 2 == 0 ? before[p / 2] >> 4 : before[p / 2] & 15;
-                    ok = nibble == (inCell ? t_NearestPaletteIndex(r, g, b) : old);
-                    break;
+                    case 1: {
+                        const int bit = Memory[M + p / 8] >> (7 - x % 8) & 1;
+                        const int old = before[p / 8] >> (7 - x % 8) & 1;
+                        ok = bit == (inCell ? ((r + g + b) / 3 >= 128) : old);
+                        break;
+                    }
+                    }
+                    if (!ok) {
+                        ADD_FAILURE() << "first wrong pixel " << x << "," << y;
+                        y = static_cast<int>(w.Height);
+                        break;
+                    }
                 }
-                case 1: {
-                    const int bit = Memory[M + p / 8] >> (7 - x % 8) & 1;
-                    const int old = before[p / 8] >> (7 - x % 8) & 1;
-                    ok = bit == (inCell ? ((r + g + b) / 3 >= 128) : old);
-                    break;
-                }
-                }
-                if (!ok) {
-                    ADD_FAILURE() << "first wrong pixel " << x << "," << y;
-                    y = static_cast<int>(w.Height);
-                    break;
-                }
-            }
-        EXPECT_EQ(charAt(column, line), code);
-        EXPECT_EQ(colourAt(column, line), fg << 4 | bg);
-    }
+            EXPECT_EQ(charAt(column, line), code);
+            EXPECT_EQ(colourAt(column, line), fg << 4 | bg);
+        }
 }
 
 struct PixelCase {

@@ -7,6 +7,9 @@
 #include "support/LazyPixelsScenario.h"
 #include "support/RuntimeFixture.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <span>
 #include <string>
@@ -57,6 +60,25 @@ INSTANTIATE_TEST_SUITE_P(SeedsAndDepths, LazyPixelsEquivalenceTest, ::testing::V
     return "seed" + std::to_string(info.param.seed) + "_depth" + std::to_string(kDepths[info.param.depthIndex]) +
            (info.param.imagesFromAnotherThread ? "_looker" : "");
 });
+
+// The inputs the fuzzer of this equivalence keeps as seeds, among them those
+// it once found a difference with, run in this build too.
+TEST_F(RuntimeFixture, TheFuzzersSeedsAgreeLaggingAndAtOnce) {
+    const std::filesystem::path seeds = std::filesystem::path(ZEL_TEST_SOURCE_DIR) / "../fuzz/corpus/lazy_pixels_fuzz";
+    int run = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const bool looker = !bytes.empty() && bytes.back() == 0xA5;  // as the fuzzer reads its input
+        const Looks lagging = Scenario(true).run(bytes, looker);
+        const Looks immediate = Scenario(false).run(bytes, false);
+        const int64_t at = firstDifference(lagging, immediate);
+        EXPECT_EQ(at, -1) << "first difference after step \"" << (at >= 0 ? lagging.ops[at] : "") << "\"";
+        ++run;
+    }
+    EXPECT_GE(run, 2);
+}
 
 class LazyPixelsTest : public RuntimeFixture {
 protected:

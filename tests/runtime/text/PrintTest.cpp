@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextFixture.h"
 
+#include "runtime/text/NativeCodes.h"
+#include "runtime/windows/CellWord.h"
 #include "runtime/windows/Color.h"
 
+#include <span>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -343,6 +347,66 @@ TEST_F(PrintTest, Refusals) {
     t_CursorHome(2);
     EXPECT_EQ(WindowTable[2].TextColor, 0x50);
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"t_CursorHome: Window #2 not initialized."}));
+}
+
+// Screen commands (three bytes each) within one print take a shorter way
+// than bytes printed one by one; both must leave the same window.
+TEST_F(PrintTest, CommandsInOnePrintDoWhatTheirBytesOneByOneDo) {
+    constexpr uint8_t E = kCtrlEscape;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> before, codes;  // before: printed the same way both times
+    };
+    const std::vector<uint8_t> han = {E, kEscCharHigh, kCharHighWide, E, kEscCharMid, 0x4E, E, kEscCharLow, 0x2D};
+    const auto with = [](std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {"renditions between letters", {}, {E, kEscRendition, kRenditionBold, 'a', 'b', E, kEscRendition, 0, 'c'}},
+        {"a wide character at the last column, wrap deferred",
+         {E, kEscWrapMode, kWrapDeferred, E, kEscGotoColumn, 80, 'x'},
+         with(han, {E, kEscCharHigh, 0, E, kEscCharMid, 3, E, kEscCharLow, 0xA9})},
+        {"a mark after a wide character",
+         {},
+         with(han, {E, kEscCharHigh, kCharHighCombining, E, kEscCharMid, 3, E, kEscCharLow, 1})},
+        {"in the upper half mode", {kCtrlDisplayMode1}, with({'a'}, with(han, {'a'}))},
+        {"escape after escape", {}, {E, E, kEscCharLow, 'q', 'r'}},
+        {"a command cut short", {}, {'a', E, kEscCharHigh}},
+        {"commands without argument", {}, {E, kEscSaveCursor, 'a', E, kEscRestoreCursor, E, kEscRendition, 2, 'b'}},
+        {"an argument that is escape", {}, {E, kEscCharMid, E, E, kEscCharLow, 0x41}},
+    };
+    struct State {
+        std::vector<uint8_t> memory;
+        zel::windows::CellPlane plane;
+        std::tuple<int64_t, int64_t, int64_t, int64_t, int, int, int, bool, bool, uint8_t> record;
+        bool operator==(const State&) const = default;
+    };
+    const auto print = [](const std::vector<uint8_t>& b) { t_Print(0, std::span<const uint8_t>(b)); };
+    const auto run = [&](const Case& c, bool oneByOne) {
+        openWindow(24);
+        // The modes a window keeps across its initialisation, as they start.
+        w0().TextDisplayMode = kModePlain;
+        w0().TextPendingCommand = 0;
+        w0().TextRendition = w0().TextCharHigh = w0().TextCharMid = 0;
+        w0().TextWrap = kWrapAtOnce;
+        setCursor(70, 25);
+        print(c.before);
+        if (oneByOne)
+            for (const uint8_t b : c.codes) print({b});
+        else
+            print(c.codes);
+        look();
+        const t_Window& w = w0();
+        return State{allMemory(), w.Cells,
+                     std::tuple(w.TextHpos, w.TextVpos, w.TextDisplayMode, w.TextPendingCommand, int{w.TextRendition},
+                                int{w.TextCharHigh}, int{w.TextCharMid}, w.TextWrapPending, w.TextInverse,
+                                w.TextColor)};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(run(c, false) == run(c, true));
+    }
 }
 
 }  // namespace

@@ -212,7 +212,11 @@ TEST_F(ControllerTest, TheDecoderContextCarriesEveryTerminalSetting) {
     settings.crMovesToColumnOne = true;
     settings.twentyFourLines = true;
     port->setTerminalSettings(settings);
+    EXPECT_FALSE(DecoderContextFor(*port, *controller).settings.original);
+    settings.originalKeys = true;  // "Wie das Original" brings the real terminal's codes too
+    port->setTerminalSettings(settings);
     const DecoderContext context = DecoderContextFor(*port, *controller);
+    EXPECT_TRUE(context.settings.original);
     EXPECT_EQ(context.settings.terminalEmulation, "ADM-3A");
     EXPECT_TRUE(context.settings.showCtrlCharacters);
     EXPECT_FALSE(context.settings.ignoreCRLF);

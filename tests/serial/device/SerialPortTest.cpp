@@ -74,12 +74,16 @@ TEST_F(SerialPortTest, PathsThatNameNoTerminalGiveNoPort) {
     EXPECT_EQ(TamSerialPort::serialPortWithDevice({}), nullptr);
 }
 
-TEST_F(SerialPortTest, ParityAboveTwoIsStoredAsNone) {
+TEST_F(SerialPortTest, ParityAboveSpaceIsStoredAsNoneAndDataBitsOutsideFiveToEightAsEight) {
     PtyPair pty;
     auto port = portOn(pty);
-    for (auto [set, stored] : {std::pair{1u, 1u}, {2u, 2u}, {3u, 0u}, {5u, 0u}, {0u, 0u}}) {
+    for (auto [set, stored] : {std::pair{1u, 1u}, {2u, 2u}, {3u, 3u}, {4u, 4u}, {5u, 0u}, {~0u, 0u}, {0u, 0u}}) {
         port->setParity(set);
         EXPECT_EQ(port->parity(), stored) << "set " << set;
+    }
+    for (auto [set, stored] : {std::pair{5u, 5u}, {7u, 7u}, {4u, 8u}, {9u, 8u}, {0u, 8u}, {~0u, 8u}, {6u, 6u}}) {
+        port->setDataBits(set);
+        EXPECT_EQ(port->dataBits(), stored) << "set " << set;
     }
 }
 
@@ -112,6 +116,13 @@ TEST_F(SerialPortTest, OpenAppliesTheLineSettingsAndCloseRestoresTheOriginal) {
         {[&] { port->setParity(TamSerialPortParityOdd); }, &termios::c_cflag, PARODD, PARODD},
         {[&] { port->setParity(TamSerialPortParityEven); }, &termios::c_cflag, PARODD, 0},
         {[&] { port->setParity(5); }, &termios::c_cflag, PARENB, 0},
+        // Mark and space are CMSPAR, PARODD telling them apart.
+        {[&] { port->setParity(TamSerialPortParityMark); }, &termios::c_cflag, CMSPAR | PARODD, CMSPAR | PARODD},
+        {[&] { port->setParity(TamSerialPortParitySpace); }, &termios::c_cflag, CMSPAR | PARODD, CMSPAR},
+        {[&] { port->setParity(TamSerialPortParityOdd); }, &termios::c_cflag, CMSPAR | PARODD, PARODD},
+        {[&] { port->setParity(TamSerialPortParityNone); }, &termios::c_cflag, CMSPAR | PARODD, 0},
+        {[&] { port->setUsesXonXoffFlowControl(true); }, &termios::c_iflag, IXON | IXOFF | IXANY, IXON | IXOFF},
+        {[&] { port->setUsesXonXoffFlowControl(false); }, &termios::c_iflag, IXON | IXOFF, 0},
         {[&] { port->setNumberOfStopBits(2); }, &termios::c_cflag, CSTOPB, CSTOPB},
         {[&] { port->setNumberOfStopBits(1); }, &termios::c_cflag, CSTOPB, 0},
         {[&] { port->setShouldEchoReceivedData(true); }, &termios::c_lflag, ECHO, ECHO},
@@ -164,6 +175,60 @@ TEST_F(SerialPortTest, EveryByteValueTravelsBothWaysInOrder) {
         EXPECT_GT(size, 0u);
         EXPECT_LE(size, zel::serial::ReceiveHandOff::kBlockBytes);
     }
+    closeAndWait(port);
+}
+
+// Below eight data bits a byte arrives with its upper bits clear, whatever
+// the far end put there (a pseudo-terminal passes all eight).
+TEST_F(SerialPortTest, FewerDataBitsMaskWhatArrives) {
+    PtyPair pty;
+    auto port = portOn(pty);
+    openAndWait(port);
+    for (auto [bits, mask] : {std::pair{7u, 0x7Fu}, {5u, 0x1Fu}, {8u, 0xFFu}}) {
+        SCOPED_TRACE(bits);
+        port->setDataBits(bits);
+        delegate->received.clear();
+        pty.write(allByteValues());
+        ASSERT_TRUE(pumpUntil([&] { return delegate->received.size() >= 256; }));
+        std::vector<uint8_t> expected = allByteValues();
+        for (uint8_t& b : expected) b &= static_cast<uint8_t>(mask);
+        EXPECT_EQ(delegate->received, expected);
+    }
+    closeAndWait(port);
+}
+
+// The driver stops and restarts output on the far end's XOFF and XON and
+// keeps both from the terminal; suspended (a transfer), they are data.
+TEST_F(SerialPortTest, XonXoffIsTheDriversAndStepsAsideWhileSuspended) {
+    PtyPair pty;
+    auto port = portOn(pty);
+    port->setUsesXonXoffFlowControl(true);
+    openAndWait(port);
+    FlushWatch watch(pty);
+    watch.drain();
+    const std::vector<uint8_t> xoff = {0x13}, xon = {0x11};
+
+    pty.write(xoff);
+    EXPECT_TRUE(watch.waitFor(TIOCPKT_STOP) & TIOCPKT_STOP);
+    ASSERT_EQ(port->queueData("held"), TamQueueResult::Queued);
+    pty.write(xon);
+    EXPECT_TRUE(watch.waitFor(TIOCPKT_START) & TIOCPKT_START);
+    ASSERT_TRUE(watch.waitForData(4));
+    EXPECT_EQ(watch.data, std::vector<uint8_t>({'h', 'e', 'l', 'd'}));
+
+    pty.write({'a', 0x13, 'b', 0x11, 'c'});
+    ASSERT_TRUE(pumpUntil([&] { return delegate->received.size() >= 3; }));
+    EXPECT_EQ(delegate->received, std::vector<uint8_t>({'a', 'b', 'c'}));
+
+    port->suspendXonXoff(true);
+    EXPECT_TRUE(port->usesXonXoffFlowControl());
+    EXPECT_EQ(attributes(pty).c_iflag & (IXON | IXOFF), 0u);
+    delegate->received.clear();
+    pty.write({0x13, 'x', 0x11});
+    ASSERT_TRUE(pumpUntil([&] { return delegate->received.size() >= 3; }));
+    EXPECT_EQ(delegate->received, std::vector<uint8_t>({0x13, 'x', 0x11}));
+    port->suspendXonXoff(false);
+    EXPECT_EQ(attributes(pty).c_iflag & (IXON | IXOFF), tcflag_t(IXON | IXOFF));
     closeAndWait(port);
 }
 

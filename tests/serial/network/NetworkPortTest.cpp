@@ -11,9 +11,12 @@
 #include "serial/network/NetworkConnect.h"
 #include "serial/network/NetworkLink.h"
 #include "serial/network/NetworkProblems.h"
+#include "serial/network/Rfc2217Client.h"
+#include "serial/network/TelnetReader.h"
 
 #include <asm/termbits.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <numeric>
 #include <thread>
@@ -113,23 +117,32 @@ TEST_F(NetworkPortTest, LineSettingsArriveInTheDevicesTermios) {
     const struct {
         uint32_t baud;
         unsigned parity, stopBits;
-    } steps[] = {
-        {57600, TamSerialPortParityEven, 2}, {1200, TamSerialPortParityOdd, 1}, {230400, TamSerialPortParityNone, 2}};
+        unsigned dataBits = 8;
+        bool xonXoff = false;
+    } steps[] = {{57600, TamSerialPortParityEven, 2},           {1200, TamSerialPortParityOdd, 1},
+                 {230400, TamSerialPortParityNone, 2},          {9600, TamSerialPortParityMark, 1, 7, true},
+                 {4800, TamSerialPortParitySpace, 2, 5, false}, {300, TamSerialPortParityNone, 1, 6, true}};
     for (const auto& s : steps) {
         port->setBaudRate(s.baud);
         port->setParity(s.parity);
         port->setNumberOfStopBits(s.stopBits);
+        port->setDataBits(s.dataBits);
+        port->setUsesXonXoffFlowControl(s.xonXoff);
         termios2 t{};
         // The master reads the slave's attributes. The kernel clears PARENB
-        // on a pseudo-terminal, so only PARODD shows the parity asked for.
+        // on a pseudo-terminal, so only PARODD and CMSPAR show the parity
+        // asked for.
+        const bool markOrSpace = s.parity == TamSerialPortParityMark || s.parity == TamSerialPortParitySpace;
+        const bool odd = s.parity == TamSerialPortParityOdd || s.parity == TamSerialPortParityMark;
         const bool arrived = pumpUntil([&] {
             if (::ioctl(rfcDevice.farEnd(), TCGETS2, &t) != 0) return false;
-            const bool parity =
-                s.parity == TamSerialPortParityNone || bool(t.c_cflag & PARODD) == (s.parity == TamSerialPortParityOdd);
+            const bool parity = s.parity == TamSerialPortParityNone ||
+                                (bool(t.c_cflag & PARODD) == odd && bool(t.c_cflag & CMSPAR) == markOrSpace);
             return t.c_ospeed == s.baud && parity && bool(t.c_cflag & CSTOPB) == (s.stopBits == 2) &&
-                   (t.c_cflag & CSIZE) == CS8;
+                   bool(t.c_iflag & IXON) == s.xonXoff && bool(t.c_iflag & IXOFF) == s.xonXoff;
         });
-        EXPECT_TRUE(arrived) << s.baud << " baud: speed " << t.c_ospeed << ", cflag " << std::hex << t.c_cflag;
+        EXPECT_TRUE(arrived) << s.baud << " baud: speed " << t.c_ospeed << ", cflag " << std::hex << t.c_cflag
+                             << ", iflag " << t.c_iflag << " size " << (t.c_cflag & CSIZE);
     }
     // A pseudo-terminal has no modem lines, so ser2net never answers
     // SET-CONTROL: said once in the log, and the line goes on working.
@@ -145,6 +158,71 @@ TEST_F(NetworkPortTest, LineSettingsArriveInTheDevicesTermios) {
     EXPECT_TRUE(delegate->errors.empty());
     // The server reported the pseudo-terminal's lines: none up.
     EXPECT_TRUE(pumpUntil([&] { return !port->CTS() && !port->DSR() && !port->DCD(); }));
+}
+
+// A pseudo-terminal keeps its character size at 8 whatever it is told, so
+// the data size is seen where it arrives: ser2net answers each COM port
+// command with the value it set on its device. Our commands, as the port
+// sends them, on a connection of the test's own. (Odd and even parity read
+// back as none there, the kernel clearing PARENB: the test above has them.)
+TEST_F(NetworkPortTest, Ser2netSetsTheDataSizeParityAndFlowControlAskedFor) {
+    const std::string url = server->url(0);
+    const int tcpPort = std::stoi(url.substr(url.rfind(':') + 1));
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(tcpPort));
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    zel::net::Rfc2217Client client;
+    zel::net::TelnetReader reader;
+    auto sendAll = [&](const std::vector<uint8_t>& bytes) {
+        ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    };
+    sendAll(client.start());
+    std::map<uint8_t, uint8_t> answers;  // command: the value answered
+    // Reads until the server answered `command` with `value`, or ten seconds passed.
+    auto answered = [&](uint8_t command, uint8_t value) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!(answers.contains(command) && answers[command] == value) &&
+               std::chrono::steady_clock::now() < deadline) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            uint8_t buffer[1024];
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            std::vector<uint8_t> data;
+            std::vector<zel::net::TelnetEvent> events;
+            reader.feed(std::span(buffer, static_cast<size_t>(n)), data, events);
+            for (const zel::net::TelnetEvent& event : events) {
+                zel::net::ComPortOutcome outcome;
+                client.handle(event, outcome);
+                if (!outcome.reply.empty()) sendAll(outcome.reply);
+                if (event.kind == zel::net::TelnetEvent::Kind::Subnegotiation && event.payload.size() >= 2 &&
+                    event.payload[0] >= zel::net::kServerAnswerOffset)
+                    answers[event.payload[0] - zel::net::kServerAnswerOffset] = event.payload[1];
+            }
+        }
+        return answers.contains(command) && answers[command] == value;
+    };
+    const struct {
+        zel::net::ComPortSettings settings;
+        uint8_t parity, control;
+    } steps[] = {
+        {{9600, 1, TamSerialPortParityMark, false, 7, true}, zel::net::kParityMark, zel::net::kControlXonXoffFlow},
+        {{9600, 2, TamSerialPortParitySpace, false, 5, false}, zel::net::kParitySpace, zel::net::kControlNoFlow},
+        {{9600, 1, TamSerialPortParityNone, false, 6, true}, zel::net::kParityNone, zel::net::kControlXonXoffFlow},
+        {{9600, 1, TamSerialPortParityMark, false, 8, false}, zel::net::kParityMark, zel::net::kControlNoFlow},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.settings.dataBits);
+        answers.clear();
+        sendAll(zel::net::ComPortSettingsBytes(s.settings));
+        EXPECT_TRUE(answered(zel::net::kSetDataSize, static_cast<uint8_t>(s.settings.dataBits)));
+        EXPECT_TRUE(answered(zel::net::kSetParity, s.parity));
+        EXPECT_TRUE(answered(zel::net::kSetControl, s.control));
+    }
+    ::close(fd);
 }
 
 TEST_F(NetworkPortTest, AStoppedServerIsALostDeviceAndARestartedOneOpensAgain) {

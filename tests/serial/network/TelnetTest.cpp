@@ -195,12 +195,17 @@ TEST(Rfc2217Client, SettingsBecomeTheCommandsInOrder) {
         ComPortSettings settings;
         Bytes baud;
         uint8_t parity, stop, flow;
+        uint8_t dataSize = 8;
     };
     const Case cases[] = {
         {{9600, 1, 0, false}, {0, 0, 0x25, 0x80}, kParityNone, kStopOne, kControlNoFlow},
         {{115200, 2, 1, true}, {0, 1, 0xC2, 0}, kParityOdd, kStopTwo, kControlHardwareFlow},
         {{255, 1, 2, false}, {0, 0, 0, 255}, kParityEven, kStopOne, kControlNoFlow},  // an IAC in the value
         {{0, 7, 9, false}, {0, 0, 0, 1}, kParityNone, kStopOne, kControlNoFlow},      // nonsense made harmless
+        {{300, 1, 3, false, 7, true}, {0, 0, 1, 44}, kParityMark, kStopOne, kControlXonXoffFlow, 7},
+        {{300, 1, 4, false, 5, false}, {0, 0, 1, 44}, kParitySpace, kStopOne, kControlNoFlow, 5},
+        {{300, 1, 0, true, 6, true}, {0, 0, 1, 44}, kParityNone, kStopOne, kControlHardwareFlow, 6},  // one flow only
+        {{300, 1, 0, false, 0, false}, {0, 0, 1, 44}, kParityNone, kStopOne, kControlNoFlow, 8},  // never the query 0
     };
     for (const Case& c : cases) {
         const Split got = feedInPieces(ComPortSettingsBytes(c.settings), 4);
@@ -208,7 +213,7 @@ TEST(Rfc2217Client, SettingsBecomeTheCommandsInOrder) {
         baud.insert(baud.end(), c.baud.begin(), c.baud.end());
         const std::vector<TelnetEvent> expected = {
             sub(44, baud),
-            sub(44, {kSetDataSize, 8}),
+            sub(44, {kSetDataSize, c.dataSize}),
             sub(44, {kSetParity, c.parity}),
             sub(44, {kSetStopSize, c.stop}),
             sub(44, {kSetControl, c.flow}),

@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
+#include <termios.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -636,4 +637,33 @@ TEST_F(TransferFixture, TheDialogsLastFiguresAreTheTransfers) {
         EXPECT_NEAR(bytes, static_cast<double>(result.Bytes), 0.06 * static_cast<double>(result.Bytes))
             << figures.Speed;
     }
+}
+
+// XMODEM's blocks hold XON and XOFF as data: while a transfer runs the
+// driver's XON/XOFF is off, and it is back on once the line is the terminal's.
+TEST_F(TransferFixture, XonXoffStandsAsideWhileATransferRuns) {
+    connect();
+    port->setUsesXonXoffFlowControl(true);
+    auto softwareFlow = [&] {
+        termios t{};
+        EXPECT_EQ(::tcgetattr(far.descriptor(), &t), 0);
+        return t.c_iflag & (IXON | IXOFF);
+    };
+    ASSERT_EQ(softwareFlow(), tcflag_t(IXON | IXOFF));
+    const std::string theirs = folder("theirs");
+    const std::string source = randomFile(theirs, "fluss.bin", 256 * 1024, 21);
+    const std::string data = contents(source);
+    ASSERT_NE(data.find('\x11'), std::string::npos);
+    ASSERT_NE(data.find('\x13'), std::string::npos);
+    far.run({"sx", "-k", "-b", source}, theirs);
+    const std::string received = folder("received");
+    ASSERT_TRUE(StartTransfer(port, {TransferProtocol::Xmodem1K, TransferDirection::Receive, {}, received, "f.bin"}));
+    ASSERT_TRUE(pumpFor([&] { return !observer->progress_.empty() && observer->progress_.back().Bytes > 0; }, 30s));
+    EXPECT_EQ(softwareFlow(), 0u);
+    const TransferResult got = awaitResult();
+    EXPECT_TRUE(got.Succeeded) << got.Message;
+    EXPECT_EQ(awaitFar(), 0);
+    EXPECT_TRUE(contents(received + "/f.bin") == data);
+    EXPECT_TRUE(port->usesXonXoffFlowControl());
+    EXPECT_EQ(softwareFlow(), tcflag_t(IXON | IXOFF));
 }
