@@ -83,7 +83,7 @@ void MacroBar::refresh() {
     const TamSerialPortPtr port = controller_ ? controller_->serialPort() : nullptr;
     edit_->setEnabled(port != nullptr);
     if (!port) return;
-    const std::vector<TamMacro> macros = port->terminalSettings().macros;
+    const std::vector<TamMacro> macros = port->macros();
     int at = 0;
     for (size_t slot = 0; slot < macros.size() && slot < serial::kMostMacros; ++slot) {
         if (macros[slot].steps.empty()) continue;

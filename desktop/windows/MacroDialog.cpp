@@ -23,7 +23,7 @@ MacroDialog::MacroDialog(TamSerialPortPtr port, QWidget* parent)
           steps_(new QPlainTextEdit), problem_(new QLabel) {
     setWindowTitle(
         QCoreApplication::translate("MacroDialog", "Makros – %1").arg(QString::fromStdString(port_->name())));
-    macros_ = port_->terminalSettings().macros;
+    macros_ = port_->macros();
     macros_.resize(serial::kMostMacros);
     for (int slot = 0; slot < static_cast<int>(serial::kMostMacros); ++slot) list_->addItem(QString());
     name_->setMaxLength(static_cast<int>(serial::kLongestMacroName));
@@ -94,9 +94,7 @@ std::vector<TamMacro> MacroDialog::macros() const {
 }
 
 void MacroDialog::accept() {
-    TamTerminalSettings settings = port_->terminalSettings();
-    settings.macros = macros();
-    port_->setTerminalSettings(settings);
+    port_->setMacros(macros());
     if (auto store = serial::InstalledSettingsStore()) store->rememberPort(*port_);
     QDialog::accept();
 }

@@ -39,13 +39,13 @@ bool ZelTerminalController::runMacro(size_t index) {
         controls().setStatusText(said(QT_TRANSLATE_NOOP("ZelTerminalController", "Kein Anschluss ist geöffnet.")));
         return false;
     }
-    const TamTerminalSettings settings = serialPort_->terminalSettings();
-    if (index >= settings.macros.size() || index >= zel::serial::kMostMacros || settings.macros[index].steps.empty()) {
+    const std::vector<TamMacro> macros = serialPort_->macros();
+    if (index >= macros.size() || index >= zel::serial::kMostMacros || macros[index].steps.empty()) {
         controls().setStatusText(zel::fillIn(said(QT_TRANSLATE_NOOP("ZelTerminalController", "Makro %1 ist leer.")),
                                              {std::to_string(index + 1)}));
         return false;
     }
-    const TamMacro& macro = settings.macros[index];
+    const TamMacro& macro = macros[index];
     const std::string name =
         macro.name.empty()
             ? zel::fillIn(said(QT_TRANSLATE_NOOP("ZelTerminalController", "Makro %1")), {std::to_string(index + 1)})

@@ -92,8 +92,6 @@ struct TamTerminalSettings {
     // the steps of the user's own.
     int resetChoice = 0;
     std::string customReset;
-    // Up to 24 macros, for Ctrl+F1…F12 and Ctrl+Shift+F1…F12 in order.
-    std::vector<TamMacro> macros;
 
     bool operator==(const TamTerminalSettings&) const = default;
 };
@@ -301,6 +299,11 @@ public:
     void setZmodemAutoReceive(bool on);
     bool zmodemWithoutAsking() const;  // false
     void setZmodemWithoutAsking(bool on);
+
+    // Up to 24 macros, for Ctrl+F1…F12 and Ctrl+Shift+F1…F12 in order. Kept
+    // apart from the terminal settings, which every received chunk copies.
+    std::vector<TamMacro> macros() const;
+    void setMacros(std::vector<TamMacro> macros);
 
     // The modem-line access of the next open (tests, unusual devices).
     void setModemLineDriver(std::shared_ptr<TamModemLineDriver> driver);

@@ -172,6 +172,16 @@ void TamSerialPort::setDTR(bool on) {
     state_->dtr.store(on);
     state_->writeModemLinesIfOpen();
 }
+std::vector<TamMacro> TamSerialPort::macros() const {
+    std::lock_guard lock(state_->macrosMutex);
+    return state_->macros;
+}
+
+void TamSerialPort::setMacros(std::vector<TamMacro> macros) {
+    std::lock_guard lock(state_->macrosMutex);
+    state_->macros = std::move(macros);
+}
+
 bool TamSerialPort::keepsLinesOnOpen() const { return state_->keepLines.load(); }
 void TamSerialPort::setKeepsLinesOnOpen(bool keep) { state_->keepLines.store(keep); }
 bool TamSerialPort::CTS() const { return state_->cts.load(); }

@@ -83,6 +83,9 @@ struct TamSerialPort::State {
     mutable std::mutex terminalMutex;
     TamTerminalSettings terminal;
 
+    mutable std::mutex macrosMutex;
+    std::vector<TamMacro> macros;
+
     mutable std::mutex delegateMutex;
     std::shared_ptr<TamSerialPortDelegate> delegate;
 

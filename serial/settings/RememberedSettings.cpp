@@ -235,11 +235,11 @@ const std::vector<Field>& fields() {
              s.terminal.resetChoice = static_cast<int>(*n);
              return true;
          }},
-        {"macros", [](const PortSettings& s) { return encodeMacros(s.terminal.macros); },
+        {"macros", [](const PortSettings& s) { return encodeMacros(s.macros); },
          [](PortSettings& s, const std::string& v) {
              auto macros = decodeMacros(v);
              if (!macros) return false;
-             s.terminal.macros = std::move(*macros);
+             s.macros = std::move(*macros);
              return true;
          }},
         {"customReset", [](const PortSettings& s) { return s.terminal.customReset; },
@@ -291,6 +291,7 @@ PortSettings CapturePortSettings(const TamSerialPort& port) {
     s.dtr = port.DTR();
     s.echoReceived = port.shouldEchoReceivedData();
     s.keepLines = port.keepsLinesOnOpen();
+    s.macros = port.macros();
     s.terminal = port.terminalSettings();
     return s;
 }
@@ -312,6 +313,7 @@ void ApplyPortSettings(TamSerialPort& port, const PortSettings& s) {
     if (port.DTR() != s.dtr) port.setDTR(s.dtr);
     if (port.shouldEchoReceivedData() != s.echoReceived) port.setShouldEchoReceivedData(s.echoReceived);
     port.setKeepsLinesOnOpen(s.keepLines);
+    port.setMacros(s.macros);
     port.setTerminalSettings(s.terminal);
 }
 

@@ -49,6 +49,7 @@ struct PortSettings {
     bool dtr = true;
     bool echoReceived = false;
     bool keepLines = false;  // "Beim Öffnen nicht zurücksetzen"
+    std::vector<TamMacro> macros;
     TamTerminalSettings terminal;
 
     bool operator==(const PortSettings&) const = default;

@@ -56,11 +56,7 @@ protected:
         pumpUntil([&] { return !controller->macroRunning(); });
         RunningProgramFixture::TearDown();
     }
-    void setMacros(const TamSerialPortPtr& port, std::vector<TamMacro> macros) {
-        TamTerminalSettings settings = port->terminalSettings();
-        settings.macros = std::move(macros);
-        port->setTerminalSettings(settings);
-    }
+    void setMacros(const TamSerialPortPtr& port, std::vector<TamMacro> macros) { port->setMacros(std::move(macros)); }
     std::string readAll(RemoteEnd& remote, size_t count) {
         std::string got;
         while (got.size() < count) {

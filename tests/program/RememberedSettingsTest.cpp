@@ -52,9 +52,9 @@ void changeEverything(TamSerialPort& port) {
     t.terminalEmulation = "DEC VT52";
     t.resetChoice = 2;
     t.customReset = "RTS=1 wait 50 RTS=0";
-    // Separators of the stored form inside names and steps.
-    t.macros = {{"Anmelden", "send root\\r\nwait 2000 Password:\r\n"}, {"a\tb%41\n", ""}, {"", "pause 5"}};
     port.setTerminalSettings(t);
+    // Separators of the stored form inside names and steps.
+    port.setMacros({{"Anmelden", "send root\\r\nwait 2000 Password:\r\n"}, {"a\tb%41\n", ""}, {"", "pause 5"}});
 }
 
 class RememberedSettingsTest : public ::testing::Test {

@@ -371,7 +371,7 @@ TEST_F(ConnectionWindowsTest, MacrosFromTheDialogAreButtonsThatTypeAndTheResetCh
         dialog.accept();
     }
     const std::vector<TamMacro> expected = {{"", ""}, {"Hallo", "send hi\\r"}};
-    EXPECT_EQ(port->terminalSettings().macros, expected);
+    EXPECT_EQ(port->macros(), expected);
     main->macroBar()->refresh();
     ASSERT_EQ(main->macroBar()->macroButtons().size(), 1u);
     QPushButton* hallo = main->macroBar()->macroButtons()[0];
@@ -400,9 +400,9 @@ TEST_F(ConnectionWindowsTest, MacrosFromTheDialogAreButtonsThatTypeAndTheResetCh
     }));
     EXPECT_EQ(readFar(far, 3), "hi\r");
     // Escape stops one that waits, and only then is it not the far end's.
-    TamTerminalSettings waiting = port->terminalSettings();
-    waiting.macros[0] = {"Warten", "wait 600000 nie"};
-    port->setTerminalSettings(waiting);
+    std::vector<TamMacro> waiting = port->macros();
+    waiting[0] = {"Warten", "wait 600000 nie"};
+    port->setMacros(waiting);
     QKeyEvent ctrlF1(QEvent::KeyPress, Qt::Key_F1, Qt::ControlModifier);
     QCoreApplication::sendEvent(view(0), &ctrlF1);
     ASSERT_TRUE(controller()->macroRunning());
