@@ -47,15 +47,18 @@ bool ZelTerminalController::runScript(const std::string& path) {
         controls().setStatusText(zel::translate("ZelTerminalController", "Kein Anschluss ist geöffnet."));
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    // Only a regular file: opening a FIFO without a writer would hold the main thread.
+    std::error_code error;
+    const bool regular = std::filesystem::is_regular_file(path, error);
+    std::ifstream in;
+    if (regular) in.open(path, std::ios::binary);
     std::string source;
     if (in) {
         source.resize(zel::script::kLongestScript + 1);
         in.read(source.data(), static_cast<std::streamsize>(source.size()));
         source.resize(static_cast<size_t>(in.gcount()));
     }
-    std::error_code error;
-    if (!in.eof() || std::filesystem::is_directory(path, error)) {
+    if (!regular || !in.eof()) {
         controls().setStatusText(
             source.size() > zel::script::kLongestScript
                 ? about(QT_TRANSLATE_NOOP("ZelTerminalController", "Das Skript „%1“ ist zu groß."), name)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -182,8 +183,13 @@ TEST_F(ScriptTest, AScriptForAPortStillOpeningStartsWithTheConnection) {
     RemoteEnd remote;
     TamSerialPortPtr port = TamSerialPort::serialPortWithPath(remote.path());
     controller->setSerialPort(port);
-    EXPECT_FALSE(controller->runScript(folder + "/missing.lua"));
-    EXPECT_EQ(controls.status(), "Das Skript „missing.lua“ kann nicht gelesen werden.");
+    // Nothing there, a folder, a FIFO nobody writes to: refused at once.
+    ASSERT_EQ(::mkfifo((folder + "/fifo.lua").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder + "/folder.lua");
+    for (const char* name : {"missing.lua", "folder.lua", "fifo.lua"}) {
+        EXPECT_FALSE(controller->runScript(folder + "/" + name)) << name;
+        EXPECT_EQ(controls.status(), "Das Skript „" + std::string(name) + "“ kann nicht gelesen werden.");
+    }
     // Asked before the open, as --script is: its first send must find the line open.
     ASSERT_TRUE(controller->runScript(script("early.lua", "assert(send('early'))")));
     controller->openOrClosePort();
