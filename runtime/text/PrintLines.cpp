@@ -81,6 +81,25 @@ bool stretchFits(const t_Window& w) {
            !__builtin_mul_overflow(w.TextLastLine, f.Height, &bottom) && bottom <= w.Height;
 }
 
+// Glyphs printed into a line that left the window before they were drawn:
+// the history line `back` lines before the newest, if it is still held.
+void keepPrinted(const t_Window& w, int64_t back, int64_t column, std::span<const uint8_t> glyphs, int colour) {
+    windows::History& history = windows::TerminalHistory();
+    if (back < 0 || back >= history.size()) return;
+    windows::HistoryLine& kept = history.line(history.size() - 1 - back);
+    const int64_t at = column - w.TextFirstColumn;
+    const int64_t count = std::min<int64_t>(static_cast<int64_t>(glyphs.size()), kept.cells() - at);
+    if (at < 0 || count <= 0) return;
+    for (int64_t i = 0; i < count; ++i) {
+        const auto c = static_cast<size_t>(at + i);
+        kept.chars[c] = glyphs[static_cast<size_t>(i)];
+        kept.colours[c] = static_cast<uint8_t>(colour);
+        const uint32_t word = byteWord(w, glyphs[static_cast<size_t>(i)]);
+        if (word != 0 && kept.words.empty()) kept.words.assign(kept.chars.size(), 0);
+        if (!kept.words.empty()) kept.words[c] = word;
+    }
+}
+
 }  // namespace
 
 size_t printPlainLines(uint8_t n, t_Window& w, std::span<const uint8_t> codes, unsigned limit) {
@@ -88,7 +107,14 @@ size_t printPlainLines(uint8_t n, t_Window& w, std::span<const uint8_t> codes, u
     // A command first (colours, renditions, code points) starts no stretch: no checks for it.
     if (codes.empty() || stepOf(codes[0], limit) == Step::Stop || !stretchFits(w)) return 0;
     const Walk ahead = walk(w, codes, limit, [](int64_t, int64_t, size_t, size_t) {});
+    const bool keep = keepsHistory(n, w, w.TextFirstLine);
     if (ahead.lines < 1 || !scrollUpLines(n, w, ahead.lines)) return 0;
+    // Lines scrolled up past the whole window go into the history after the
+    // screen's lines: the cursor's old line (printed into before it left,
+    // kept last by scrollUpLines) is `passing` lines before the newest.
+    const int64_t height = w.TextLastLine - w.TextFirstLine + 1, passing = std::max<int64_t>(0, ahead.lines - height);
+    if (keep)
+        for (int64_t i = 0; i < passing; ++i) keepBlankLine(w);
     unsigned fg = w.TextColor >> 4, bg = w.TextColor & 15;
     if (w.TextInverse) std::swap(fg, bg);
     const auto colour = static_cast<int>(fg << 4 | bg);
@@ -97,7 +123,10 @@ size_t printPlainLines(uint8_t n, t_Window& w, std::span<const uint8_t> codes, u
     const int64_t first = w.TextLastLine - ahead.lines;
     walk(w, codes.first(ahead.used), limit, [&](int64_t moved, int64_t column, size_t from, size_t count) {
         const int64_t line = first + moved;
-        if (line < w.TextFirstLine) return;
+        if (line < w.TextFirstLine) {
+            if (keep) keepPrinted(w, passing - moved, column, codes.subspan(from, count), colour);
+            return;
+        }
         const int64_t index = (line - 1) * w.TextWidth + (column - 1);
         std::memcpy(Memory + w.TextMemoryStart + index, codes.data() + from, count);
         std::memset(Memory + w.colourPlaneStart() + index, colour, count);

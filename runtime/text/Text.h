@@ -68,6 +68,11 @@ int64_t SetTextLastLine(uint8_t n, int64_t wanted);
 // (the default) drops the reports.
 using CursorReportHook = void (*)(uint8_t n, int64_t line, int64_t column);
 void SetCursorReportHook(CursorReportHook hook);
+
+// The terminal window's history (runtime/windows/History.h): at most `lines`
+// lines (held to 0..100,000; the oldest beyond go), or none at all.
+void SetHistoryLines(int64_t lines);
+void ClearHistory();
 }  // namespace zel::text
 
 // --- Attributes ------------------------------------------------------------

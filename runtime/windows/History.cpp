@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "runtime/windows/History.h"
+
+#include <algorithm>
+
+namespace zel::windows {
+
+char32_t HistoryLine::mark(int64_t cell) const {
+    for (const auto& [at, m] : marks)
+        if (at == cell) return m;
+    return 0;
+}
+
+void HistoryLine::reset(int64_t count, uint8_t ch, uint8_t colour) {
+    chars.assign(static_cast<size_t>(count), ch);
+    colours.assign(static_cast<size_t>(count), colour);
+    words.clear();
+    marks.clear();
+}
+
+void History::setCapacity(int64_t lines) {
+    const int64_t wanted = std::clamp<int64_t>(lines, 0, kMostLines);
+    if (wanted < size()) {
+        // The newest `wanted` lines, oldest first, in a ring of their own.
+        std::vector<HistoryLine> kept;
+        kept.reserve(static_cast<size_t>(wanted));
+        for (int64_t i = size() - wanted; i < size(); ++i) kept.push_back(std::move(line(i)));
+        ring_ = std::move(kept);
+        head_ = 0;
+    } else if (size() == capacity_ && head_ != 0) {
+        // A full ring that may grow again: oldest first, so that push_back appends.
+        std::rotate(ring_.begin(), ring_.begin() + static_cast<std::ptrdiff_t>(head_), ring_.end());
+        head_ = 0;
+    }
+    capacity_ = wanted;
+}
+
+HistoryLine* History::push(int64_t count, uint8_t ch, uint8_t colour) {
+    if (capacity_ <= 0) return nullptr;
+    const int64_t cells = std::clamp<int64_t>(count, 0, kMostCells);
+    ++added_;
+    if (size() < capacity_) {
+        ring_.emplace_back().reset(cells, ch, colour);
+        return &ring_.back();
+    }
+    HistoryLine& reused = ring_[head_];
+    head_ = (head_ + 1) % ring_.size();
+    reused.reset(cells, ch, colour);
+    return &reused;
+}
+
+void History::clear() {
+    std::vector<HistoryLine>().swap(ring_);
+    head_ = 0;
+}
+
+History& TerminalHistory() {
+    static History history;
+    return history;
+}
+
+}  // namespace zel::windows
