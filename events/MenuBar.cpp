@@ -36,7 +36,7 @@ zel::MenuBar ApplicationMenuBar() {
     bar.Menus.push_back({"Ablage",
                          {
                              item("Reset seriellen Anschluß", kTagResetSerialLine, "r"),
-                             item("Break senden", kTagSendBreak, "f"),
+                             item("Break senden", kTagSendBreak, "y"),
                              separator(),
                              item("Grafik-Fenster löschen", kTagClearGraphicsWindow, "g"),
                              item("ZelTerminal-Fenster löschen", kTagClearTerminalWindow, "k"),
@@ -55,6 +55,8 @@ zel::MenuBar ApplicationMenuBar() {
                              separator(),
                              item("Drucker löschen", 112, "l"),
                              item("Konsole löschen", 114, "e"),
+                             item("Verlauf löschen", kTagClearHistory),
+                             item("Verlauf sichern…", kTagSaveHistory),
                              separator(),
                              item("Fensteraktion", 113, "a"),
                          }});

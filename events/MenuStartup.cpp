@@ -3,6 +3,7 @@
 #include "auxwindows/Pasteboard.h"
 #include "events/MenuEventCount.h"
 #include "events/MenuEvents.h"
+#include "events/MenuBar.h"
 #include "events/MenuItems.h"
 #include "platform/Log.h"
 #include "render/AutoUpdate.h"
@@ -37,6 +38,8 @@ void FillMenuActionTable() {
     };
     for (int64_t tag = 200; tag <= 231; ++tag) add(tag);
     for (int64_t tag = 110; tag <= 114; ++tag) add(tag);
+    add(kTagClearHistory);
+    add(kTagSaveHistory);
 }
 
 void CleanUpMenus() {

@@ -89,6 +89,11 @@ void drawGlyph(const t_Window& w, uint8_t code, unsigned fg, unsigned bg, int64_
 // every cell's pixels are drawn here, at once or when a lagging picture
 // catches up.
 void drawCell(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsigned bg, int64_t column, int64_t line);
+// A history line's cells drawn the same way into text line `line` of a
+// 32-bit picture `width` pixels wide (t_WindowImage's layout), in the colours
+// the window's depth shows; cells past the picture's width are left out.
+void drawKeptLine(const t_Window& w, const zel::windows::HistoryLine& kept, uint32_t* picture, int64_t width,
+                  int64_t line);
 
 // The cell plane (Cells.cpp; runtime/windows/CellPlane.h).
 // Blinking (Blink.cpp): whether blinking cells are in their hidden half, and
