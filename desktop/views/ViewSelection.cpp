@@ -30,7 +30,15 @@ void ProgramView::beginSelection(QPointF at, bool byWords) {
     SelectCells(window_, std::nullopt);
     dragRange_.reset();
     selectionAnchor_.reset();
+    historySelection_.reset();
+    historyAnchor_.reset();
     update();
+    // Scrolled back, the selection counts in the view's lines, history and screen alike.
+    if (selectingInHistory()) {
+        historyAnchor_ = viewCellAt(at);
+        extendSelection(at);
+        return;
+    }
     const auto grid = TextGridOf(window_);
     if (!grid) return;
     selectionAnchor_ = toPicture(*grid, at, size());
@@ -39,6 +47,15 @@ void ProgramView::beginSelection(QPointF at, bool byWords) {
 }
 
 void ProgramView::extendSelection(QPointF at) {
+    if (historyAnchor_) {
+        const auto [line, column] = viewCellAt(at);
+        const auto [fromLine, fromColumn] = *historyAnchor_;
+        historySelection_ = zel::text::ViewRange{std::min(line, fromLine), std::max(line, fromLine),
+                                                 std::min(column, fromColumn), std::max(column, fromColumn)};
+        publishView();
+        update();
+        return;
+    }
     if (!selectionAnchor_) return;
     const auto grid = TextGridOf(window_);
     if (!grid) {
@@ -55,6 +72,16 @@ void ProgramView::extendSelection(QPointF at) {
 }
 
 void ProgramView::endSelection() {
+    if (historyAnchor_) {
+        historyAnchor_.reset();
+        const std::string text =
+            historySelection_ ? zel::events::DisplayCharacters(zel::text::ViewRangeText(*historySelection_, "\n"))
+                              : std::string();
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!text.empty() && clipboard && clipboard->supportsSelection())
+            clipboard->setText(QString::fromStdString(text), QClipboard::Selection);
+        return;
+    }
     if (!selectionAnchor_) return;
     selectionAnchor_.reset();
     const std::string text = zel::events::SelectionCopyText(window_);
