@@ -3,8 +3,8 @@
 #include "events/MenuEvents.h"
 
 #include "auxwindows/Console.h"
-#include "events/MenuBar.h"
 #include "auxwindows/Printer.h"
+#include "events/MenuBar.h"
 #include "files/FilePanels.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
@@ -152,8 +152,8 @@ void saveHistory() {
     const auto first = static_cast<int64_t>(extent.added) - extent.lines;
     const std::string text = zel::text::ViewText(first, extent.lines + extent.rows, "\n") + "\n";
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    const bool written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
-                         std::fclose(file.release()) == 0;
+    const bool written =
+        file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() && std::fclose(file.release()) == 0;
     if (!written) {
         logLine("Verlauf sichern: cannot write " + path);
         SystemBeep();

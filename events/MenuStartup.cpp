@@ -1,9 +1,9 @@
 #include "events/MenuStartup.h"
 
 #include "auxwindows/Pasteboard.h"
+#include "events/MenuBar.h"
 #include "events/MenuEventCount.h"
 #include "events/MenuEvents.h"
-#include "events/MenuBar.h"
 #include "events/MenuItems.h"
 #include "platform/Log.h"
 #include "render/AutoUpdate.h"

@@ -22,8 +22,8 @@ using zel::text::TerminalHistoryExtent;
 
 namespace {
 
-constexpr int64_t kWheelLines = 3;    // per notch, as xterm and most terminals scroll
-constexpr int kWheelNotch = 120;      // QWheelEvent's angle of one notch
+constexpr int64_t kWheelLines = 3;  // per notch, as xterm and most terminals scroll
+constexpr int kWheelNotch = 120;    // QWheelEvent's angle of one notch
 constexpr int kScrollBarWidth = 12;
 
 // How far a key moves the view: lines back (positive) or to an end.
@@ -73,7 +73,8 @@ void ProgramView::scrollHistoryTo(int64_t back) {
 }
 
 void ProgramView::scrollHistoryBy(int64_t lines) {
-    const int64_t step = std::clamp<int64_t>(lines, -zel::windows::History::kMostLines, zel::windows::History::kMostLines);
+    const int64_t step =
+        std::clamp<int64_t>(lines, -zel::windows::History::kMostLines, zel::windows::History::kMostLines);
     scrollHistoryTo(back_ + step);
 }
 

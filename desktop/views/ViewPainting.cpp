@@ -35,8 +35,7 @@ zel::render::ImageRef ProgramView::viewPicture() {
     zel::render::ImageRef picture = t_WindowImage(windowNumber());
     if (windowNumber() != 0) return picture;
     followHistory();
-    if (picture && back_ > 0)
-        zel::text::DrawScrolledBack(0, back_, picture->pixels(), picture->Width, picture->Height);
+    if (picture && back_ > 0) zel::text::DrawScrolledBack(0, back_, picture->pixels(), picture->Width, picture->Height);
     if (search_) search_->remark();
     return picture;
 }

@@ -3,6 +3,7 @@
 
 #include "desktop/views/ProgramView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -51,6 +52,8 @@ constexpr int64_t kMostMarkedLines = 1024;
 HistorySearch::HistorySearch(ProgramView* view) : QFrame(view), view_(view) {
     setObjectName("historySearch");
     setFrameShape(QFrame::StyledPanel);
+    // The desktop's colours, not the terminal view's black.
+    setPalette(QApplication::palette());
     setAutoFillBackground(true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 4, 6, 4);
@@ -135,9 +138,9 @@ void HistorySearch::remark() {
     const int64_t top = static_cast<int64_t>(e.added) - view_->historyBack();
     std::vector<ViewMatch> marks;
     if (!needle.isEmpty())
-        marks = regex_->isChecked() ? regexMatches(top, e.rows)
-                                    : zel::text::MatchesInView(codePointsOf(needle), !caseSensitive_->isChecked(),
-                                                               top, e.rows);
+        marks = regex_->isChecked()
+                    ? regexMatches(top, e.rows)
+                    : zel::text::MatchesInView(codePointsOf(needle), !caseSensitive_->isChecked(), top, e.rows);
     view_->setSearchMarks(std::move(marks), current_);
 }
 

@@ -331,8 +331,7 @@ void drawCell(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsig
         drawWord(w.Font, memoryOf(w), ScreenLine{w, line}, code, word, fg, bg, column, line);
 }
 
-void drawKeptLine(const t_Window& w, const windows::HistoryLine& kept, uint32_t* picture, int64_t width,
-                  int64_t line) {
+void drawKeptLine(const t_Window& w, const windows::HistoryLine& kept, uint32_t* picture, int64_t width, int64_t line) {
     const t_Font& f = w.Font;
     const Target to{reinterpret_cast<uint8_t*>(picture), width, w.BitDepth, true};
     const int64_t columns = std::min(kept.cells(), f.Width > 0 ? width / f.Width : 0);

@@ -155,8 +155,7 @@ std::string ViewText(int64_t first, int64_t count, const std::string& lineEnd) {
     bool any = false;
     for (int64_t line = first; count > 0 && line < first + count && line >= first; ++line) {
         std::string text;
-        if (!visitLine(line, [&](const windows::CellContent& cell) { windows::AppendCellText(text, cell); }))
-            continue;
+        if (!visitLine(line, [&](const windows::CellContent& cell) { windows::AppendCellText(text, cell); })) continue;
         while (!text.empty() && text.back() == ' ') text.pop_back();
         if (any) out += lineEnd;
         out += text;

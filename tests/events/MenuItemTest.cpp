@@ -135,7 +135,8 @@ TEST_F(MenuItemTest, ActionTableHoldsThirtyNineEntries) {
     }
     EXPECT_EQ(tags.front(), 200);
     EXPECT_EQ(tags[31], 231);
-    EXPECT_EQ(std::vector<int64_t>(tags.begin() + 32, tags.end()), (std::vector<int64_t>{110, 111, 112, 113, 114, kTagClearHistory, kTagSaveHistory}));
+    EXPECT_EQ(std::vector<int64_t>(tags.begin() + 32, tags.end()),
+              (std::vector<int64_t>{110, 111, 112, 113, 114, kTagClearHistory, kTagSaveHistory}));
     EXPECT_FALSE(MenuActionTable.find(0));
 }
 
