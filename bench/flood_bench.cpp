@@ -9,13 +9,17 @@
 // BM_FloodPath_BufferOnly takes and appends with the buffer's own functions,
 // so that the cost of everything else shows apart from that waiting;
 // BM_FloodPath_Bold prints everything bold, so that every cell also stores
-// its word in the cell plane.
+// its word in the cell plane. All of them keep window 0's history at its
+// default of 10,000 lines, full before the clock starts (the flood fills it
+// anew in its first quarter); BM_FloodPath_NoHistory keeps none, as the
+// terminal did before it had one, to compare with in the same run.
 #include "emulation/DecodeChunk.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/Log.h"
 #include "render/WindowImage.h"
 #include "runtime/text/Text.h"
 #include "runtime/windows/CellWord.h"
+#include "runtime/windows/History.h"
 #include "runtime/windows/InitWindow.h"
 #include "runtime/windows/VideoMemory.h"
 #include "serial/controller/SerialReceiveBuffer.h"
@@ -130,9 +134,13 @@ constexpr Handoff kBufferOnly{
     [] { return SerialReceiveBuffer.take(kTakeAtMost); },
 };
 
-void runFlood(benchmark::State& state, const Handoff& handoff, uint8_t rendition = 0) {
+void runFlood(benchmark::State& state, const Handoff& handoff, uint8_t rendition = 0,
+              int64_t historyLines = zel::windows::History::kDefaultLines) {
     const std::string text = floodText(printableFor(state.range(0)));
     openTerminalWindow();
+    zel::text::SetHistoryLines(historyLines);
+    zel::text::ClearHistory();
+    for (int64_t i = 0; i < historyLines + 30; ++i) t_Print(0, "a line the history holds already\r");
     const uint8_t setRendition[] = {kCtrlEscape, kEscRendition, rendition};
     t_Print(0, std::span<const uint8_t>(setRendition));
     const DecoderContext context;  // the ZelTerminal emulation, CR LF as one line end
@@ -166,6 +174,9 @@ void runFlood(benchmark::State& state, const Handoff& handoff, uint8_t rendition
 
 void BM_FloodPath(benchmark::State& state) { runFlood(state, kProgramHandoff); }
 BENCHMARK(BM_FloodPath)->Arg(80)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_FloodPath_NoHistory(benchmark::State& state) { runFlood(state, kProgramHandoff, 0, 0); }
+BENCHMARK(BM_FloodPath_NoHistory)->Arg(80)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_FloodPath_BufferOnly(benchmark::State& state) { runFlood(state, kBufferOnly); }
 BENCHMARK(BM_FloodPath_BufferOnly)->Arg(80)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

@@ -2,6 +2,7 @@
 #include "runtime/text/HistoryView.h"
 
 #include "runtime/text/TextCore.h"
+#include "runtime/windows/CellCodes.h"
 #include "runtime/windows/CellText.h"
 
 #include <algorithm>
@@ -84,8 +85,27 @@ bool visitLine(int64_t line, Visit visit) {
     return true;
 }
 
-ViewLine cellsOf(int64_t line) {
-    ViewLine v;
+// The line's code points into `v`, whose storage is reused.
+void cellsInto(int64_t line, ViewLine& v) {
+    v.text.clear();
+    v.columns.clear();
+    const auto& h = TerminalHistory();
+    const int64_t firstKept = static_cast<int64_t>(h.added()) - h.size();
+    // A kept line of bytes alone (most are): one look-up per cell.
+    if (line >= firstKept && line < static_cast<int64_t>(h.added())) {
+        const windows::HistoryLine& kept = h.line(line - firstKept);
+        if (kept.words.empty()) {
+            const auto cells = static_cast<size_t>(kept.cells());
+            v.text.resize(cells);
+            v.columns.resize(cells + 1);
+            for (size_t c = 0; c < cells; ++c) {
+                v.text[c] = CellCodePoint(kept.chars[c]);
+                v.columns[c] = static_cast<int32_t>(c + 1);
+            }
+            v.columns[cells] = static_cast<int32_t>(cells + 1);
+            return;
+        }
+    }
     int32_t column = 0;
     visitLine(line, [&](const windows::CellContent& cell) {
         ++column;
@@ -98,6 +118,11 @@ ViewLine cellsOf(int64_t line) {
         }
     });
     v.columns.push_back(column + 1);
+}
+
+ViewLine cellsOf(int64_t line) {
+    ViewLine v;
+    cellsInto(line, v);
     return v;
 }
 
@@ -176,8 +201,9 @@ ViewMatch FindInView(std::u32string_view needle, bool caseless, int64_t line, in
         line = backwards ? end - 1 : firstKept;
         column = backwards ? INT64_MAX : 0;
     }
+    thread_local ViewLine v;
     for (int64_t l = line; backwards ? l >= firstKept : l < end; l += backwards ? -1 : 1) {
-        const ViewLine v = cellsOf(l);
+        cellsInto(l, v);
         size_t from = 0, before = v.text.size() + 1;
         if (l == line) {
             const size_t here = indexOfColumn(v, column);
