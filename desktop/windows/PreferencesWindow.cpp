@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -99,7 +100,8 @@ PreferencesWindow::PreferencesWindow()
         : DesktopWindow(QStringLiteral("Einstellungen")), speed_(new QComboBox), stopBits_(comboOfTexts(kStopBits)),
           parity_(comboOfTexts(kParities)), flowControl_(comboOfTexts(kFlowControls)),
           fontColor_(comboOf(AvailableFontColors)), backgroundColor_(comboOf(AvailableBackgroundColors)),
-          emulation_(new QComboBox), charset_(comboOf(AvailableCharsets)), poll_(new QTimer(this)) {
+          emulation_(new QComboBox), charset_(comboOf(AvailableCharsets)), historyLines_(new QSpinBox),
+          poll_(new QTimer(this)) {
     build();
     poll_->setInterval(kSettingsPollMilliseconds);
     connect(poll_, &QTimer::timeout, this, &PreferencesWindow::refresh);
@@ -171,6 +173,17 @@ void PreferencesWindow::buildTerminalGroup(QFormLayout* form) {
     form->addRow(QStringLiteral("Zeichensatz:"), charset_);
     form->addRow(QStringLiteral("Textfarbe:"), fontColor_);
     form->addRow(QStringLiteral("Hintergrundfarbe:"), backgroundColor_);
+    historyLines_->setRange(0, static_cast<int>(kMostHistoryLines));
+    historyLines_->setSingleStep(1000);
+    historyLines_->setKeyboardTracking(false);  // a number typed counts when it is finished
+    form->addRow(tr("Zeilen im Verlauf:"), historyLines_);
+    connect(historyLines_, &QSpinBox::valueChanged, this, [this](int lines) {
+        if (loading_ || !shown_) return;
+        TamTerminalSettings settings = shown_->terminalSettings();
+        settings.historyLines = lines;
+        shown_->setTerminalSettings(settings);
+        preferencesChanged();
+    });
 
     connect(emulation_, &QComboBox::activated, this, [this](int index) {
         if (loading_ || !shown_ || index < 0) return;
@@ -228,6 +241,7 @@ void PreferencesWindow::showTerminalSettings() {
     selectText(backgroundColor_, settings.backgroundColor);
     selectText(emulation_, settings.terminalEmulation);
     selectText(charset_, std::string(CharsetName(EffectiveCharset(settings.charset, settings.terminalEmulation))));
+    historyLines_->setValue(static_cast<int>(std::clamp<int64_t>(settings.historyLines, 0, kMostHistoryLines)));
     for (auto& [s, box] : switches_) box->setChecked((shown_.get()->*s->get)());
     loading_ = wasLoading;
 }
@@ -376,6 +390,7 @@ void PreferencesWindow::setControlsEnabled(bool enabled) {
     for (QComboBox* combo :
          {speed_, stopBits_, parity_, flowControl_, fontColor_, backgroundColor_, emulation_, charset_})
         combo->setEnabled(enabled);
+    historyLines_->setEnabled(enabled);
     original_->setEnabled(enabled);
     for (auto& [s, box] : switches_) box->setEnabled(enabled);
     for (auto& [i, box] : indicators_) box->setEnabled(enabled);

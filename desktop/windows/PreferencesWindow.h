@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QSpinBox;
 class QFormLayout;
 class QPushButton;
 class QTimer;
@@ -41,6 +42,7 @@ public:
     QComboBox* backgroundColor() const { return backgroundColor_; }
     QComboBox* emulation() const { return emulation_; }
     QComboBox* charset() const { return charset_; }
+    QSpinBox* historyLines() const { return historyLines_; }
     // "Wie das Original": ticks every setting of the real terminal.
     QPushButton* originalButton() const { return original_; }
     QCheckBox* autoReconnect() const { return reconnect_; }
@@ -93,6 +95,7 @@ private:
     QComboBox* backgroundColor_;
     QComboBox* emulation_;
     QComboBox* charset_;
+    QSpinBox* historyLines_;
     QPushButton* original_ = nullptr;
     std::vector<std::pair<const Switch*, QCheckBox*>> switches_;
     std::vector<std::pair<const Indicator*, QCheckBox*>> indicators_;

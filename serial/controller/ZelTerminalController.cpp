@@ -224,6 +224,7 @@ void ZelTerminalController::serialPreferencesUpdateHandler() {
     const TamTerminalSettings settings = serialPort_->terminalSettings();
     copySettings(settings);
     if (connectedPort_ == serialPort_) {
+        zel::text::SetHistoryLines(settings.historyLines);
         fitScreenLines(settings.twentyFourLines);
         fitMargin(settings.noWrapAtMargin);
         // The speed may have changed: the title names the one in use.
@@ -269,6 +270,7 @@ void ZelTerminalController::serialPortWasOpened(const TamSerialPortPtr& port) {
     const uint8_t window = DefaultWindow;
     SerialConnection.TextColumns = t_WindowPos(window, kWindowPosTextWidth);
     SerialConnection.TextRows = t_WindowPos(window, kWindowPosTextHeight);
+    zel::text::SetHistoryLines(settings.historyLines);
     fitScreenLines(settings.twentyFourLines);
     fitMargin(settings.noWrapAtMargin);
     t_DisplayMode(window, 0);

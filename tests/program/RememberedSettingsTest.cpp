@@ -44,6 +44,7 @@ void changeEverything(TamSerialPort& port) {
     t.fontColor = "Rot";
     t.backgroundColor = "Weiß";
     t.terminalEmulation = "DEC VT52";
+    t.historyLines = 54321;
     port.setTerminalSettings(t);
 }
 
@@ -106,10 +107,21 @@ TEST_F(RememberedSettingsTest, ValuesThatDoNotReadBackKeepTheDefault) {
         const char* value;
     };
     const Case cases[] = {
-        {"baudRate", "0"},     {"baudRate", "fast"},       {"baudRate", "4294967296"},
-        {"baudRate", "-9600"}, {"baudRate", ""},           {"stopBits", "3"},
-        {"parity", "3"},       {"rtsCts", "yes"},          {"emulation", "VT100"},
-        {"fontColor", "Lila"}, {"backgroundColor", "Rot"}, {"twentyFourLines", "1"},
+        {"baudRate", "0"},
+        {"baudRate", "fast"},
+        {"baudRate", "4294967296"},
+        {"baudRate", "-9600"},
+        {"baudRate", ""},
+        {"stopBits", "3"},
+        {"parity", "3"},
+        {"rtsCts", "yes"},
+        {"emulation", "VT100"},
+        {"fontColor", "Lila"},
+        {"backgroundColor", "Rot"},
+        {"twentyFourLines", "1"},
+        {"historyLines", "100001"},
+        {"historyLines", "-1"},
+        {"historyLines", "viele"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + "=" + c.value);
