@@ -23,7 +23,7 @@ void keepLines(const t_Window& w, int64_t first, int64_t count) {
     const int64_t columns = w.TextLastColumn - w.TextFirstColumn + 1;
     const int64_t last = std::min(first + count - 1, w.TextLastLine);
     for (int64_t line = first; line <= last; ++line) {
-        HistoryLine* kept = history.push(columns, ' ', 0);
+        HistoryLine* kept = history.pushUnfilled(columns);
         if (!kept) return;
         const int64_t start = (line - 1) * w.TextWidth + (w.TextFirstColumn - 1), cells = kept->cells();
         std::copy_n(Memory + w.TextMemoryStart + start, cells, kept->chars.begin());

@@ -18,6 +18,13 @@ void HistoryLine::reset(int64_t count, uint8_t ch, uint8_t colour) {
     marks.clear();
 }
 
+void HistoryLine::resize(int64_t count) {
+    chars.resize(static_cast<size_t>(count));
+    colours.resize(static_cast<size_t>(count));
+    words.clear();
+    marks.clear();
+}
+
 void History::setCapacity(int64_t lines) {
     const int64_t wanted = std::clamp<int64_t>(lines, 0, kMostLines);
     if (wanted < size()) {
@@ -36,16 +43,22 @@ void History::setCapacity(int64_t lines) {
 }
 
 HistoryLine* History::push(int64_t count, uint8_t ch, uint8_t colour) {
+    HistoryLine* line = pushUnfilled(count);
+    if (line) line->reset(line->cells(), ch, colour);
+    return line;
+}
+
+HistoryLine* History::pushUnfilled(int64_t count) {
     if (capacity_ <= 0) return nullptr;
     const int64_t cells = std::clamp<int64_t>(count, 0, kMostCells);
     ++added_;
     if (size() < capacity_) {
-        ring_.emplace_back().reset(cells, ch, colour);
+        ring_.emplace_back().resize(cells);
         return &ring_.back();
     }
     HistoryLine& reused = ring_[head_];
     head_ = (head_ + 1) % ring_.size();
-    reused.reset(cells, ch, colour);
+    reused.resize(cells);
     return &reused;
 }
 

@@ -26,6 +26,8 @@ struct HistoryLine {
     // Back to `count` cells of `ch` in `colour`, words and marks gone; the
     // storage stays.
     void reset(int64_t count, uint8_t ch, uint8_t colour);
+    // `count` cells whose bytes the caller writes next, words and marks gone.
+    void resize(int64_t count);
 };
 
 class History {
@@ -46,6 +48,8 @@ public:
     // A new newest line of `count` cells (held to kMostCells) of `ch` in
     // `colour`, for the caller to fill; nullptr when the capacity is 0.
     HistoryLine* push(int64_t count, uint8_t ch, uint8_t colour);
+    // The same with bytes left for the caller to write, every one of them.
+    HistoryLine* pushUnfilled(int64_t count);
     // Every line gone, storage given back; the count of lines ever added stays.
     void clear();
     // Lines ever added: a view scrolled back stays on its lines by this count.
