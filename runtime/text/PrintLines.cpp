@@ -90,10 +90,11 @@ void keepPrinted(const t_Window& w, int64_t back, int64_t column, std::span<cons
     const int64_t at = column - w.TextFirstColumn;
     const int64_t count = std::min<int64_t>(static_cast<int64_t>(glyphs.size()), kept.cells() - at);
     if (at < 0 || count <= 0) return;
+    std::memcpy(kept.chars.data() + at, glyphs.data(), static_cast<size_t>(count));
+    std::memset(kept.colours.data() + at, colour, static_cast<size_t>(count));
+    if (w.TextRendition == 0 && kept.words.empty()) return;  // the bytes say it all
     for (int64_t i = 0; i < count; ++i) {
         const auto c = static_cast<size_t>(at + i);
-        kept.chars[c] = glyphs[static_cast<size_t>(i)];
-        kept.colours[c] = static_cast<uint8_t>(colour);
         const uint32_t word = byteWord(w, glyphs[static_cast<size_t>(i)]);
         if (word != 0 && kept.words.empty()) kept.words.assign(kept.chars.size(), 0);
         if (!kept.words.empty()) kept.words[c] = word;
