@@ -213,6 +213,8 @@ void ProgramView::paintHistory(QPainter& painter) {
 }
 
 void ProgramView::setSearchMarks(std::vector<zel::text::ViewMatch> marks, std::optional<zel::text::ViewMatch> current) {
+    // Marked again at every picture: only a change draws again.
+    if (marks == searchMarks_ && current == currentMark_) return;
     searchMarks_ = std::move(marks);
     currentMark_ = current;
     update();

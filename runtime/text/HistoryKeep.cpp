@@ -5,6 +5,8 @@
 // one adds nothing, nor do lines deleted from the middle.
 #include "runtime/text/TextCore.h"
 
+#include "runtime/windows/WindowChanges.h"
+
 #include <algorithm>
 
 namespace zel::text {
@@ -46,14 +48,17 @@ HistoryLine* keepBlankLine(const t_Window& w) {
     return TerminalHistory().push(w.TextLastColumn - w.TextFirstColumn + 1, ' ', static_cast<uint8_t>(fg << 4 | bg));
 }
 
+// The view over the history draws again (it may show lines now gone).
 void SetHistoryLines(int64_t lines) {
     RuntimeGuard guard(kTextOperation);
     TerminalHistory().setCapacity(lines);
+    windows::MarkWindowChanged(windows::kHistoryWindow);
 }
 
 void ClearHistory() {
     RuntimeGuard guard(kTextOperation);
     TerminalHistory().clear();
+    windows::MarkWindowChanged(windows::kHistoryWindow);
 }
 
 }  // namespace zel::text

@@ -155,6 +155,12 @@ size_t findIn(const std::u32string& text, std::u32string_view needle, bool casel
     return std::u32string::npos;
 }
 
+// The end of lines first..first + count - 1, held to the integer range.
+int64_t endOf(int64_t first, int64_t count) {
+    int64_t end;
+    return __builtin_add_overflow(first, std::max<int64_t>(0, count), &end) ? INT64_MAX : end;
+}
+
 ViewMatch matchAt(int64_t line, const ViewLine& v, size_t i, size_t length) {
     const int64_t column = v.columns[i], end = v.columns[std::min(i + length, v.columns.size() - 1)];
     return {line, column, std::max<int64_t>(1, end - column)};
@@ -178,7 +184,12 @@ std::string ViewText(int64_t first, int64_t count, const std::string& lineEnd) {
     RuntimeGuard guard(kTextOperation);
     std::string out;
     bool any = false;
-    for (int64_t line = first; count > 0 && line < first + count && line >= first; ++line) {
+    // Only the lines there are: a range of any size costs what they do.
+    const auto& h = TerminalHistory();
+    const t_Window& w = WindowTable[windows::kHistoryWindow];
+    const int64_t oldest = static_cast<int64_t>(h.added()) - h.size();
+    const int64_t newest = static_cast<int64_t>(h.added()) + (w.hasText() ? std::max<int64_t>(0, w.TextHeight) : 0);
+    for (int64_t line = std::max(first, oldest), end = std::min(endOf(first, count), newest); line < end; ++line) {
         std::string text;
         if (!visitLine(line, [&](const windows::CellContent& cell) { windows::AppendCellText(text, cell); })) continue;
         while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -222,7 +233,7 @@ std::vector<ViewMatch> MatchesInView(std::u32string_view needle, bool caseless, 
     std::vector<ViewMatch> out;
     if (needle.empty() || count <= 0) return out;
     RuntimeGuard guard(kTextOperation);
-    for (int64_t l = first; l < first + std::min<int64_t>(count, 1024) && l >= first; ++l) {
+    for (int64_t l = first, end = endOf(first, std::min<int64_t>(count, 1024)); l < end; ++l) {
         const ViewLine v = cellsOf(l);
         for (size_t i = findIn(v.text, needle, caseless, 0, false, 0); i != std::u32string::npos;
              i = findIn(v.text, needle, caseless, i + needle.size(), false, 0))
@@ -243,7 +254,11 @@ TerminalViewState viewState;
 
 std::string ViewRangeText(const ViewRange& r, const std::string& lineEnd) {
     if (r.LastLine < r.FirstLine) return {};
-    if (r.FirstLine != r.LastLine) return ViewText(r.FirstLine, r.LastLine - r.FirstLine + 1, lineEnd);
+    int64_t lines;
+    if (r.FirstLine != r.LastLine)
+        return __builtin_sub_overflow(r.LastLine, r.FirstLine, &lines)
+                   ? std::string()
+                   : ViewText(r.FirstLine, endOf(lines, 1), lineEnd);
     std::string text;
     RuntimeGuard guard(kTextOperation);
     int64_t column = 0;

@@ -43,6 +43,7 @@ struct ViewLine {
 struct ViewMatch {
     int64_t line = -1, column = 0, cells = 0;
     bool found() const { return line >= 0; }
+    bool operator==(const ViewMatch&) const = default;
 };
 // The next match of `needle` after the one starting at (line, column) (or
 // the previous before it), across the history and the screen; case-folded

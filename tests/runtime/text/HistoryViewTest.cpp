@@ -150,6 +150,10 @@ TEST_F(HistoryViewTest, TextOfTheViewAndOfASelectionSpansHistoryAndScreen) {
     EXPECT_EQ(zel::text::ViewText(top + 24, 100, "\n"), "");
     EXPECT_EQ(zel::text::ViewText(INT64_MAX - 2, 5, "\n"), "");
     EXPECT_EQ(zel::text::ViewRangeText({top, top - 1, 1, 1}, "\n"), "");
+    // Any range costs only the lines there are.
+    EXPECT_EQ(zel::text::ViewRangeText({0, INT64_MAX - 1, 1, 1}, "\n").substr(0, 15), "Zeile 6\nZeile 7");
+    EXPECT_EQ(zel::text::ViewRangeText({INT64_MIN, INT64_MAX, 1, 1}, "\n"), "");
+    EXPECT_EQ(zel::text::ViewText(INT64_MIN, INT64_MAX, "\n").substr(0, 7), "Zeile 6");
 }
 
 }  // namespace
