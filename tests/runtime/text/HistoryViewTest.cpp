@@ -153,7 +153,8 @@ TEST_F(HistoryViewTest, TextOfTheViewAndOfASelectionSpansHistoryAndScreen) {
     // Any range costs only the lines there are.
     EXPECT_EQ(zel::text::ViewRangeText({0, INT64_MAX - 1, 1, 1}, "\n").substr(0, 15), "Zeile 6\nZeile 7");
     EXPECT_EQ(zel::text::ViewRangeText({INT64_MIN, INT64_MAX, 1, 1}, "\n"), "");
-    EXPECT_EQ(zel::text::ViewText(INT64_MIN, INT64_MAX, "\n").substr(0, 7), "Zeile 6");
+    EXPECT_EQ(zel::text::ViewText(-5, INT64_MAX, "\n").substr(0, 7), "Zeile 6");
+    EXPECT_EQ(zel::text::ViewText(INT64_MIN, INT64_MAX, "\n"), "");  // lines INT64_MIN..-2: none
 }
 
 }  // namespace
