@@ -91,6 +91,8 @@ void ProgramView::endSelection() {
 }
 
 void ProgramView::paintSelection(QPainter& painter) {
+    // The screen's lines stand elsewhere while the view is scrolled back.
+    if (window_ == 0 && back_ > 0) return;
     const auto range = zel::render::CurrentSelection(window_);
     if (!range) return;
     const auto grid = TextGridOf(window_);

@@ -14,8 +14,10 @@
 #include "runtime/windows/InitWindow.h"
 #include "runtime/windows/VideoMemory.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWheelEvent>
 
 #include <string>
@@ -130,6 +132,66 @@ TEST_F(HistoryViewTest, OutputLeavesAScrolledBackViewWhereItIsAndATypedKeyReturn
     key(Qt::Key_PageUp, Qt::ShiftModifier, {}, 104);
     EXPECT_EQ(view(0)->historyBack(), 0);
     EXPECT_NE(t_NextKeyEvent(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+class HistorySearchTest : public HistoryViewTest {
+protected:
+    QLineEdit* field() { return view(0)->findChild<QLineEdit*>("historySearchField"); }
+    QCheckBox* option(const char* label) {
+        for (QCheckBox* box : view(0)->findChildren<QCheckBox*>())
+            if (box->text() == QString::fromUtf8(label)) return box;
+        return nullptr;
+    }
+    void enter(Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, modifiers);
+        QCoreApplication::sendEvent(field(), &press);
+    }
+    // The first line the view shows.
+    std::string top() {
+        const std::string text = shown();
+        return text.substr(0, text.find('\n'));
+    }
+};
+
+TEST_F(HistorySearchTest, EnterGoesUpShiftEnterDownPlainOrRegularAndTheLineGetsNoKey) {
+    // Lines shorter than the window's eight columns.
+    t_Print(0, std::string("\x0c") + "a1 Err");
+    for (int i = 2; i <= 12; ++i) t_Print(0, "\ra" + std::to_string(i) + (i % 4 == 0 ? " err" : ""));
+    key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier, {}, 33);
+    ASSERT_TRUE(field());
+    ASSERT_TRUE(field()->isVisible());
+    field()->setText("ERR");
+    // From the screen up: a12 is on it, a8 and a4 are kept, a1's "Err" too.
+    struct Step {
+        Qt::KeyboardModifiers modifiers;
+        const char* top;  // the line the view shows first (the match in its middle)
+    };
+    const Step up[] = {
+        {Qt::NoModifier, "a7"}, {Qt::NoModifier, "a3"}, {Qt::NoModifier, "a1 Err"}, {Qt::ShiftModifier, "a3"}};
+    // a12's match is on the screen: the view stays at the bottom for it.
+    enter();
+    EXPECT_EQ(view(0)->historyBack(), 0);
+    for (const Step& s : up) {
+        SCOPED_TRACE(s.top);
+        enter(s.modifiers);
+        EXPECT_EQ(top(), s.top);
+    }
+    // Case kept: only a1's.
+    option("Groß-/Kleinschreibung beachten")->setChecked(true);
+    field()->setText("Err");
+    enter();
+    EXPECT_EQ(top(), "a1 Err");
+    // A regular expression.
+    option("Groß-/Kleinschreibung beachten")->setChecked(false);
+    option("Regulärer Ausdruck")->setChecked(true);
+    field()->setText("a[15] e");
+    enter();
+    EXPECT_EQ(top(), "a1 Err");  // a5 is followed by blanks only
+    EXPECT_EQ(KeyEventQueue.size(), 0u);
 }
 
 }  // namespace
