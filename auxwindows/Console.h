@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system console (window 10) shows the program's own log lines. Every
 // log line is kept in ConsoleLines (the newest 10,000) and reaches the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pasteboard window (window 8) shows the pasteboard's plain text each
 // time it is shown (t_WindowVisible), an empty text when it holds none.

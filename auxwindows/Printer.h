@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The virtual printer (window 9): a buffer that the terminal and the keyboard
 // echo append to, and a worker that shows the whole buffer as text in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal decoder on received text mixed with each emulation's control
 // characters and sequences, in chunks of 1024 bytes as the port reads them,
 // beside a plain copy of the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drop of many files on the main thread: every path queued (the queue
 // keeping the newest) and one worker owed a handler run each. Beside it the
 // floor of the same number of stat calls, which every event needs for its kind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A device that prints lines as fast as it can, end to end without the
 // desktop: 4 MiB of lines decoded and appended to the receive buffer on one
 // thread, taken (at most 1000 bytes at a time) and printed into window 0 on

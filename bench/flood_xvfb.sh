@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A flood from the far end: 4 MiB of 80-column lines and then 4 MiB of
 # 8-column lines, written as fast as the terminal takes them, three runs
 # each, every run once with the connection window (the line monitor) hidden

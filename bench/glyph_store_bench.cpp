@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding a glyph beside drawing one (BM_PrintSymbol_Depth24 of
 // text_bench.cpp): a cell of the window font, a cell of the bold face, a
 // glyph of a page and a wide one, all pages already read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader-to-main hand-off alone: a pseudo-terminal flooded by a thread,
 // counted when the main loop has received every byte through the port's
 // delegate. Beside it, its floor: a plain read() loop on the same kind of

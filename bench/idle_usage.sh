@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real terminal idling with a port open and nothing arriving: its CPU use
 # (per cent of one core) over 30 seconds, its resident memory, the time its
 # threads spent on a CPU and, per thread, how often it woke up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line monitor on a flood: recording 1024-byte chunks as the reader hands
 // them over (beside a plain copy of the same bytes, its floor), and turning a
 // view's worth of records into text in each mode.

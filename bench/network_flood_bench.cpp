@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 4 MiB from a device to the port's delegate on the main thread, through a
 // real ser2net on localhost (RFC 2217, every byte value, so 0xFF is doubled
 // on the wire) beside the same through a local pseudo-terminal, in one run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window pictures and graphics primitives, beside the cost of copying the
 // picture's bytes once.
 #include "platform/HeadlessPlatform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text output beside its floors: one glyph against the least work of any
 // exact drawing (one table look-up per pixel), a scroll against one block
 // move of the text area, and printing lines against both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File transfers over a pseudo-terminal (which does not throttle): ours,
 // lrzsz as a child on the port, beside its floor, the same lrzsz program
 // with the pseudo-terminal as its own standard input and output. The other

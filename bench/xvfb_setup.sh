@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the measurements on a virtual display: the build's programs and
 # the end-to-end helpers. Usage in a script: source "$(dirname "$0")/xvfb_setup.sh" [BUILD_DIR]
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

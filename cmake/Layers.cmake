@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each library sees its own headers and those of the libraries it links,
 # nothing else: the headers of a library's folders are linked into an include
 # root of its own, and no library has the source root on its include path. An

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ANSI/VT100 emulation: what the parser's sequences mean, as native codes
 // for window 0, answers to the line and the window's title.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the keys send in the ANSI/VT100 emulation: xterm's sequences (its
 // default keyboard) for the cursor, editing, function and keypad keys, an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The escape-sequence grammar of ANSI terminals (ECMA-48 as the VT100 and
 // xterm read it) as one table: state x byte -> action and next state. It only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sequences the ANSI/VT100 emulation acts on, as data: each with its
 // mnemonic, what it does and bytes that perform it. AnsiEmulation.cpp's

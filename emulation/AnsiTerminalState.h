@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the ANSI/VT100 emulation keeps between chunks: the parser, the
 // character attributes, the character sets and the modes. The modes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The control characters as the terminals' manuals name them: the codes a
 // remote machine sends, before translation into native codes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Printed characters as native codes: a character its cell byte shows goes
 // out as that byte, any other as kEscCharHigh, kEscCharMid, kEscCharLow

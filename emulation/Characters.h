@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Received characters as the screen takes them: the cell byte that shows
 // them (runtime/windows/CellCodes.h), and for those a cell byte cannot hold

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The character set of a port, both ways: received bytes become characters
 // (Characters.h: the cell that shows each, and the code point where a cell

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The terminal decoder: received characters become native control codes for
 // the text runtime, a spelled-out copy for the printer, answers to the line

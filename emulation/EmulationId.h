@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The nine emulations by name, in the order of the preferences' list (the
 // registry keeps them in this order).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every emulation in one table: its name in the list and in settings files,
 // its names on the command line and in the demo, what "Wie das Original"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The eight terminal emulations as translation tables: what each control
 // character and each character after ESC becomes in the native code set of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a typed key sends on the line.
 #include "emulation/Charset.h"

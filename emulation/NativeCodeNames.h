@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Native byte strings spelled by name, and read back: "Home Down×5 Right×10
 // 'x'". A control code is its name (Home, Down, ...), an escape command "Esc"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the keys of the real terminals sent: with a port's `originalKeys`,
 // the cursor keys, Home and the function keys send these bytes instead of

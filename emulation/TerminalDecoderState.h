@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The decoder's state between received chunks, so that a sequence may be
 // split across chunks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text that copying a program window takes: the selection, else the whole screen.
 #include "events/MenuEvents.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the screen font shows characters 127 to 160, for text copied from a
 // program window: the font draws box and block graphics there
 // (runtime/windows/CellCodes.h), and 160 as a shelf.

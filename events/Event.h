@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One keyboard or mouse event as the program takes it from its queue.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files handed to the application (named on the command line, dropped on a
 // window, passed on by a second instance) become event-file events: a queue

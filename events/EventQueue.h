@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A queue appended on the main thread and drained on the program thread.
 // Every change happens under the queue's own mutex and rewrites the queue's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "events/InputEvents.h"
 
 #include "events/KeyTranslation.h"
@@ -25,6 +26,9 @@ namespace {
     (zel::text::InstallOutputPause(&KeyEventPending, t_PauseOnKey), true);
 }  // namespace
 EventQueue<t_Event> MouseEventQueue{MouseEventPending};
+namespace {
+std::atomic<DirectKeySend> directKeySend{nullptr};
+}  // namespace
 t_Event CurrentEvent;
 
 std::atomic<bool> KeyDown{false};
@@ -143,8 +147,16 @@ void t_KeyEventHandler(uint8_t n, const KeyInput& key) {
     e.CursorKeyPressed = t.CursorKey;
     e.FunctionKeyPressed = t.FunctionKey;
     e.NumLockOn = key.NumLock;
+    // Only this thread appends keys, so a queue found empty stays so until
+    // the key is sent; a pause needs a control-S queued first.
+    const DirectKeySend send = directKeySend.load();
+    if (send && e.Value != kPauseKeyValue && KeyEventQueue.withEvents([](auto& events) { return events.empty(); }) &&
+        !OutputHeldOnKey() && send(e))
+        return;
     KeyEventQueue.append(std::move(e));
 }
+
+void InstallDirectKeySend(DirectKeySend send) { directKeySend.store(send); }
 
 void t_MouseEventHandler(uint8_t n, const MouseInput& mouse, double x, double y) {
     // Views pass any double; clip so the window arithmetic cannot overflow.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keyboard and mouse events of the program windows: the queues, the live
 // input state and the handlers the views forward to.
@@ -68,6 +69,13 @@ void t_MouseEventHandler(uint8_t n, const zel::events::MouseInput& mouse, double
 
 // Background worker started after every mouse press.
 void t_EventMouse();
+
+// A key with no other key queued before it, typed while output is not held
+// by control-S, may go to the line at once from the main thread: `send`
+// returns true when it took the key, false to queue it for the program as
+// usual. Installed by the program; none means every key is queued.
+using DirectKeySend = bool (*)(const t_Event& key);
+void InstallDirectKeySend(DirectKeySend send);
 
 // Program thread: moves the oldest keyboard event into CurrentEvent and
 // returns its Value, or returns -1 when none is queued.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key translation table. Rows are tried in order; the first row for the
 // key code whose condition holds decides. A key without a matching row (or a
 // row that only replaces the character) goes through the general rule.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Key translation: from the physical key code, the first produced character
 // and the modifier flags to the key value a program reads.

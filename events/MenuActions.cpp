@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in menu actions, by action number. Every one runs on the main
 // thread from t_MenuEventHandler.
 #include "events/MenuEvents.h"
@@ -8,6 +9,7 @@
 #include "files/FilePanels.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/Translate.h"
 #include "platform/WindowNumber.h"
 #include "render/WindowImage.h"
 #include "runtime/text/HistoryView.h"
@@ -146,7 +148,8 @@ void filePanel(int64_t action, int64_t tag) {
 
 // The history and the screen as UTF-8 text, one line each, to a file the user names.
 void saveHistory() {
-    const std::string path = f_SavePanel("Verlauf.txt", "Verlauf sichern…", "", "");
+    const char* title = QT_TRANSLATE_NOOP("Menu", "Verlauf sichern…");  // the menu item's own text
+    const std::string path = f_SavePanel("Verlauf.txt", zel::translate("Menu", title), "", "");
     if (path.empty()) return;
     const zel::text::HistoryExtent extent = zel::text::TerminalHistoryExtent();
     const auto first = static_cast<int64_t>(extent.added) - extent.lines;

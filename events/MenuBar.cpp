@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "events/MenuBar.h"
+
+#include "platform/Translate.h"
 
 #include <string>
 
@@ -16,9 +19,10 @@ MenuItem separator() { return MenuItem{}; }
 // Show and hide items for windows 0..7: actions 213 + 2n and 214 + 2n.
 void addProgramWindows(std::vector<MenuItem>& items) {
     for (int n = 0; n < 8; ++n) {
-        const std::string name = "Fenster " + std::to_string(n);
-        items.push_back(item(name + " zeigen", 213 + 2 * n));
-        items.push_back(item(name + " ausblenden", 214 + 2 * n));
+        // The platform shows the pattern's translation with the number filled in.
+        const std::string number = std::to_string(n);
+        items.push_back(item(zel::fillIn(QT_TRANSLATE_NOOP("Menu", "Fenster %1 zeigen"), {number}), 213 + 2 * n));
+        items.push_back(item(zel::fillIn(QT_TRANSLATE_NOOP("Menu", "Fenster %1 ausblenden"), {number}), 214 + 2 * n));
     }
 }
 
@@ -27,54 +31,59 @@ void addProgramWindows(std::vector<MenuItem>& items) {
 namespace zel::events {
 zel::MenuBar ApplicationMenuBar() {
     zel::MenuBar bar;
-    bar.Menus.push_back({"ZelTerminal",
+    bar.Menus.push_back(
+        {"ZelTerminal",
+         {
+             MenuItem{QT_TRANSLATE_NOOP("Menu", "Über ZelTerminal"), 0, {}, 0, MenuRole::About},
+             separator(),
+             MenuItem{QT_TRANSLATE_NOOP("Menu", "Beenden"), 0, "q", zel::menukey::kControl, MenuRole::Quit},
+         }});
+    bar.Menus.push_back(
+        {QT_TRANSLATE_NOOP("Menu", "Ablage"),
+         {
+             item(QT_TRANSLATE_NOOP("Menu", "Reset seriellen Anschluß"), kTagResetSerialLine, "r"),
+             item(QT_TRANSLATE_NOOP("Menu", "Break senden"), kTagSendBreak, "y"),
+             separator(),
+             item(QT_TRANSLATE_NOOP("Menu", "Grafik-Fenster löschen"), kTagClearGraphicsWindow, "g"),
+             item(QT_TRANSLATE_NOOP("Menu", "ZelTerminal-Fenster löschen"), kTagClearTerminalWindow, "k"),
+             separator(),
+             MenuItem{QT_TRANSLATE_NOOP("Menu", "Datei senden…"), 0, {}, 0, MenuRole::SendFile},
+             MenuItem{QT_TRANSLATE_NOOP("Menu", "Datei übertragen…"), 0, "t", kCtrlShift, MenuRole::TransferSend},
+             MenuItem{QT_TRANSLATE_NOOP("Menu", "Datei empfangen…"), 0, "u", kCtrlShift, MenuRole::TransferReceive},
+             MenuItem{QT_TRANSLATE_NOOP("Menu", "Protokoll starten…"), 0, {}, 0, MenuRole::StartLineLog},
+             MenuItem{QT_TRANSLATE_NOOP("Menu", "Protokoll beenden"), 0, {}, 0, MenuRole::StopLineLog},
+             MenuItem{QT_TRANSLATE_NOOP("Menu", "Mitschnitt starten…"), 0, {}, 0, MenuRole::StartCapture},
+             MenuItem{QT_TRANSLATE_NOOP("Menu", "Mitschnitt beenden"), 0, {}, 0, MenuRole::StopCapture},
+         }});
+    bar.Menus.push_back({QT_TRANSLATE_NOOP("Menu", "Bearbeiten"),
                          {
-                             MenuItem{"Über ZelTerminal", 0, {}, 0, MenuRole::About},
+                             item(QT_TRANSLATE_NOOP("Menu", "Bild kopieren"), 110, "b"),
+                             item(QT_TRANSLATE_NOOP("Menu", "Text kopieren"), 111, "c"),
+                             MenuItem{QT_TRANSLATE_NOOP("Menu", "Einfügen"), 0, "v", kCtrlShift, MenuRole::Paste},
                              separator(),
-                             MenuItem{"Beenden", 0, "q", zel::menukey::kControl, MenuRole::Quit},
+                             item(QT_TRANSLATE_NOOP("Menu", "Drucker löschen"), 112, "l"),
+                             item(QT_TRANSLATE_NOOP("Menu", "Konsole löschen"), 114, "e"),
+                             item(QT_TRANSLATE_NOOP("Menu", "Verlauf löschen"), kTagClearHistory),
+                             item(QT_TRANSLATE_NOOP("Menu", "Verlauf sichern…"), kTagSaveHistory),
+                             separator(),
+                             item(QT_TRANSLATE_NOOP("Menu", "Fensteraktion"), 113, "a"),
                          }});
-    bar.Menus.push_back({"Ablage",
-                         {
-                             item("Reset seriellen Anschluß", kTagResetSerialLine, "r"),
-                             item("Break senden", kTagSendBreak, "y"),
-                             separator(),
-                             item("Grafik-Fenster löschen", kTagClearGraphicsWindow, "g"),
-                             item("ZelTerminal-Fenster löschen", kTagClearTerminalWindow, "k"),
-                             separator(),
-                             MenuItem{"Datei senden…", 0, {}, 0, MenuRole::SendFile},
-                             MenuItem{"Datei übertragen…", 0, "t", kCtrlShift, MenuRole::TransferSend},
-                             MenuItem{"Datei empfangen…", 0, "u", kCtrlShift, MenuRole::TransferReceive},
-                             MenuItem{"Mitschnitt starten…", 0, {}, 0, MenuRole::StartCapture},
-                             MenuItem{"Mitschnitt beenden", 0, {}, 0, MenuRole::StopCapture},
-                         }});
-    bar.Menus.push_back({"Bearbeiten",
-                         {
-                             item("Bild kopieren", 110, "b"),
-                             item("Text kopieren", 111, "c"),
-                             MenuItem{"Einfügen", 0, "v", kCtrlShift, MenuRole::Paste},
-                             separator(),
-                             item("Drucker löschen", 112, "l"),
-                             item("Konsole löschen", 114, "e"),
-                             item("Verlauf löschen", kTagClearHistory),
-                             item("Verlauf sichern…", kTagSaveHistory),
-                             separator(),
-                             item("Fensteraktion", 113, "a"),
-                         }});
-    zel::Menu windows{"Fenster",
+    zel::Menu windows{QT_TRANSLATE_NOOP("Menu", "Fenster"),
                       {
-                          item("Alle Fenster ausblenden", 200),
-                          item("Vorderes Fenster ausblenden", 201, "w"),
+                          item(QT_TRANSLATE_NOOP("Menu", "Alle Fenster ausblenden"), 200),
+                          item(QT_TRANSLATE_NOOP("Menu", "Vorderes Fenster ausblenden"), 201, "w"),
                           separator(),
-                          item("Verbindung zeigen", 205, "m"),
-                          item("Verbindung ausblenden", 206),
-                          item("Einstellungen zeigen", 207, "i"),
-                          item("Einstellungen ausblenden", 208),
-                          item("Drucker zeigen", 209, "d"),
-                          item("Drucker ausblenden", 210),
-                          item("Zwischenablage zeigen", 211, "z"),
-                          item("Zwischenablage ausblenden", 212),
-                          item("Systemkonsole zeigen", 229, "o"),
-                          item("Systemkonsole ausblenden", 230),
+                          item(QT_TRANSLATE_NOOP("Menu", "Verbindung zeigen"), 205, "m"),
+                          item(QT_TRANSLATE_NOOP("Menu", "Verbindung ausblenden"), 206),
+                          item(QT_TRANSLATE_NOOP("Menu", "Einstellungen zeigen"), 207, "i"),
+                          item(QT_TRANSLATE_NOOP("Menu", "Einstellungen ausblenden"), 208),
+                          item(QT_TRANSLATE_NOOP("Menu", "Drucker zeigen"), 209, "d"),
+                          item(QT_TRANSLATE_NOOP("Menu", "Drucker ausblenden"), 210),
+                          item(QT_TRANSLATE_NOOP("Menu", "Zwischenablage zeigen"), 211, "z"),
+                          item(QT_TRANSLATE_NOOP("Menu", "Zwischenablage ausblenden"), 212),
+                          item(QT_TRANSLATE_NOOP("Menu", "Systemkonsole zeigen"), 229, "o"),
+                          item(QT_TRANSLATE_NOOP("Menu", "Systemkonsole ausblenden"), 230),
+                          MenuItem{QT_TRANSLATE_NOOP("Menu", "Plotter"), 0, "p", kCtrlShift, MenuRole::ShowPlotter},
                           separator(),
                       }};
     addProgramWindows(windows.Items);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's menu bar: "ZelTerminal", "Ablage", "Bearbeiten" and
 // "Fenster", with the action numbers as tags. The desktop shows it.

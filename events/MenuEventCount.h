@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The number of queued menu events, as the pause on control-S needs it. The
 // menu queue installs its counter here; until then the count is 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Menu selections: the menu-action table, the menu event queue, the handler
 // that every menu item reaches, and the program's menu hook.

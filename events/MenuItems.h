@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Items of the menu bar by menu title and position (from 0). The menu is the
 // first one whose title equals the given title exactly; position 65535 means

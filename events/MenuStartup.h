@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menus' part of the runtime start-up, and the hooks that connect the
 // runtime start-up to the menus, the pasteboard window and the auto-update.

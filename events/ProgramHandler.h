@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program hook without arguments (mouse, menu, window action). It may be
 // replaced on one thread while a worker runs it on another, so it is copied

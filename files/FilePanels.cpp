@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/FilePanels.h"
+
+#include "platform/Translate.h"
 
 #include "files/FileUtils.h"
 #include "platform/Hex.h"
@@ -74,7 +77,9 @@ std::string URLToPath(const std::string& url) {
     return path;
 }
 
-std::string OpenPanelPrompt(bool chooseDirectories) { return chooseDirectories ? "Wählen" : "Öffnen"; }
+std::string OpenPanelPrompt(bool chooseDirectories) {
+    return chooseDirectories ? zel::translate("FilePanels", "Wählen") : zel::translate("FilePanels", "Öffnen");
+}
 
 std::vector<std::string> SplitFileTypes(const std::string& fileTypes) {
     std::vector<std::string> types;

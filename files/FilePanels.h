@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The modal open and save panels. They run on the main thread; called from
 // another thread, the caller hands the panel over and waits for it.

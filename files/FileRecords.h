@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The runtime's file records: a catalogue entry and an open-file slot. They
 // carry no behaviour beyond their defaults.

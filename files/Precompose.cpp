@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Canonical precomposition (NFC) of a file name, by libutf8proc. Bytes that
 // are not well-formed UTF-8 stay as they are; the runs between them are
 // normalised on their own.

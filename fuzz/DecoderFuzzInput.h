@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shared start of the decoder harnesses: the first bytes of an input
 // choose the emulation and every setting, the rest is what the line sends.

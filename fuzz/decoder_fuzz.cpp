@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer harness for the terminal decoder: any received bytes, under any
 // emulation and settings, decode without a crash, and decoding them whole or
 // in small chunks gives the same result: native codes, printer copy,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer harness for the decoder driving the real runtime: the graphics
 // commands draw into window 1 through the connection's link, and the native
 // codes are printed into window 0 as the main program prints them. Any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer harness for the font parser: any bytes must give a font (with or
 // without data) and never crash, read out of bounds or exhaust memory. The
 // glyph page parser must refuse what is not a whole page of 256 glyphs.

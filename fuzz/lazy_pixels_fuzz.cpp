@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer harness for lagging pictures: the input drives a mix of text,
 // graphics, memory and picture operations on window 0 (shape from its first
 // bytes), run with the picture lagging and drawn at once; the memory must be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer harness for t_Print: any byte stream printed into a text window of
 // any depth, size and font cell must stay inside the window's blocks. The
 // first four bytes choose the window, the rest is printed, as a string

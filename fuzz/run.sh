@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds one fuzz target with clang and runs it for a number of seconds.
 #   fuzz/run.sh TARGET SECONDS     e.g. fuzz/run.sh print_fuzz 600
 #   fuzz/run.sh --list             the targets: every fuzz/*_fuzz.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer harness for the Telnet/COM port option layer: any bytes from a
 // server parse without a crash, and parsing them whole or cut into pieces
 // (the sizes taken from the input's first bytes) gives the same data, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer harness for the printer's byte conversion: any bytes give valid
 // UTF-8, one character per byte when there is no escape, and a buffer that is
 // valid UTF-8 without escapes is shown as it is.

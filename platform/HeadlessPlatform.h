@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A platform without a desktop, for tests and for runs without a display.
 // Windows are plain objects with frames, titles and flags. The thread that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hexadecimal and kilobyte formatting for log lines and dumps, and the table
 // that reads hexadecimal digits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One English log line per call on standard output. Tests can capture the
 // lines instead of (or as well as) printing them.

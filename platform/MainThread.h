@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running work on the main thread. A wait on the main thread from the main
 // thread itself cannot happen: there the closure runs directly. Waiting while

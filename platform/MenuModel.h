@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu bar as plain data. The runtime builds it (events/MenuBar.h) and
 // hands it to the platform, which shows it in every top-level window and
@@ -30,6 +31,9 @@ enum class MenuRole : int {
     Paste = 6,            // the clipboard's text to the line, as typed keys
     TransferSend = 7,     // files to the line with XMODEM, YMODEM or ZMODEM
     TransferReceive = 8,  // files from the line with one of those
+    ShowPlotter = 20,     // the plotter of numbers in received lines
+    StartLineLog = 21,    // asks for a file and logs the received lines into it
+    StopLineLog = 22,     // ends the text log
 };
 
 struct MenuItem {

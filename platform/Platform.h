@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop services the runtime relies on. The runtime sees only this
 // interface; the Qt desktop and the headless test double implement it.

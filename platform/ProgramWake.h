@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Wake-ups of the threads that wait for work: the program thread's loop, the
 // auto-update and printer workers. Producers signal; a waiter, finding

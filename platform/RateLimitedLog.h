@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The log lines of one kind of event that a far end can repeat without end.
 // The first line is written at once; while more come, at most one line a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Thread starting and numbering. The main (GUI) thread is number 1; every
 // other thread gets the next number the first time it is started through

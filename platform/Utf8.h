@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // UTF-8, in one place. Every byte sequence the program builds or reads as
 // UTF-8 goes through these functions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/WindowNumber.h"
 
 uint8_t t_WindowNumberOf(zel::WindowRef window) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window number of a platform window: 0..7 program windows, 8..12 the
 // auxiliary windows, 255 for any other window or none. Main thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start banner of the terminal window: a frame of inverse asterisks
 // around the program's name, version, kind and notice.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a capture for a replay: regular files only, in chunks, never more
 // than the file held when it was opened. Devices, FIFOs and folders are
@@ -27,7 +28,7 @@ public:
     std::vector<uint8_t> next(size_t most);
 
 private:
-    void fail(const std::string& why);
+    void fail(const char* why);  // a text with the path as %1
 
     std::string path_;
     std::string error_;

@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/CommandLine.h"
+#include "platform/Translate.h"
 
 #include "emulation/EmulationRegistry.h"
 #include "program/ProgramInfo.h"
@@ -27,13 +29,12 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-std::string quoted(std::string_view s) { return "„" + std::string(s) + "“"; }
-
 // What an option does with its value; an empty string is the error.
 using Setter = std::function<std::string(CommandLine&, const std::string& option, const std::string& value)>;
 
 std::string badValue(const std::string& option, const std::string& value) {
-    return std::string(kPrefix) + "ungültiger Wert " + quoted(value) + " für " + quoted(option);
+    return std::string(kPrefix) +
+           zel::fillIn(zel::translate("CommandLine", "ungültiger Wert „%1“ für „%2“"), {value, option});
 }
 
 template <class T, size_t N>
@@ -68,7 +69,8 @@ std::string setBaud(CommandLine& c, const std::string& option, const std::string
 
 std::string setEmulation(CommandLine& c, const std::string&, const std::string& value) {
     const auto name = EmulationForName(value);
-    if (!name) return std::string(kPrefix) + "unbekannte Emulation " + quoted(value);
+    if (!name)
+        return std::string(kPrefix) + zel::fillIn(zel::translate("CommandLine", "unbekannte Emulation „%1“"), {value});
     c.emulation = *name;
     return {};
 }
@@ -108,6 +110,7 @@ const std::vector<Option>& options() {
         {0, "demo", {}, &CommandLine::demo},
         {'l', "list", {}, &CommandLine::list},
         {0, "log", path(&CommandLine::logFile)},
+        {0, "log-lines", path(&CommandLine::lineLogFile)},
         {0, "replay", path(&CommandLine::replayFile)},
         {0, "screenshot", path(&CommandLine::screenshotFile)},
         {0, "screen-text", path(&CommandLine::screenTextFile)},
@@ -137,10 +140,11 @@ CommandLineResult failed(std::string error) {
 }
 
 std::string unknownOption(std::string_view option) {
-    return std::string(kPrefix) + "unbekannte Option " + quoted(option);
+    return std::string(kPrefix) + zel::fillIn(zel::translate("CommandLine", "unbekannte Option „%1“"), {option});
 }
 std::string missingValue(std::string_view option) {
-    return std::string(kPrefix) + "Option " + quoted(option) + " braucht einen Wert";
+    return std::string(kPrefix) +
+           zel::fillIn(zel::translate("CommandLine", "Option „%1“ braucht einen Wert"), {option});
 }
 
 }  // namespace
@@ -177,7 +181,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!o) return failed(unknownOption(shown));
             if (!o->set) {
                 if (eq != std::string::npos)
-                    return failed(std::string(kPrefix) + "Option " + quoted(shown) + " nimmt keinen Wert");
+                    return failed(std::string(kPrefix) +
+                                  zel::fillIn(zel::translate("CommandLine", "Option „%1“ nimmt keinen Wert"), {shown}));
                 c.*(o->flag) = true;
                 continue;
             }
@@ -213,41 +218,61 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if ((!c.screenshotFile.empty() || !c.screenTextFile.empty()) && c.replayFile.empty())
-        return failed(std::string(kPrefix) + "„--screenshot“ und „--screen-text“ gelten nur mit „--replay“");
+        return failed(std::string(kPrefix) +
+                      zel::translate("CommandLine", "„--screenshot“ und „--screen-text“ gelten nur mit „--replay“"));
     return result;
 }
 
 std::string VersionLine() { return std::string(kTerminalName) + " " + VersionText(kTerminalVersion); }
 
+// One text a line, so that a new option needs only its own translation.
+constexpr const char* kHelpLines[] = {
+    QT_TRANSLATE_NOOP("CommandLineHelp", "Aufruf: zelterminal [OPTIONEN] [GERÄT|DATEI...]"),
+    "",
+    QT_TRANSLATE_NOOP("CommandLineHelp", "Ein serielles Terminal mit neun Emulationen. Ein Gerät wird ausgewählt"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "und geöffnet; jede andere Datei wird dem Programm als Ereignisdatei"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "übergeben. Dateiübertragung (XMODEM, YMODEM, ZMODEM mit lrzsz) im Menü"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "„Ablage“. Mehr in „man zelterminal“."),
+    "",
+    QT_TRANSLATE_NOOP("CommandLineHelp", "  -b, --baud RATE          Geschwindigkeit in Baud"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "  -f, --flow ART           Flusskontrolle: none, rtscts, dtrdsr, dcd"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "  -y, --parity ART         Parität: none, odd, even"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "  -s, --stopbits ZAHL      Stoppbits: 1 oder 2"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "  -e, --echo               Tastatureingaben lokal anzeigen"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "  -t, --emulation NAME     Emulation: ein Name der Liste oder vt52, adm3a,"),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "                           tvi950, soroc, hazeltine, tty, tty-noesc, zelterminal,"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "                           ansi, vt100"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "      --cr ART             Wagenrücklauf: newline oder column1"),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "      --rows 24            24 Zeilen wie das Original (25: ganzer Bildschirm)"),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "      --original           die Emulation wie das Original: CR an den Zeilenanfang,"),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "                           24 Zeilen, Tasten wie das Original (VT52: kein Umbruch)"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "      --charset SATZ       Zeichensatz: latin1, utf8 oder cp437"),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "      --port PFAD          Gerät nach Pfad öffnen (auch Pseudo-Terminals) oder einen"),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "                           Netzwerk-Anschluss: rfc2217://HOST:PORT, tcp://HOST:PORT"),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "      --demo               den eingebauten Demo-Rechner öffnen (ohne Hardware)"),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "  -l, --list               Anschlüsse mit Name, Gerätedatei und Treiber zeigen"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "      --log DATEI          alle empfangenen Bytes an DATEI anhängen"),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "      --log-lines DATEI    die empfangenen Zeilen mit Zeitstempel als Text an DATEI"),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "                           anhängen (ein Ordner: der Name aus Anschluss und Startzeit)"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "      --replay DATEI       DATEI wie empfangen abspielen und beenden"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "      --screenshot PNG     nach dem Abspielen: Bild des Terminalfensters"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "      --screen-text TXT    nach dem Abspielen: Text des Terminalfensters"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "  -v, --version            Version zeigen"),
+    QT_TRANSLATE_NOOP("CommandLineHelp", "  -h, --help               diese Hilfe zeigen"),
+};
+
 std::string CommandLineHelp() {
-    return "Aufruf: zelterminal [OPTIONEN] [GERÄT|DATEI...]\n"
-           "\n"
-           "Ein serielles Terminal mit neun Emulationen. Ein Gerät wird ausgewählt\n"
-           "und geöffnet; jede andere Datei wird dem Programm als Ereignisdatei\n"
-           "übergeben. Dateiübertragung (XMODEM, YMODEM, ZMODEM mit lrzsz) im Menü\n"
-           "„Ablage“. Mehr in „man zelterminal“.\n"
-           "\n"
-           "  -b, --baud RATE          Geschwindigkeit in Baud\n"
-           "  -f, --flow ART           Flusskontrolle: none, rtscts, dtrdsr, dcd\n"
-           "  -y, --parity ART         Parität: none, odd, even\n"
-           "  -s, --stopbits ZAHL      Stoppbits: 1 oder 2\n"
-           "  -e, --echo               Tastatureingaben lokal anzeigen\n"
-           "  -t, --emulation NAME     Emulation: ein Name der Liste oder vt52, adm3a,\n"
-           "                           tvi950, soroc, hazeltine, tty, tty-noesc, zelterminal,\n"
-           "                           ansi, vt100\n"
-           "      --cr ART             Wagenrücklauf: newline oder column1\n"
-           "      --rows 24            24 Zeilen wie das Original (25: ganzer Bildschirm)\n"
-           "      --original           die Emulation wie das Original: CR an den Zeilenanfang,\n"
-           "                           24 Zeilen, Tasten wie das Original (VT52: kein Umbruch)\n"
-           "      --charset SATZ       Zeichensatz: latin1, utf8 oder cp437\n"
-           "      --port PFAD          Gerät nach Pfad öffnen (auch Pseudo-Terminals) oder einen\n"
-           "                           Netzwerk-Anschluss: rfc2217://HOST:PORT, tcp://HOST:PORT\n"
-           "      --demo               den eingebauten Demo-Rechner öffnen (ohne Hardware)\n"
-           "  -l, --list               Anschlüsse mit Name, Gerätedatei und Treiber zeigen\n"
-           "      --log DATEI          alle empfangenen Bytes an DATEI anhängen\n"
-           "      --replay DATEI       DATEI wie empfangen abspielen und beenden\n"
-           "      --screenshot PNG     nach dem Abspielen: Bild des Terminalfensters\n"
-           "      --screen-text TXT    nach dem Abspielen: Text des Terminalfensters\n"
-           "  -v, --version            Version zeigen\n"
-           "  -h, --help               diese Hilfe zeigen\n";
+    std::string help;
+    for (const char* line : kHelpLines) help += (*line ? zel::translate("CommandLineHelp", line) : "") + "\n";
+    return help;
 }

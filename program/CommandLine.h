@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line, in the manner of picocom and tio:
 //   zelterminal [OPTIONS] [DEVICE|FILE...]
@@ -28,6 +29,7 @@ struct CommandLine {
     bool version = false;
     bool help = false;
     std::string logFile;
+    std::string lineLogFile;  // --log-lines FILE, or a folder to make the file's name in
     std::string replayFile;
     std::string screenshotFile;
     std::string screenTextFile;

@@ -1,6 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/CommandLineFront.h"
+#include "platform/Translate.h"
 
+#include "platform/Time.h"
 #include "serial/controller/ReceiveCapture.h"
+#include "serial/monitor/LineLog.h"
+
+#include <sys/stat.h>
 
 using zel::program::CommandLineOutcome;
 
@@ -36,8 +42,22 @@ CommandLineOutcome CommandLineFront(const std::vector<std::string>& args, std::o
         return front;
     }
     if (!front.options.logFile.empty() && !zel::serial::SetReceiveCapture(front.options.logFile)) {
-        err << "zelterminal: Datei „" << front.options.logFile << "“ kann nicht geöffnet werden\n";
+        err << zel::fillIn(zel::translate("CommandLineFront", "zelterminal: Datei „%1“ kann nicht geöffnet werden"),
+                           {front.options.logFile})
+            << "\n";
         front.exitStatus = 1;
+    }
+    if (!front.options.lineLogFile.empty()) {
+        std::string path = front.options.lineLogFile;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            path += "/" + LogFileName(front.plan.device, zel::absoluteMilliseconds());
+        if (!zel::serial::SharedLineLog().start(path)) {
+            err << zel::fillIn(zel::translate("CommandLineFront", "zelterminal: Datei „%1“ kann nicht geöffnet werden"),
+                               {path})
+                << "\n";
+            front.exitStatus = 1;
+        }
     }
     return front;
 }

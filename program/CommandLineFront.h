@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the process does with its command line before any window exists:
 // help, version, the port list and errors end it at once; otherwise the

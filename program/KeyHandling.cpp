@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/KeyHandling.h"
 
 #include "auxwindows/Printer.h"
@@ -74,12 +75,10 @@ bool KeyIsEchoed(int64_t k) {
 namespace {
 
 // What key k sends in the ANSI/VT100 emulation when it is a cursor, editing,
-// function or keypad key (the key just taken is CurrentEvent): xterm's sequence.
-std::optional<std::string> ansiKeyBytes(int64_t k, Charset charset) {
+// function or keypad key (e, when it is the key k): xterm's sequence.
+std::optional<std::string> ansiKeyBytes(int64_t k, const t_Event& e, Charset charset) {
     const TamSerialPortPtr port = SerialConnection.Port();
-    if (!port || port->terminalEmulation() != TitleOf(EmulationId::Ansi) || CurrentEvent.Value != k)
-        return std::nullopt;
-    const t_Event& e = CurrentEvent;
+    if (!port || port->terminalEmulation() != TitleOf(EmulationId::Ansi) || e.Value != k) return std::nullopt;
     const zel::emulation::AnsiKeyPress press{k,
                                              e.Index,
                                              e.CursorKeyPressed,
@@ -92,7 +91,31 @@ std::optional<std::string> ansiKeyBytes(int64_t k, Charset charset) {
     return AnsiKeyBytes(press, {ansi.ApplicationCursorKeys.load(), ansi.ApplicationKeypad.load()}, charset);
 }
 
+std::optional<std::string> keyLineBytes(int64_t k, const t_Event& e, zel::emulation::KeyKind kind) {
+    const Charset charset = SerialConnection.SendCharset;
+    std::optional<std::string> bytes = ansiKeyBytes(k, e, charset);
+    if (!bytes) bytes = KeyBytes(k, kind, SerialConnection.OriginalKeys, charset);
+    return bytes;
+}
+
+zel::emulation::KeyKind kindOf(const t_Event& e) {
+    using zel::emulation::KeyKind;
+    return e.CursorKeyPressed ? KeyKind::Cursor : e.FunctionKeyPressed ? KeyKind::Function : KeyKind::Character;
+}
+
 }  // namespace
+
+bool SendKeyAtOnce(const t_Event& e) {
+    // An echo or a printer copy is printed by the program after the send,
+    // a bell or a refusal is the program's too: those keys take its way.
+    if (!SerialConnection.connected() || SerialConnection.EchoKeyboard || e.Value < 0) return false;
+    const std::optional<std::string> bytes = keyLineBytes(e.Value, e, kindOf(e));
+    if (!bytes) return false;
+    s_SerialSendString(*bytes);
+    return true;
+}
+
+zel::emulation::KeyKind KeyKindOf(const t_Event& e) { return kindOf(e); }
 
 void HandleKey(int64_t k, zel::emulation::KeyKind kind) {
     if (!SerialConnection.connected()) {
@@ -100,9 +123,7 @@ void HandleKey(int64_t k, zel::emulation::KeyKind kind) {
         return;
     }
     if (k < 0) return;
-    const Charset charset = SerialConnection.SendCharset;
-    std::optional<std::string> bytes = ansiKeyBytes(k, charset);
-    if (!bytes) bytes = KeyBytes(k, kind, SerialConnection.OriginalKeys, charset);
+    std::optional<std::string> bytes = keyLineBytes(k, CurrentEvent, kind);
     if (!bytes) {
         // The port's character set has no such character: nothing goes out.
         zel::logLine("HandleKey: Character " + std::to_string(k) + " not in the character set, not sent.");

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the terminal does with a typed key: send it, copy it to the printer
 // and echo it locally in orange.
 #include "emulation/OriginalKeys.h"
+#include "events/Event.h"
 
 #include <cstdint>
 #include <string>
@@ -25,3 +27,11 @@ bool KeyIsEchoed(int64_t k);
 void HandleKey(int64_t k, zel::emulation::KeyKind kind = zel::emulation::KeyKind::Character);
 
 inline constexpr int64_t kEchoColour = 9;  // "Orange"
+
+// Main thread, for a key nothing is queued before: sends it at once when the
+// program would do no more than send it (connected, no echo, bytes in the
+// port's set); false leaves it to the queue and HandleKey.
+bool SendKeyAtOnce(const t_Event& key);
+
+// The kind of key an event is, as HandleKey takes it.
+zel::emulation::KeyKind KeyKindOf(const t_Event& key);

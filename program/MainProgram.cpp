@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/MainProgram.h"
 
 #include "auxwindows/Printer.h"
 #include "events/InputEvents.h"
 #include "files/FileRecords.h"
 #include "platform/ProgramWake.h"
+#include "platform/Translate.h"
 #include "program/Banner.h"
 #include "program/KeyHandling.h"
 #include "program/MenuReactions.h"
@@ -66,7 +68,7 @@ void ProgramStartup() {
     info.ProgramVersion = kTerminalVersion;
     info.ProgramName = kTerminalName;
     info.ProgramKind = kTerminalKind;
-    info.ProgramNotice = kTerminalNotice;
+    info.ProgramNotice = zel::translate("MainProgram", kTerminalNotice);
     SetProgramInfo(info);
 
     t_InitWindow(kTerminalWindow, kTerminalDepth, kTerminalColumns, kTerminalRows, kTerminalBorder, kTerminalFontName);
@@ -92,6 +94,8 @@ void ProgramStartup() {
     if (!PrinterAutoUpdateRunning) zel::auxwindows::StartPrinterWorker();
     SerialConnection.FontColor = kStartFontColour;
     SerialConnection.BackgroundColor = kStartBackground;
+    // From now on a key with nothing before it skips the hop to this thread.
+    InstallDirectKeySend(SendKeyAtOnce);
     markStarted();
 }
 
@@ -103,9 +107,7 @@ PassResult ProgramPass() {
         pass.keyTaken = true;
         pass.keyValue = value;
         if (value != -1) {
-            HandleKey(value, CurrentEvent.CursorKeyPressed     ? KeyKind::Cursor
-                             : CurrentEvent.FunctionKeyPressed ? KeyKind::Function
-                                                               : KeyKind::Character);
+            HandleKey(value, KeyKindOf(CurrentEvent));
             keyHandled = true;
         }
     }
@@ -160,6 +162,7 @@ void WhenProgramStarted(std::function<void()> fn) {
 uint64_t ProgramIdlePasses() { return idlePasses; }
 
 void ResetMainProgramForTests() {
+    InstallDirectKeySend(nullptr);
     {
         std::lock_guard lock(startedMutex);
         started = false;

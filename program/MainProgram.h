@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The terminal main program on the program thread: start-up, then a loop
 // that sends typed keys, prints what was received and reacts to the menus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The terminal's own reactions to four items of its "Ablage" menu.
 #include "events/MenuEvents.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the preferences window opens at start: never over the terminal
 // window. Frames are in screen points, origin at the bottom left, y upward.

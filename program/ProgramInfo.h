@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the terminal program says about itself (banner, window title) and
 // where its library folder lies.
+#include "platform/Translate.h"
+
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -19,10 +22,11 @@ struct ProgramIdentity {
 zel::program::ProgramIdentity ProgramInfo();
 void SetProgramInfo(const zel::program::ProgramIdentity& info);
 
-inline constexpr int64_t kTerminalVersion = 159;
+// The project's version, from the build (CMake's project version).
+inline constexpr int64_t kTerminalVersion = ZEL_VERSION_HUNDREDTHS;
 inline constexpr const char* kTerminalName = "ZelTerminal";
 inline constexpr const char* kTerminalKind = "Terminal-Emulation";
-inline constexpr const char* kTerminalNotice = "Serielles Terminal für Linux";
+inline constexpr const char* kTerminalNotice = QT_TRANSLATE_NOOP("MainProgram", "Serielles Terminal für Linux");
 
 // A version in hundredths with exactly two decimals and "." as the decimal
 // mark, whatever the user's locale: 159 -> "1.59", 7 -> "0.07", -250 -> "-2.50".

@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/Replay.h"
+#include "platform/Translate.h"
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
@@ -68,10 +70,13 @@ ReplayResult RunReplay(ZelTerminalController& controller, const zel::program::Co
                        const std::function<void(const zel::render::ImageRef&)>& onPicture) {
     CaptureReader capture(options.replayFile);
     if (!capture.error().empty()) return failed(capture.error());
-    if (!waitFor(ProgramStarted, [] { return 0; })) return failed("das Programm ist nicht gestartet");
+    if (!waitFor(ProgramStarted, [] { return 0; }))
+        return failed(zel::translate("Replay", "das Programm ist nicht gestartet"));
     if (!terminalWindowReady()) {
         const std::string folder = zel::onMain([] { return zel::platform().resourceFolder(); });
-        return failed("das Terminalfenster kann nicht eingerichtet werden (keine Schrift in „" + folder + "“)");
+        return failed(zel::fillIn(
+            zel::translate("Replay", "das Terminalfenster kann nicht eingerichtet werden (keine Schrift in „%1“)"),
+            {folder}));
     }
 
     // A port object that is never opened: only its settings and its name count.
@@ -92,7 +97,7 @@ ReplayResult RunReplay(ZelTerminalController& controller, const zel::program::Co
         if (backlog.paused() &&
             !waitFor([&backlog] { return !backlog.paused(); }, [] { return SerialReceiveBuffer.readPosition(); })) {
             zel::runOnMainAndWait([] {});  // no chunk outlives the replay
-            return failed("das Programm hat die Aufzeichnung nicht ausgegeben");
+            return failed(zel::translate("Replay", "das Programm hat die Aufzeichnung nicht ausgegeben"));
         }
         // Counted until decoded, as a port's bytes are.
         backlog.addInFlight(chunk.size());
@@ -111,14 +116,16 @@ ReplayResult RunReplay(ZelTerminalController& controller, const zel::program::Co
     // An idle loop sleeps until there is work: ask it for one more pass.
     zel::ProgramWake().signal();
     const bool printed = taken && waitFor([idle] { return ProgramIdlePasses() > idle; }, [] { return 0; });
-    if (!printed) return failed("das Programm hat die Aufzeichnung nicht ausgegeben");
+    if (!printed) return failed(zel::translate("Replay", "das Programm hat die Aufzeichnung nicht ausgegeben"));
 
     ReplayResult result;
     result.screenText = zel::render::GetScreenAsShown(0, "\n");
     if (!options.screenTextFile.empty()) {
         std::ofstream out(options.screenTextFile, std::ios::binary | std::ios::trunc);
         out << result.screenText;
-        if (!out) return failed("Datei „" + options.screenTextFile + "“ kann nicht geschrieben werden");
+        if (!out)
+            return failed(zel::fillIn(zel::translate("Replay", "Datei „%1“ kann nicht geschrieben werden"),
+                                      {options.screenTextFile}));
     }
     if (onPicture) onPicture(zel::onMain([] { return t_WindowImage(0); }));
     return result;

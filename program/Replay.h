@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replaying a capture: the file goes through the decoder, the receive buffer
 // and the main program as if it had arrived on the line, then the terminal

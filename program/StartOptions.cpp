@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/StartOptions.h"
+#include "platform/Translate.h"
 
 #include "serial/demo/DemoDevice.h"
 
@@ -52,8 +54,9 @@ StartPlan PlanStart(const CommandLine& options, const std::function<bool(const s
     if (options.demo) {
         if (!plan.device.empty()) {
             plan.ok = false;
-            plan.error =
-                "zelterminal: nur ein Gerät kann geöffnet werden („" + plan.device + "“, „" + kDemoDevicePath + "“)";
+            plan.error = zel::fillIn(
+                zel::translate("StartOptions", "zelterminal: nur ein Gerät kann geöffnet werden („%1“, „%2“)"),
+                {plan.device, kDemoDevicePath});
             return plan;
         }
         plan.device = kDemoDevicePath;
@@ -65,7 +68,9 @@ StartPlan PlanStart(const CommandLine& options, const std::function<bool(const s
         }
         if (!plan.device.empty()) {
             plan.ok = false;
-            plan.error = "zelterminal: nur ein Gerät kann geöffnet werden („" + plan.device + "“, „" + path + "“)";
+            plan.error = zel::fillIn(
+                zel::translate("StartOptions", "zelterminal: nur ein Gerät kann geöffnet werden („%1“, „%2“)"),
+                {plan.device, path});
             return plan;
         }
         plan.device = path;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Putting a parsed command line to work: which path is the device and which
 // are event files, the port settings, opening the device, the port list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window the terminal prints to: DefaultWindow, or window 0 while that
 // has not come up (its font missing), so that every text operation reports

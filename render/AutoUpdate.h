@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window auto-update worker. It asks the desktop to redraw the view of
 // every program window that wants automatic updating, at most once per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Font resource files ("kvfn") and the font form of window initialisation.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Glyph page files: a face's glyphs of one block of 256 code points (the
 // page, code point >> 8), in the "kvfn" font format, Start 0 and End 255,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Point and line drawing straight into a window's graphic video memory.
 #include "runtime/windows/Color.h"

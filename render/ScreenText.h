@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of a program window as a string, for the pasteboard and the replay.
 #include <cstdint>

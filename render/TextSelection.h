@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A mouse selection of text cells in a program window: the cells a drag
 // covers, the word under a double click, the selected text, and the one

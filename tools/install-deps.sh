@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian packages that building, running and testing need
+# (lintian, desktop-file-utils and appstream check the Debian package).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-translations-l10n libgl-dev libudev-dev libfreetype-dev fonts-dejavu-core
+  qt6-base-dev qt6-charts-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools libgl-dev libudev-dev libfreetype-dev fonts-dejavu-core
   fonts-dejavu-extra fonts-wqy-microhei
   libutf8proc-dev libsndfile1-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth dbus xdotool xclip imagemagick dunst openbox file
   lrzsz ser2net tmux
+  lintian desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

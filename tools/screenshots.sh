@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the README's screenshots from the real program on a virtual X display:
 # the banner, the preferences and connection windows with the demo port open,
 # an emulation test screen of the demo machine, its colours and its drawing
-# in the graphics window.
+# in the graphics window, the ANSI/VT100 test screen with its colours, and
+# the line monitor of the connection window in hex, and the plotter with a
+# board's readings.
 # Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR]   (defaults: build, docs)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,6 +13,7 @@ build=$(cd "${1:-$here/build}" && pwd)
 out=$(mkdir -p "${2:-$here/docs}" && cd "${2:-$here/docs}" && pwd)
 app=$build/zelterminal
 resources=$build/resources
+ptyfar=$build/tools/ptyfar
 [ -x "$app" ] || { echo "no program at $app: build it first (cmake --build build)"; exit 1; }
 source "$here/tests/desktop/gui/e2e_lib.sh"
 
@@ -46,10 +50,12 @@ grabWindow() {
     echo "wrote $out/$2"
 }
 
+# Keys as a keyboard gives them (XTEST) to the focused window: a window
+# that took the focus since (the preferences) gets none of them.
 typeLine() {
     xdotool windowfocus --sync "$window"
-    xdotool type --window "$window" --delay 30 "$1"
-    xdotool key --window "$window" Return
+    xdotool type --delay 30 "$1"
+    xdotool key Return
 }
 
 # 1. The banner of a fresh start.
@@ -62,6 +68,9 @@ stop
 # port open, its colours and its drawing.
 start --demo
 waitForText "Befehl>"
+# Where the screen has no room beside the terminal window the preferences
+# wait for the menu ("Fenster → Einstellungen zeigen", Ctrl+Shift+I).
+press "$window" ctrl+shift+i
 grabWindow '^Einstellungen$' preferences.png '660 540'
 typeLine "farben"
 waitForText "15 Wei"
@@ -71,8 +80,7 @@ typeLine "grafik"
 sleep 2
 grabWindow '^ZelTerminal Grafikfenster' demo-grafik.png
 # The connection window (Ctrl+Shift+M) with "Demo" chosen in the port list.
-xdotool windowfocus --sync "$window"
-xdotool key --window "$window" ctrl+shift+m
+press "$window" ctrl+shift+m
 grabWindow '^ZelTerminal – Verbindung$' connection.png
 stop
 
@@ -82,4 +90,32 @@ waitForText "Befehl>"
 typeLine "test vt52"
 waitForText "Ende des Testbilds."
 grabTerminal demo-test-vt52.png
+stop
+
+# 4. Today's terminal: the ANSI/VT100 test screen with its colours and line
+# drawing, then the bytes of that screen in the line monitor as a hex dump.
+start --demo -t ansi
+waitForText "Befehl>"
+typeLine "test ansi"
+waitForText "Ende des Testbilds."
+grabTerminal demo-test-ansi.png
+press "$window" ctrl+shift+m
+find_window 10 '^ZelTerminal – Verbindung$' || fail "the connection window did not open"
+# The focus starts on the port list; past its two buttons lies the monitor's
+# mode (Text, Hex, Beides): one down is "Hex".
+press "$found_window" Tab Tab Tab Down
+grabWindow '^ZelTerminal – Verbindung$' monitor-hex.png
+stop
+
+# 5. The plotter: a far end on a pseudo-terminal sends a board's readings,
+# three labelled values a line, ten lines a second for six seconds.
+start_far
+start --port "$far_dev"
+press "$window" ctrl+shift+p
+find_window 20 '^Plotter$' || fail "no plotter window"
+for i in $(seq 0 59); do
+    far "text $(awk -v i="$i" 'BEGIN { printf "temp:%.2f,feuchte:%.1f,licht:%.0f\\r\\n", 21 + 2 * sin(i / 6), 45 + 10 * cos(i / 9), 60 + 25 * sin(i / 3.5) }')"
+    sleep 0.1
+done
+grabWindow '^Plotter$' plotter.png '900 520'
 stop

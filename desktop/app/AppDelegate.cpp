@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/app/AppDelegate.h"
 
 #include "auxwindows/Console.h"
@@ -96,7 +97,7 @@ void AppDelegate::loadInterface() {
     platform_->setMenuChosen([this](QAction* item) { MenuHandler(item); });
     zel::qt::setProgramActions(zel::qt::runSessionAction);
     zel::qt::setAboutText(QString::fromStdString(VersionLine()) +
-                          QStringLiteral("\nEin Terminal für serielle Leitungen."));
+                          QCoreApplication::translate("AppDelegate", "\nEin Terminal für serielle Leitungen."));
     zel::qt::installFileTransfer(MainWindow);
     ProgramView::setMiddleButtonPaste([](QWidget* parent) { zel::qt::pasteToLine(QClipboard::Selection, parent); });
     zel::qt::setQuitHandler([this] { terminate(); });

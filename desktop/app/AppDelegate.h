@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application delegate: holds the interface outlets, runs the launch
 // sequence, starts the program thread, and answers the windows' close boxes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/app/Application.h"
 
 #include "desktop/app/AppDelegate.h"
@@ -7,6 +8,7 @@
 #include "desktop/windows/DesktopMemory.h"
 #include "desktop/windows/SessionActions.h"
 #include "platform/Threads.h"
+#include "platform/Translate.h"
 #include "serial/device/TamSerialPortManager.h"
 #include "serial/settings/RememberedSettings.h"
 
@@ -41,7 +43,9 @@ void startReplay(QApplication& app, std::shared_ptr<ZelTerminalController> contr
         });
         if (result.exitStatus == 0 && !pictureWritten) {
             result.exitStatus = 1;
-            result.error = "zelterminal: Bild „" + options.screenshotFile + "“ kann nicht geschrieben werden";
+            result.error =
+                zel::fillIn(zel::translate("Application", "zelterminal: Bild „%1“ kann nicht geschrieben werden"),
+                            {options.screenshotFile});
         }
         if (result.exitStatus != 0) std::cerr << result.error << std::endl;
         QMetaObject::invokeMethod(

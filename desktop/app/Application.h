@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the desktop application: delegate, interface, launch callbacks, event loop.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Handing files to a running terminal: a second process started with files
 // passes their paths to the first one over a per-user local socket and ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/app/InstanceServer.h"
 
 #include "desktop/app/HandOff.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The receiving side of the hand-off (HandOff.h): a local server per user
 // that takes the paths a second process sends and opens them as event files

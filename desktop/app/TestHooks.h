@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hooks for the end-to-end tests, inert unless their environment variable
 // is set. ZEL_TEST_PLUG_DEVICES="/dev/a:/dev/b" replaces the machine's device

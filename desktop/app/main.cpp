@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Process entry of the terminal: wires the application, the delegate and the
 // program thread together and runs the event loop.
 #include "desktop/app/Application.h"
 #include "desktop/app/HandOff.h"
+#include "desktop/app/QtTranslation.h"
 #include "desktop/windows/DesktopMemory.h"
+#include "platform/Translate.h"
 #include "program/CommandLineFront.h"
 #include "program/MainProgram.h"
 #include "serial/demo/DemoDevice.h"
@@ -30,6 +33,8 @@ int main(int argc, char** argv) {
     // The demo machine beside the machine's own ports, so that the terminal
     // can be tried without hardware; before anything asks for a port.
     TamInstallSerialDeviceRegistry(TamWithDemoDevice(TamMakeUdevSerialDeviceRegistry()));
+    // The language before the first text, so that --help speaks it too.
+    zel::qt::useLanguage(zel::qt::languageFromEnvironment());
     // Help, version, the port list and bad options need no display.
     const zel::program::CommandLineOutcome front =
         CommandLineFront(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, ListedPorts);
@@ -38,16 +43,23 @@ int main(int argc, char** argv) {
     if (front.options.replayFile.empty() && front.plan.device.empty() && !front.plan.eventFiles.empty()) {
         const zel::handoff::Report report = zel::handoff::handOffAll(zel::handoff::socketPath(), front.plan.eventFiles);
         for (const std::string& path : report.refused)
-            std::cerr << "zelterminal: „" << path << "“ wird nicht geöffnet (kein gültiger Pfad)\n";
+            std::cerr << zel::fillIn(
+                             zel::translate("main", "zelterminal: „%1“ wird nicht geöffnet (kein gültiger Pfad)"),
+                             {path})
+                      << '\n';
         if (report.outcome == zel::handoff::Outcome::Delivered) return report.refused.empty() ? 0 : 1;
         if (report.delivered > 0) {
             // Part went to the running terminal: a second one would open the rest twice over.
-            std::cerr << "zelterminal: Das laufende ZelTerminal hat nur " << report.delivered << " von "
-                      << front.plan.eventFiles.size() << " Dateien angenommen\n";
+            std::cerr << zel::fillIn(zel::translate("main", "zelterminal: Das laufende ZelTerminal hat nur %1 von %2 "
+                                                            "Dateien angenommen"),
+                                     {std::to_string(report.delivered), std::to_string(front.plan.eventFiles.size())})
+                      << '\n';
             return 1;
         }
         if (report.outcome == zel::handoff::Outcome::Failed)
-            std::cerr << "zelterminal: Das laufende ZelTerminal nimmt die Dateien nicht an, sie werden hier geöffnet\n";
+            std::cerr << zel::translate("main", "zelterminal: Das laufende ZelTerminal nimmt die Dateien nicht an, sie "
+                                                "werden hier geöffnet")
+                      << '\n';
     }
     QApplication app(argc, argv);
     const int rc = runApplication(app, TerminalMainProgram, &front);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Beenden": the program ends at once. Qt's quit() first asks every window to
 // close and gives up when one refuses, and ours refuse (their close box hides

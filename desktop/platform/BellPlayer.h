@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bell: a short sound file played on a worker thread, never twice at
 // once. Without the sound or without an audio device the fallback beeps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/platform/DesktopWindow.h"
 
 #include "desktop/platform/Frame.h"

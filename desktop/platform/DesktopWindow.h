@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A top-level window of the terminal: an optional menu bar on top and a
 // content area below it in which children are placed from the bottom left.

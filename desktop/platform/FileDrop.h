@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files dropped on any window of the terminal become event files, in the
 // order of the drop. One application-wide filter catches the drop before a

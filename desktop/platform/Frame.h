@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one place where the runtime's frames (points, origin at the bottom left
 // of the screen, y upward, height including the title bar) meet Qt's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Debug builds stop at once when a widget-touching method runs off the GUI thread.
 #include <QCoreApplication>

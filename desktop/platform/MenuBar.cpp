@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/platform/MenuBar.h"
 
 #include "desktop/platform/ApplicationQuit.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 #include <atomic>
 
@@ -12,13 +15,29 @@ namespace zel::qt {
 namespace {
 
 std::atomic<ProgramAction> programAction{nullptr};
-// Main thread: what "Über ZelTerminal" says.
-QString aboutText = QStringLiteral("ZelTerminal\nEin Terminal für serielle Leitungen.");
+// Main thread: what "Über ZelTerminal" says; empty: the plain description.
+QString aboutText;
 
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// The runtime names menus and items by their German titles (and finds them
+// so); they are shown translated. A title with a window number in it is
+// translated as its pattern ("Fenster %1 zeigen") with the number put back.
+QString translatedTitle(const std::string& title) {
+    const QString german = qs(title);
+    const QString shown = QCoreApplication::translate("Menu", title.c_str());
+    if (shown != german) return shown;
+    static const QRegularExpression number(QStringLiteral("[0-9]+"));
+    const QRegularExpressionMatch found = number.match(german);
+    if (!found.hasMatch()) return german;
+    const QString pattern =
+        QString(german).replace(found.capturedStart(), found.capturedLength(), QStringLiteral("%1"));
+    const QString translated = QCoreApplication::translate("Menu", pattern.toUtf8().constData());
+    return translated == pattern ? german : translated.arg(found.captured());
+}
+
 // "&" marks a mnemonic in Qt; titles show it as it is.
-QString shownTitle(const std::string& title) { return qs(title).replace('&', QStringLiteral("&&")); }
+QString shownTitle(const std::string& title) { return translatedTitle(title).replace('&', QStringLiteral("&&")); }
 
 QKeySequence shortcutOf(const MenuItem& item) {
     if (item.KeyEquivalent.empty()) return {};
@@ -46,7 +65,10 @@ void addItem(QMenu* menu, const Menu& model, const MenuItem& item, const MenuCho
     switch (item.Role) {
     case MenuRole::About:
         QObject::connect(action, &QAction::triggered, action, [] {
-            QMessageBox::about(QApplication::activeWindow(), QStringLiteral("Über ZelTerminal"), aboutText);
+            QMessageBox::about(QApplication::activeWindow(), QCoreApplication::translate("MenuBar", "Über ZelTerminal"),
+                               aboutText.isEmpty() ? QCoreApplication::translate(
+                                                         "MenuBar", "ZelTerminal\nEin Terminal für serielle Leitungen.")
+                                                   : aboutText);
         });
         break;
     case MenuRole::Quit:
@@ -58,6 +80,9 @@ void addItem(QMenu* menu, const Menu& model, const MenuItem& item, const MenuCho
     case MenuRole::Paste:
     case MenuRole::TransferSend:
     case MenuRole::TransferReceive:
+    case MenuRole::ShowPlotter:
+    case MenuRole::StartLineLog:
+    case MenuRole::StopLineLog:
         QObject::connect(action, &QAction::triggered, action, [role = item.Role] {
             if (ProgramAction run = programAction.load()) run(role, QApplication::activeWindow());
         });

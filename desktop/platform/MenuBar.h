@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's menu bar on Qt. Linux has no global menu bar, so every
 // top-level window shows its own copy built from the same model. Each item's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // User notifications through the freedesktop notification service on the
 // session bus. Without a bus or a service the text is logged and nothing else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The interface objects the rest of the system reaches by name. The
 // application delegate holds them; the interface builder fills them in.

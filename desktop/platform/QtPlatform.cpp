@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/platform/QtPlatform.h"
 
 #include "desktop/platform/BellPlayer.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
@@ -345,7 +347,7 @@ std::string QtPlatform::openPanel(const std::string& title, const std::string& m
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(chooseDirectories && !chooseFiles ? QFileDialog::Directory : QFileDialog::ExistingFile);
     dialog.setLabelText(QFileDialog::Accept, qs(files::OpenPanelPrompt(chooseDirectories)));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+    dialog.setLabelText(QFileDialog::Reject, QCoreApplication::translate("QtPlatform", "Abbrechen"));
     if (!message.empty()) dialog.setToolTip(qs(message));
     if (QStringList filters = nameFilters(fileTypes); !filters.isEmpty()) dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted) return {};
@@ -361,11 +363,11 @@ std::string QtPlatform::savePanel(const std::string& proposedName, const std::st
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8(kSavePanelPrompt));
     dialog.setLabelText(QFileDialog::FileName, QString::fromUtf8(kSavePanelNameLabel));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+    dialog.setLabelText(QFileDialog::Reject, QCoreApplication::translate("QtPlatform", "Abbrechen"));
     if (!message.empty()) dialog.setToolTip(qs(message));
     // Other types stay allowed: the listed ones come first, then every file.
     QStringList filters = nameFilters(fileTypes);
-    if (!filters.isEmpty()) filters << QStringLiteral("Alle Dateien (*)");
+    if (!filters.isEmpty()) filters << QCoreApplication::translate("QtPlatform", "Alle Dateien (*)");
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     dialog.selectFile(qs(proposedName));
     if (dialog.exec() != QDialog::Accepted) return {};
@@ -376,9 +378,9 @@ void QtPlatform::ask(const Question& question, std::function<void(const Answer&)
     ZEL_ASSERT_MAIN_THREAD();
     auto* box = new QMessageBox(QMessageBox::Question, qs(question.Title), qs(question.Text), QMessageBox::NoButton,
                                 QApplication::activeWindow());
-    QPushButton* yes = box->addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton* yes = box->addButton(QCoreApplication::translate("QtPlatform", "Ja"), QMessageBox::YesRole);
     // "Nein" by default: a key meant for the terminal must not say yes.
-    box->setDefaultButton(box->addButton(QStringLiteral("Nein"), QMessageBox::NoRole));
+    box->setDefaultButton(box->addButton(QCoreApplication::translate("QtPlatform", "Nein"), QMessageBox::NoRole));
     if (!question.Check.empty()) box->setCheckBox(new QCheckBox(qs(question.Check), box));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop services on Qt Widgets. Created on the GUI thread after the
 // QApplication; it reaches the interface objects through the outlets.

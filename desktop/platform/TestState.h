@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // For the end-to-end tests: with ZEL_TEST_STATE_FILE set, widgets whose state
 // a test cannot read off the screen append "key value" lines to that file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printer, console and pasteboard windows: a read-only fixed-pitch text
 // view in a scroll view, with an optional one-line ruler above it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the desktop keeps of its windows across launches in QSettings
 // ($XDG_CONFIG_HOME/zelterminal/zelterminal.conf): window places and

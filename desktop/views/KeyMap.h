@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // From a Qt key event to what the runtime's key translation expects: the key
 // code of the physical key position (US layout numbering of the other

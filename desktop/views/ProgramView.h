@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The view of a program window. It holds no terminal state, only its window
 // number: it paints what t_WindowImage gives and forwards keys and mouse

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a program view needs of the window that shows it: the zoom keys go to
 // the window, and a mouse press is measured in the window's unscaled points.

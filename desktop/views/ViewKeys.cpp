@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard callbacks of the program views.
 #include "desktop/views/KeyMap.h"
 #include "desktop/views/ProgramView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse callbacks of the program views. Positions go to the runtime in the
 // window's own points, measured from the bottom left of its content.
 #include "desktop/views/KeyMap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Selecting text with the mouse in a program view: a drag selects cells
 // (whole lines once it leaves its line), a double click a word. The selection
 // is drawn inverted over the picture, never into video memory, and offered as

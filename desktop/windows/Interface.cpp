@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/windows/Interface.h"
 
 #include "desktop/platform/Outlets.h"
@@ -7,6 +8,7 @@
 #include "desktop/windows/PreferencesWindow.h"
 #include "platform/Platform.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,7 +31,7 @@ constexpr InitialFrame kPreferencesFrame{560, 420};
 
 template <class View>
 View* addProgramWindow(Interface& ui, int n) {
-    auto window = std::make_unique<DesktopWindow>(QStringLiteral("Fenster %1").arg(n));
+    auto window = std::make_unique<DesktopWindow>(QCoreApplication::translate("Interface", "Fenster %1").arg(n));
     window->setFitsToScreen(true);
     window->setZoomMemory(n);
     window->setPlaceMemory(QStringLiteral("program%1").arg(n));
@@ -88,22 +90,22 @@ std::unique_ptr<Interface> buildInterface(Outlets& o) {
     o.t_View06 = addProgramWindow<View06>(*ui, 6);
     o.t_View07 = addProgramWindow<View07>(*ui, 7);
 
-    TextWindow* printer =
-        addTextWindow(*ui, QStringLiteral("Virtueller Drucker"), true, kTextWindowFrame, kVirtualPrinterWindow);
+    TextWindow* printer = addTextWindow(*ui, QCoreApplication::translate("Interface", "Virtueller Drucker"), true,
+                                        kTextWindowFrame, kVirtualPrinterWindow);
     o.VirtualPrinterWindow = printer;
     o.VirtualPrinterScrollView = printer->scrollView();
     o.VirtualPrinterTextView = printer->textView();
     o.VirtualPrinterRuler = printer->ruler();
 
-    TextWindow* console =
-        addTextWindow(*ui, QStringLiteral("Systemkonsole"), true, kTextWindowFrame, kSystemConsoleWindow);
+    TextWindow* console = addTextWindow(*ui, QCoreApplication::translate("Interface", "Systemkonsole"), true,
+                                        kTextWindowFrame, kSystemConsoleWindow);
     o.SystemConsoleWindow = console;
     o.SystemConsoleScrollView = console->scrollView();
     o.SystemConsoleTextView = console->textView();
     o.SystemConsoleRuler = console->ruler();
 
-    TextWindow* pasteboard =
-        addTextWindow(*ui, QStringLiteral("Zwischenablage"), false, kPasteboardFrame, kPasteboardWindow);
+    TextWindow* pasteboard = addTextWindow(*ui, QCoreApplication::translate("Interface", "Zwischenablage"), false,
+                                           kPasteboardFrame, kPasteboardWindow);
     o.PasteboardWindow = pasteboard;
     o.PasteboardScrollView = pasteboard->scrollView();
     o.PasteboardTextView = pasteboard->textView();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The interface the application loads at launch: the eight program windows
 // with their views, the printer, console and pasteboard windows, the main

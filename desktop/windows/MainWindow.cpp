@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/windows/MainWindow.h"
 
 #include "desktop/platform/TestState.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -43,21 +45,25 @@ QString portLabel(const TamSerialPort& port) {
 }
 
 MainWindow::MainWindow()
-        : DesktopWindow(QStringLiteral("ZelTerminal – Verbindung")), portList_(new QComboBox),
-          openCloseButton_(new QPushButton(QStringLiteral("Anschluss wählen"))),
-          networkPortButton_(new QPushButton(QStringLiteral("Netzwerk-Anschluss…"))), sendTextField_(new QLineEdit),
-          sendButton_(new QPushButton(QStringLiteral("Senden"))), statusLine_(new QLabel), monitor_(new MonitorView),
-          lineEnd_(new QComboBox), hex_(new QCheckBox(QStringLiteral("Hex"))),
-          keep_(new QCheckBox(QStringLiteral("Feld behalten"))) {
-    portList_->setPlaceholderText(QStringLiteral("Kein Anschluss gewählt"));
+        : DesktopWindow(QCoreApplication::translate("MainWindow", "ZelTerminal – Verbindung")),
+          portList_(new QComboBox),
+          openCloseButton_(new QPushButton(QCoreApplication::translate("MainWindow", "Anschluss wählen"))),
+          networkPortButton_(new QPushButton(QCoreApplication::translate("MainWindow", "Netzwerk-Anschluss…"))),
+          sendTextField_(new QLineEdit),
+          sendButton_(new QPushButton(QCoreApplication::translate("MainWindow", "Senden"))), statusLine_(new QLabel),
+          monitor_(new MonitorView), lineEnd_(new QComboBox), hex_(new QCheckBox(QStringLiteral("Hex"))),
+          keep_(new QCheckBox(QCoreApplication::translate("MainWindow", "Feld behalten"))) {
+    portList_->setPlaceholderText(QCoreApplication::translate("MainWindow", "Kein Anschluss gewählt"));
     portList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    sendTextField_->setPlaceholderText(QStringLiteral("Text zum Senden"));
+    sendTextField_->setPlaceholderText(QCoreApplication::translate("MainWindow", "Text zum Senden"));
     sendTextField_->installEventFilter(this);
-    for (const serial::LineEndChoice& choice : kSendLineEnds) lineEnd_->addItem(QString::fromUtf8(choice.label));
+    for (const serial::LineEndChoice& choice : kSendLineEnds)
+        lineEnd_->addItem(QCoreApplication::translate("SendLine", std::string(choice.label).c_str()));
     lineEnd_->setCurrentIndex(static_cast<int>(kDefaultLineEnd));
-    lineEnd_->setToolTip(QStringLiteral("Zeilenende"));
-    hex_->setToolTip(QStringLiteral("Das Feld als Hex-Bytes senden, z. B. 48 65 6c 6c 6f 0d"));
-    keep_->setToolTip(QStringLiteral("Das Feld nach dem Senden nicht leeren"));
+    lineEnd_->setToolTip(QCoreApplication::translate("MainWindow", "Zeilenende"));
+    hex_->setToolTip(
+        QCoreApplication::translate("MainWindow", "Das Feld als Hex-Bytes senden, z. B. 48 65 6c 6c 6f 0d"));
+    keep_->setToolTip(QCoreApplication::translate("MainWindow", "Das Feld nach dem Senden nicht leeren"));
     // A message may carry a command to type: it can be selected and copied.
     statusLine_->setTextFormat(Qt::PlainText);
     statusLine_->setWordWrap(true);
@@ -65,12 +71,12 @@ MainWindow::MainWindow()
     statusLine_->setVisible(false);
 
     auto* portRow = new QHBoxLayout;
-    portRow->addWidget(new QLabel(QStringLiteral("Anschluss:")));
+    portRow->addWidget(new QLabel(QCoreApplication::translate("MainWindow", "Anschluss:")));
     portRow->addWidget(portList_, 1);
     portRow->addWidget(openCloseButton_);
     portRow->addWidget(networkPortButton_);
-    networkPortButton_->setToolTip(
-        QStringLiteral("Einen Anschluss auf einem anderen Rechner hinzufügen (ser2net, RFC 2217 oder TCP)"));
+    networkPortButton_->setToolTip(QCoreApplication::translate(
+        "MainWindow", "Einen Anschluss auf einem anderen Rechner hinzufügen (ser2net, RFC 2217 oder TCP)"));
     auto* sendRow = new QHBoxLayout;
     sendRow->addWidget(sendTextField_, 1);
     sendRow->addWidget(lineEnd_);
@@ -80,7 +86,7 @@ MainWindow::MainWindow()
     auto* column = new QVBoxLayout(content());
     column->addLayout(portRow);
     column->addWidget(statusLine_);
-    column->addWidget(new QLabel(QStringLiteral("Empfangene Daten:")));
+    column->addWidget(new QLabel(QCoreApplication::translate("MainWindow", "Empfangene Daten:")));
     column->addWidget(monitor_, 1);
     column->addLayout(sendRow);
 
@@ -230,14 +236,17 @@ void MainWindow::askForNetworkPort() {
 bool MainWindow::mayCloseConnectionFor(const std::string& url) {
     const TamSerialPortPtr open = controller_ ? controller_->serialPort() : nullptr;
     if (!open || !open->isOpen() || open->path() == url) return true;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Netzwerk-Anschluss"),
-                    QStringLiteral("Die Verbindung mit „%1“ ist offen. Trennen und „%2“ wählen, oder „%2“ nur "
-                                   "zur Anschlussliste hinzufügen?")
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("MainWindow", "Netzwerk-Anschluss"),
+                    QCoreApplication::translate(
+                        "MainWindow", "Die Verbindung mit „%1“ ist offen. Trennen und „%2“ wählen, oder „%2“ nur "
+                                      "zur Anschlussliste hinzufügen?")
                         .arg(QString::fromStdString(open->name()), QString::fromStdString(url)),
                     QMessageBox::NoButton, this);
-    QPushButton* switchTo = box.addButton(QStringLiteral("Trennen und wählen"), QMessageBox::AcceptRole);
+    QPushButton* switchTo =
+        box.addButton(QCoreApplication::translate("MainWindow", "Trennen und wählen"), QMessageBox::AcceptRole);
     // Return keeps the connection: dropping it is the choice to make on purpose.
-    QPushButton* listOnly = box.addButton(QStringLiteral("Nur zur Liste"), QMessageBox::RejectRole);
+    QPushButton* listOnly =
+        box.addButton(QCoreApplication::translate("MainWindow", "Nur zur Liste"), QMessageBox::RejectRole);
     box.setDefaultButton(listOnly);
     box.setEscapeButton(listOnly);
     box.exec();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window of the serial terminal: the port list, the open/close
 // button, the line monitor and the send line (line end, hex, history, all

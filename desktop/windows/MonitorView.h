@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The connection window's line monitor: the bytes of both directions as the
 // line monitor recorded them, with its controls. It takes what is new at most
@@ -5,6 +6,7 @@
 // arrives meanwhile stays in the monitor's ring. It looks for new bytes more
 // often than it draws them, so the last of a burst is drawn as soon as the
 // line goes quiet rather than up to a tenth of a second later.
+#include "serial/monitor/LineRecorder.h"
 #include "serial/monitor/MonitorText.h"
 
 #include <QColor>
@@ -35,6 +37,8 @@ public:
     // the main thread.
     static constexpr size_t kBytesPerRefresh = 2 * 1024;
     static constexpr int kMaxLines = 5000;
+    // In the "Zeilen" mode: at most this many lines per refresh.
+    static constexpr size_t kLinesPerRefresh = 200;
     static inline const QColor kSentColour{0x1f, 0x5f, 0xbf};
 
     explicit MonitorView(QWidget* parent = nullptr);
@@ -68,6 +72,8 @@ private:
     void updateTimer();
     void poll();
     void append(const serial::LineMonitor::Take& take);
+    void appendLines(const serial::LineRecorder::Take& take);
+    bool showsLines() const;
     void saveWithDialog();
 
     QPlainTextEdit* text_;
@@ -81,6 +87,7 @@ private:
     QTimer* timer_;
     serial::MonitorRenderer renderer_;
     uint64_t lastSeq_ = 0;
+    uint64_t lastLineSeq_ = 0;  // the newest line shown in the "Zeilen" mode
     uint64_t shownBytes_ = 0;   // the monitor's byte count the view has taken up to
     uint64_t polledBytes_ = 0;  // its count at the previous poll
     int64_t lastRefreshMs_ = 0;

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/windows/NetworkPortDialog.h"
 
 #include "serial/network/NetworkAddress.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -18,8 +20,8 @@ struct KindChoice {
     zel::net::NetworkKind kind;
 };
 constexpr KindChoice kKinds[] = {
-    {"RFC 2217 (Telnet mit Leitungssteuerung)", zel::net::NetworkKind::Rfc2217},
-    {"TCP (nur die Bytes)", zel::net::NetworkKind::RawTcp},
+    {QT_TRANSLATE_NOOP("NetworkPortDialog", "RFC 2217 (Telnet mit Leitungssteuerung)"), zel::net::NetworkKind::Rfc2217},
+    {QT_TRANSLATE_NOOP("NetworkPortDialog", "TCP (nur die Bytes)"), zel::net::NetworkKind::RawTcp},
 };
 // ser2net's customary first port.
 constexpr int kSuggestedPort = 2000;
@@ -35,18 +37,18 @@ std::string bareHost(std::string host) {
 
 NetworkPortDialog::NetworkPortDialog(QWidget* parent)
         : QDialog(parent), host_(new QLineEdit), port_(new QSpinBox), kind_(new QComboBox) {
-    setWindowTitle(QStringLiteral("Netzwerk-Anschluss"));
-    host_->setPlaceholderText(QStringLiteral("Rechnername, IPv4- oder IPv6-Adresse"));
+    setWindowTitle(QCoreApplication::translate("NetworkPortDialog", "Netzwerk-Anschluss"));
+    host_->setPlaceholderText(QCoreApplication::translate("NetworkPortDialog", "Rechnername, IPv4- oder IPv6-Adresse"));
     port_->setRange(1, kHighestPort);
     port_->setValue(kSuggestedPort);
-    for (const KindChoice& k : kKinds) kind_->addItem(QString::fromUtf8(k.label));
+    for (const KindChoice& k : kKinds) kind_->addItem(QCoreApplication::translate("NetworkPortDialog", k.label));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Hinzufügen"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QCoreApplication::translate("NetworkPortDialog", "Hinzufügen"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate("NetworkPortDialog", "Abbrechen"));
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Rechner:"), host_);
+    form->addRow(QCoreApplication::translate("NetworkPortDialog", "Rechner:"), host_);
     form->addRow(QStringLiteral("Port:"), port_);
-    form->addRow(QStringLiteral("Art:"), kind_);
+    form->addRow(QCoreApplication::translate("NetworkPortDialog", "Art:"), kind_);
     form->addRow(buttons);
     auto check = [this, buttons] { buttons->button(QDialogButtonBox::Ok)->setEnabled(portName().has_value()); };
     connect(host_, &QLineEdit::textChanged, this, check);

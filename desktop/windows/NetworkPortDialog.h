@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Netzwerk-Anschluss…": asks for host, port and kind of a port on another
 // machine and gives its name (rfc2217://host:port or tcp://host:port).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/windows/PasteAction.h"
 
 #include "platform/Log.h"
@@ -5,6 +6,7 @@
 #include "serial/controller/SerialConnection.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace zel::qt {
@@ -22,9 +24,9 @@ void pasteToLine(QClipboard::Mode mode, QWidget* parent) {
     }
     const size_t lines = PasteLineCount(utf8);
     if (lines > kPasteLinesWithoutAsking) {
-        const QMessageBox::StandardButton answer =
-            QMessageBox::question(parent, QStringLiteral("Einfügen"), QString::fromStdString(PasteQuestion(lines)),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            parent, QCoreApplication::translate("PasteAction", "Einfügen"),
+            QString::fromStdString(PasteQuestion(lines)), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes) return;
     }
     serial::PasteText(utf8);

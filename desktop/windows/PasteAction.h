@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Bearbeiten → Einfügen" (Ctrl+Shift+V) and the middle mouse button: the
 // clipboard's text, or the primary selection's, goes to the line as typed

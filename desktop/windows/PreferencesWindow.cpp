@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/windows/PreferencesWindow.h"
 
 #include "serial/network/NetworkAddress.h"
@@ -13,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -50,18 +52,29 @@ using Indicator = PreferencesWindow::Indicator;
 const Switch kSwitches[] = {
     {"RTS", &TamSerialPort::RTS, &TamSerialPort::setRTS, true},
     {"DTR", &TamSerialPort::DTR, &TamSerialPort::setDTR, true},
-    {"Echo durch den Treiber", &TamSerialPort::shouldEchoReceivedData, &TamSerialPort::setShouldEchoReceivedData, true},
-    {"Tastatur-Echo", &TamSerialPort::shouldEchoKeyboardData, &TamSerialPort::setShouldEchoKeyboardData, false},
-    {"Steuerzeichen anzeigen", &TamSerialPort::showCtrlCharacters, &TamSerialPort::setShowCtrlCharacters, false},
-    {"LF nach CR ignorieren", &TamSerialPort::ignoreCRLF, &TamSerialPort::setIgnoreCRLF, false},
-    {"LF als CR", &TamSerialPort::makeLFCR, &TamSerialPort::setMakeLFCR, false},
-    {"CR nur an den Zeilenanfang", &TamSerialPort::crMovesToColumnOne, &TamSerialPort::setCrMovesToColumnOne, false},
-    {"24 Zeilen wie das Original", &TamSerialPort::twentyFourLines, &TamSerialPort::setTwentyFourLines, false},
-    {"Tasten wie das Original", &TamSerialPort::originalKeys, &TamSerialPort::setOriginalKeys, false},
-    {"Kein Umbruch am Zeilenende", &TamSerialPort::noWrapAtMargin, &TamSerialPort::setNoWrapAtMargin, false},
-    {"ZMODEM automatisch empfangen", &TamSerialPort::zmodemAutoReceive, &TamSerialPort::setZmodemAutoReceive, false},
-    {"ZMODEM ohne Nachfrage", &TamSerialPort::zmodemWithoutAsking, &TamSerialPort::setZmodemWithoutAsking, false},
-    {"Kopie auf den Drucker", &TamSerialPort::dumpPrinter, &TamSerialPort::setDumpPrinter, false},
+    {QT_TRANSLATE_NOOP("PreferencesWindow", "Echo durch den Treiber"), &TamSerialPort::shouldEchoReceivedData,
+     &TamSerialPort::setShouldEchoReceivedData, true},
+    {QT_TRANSLATE_NOOP("PreferencesWindow", "Tastatur-Echo"), &TamSerialPort::shouldEchoKeyboardData,
+     &TamSerialPort::setShouldEchoKeyboardData, false},
+    {QT_TRANSLATE_NOOP("PreferencesWindow", "Steuerzeichen anzeigen"), &TamSerialPort::showCtrlCharacters,
+     &TamSerialPort::setShowCtrlCharacters, false},
+    {QT_TRANSLATE_NOOP("PreferencesWindow", "LF nach CR ignorieren"), &TamSerialPort::ignoreCRLF,
+     &TamSerialPort::setIgnoreCRLF, false},
+    {QT_TRANSLATE_NOOP("PreferencesWindow", "LF als CR"), &TamSerialPort::makeLFCR, &TamSerialPort::setMakeLFCR, false},
+    {QT_TRANSLATE_NOOP("PreferencesWindow", "CR nur an den Zeilenanfang"), &TamSerialPort::crMovesToColumnOne,
+     &TamSerialPort::setCrMovesToColumnOne, false},
+    {QT_TRANSLATE_NOOP("PreferencesWindow", "24 Zeilen wie das Original"), &TamSerialPort::twentyFourLines,
+     &TamSerialPort::setTwentyFourLines, false},
+    {QT_TRANSLATE_NOOP("PreferencesWindow", "Tasten wie das Original"), &TamSerialPort::originalKeys,
+     &TamSerialPort::setOriginalKeys, false},
+    {QT_TRANSLATE_NOOP("PreferencesWindow", "Kein Umbruch am Zeilenende"), &TamSerialPort::noWrapAtMargin,
+     &TamSerialPort::setNoWrapAtMargin, false},
+    {QT_TRANSLATE_NOOP("PreferencesWindow", "ZMODEM automatisch empfangen"), &TamSerialPort::zmodemAutoReceive,
+     &TamSerialPort::setZmodemAutoReceive, false},
+    {QT_TRANSLATE_NOOP("PreferencesWindow", "ZMODEM ohne Nachfrage"), &TamSerialPort::zmodemWithoutAsking,
+     &TamSerialPort::setZmodemWithoutAsking, false},
+    {QT_TRANSLATE_NOOP("PreferencesWindow", "Kopie auf den Drucker"), &TamSerialPort::dumpPrinter,
+     &TamSerialPort::setDumpPrinter, false},
 };
 
 const Indicator kIndicators[] = {
@@ -71,8 +84,11 @@ const Indicator kIndicators[] = {
 };
 
 const char* const kStopBits[] = {"1", "2"};
-const char* const kParities[] = {"Keine", "Ungerade", "Gerade"};             // TamSerialPortParity order
-const char* const kFlowControls[] = {"Keine", "RTS/CTS", "DTR/DSR", "DCD"};  // FlowControl order
+const char* const kParities[] = {QT_TRANSLATE_NOOP("PreferencesWindow", "Keine"),
+                                 QT_TRANSLATE_NOOP("PreferencesWindow", "Ungerade"),
+                                 QT_TRANSLATE_NOOP("PreferencesWindow", "Gerade")};  // TamSerialPortParity order
+const char* const kFlowControls[] = {QT_TRANSLATE_NOOP("PreferencesWindow", "Keine"), "RTS/CTS", "DTR/DSR",
+                                     "DCD"};  // FlowControl order
 
 // Modem-line changes arrive through the port's hook at once; the poll only
 // notices a port or settings changed elsewhere, so it can be slow.
@@ -86,8 +102,22 @@ QComboBox* comboOf(const auto& names) {
 
 QComboBox* comboOfTexts(const auto& texts) {
     auto* combo = new QComboBox;
-    for (const char* text : texts) combo->addItem(QString::fromUtf8(text));
+    for (const char* text : texts) combo->addItem(QCoreApplication::translate("PreferencesWindow", text));
     return combo;
+}
+
+// The colours' German names are their values; the list shows them translated.
+QComboBox* comboOfColours(const auto& names) {
+    auto* combo = new QComboBox;
+    for (const auto& name : names) {
+        const QString value = QString::fromUtf8(name.data(), qsizetype(name.size()));
+        combo->addItem(QCoreApplication::translate("Colours", value.toUtf8().constData()), value);
+    }
+    return combo;
+}
+
+void selectColour(QComboBox* combo, const std::string& name) {
+    combo->setCurrentIndex(combo->findData(QString::fromStdString(name)));
 }
 
 void selectText(QComboBox* combo, const std::string& text) {
@@ -97,11 +127,11 @@ void selectText(QComboBox* combo, const std::string& text) {
 }  // namespace
 
 PreferencesWindow::PreferencesWindow()
-        : DesktopWindow(QStringLiteral("Einstellungen")), speed_(new QComboBox), stopBits_(comboOfTexts(kStopBits)),
-          parity_(comboOfTexts(kParities)), flowControl_(comboOfTexts(kFlowControls)),
-          fontColor_(comboOf(AvailableFontColors)), backgroundColor_(comboOf(AvailableBackgroundColors)),
-          emulation_(new QComboBox), charset_(comboOf(AvailableCharsets)), historyLines_(new QSpinBox),
-          poll_(new QTimer(this)) {
+        : DesktopWindow(QCoreApplication::translate("PreferencesWindow", "Einstellungen")), speed_(new QComboBox),
+          stopBits_(comboOfTexts(kStopBits)), parity_(comboOfTexts(kParities)),
+          flowControl_(comboOfTexts(kFlowControls)), fontColor_(comboOfColours(AvailableFontColors)),
+          backgroundColor_(comboOfColours(AvailableBackgroundColors)), emulation_(new QComboBox),
+          charset_(comboOf(AvailableCharsets)), historyLines_(new QSpinBox), poll_(new QTimer(this)) {
     build();
     poll_->setInterval(kSettingsPollMilliseconds);
     connect(poll_, &QTimer::timeout, this, &PreferencesWindow::refresh);
@@ -114,7 +144,7 @@ PreferencesWindow::PreferencesWindow()
 PreferencesWindow::~PreferencesWindow() { TamSetModemLinesChangedHook({}); }
 
 void PreferencesWindow::build() {
-    auto* line = new QGroupBox(QStringLiteral("Leitung"));
+    auto* line = new QGroupBox(QCoreApplication::translate("PreferencesWindow", "Leitung"));
     auto* lineForm = new QFormLayout(line);
     auto* terminal = new QGroupBox(QStringLiteral("Terminal"));
     auto* terminalForm = new QFormLayout(terminal);
@@ -145,10 +175,10 @@ void PreferencesWindow::buildLineGroup(QFormLayout* form) {
     for (int64_t rate : AvailableBaudRates) speed_->addItem(QString::number(rate));
     speed_->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,10}")), speed_));
-    form->addRow(QStringLiteral("Geschwindigkeit (Baud):"), speed_);
-    form->addRow(QStringLiteral("Stoppbits:"), stopBits_);
-    form->addRow(QStringLiteral("Parität:"), parity_);
-    form->addRow(QStringLiteral("Flusskontrolle:"), flowControl_);
+    form->addRow(QCoreApplication::translate("PreferencesWindow", "Geschwindigkeit (Baud):"), speed_);
+    form->addRow(QCoreApplication::translate("PreferencesWindow", "Stoppbits:"), stopBits_);
+    form->addRow(QCoreApplication::translate("PreferencesWindow", "Parität:"), parity_);
+    form->addRow(QCoreApplication::translate("PreferencesWindow", "Flusskontrolle:"), flowControl_);
 
     connect(speed_, &QComboBox::activated, this, [this](int) { speedEntered(); });
     connect(speed_->lineEdit(), &QLineEdit::editingFinished, this, &PreferencesWindow::speedEntered);
@@ -170,13 +200,13 @@ void PreferencesWindow::buildTerminalGroup(QFormLayout* form) {
     for (const EmulationEntry& emulation : EmulationRegistry())
         emulation_->addItem(QString::fromUtf8(emulation.title.data(), qsizetype(emulation.title.size())));
     form->addRow(QStringLiteral("Emulation:"), emulation_);
-    form->addRow(QStringLiteral("Zeichensatz:"), charset_);
-    form->addRow(QStringLiteral("Textfarbe:"), fontColor_);
-    form->addRow(QStringLiteral("Hintergrundfarbe:"), backgroundColor_);
+    form->addRow(QCoreApplication::translate("PreferencesWindow", "Zeichensatz:"), charset_);
+    form->addRow(QCoreApplication::translate("PreferencesWindow", "Textfarbe:"), fontColor_);
+    form->addRow(QCoreApplication::translate("PreferencesWindow", "Hintergrundfarbe:"), backgroundColor_);
     historyLines_->setRange(0, static_cast<int>(kMostHistoryLines));
     historyLines_->setSingleStep(1000);
     historyLines_->setKeyboardTracking(false);  // a number typed counts when it is finished
-    form->addRow(tr("Zeilen im Verlauf:"), historyLines_);
+    form->addRow(QCoreApplication::translate("PreferencesWindow", "Zeilen im Verlauf:"), historyLines_);
     connect(historyLines_, &QSpinBox::valueChanged, this, [this](int lines) {
         if (loading_ || !shown_) return;
         TamTerminalSettings settings = shown_->terminalSettings();
@@ -200,7 +230,7 @@ void PreferencesWindow::buildTerminalGroup(QFormLayout* form) {
     auto colour = [this](QComboBox* combo, void (TamSerialPort::*set)(const std::string&)) {
         connect(combo, &QComboBox::activated, this, [this, combo, set](int index) {
             if (loading_ || !shown_ || index < 0) return;
-            (shown_.get()->*set)(combo->itemText(index).toStdString());
+            (shown_.get()->*set)(combo->itemData(index).toString().toStdString());
             colorsChanged();
         });
     };
@@ -211,7 +241,7 @@ void PreferencesWindow::buildTerminalGroup(QFormLayout* form) {
 // The switches of kSwitches, each in its group.
 void PreferencesWindow::buildSwitches(QFormLayout* lineForm, QFormLayout* terminalForm) {
     for (const Switch& s : kSwitches) {
-        auto* box = new QCheckBox(QString::fromUtf8(s.label));
+        auto* box = new QCheckBox(QCoreApplication::translate("PreferencesWindow", s.label));
         (s.line ? lineForm : terminalForm)->addRow(box);
         switches_.emplace_back(&s, box);
         connect(box, &QCheckBox::toggled, this, [this, &s](bool on) {
@@ -220,7 +250,7 @@ void PreferencesWindow::buildSwitches(QFormLayout* lineForm, QFormLayout* termin
             preferencesChanged();
         });
     }
-    original_ = new QPushButton(QStringLiteral("Wie das Original"));
+    original_ = new QPushButton(QCoreApplication::translate("PreferencesWindow", "Wie das Original"));
     terminalForm->addRow(original_);
     connect(original_, &QPushButton::clicked, this, &PreferencesWindow::setOriginalSettings);
 }
@@ -237,8 +267,8 @@ void PreferencesWindow::showTerminalSettings() {
     const bool wasLoading = loading_;
     loading_ = true;
     const TamTerminalSettings settings = shown_->terminalSettings();
-    selectText(fontColor_, settings.fontColor);
-    selectText(backgroundColor_, settings.backgroundColor);
+    selectColour(fontColor_, settings.fontColor);
+    selectColour(backgroundColor_, settings.backgroundColor);
     selectText(emulation_, settings.terminalEmulation);
     selectText(charset_, std::string(CharsetName(EffectiveCharset(settings.charset, settings.terminalEmulation))));
     historyLines_->setValue(static_cast<int>(std::clamp<int64_t>(settings.historyLines, 0, kMostHistoryLines)));
@@ -257,9 +287,9 @@ void PreferencesWindow::buildModemLines(QFormLayout* lineForm) {
         lines->addWidget(box);
         indicators_.emplace_back(&i, box);
     }
-    lineForm->addRow(QStringLiteral("Eingänge:"), lines);
+    lineForm->addRow(QCoreApplication::translate("PreferencesWindow", "Eingänge:"), lines);
     // Not a setting of the port: it stays usable while none is selected.
-    reconnect_ = new QCheckBox(QStringLiteral("Automatisch wieder verbinden"));
+    reconnect_ = new QCheckBox(QCoreApplication::translate("PreferencesWindow", "Automatisch wieder verbinden"));
     reconnect_->setChecked(true);
     lineForm->addRow(reconnect_);
     connect(reconnect_, &QCheckBox::toggled, this, [this](bool on) {
@@ -315,8 +345,9 @@ void PreferencesWindow::refresh() {
     setControlsEnabled(shown_ != nullptr);
     // The defaults have no lines to show.
     for (auto& [i, box] : indicators_) box->setEnabled(shown_ && !showsDefaults());
-    setWindowTitle(showsDefaults() ? QStringLiteral("Einstellungen – Voreinstellungen für neue Anschlüsse")
-                                   : QStringLiteral("Einstellungen"));
+    setWindowTitle(showsDefaults() ? QCoreApplication::translate("PreferencesWindow",
+                                                                 "Einstellungen – Voreinstellungen für neue Anschlüsse")
+                                   : QCoreApplication::translate("PreferencesWindow", "Einstellungen"));
     offerLineSettings(!shown_ || !IsRawNetworkPort(*shown_));
     if (shown_) {
         const TamSerialPort& p = *shown_;
@@ -403,9 +434,11 @@ bool IsRawNetworkPort(const TamSerialPort& port) {
 
 void PreferencesWindow::offerLineSettings(bool offered) {
     // A raw TCP stream carries bytes only: the far end sets its own line.
-    const QString why = offered ? QString()
-                                : QStringLiteral("Ein TCP-Anschluss überträgt nur die Bytes: Geschwindigkeit, "
-                                                 "Stoppbits, Parität und Flusskontrolle stellt die Gegenstelle ein");
+    const QString why =
+        offered ? QString()
+                : QCoreApplication::translate("PreferencesWindow",
+                                              "Ein TCP-Anschluss überträgt nur die Bytes: Geschwindigkeit, "
+                                              "Stoppbits, Parität und Flusskontrolle stellt die Gegenstelle ein");
     for (QComboBox* combo : {speed_, stopBits_, parity_, flowControl_}) {
         if (!offered) combo->setEnabled(false);
         combo->setToolTip(why);

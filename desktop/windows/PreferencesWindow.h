@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The preferences window: every line and terminal setting of the selected
 // port, bound to the port's properties. A change goes to the port at once and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/windows/SendFileDialog.h"
 
 #include <QComboBox>
@@ -25,9 +26,12 @@ namespace {
 // The progress bar counts in per mille: files may be larger than an int.
 constexpr int kProgressSteps = 1000;
 
-QString unreadableText() { return QStringLiteral("Die Datei kann nicht gelesen werden."); }
+QString unreadableText() {
+    return QCoreApplication::translate("SendFileDialog", "Die Datei kann nicht gelesen werden.");
+}
 QString notAFileText() {
-    return QStringLiteral("Nur gewöhnliche Dateien können gesendet werden, keine Geräte, FIFOs oder Ordner.");
+    return QCoreApplication::translate(
+        "SendFileDialog", "Nur gewöhnliche Dateien können gesendet werden, keine Geräte, FIFOs oder Ordner.");
 }
 
 QSpinBox* delayBox() {
@@ -40,32 +44,33 @@ QSpinBox* delayBox() {
 }  // namespace
 
 SendFileDialog::SendFileDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Datei senden"));
+    setWindowTitle(QCoreApplication::translate("SendFileDialog", "Datei senden"));
     file_ = new QLineEdit;
-    auto* choose = new QPushButton(QStringLiteral("Auswählen…"));
+    auto* choose = new QPushButton(QCoreApplication::translate("SendFileDialog", "Auswählen…"));
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(file_);
     fileRow->addWidget(choose);
     characterDelay_ = delayBox();
     lineDelay_ = delayBox();
     lineEnds_ = new QComboBox;
-    lineEnds_->addItem(QStringLiteral("wie in der Datei"), static_cast<int>(serial::LineEnds::AsTheyAre));
+    lineEnds_->addItem(QCoreApplication::translate("SendFileDialog", "wie in der Datei"),
+                       static_cast<int>(serial::LineEnds::AsTheyAre));
     lineEnds_->addItem(QStringLiteral("CR"), static_cast<int>(serial::LineEnds::CR));
     lineEnds_->addItem(QStringLiteral("CR LF"), static_cast<int>(serial::LineEnds::CRLF));
     progress_ = new QProgressBar;
     progress_->setRange(0, kProgressSteps);
     progress_->setValue(0);
     status_ = new QLabel;
-    send_ = new QPushButton(QStringLiteral("Senden"));
-    cancel_ = new QPushButton(QStringLiteral("Abbrechen"));
+    send_ = new QPushButton(QCoreApplication::translate("SendFileDialog", "Senden"));
+    cancel_ = new QPushButton(QCoreApplication::translate("SendFileDialog", "Abbrechen"));
     cancel_->setEnabled(false);
-    auto* close = new QPushButton(QStringLiteral("Schließen"));
+    auto* close = new QPushButton(QCoreApplication::translate("SendFileDialog", "Schließen"));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Datei:"), fileRow);
-    form->addRow(QStringLiteral("Pause je Zeichen:"), characterDelay_);
-    form->addRow(QStringLiteral("Pause je Zeile:"), lineDelay_);
-    form->addRow(QStringLiteral("Zeilenenden:"), lineEnds_);
+    form->addRow(QCoreApplication::translate("SendFileDialog", "Datei:"), fileRow);
+    form->addRow(QCoreApplication::translate("SendFileDialog", "Pause je Zeichen:"), characterDelay_);
+    form->addRow(QCoreApplication::translate("SendFileDialog", "Pause je Zeile:"), lineDelay_);
+    form->addRow(QCoreApplication::translate("SendFileDialog", "Zeilenenden:"), lineEnds_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(send_);
@@ -105,7 +110,8 @@ int SendFileDialog::progressValue() const { return progress_->value(); }
 QString SendFileDialog::statusText() const { return status_->text(); }
 
 void SendFileDialog::chooseFile() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Datei senden"), file_->text());
+    const QString path = QFileDialog::getOpenFileName(
+        this, QCoreApplication::translate("SendFileDialog", "Datei senden"), file_->text());
     if (!path.isEmpty()) file_->setText(path);
 }
 
@@ -139,7 +145,7 @@ bool SendFileDialog::startSending() {
         port->setTerminalSettings(settings);
     }
     progress_->setValue(0);
-    status_->setText(QStringLiteral("Sende …"));
+    status_->setText(QCoreApplication::translate("SendFileDialog", "Sende …"));
     send_->setEnabled(false);
     cancel_->setEnabled(true);
     QPointer<SendFileDialog> self(this);
@@ -181,13 +187,15 @@ void SendFileDialog::finished(serial::SendOutcome outcome, uint64_t sent) {
     switch (outcome) {
     case serial::SendOutcome::Done:
         progress_->setValue(kProgressSteps);
-        status_->setText(QStringLiteral("Gesendet: %1 Bytes.").arg(count));
+        status_->setText(QCoreApplication::translate("SendFileDialog", "Gesendet: %1 Bytes.").arg(count));
         break;
     case serial::SendOutcome::Cancelled:
-        status_->setText(QStringLiteral("Abgebrochen nach %1 Bytes.").arg(count));
+        status_->setText(QCoreApplication::translate("SendFileDialog", "Abgebrochen nach %1 Bytes.").arg(count));
         break;
     case serial::SendOutcome::Failed:
-        status_->setText(QStringLiteral("Senden fehlgeschlagen nach %1 Bytes (keine Verbindung?).").arg(count));
+        status_->setText(
+            QCoreApplication::translate("SendFileDialog", "Senden fehlgeschlagen nach %1 Bytes (keine Verbindung?).")
+                .arg(count));
         break;
     case serial::SendOutcome::NotAFile: status_->setText(notAFileText()); break;
     case serial::SendOutcome::Unreadable: status_->setText(unreadableText()); break;

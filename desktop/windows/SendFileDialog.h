@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Datei senden…": a file, pauses per character and per line, the line ends,
 // a progress bar and cancel. The file is read and sent by the one sender; the

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's own items of the "Ablage" menu: sending a file to the line,
-// file transfers and the session capture.
+// file transfers, the text log of lines and the session capture; and the
+// plotter of the "Fenster" menu.
 #include "platform/MenuModel.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/windows/TransferDialogs.h"
 
 #include "desktop/platform/TestState.h"
@@ -8,6 +9,7 @@
 #include "serial/transfer/TransferSession.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -58,7 +60,7 @@ void remember(TransferProtocol protocol, const QString& folder) {
 QComboBox* protocolChoice(QWidget* parent) {
     auto* box = new QComboBox(parent);
     for (const TransferProtocolInfo& info : TransferProtocols())
-        box->addItem(QString::fromUtf8(info.Label.data(), static_cast<int>(info.Label.size())),
+        box->addItem(QCoreApplication::translate("TransferProtocol", std::string(info.Label).c_str()),
                      static_cast<int>(info.Protocol));
     box->setCurrentIndex(box->findData(static_cast<int>(rememberedProtocol())));
     return box;
@@ -69,9 +71,12 @@ TransferProtocol chosen(const QComboBox* box) { return static_cast<TransferProto
 // The connected port, or a message why there is none.
 TamSerialPortPtr connectedPort(QWidget* parent, const QString& title) {
     TamSerialPortPtr port = SerialConnection.connected() ? SerialConnection.Port() : nullptr;
-    if (!port) QMessageBox::warning(parent, title, QStringLiteral("Es ist keine Verbindung offen."));
+    if (!port)
+        QMessageBox::warning(parent, title,
+                             QCoreApplication::translate("TransferDialogs", "Es ist keine Verbindung offen."));
     if (port && serial::TransferRunning()) {
-        QMessageBox::warning(parent, title, QStringLiteral("Es läuft schon eine Übertragung."));
+        QMessageBox::warning(parent, title,
+                             QCoreApplication::translate("TransferDialogs", "Es läuft schon eine Übertragung."));
         return nullptr;
     }
     return port;
@@ -83,7 +88,7 @@ QString text(const std::string& s) { return QString::fromUtf8(s.data(), static_c
 class ProgressDialog : public QDialog {
 public:
     explicit ProgressDialog(QWidget* parent) : QDialog(parent) {
-        setWindowTitle(QStringLiteral("Dateiübertragung"));
+        setWindowTitle(QCoreApplication::translate("TransferDialogs", "Dateiübertragung"));
         setModal(false);
         auto* layout = new QVBoxLayout(this);
         file_ = new QLabel(this);
@@ -91,7 +96,7 @@ public:
         bytes_ = new QLabel(this);
         speed_ = new QLabel(this);
         elapsed_ = new QLabel(this);
-        button_ = new QPushButton(QStringLiteral("Abbrechen"), this);
+        button_ = new QPushButton(QCoreApplication::translate("TransferDialogs", "Abbrechen"), this);
         for (QWidget* w : std::initializer_list<QWidget*>{file_, bar_, bytes_, speed_, elapsed_}) layout->addWidget(w);
         layout->addWidget(button_, 0, Qt::AlignRight);
         connect(button_, &QPushButton::clicked, this, [this] {
@@ -105,17 +110,18 @@ public:
 
     void started(const TransferRequest& request) {
         running_ = true;
-        button_->setText(QStringLiteral("Abbrechen"));
+        button_->setText(QCoreApplication::translate("TransferDialogs", "Abbrechen"));
         const bool sending = request.Direction == TransferDirection::Send;
         const auto label = TransferProtocolInfoOf(request.Protocol).Label;
-        setWindowTitle(QStringLiteral("%1 (%2)").arg(sending ? QStringLiteral("Datei übertragen")
-                                                             : QStringLiteral("Datei empfangen"),
-                                                     QString::fromUtf8(label.data(), static_cast<int>(label.size()))));
-        file_->setText(QStringLiteral("Datei: –"));
+        setWindowTitle(
+            QStringLiteral("%1 (%2)").arg(sending ? QCoreApplication::translate("TransferDialogs", "Datei übertragen")
+                                                  : QCoreApplication::translate("TransferDialogs", "Datei empfangen"),
+                                          QCoreApplication::translate("TransferProtocol", std::string(label).c_str())));
+        file_->setText(QCoreApplication::translate("TransferDialogs", "Datei: –"));
         bar_->setRange(0, 0);
         bytes_->setText(QStringLiteral("0 Bytes"));
-        speed_->setText(QStringLiteral("Geschwindigkeit: –"));
-        elapsed_->setText(QStringLiteral("Zeit: –"));
+        speed_->setText(QCoreApplication::translate("TransferDialogs", "Geschwindigkeit: –"));
+        elapsed_->setText(QCoreApplication::translate("TransferDialogs", "Zeit: –"));
         show();
         raise();
         recordTestState("transfer", "started");
@@ -129,7 +135,7 @@ public:
         // never have come.
         showFigures(FiguresOf(result));
         if (!result.Succeeded && bar_->maximum() == 0) bar_->setRange(0, 100);
-        button_->setText(QStringLiteral("Schließen"));
+        button_->setText(QCoreApplication::translate("TransferDialogs", "Schließen"));
         recordTestState("transfer", result.Message);
         recordTestState("transfer-figures", figuresState());
     }
@@ -189,10 +195,10 @@ struct TransferForm {
         form = new QFormLayout;
         layout->addLayout(form);
         protocol = protocolChoice(&dialog);
-        form->addRow(QStringLiteral("Protokoll:"), protocol);
+        form->addRow(QCoreApplication::translate("TransferDialogs", "Protokoll:"), protocol);
         buttons = new QDialogButtonBox(&dialog);
         accept = buttons->addButton(action, QDialogButtonBox::AcceptRole);
-        buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+        buttons->addButton(QCoreApplication::translate("TransferDialogs", "Abbrechen"), QDialogButtonBox::RejectRole);
         layout->addWidget(buttons);
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
         QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -207,18 +213,19 @@ void installFileTransfer(QWidget* mainWindow) {
 }
 
 void askToSendFiles(QWidget* parent) {
-    const QString title = QStringLiteral("Datei übertragen");
-    TransferForm form(parent, title, QStringLiteral("Übertragen"));
+    const QString title = QCoreApplication::translate("TransferDialogs", "Datei übertragen");
+    TransferForm form(parent, title, QCoreApplication::translate("TransferDialogs", "Übertragen"));
     auto* files = new QListWidget(&form.dialog);
-    auto* choose = new QPushButton(QStringLiteral("Dateien wählen…"), &form.dialog);
-    form.form->addRow(QStringLiteral("Dateien:"), files);
+    auto* choose = new QPushButton(QCoreApplication::translate("TransferDialogs", "Dateien wählen…"), &form.dialog);
+    form.form->addRow(QCoreApplication::translate("TransferDialogs", "Dateien:"), files);
     form.form->addRow(QString(), choose);
     QObject::connect(choose, &QPushButton::clicked, &form.dialog, [&] {
         QStringList chosen;
         if (const auto testFiles = testChosenFiles())
             for (const std::string& file : *testFiles) chosen.push_back(QString::fromStdString(file));
         else
-            chosen = QFileDialog::getOpenFileNames(&form.dialog, QStringLiteral("Öffnen"), rememberedFolder());
+            chosen = QFileDialog::getOpenFileNames(
+                &form.dialog, QCoreApplication::translate("TransferDialogs", "Öffnen"), rememberedFolder());
         if (chosen.isEmpty()) return;
         files->clear();
         files->addItems(chosen);
@@ -235,8 +242,10 @@ void askToSendFiles(QWidget* parent) {
     request.Direction = TransferDirection::Send;
     for (int i = 0; i < files->count(); ++i) request.Files.push_back(files->item(i)->text().toStdString());
     if (!TransferProtocolInfoOf(protocol).CarriesNames && request.Files.size() > 1) {
-        QMessageBox::warning(parent, title,
-                             QStringLiteral("XMODEM überträgt nur eine Datei; bitte YMODEM oder ZMODEM wählen."));
+        QMessageBox::warning(
+            parent, title,
+            QCoreApplication::translate("TransferDialogs",
+                                        "XMODEM überträgt nur eine Datei; bitte YMODEM oder ZMODEM wählen."));
         return;
     }
     remember(protocol, {});
@@ -244,29 +253,31 @@ void askToSendFiles(QWidget* parent) {
 }
 
 void askToReceiveFiles(QWidget* parent) {
-    const QString title = QStringLiteral("Datei empfangen");
-    TransferForm form(parent, title, QStringLiteral("Empfangen"));
+    const QString title = QCoreApplication::translate("TransferDialogs", "Datei empfangen");
+    TransferForm form(parent, title, QCoreApplication::translate("TransferDialogs", "Empfangen"));
     auto* folder = new QLineEdit(rememberedFolder(), &form.dialog);
-    auto* choose = new QPushButton(QStringLiteral("Wählen…"), &form.dialog);
+    auto* choose = new QPushButton(QCoreApplication::translate("TransferDialogs", "Wählen…"), &form.dialog);
     auto* row = new QHBoxLayout;
     row->addWidget(folder);
     row->addWidget(choose);
-    form.form->addRow(QStringLiteral("Ordner:"), row);
+    form.form->addRow(QCoreApplication::translate("TransferDialogs", "Ordner:"), row);
     auto* name = new QLineEdit(&form.dialog);
-    name->setPlaceholderText(QStringLiteral("nur XMODEM: Name der Datei"));
-    form.form->addRow(QStringLiteral("Dateiname:"), name);
+    name->setPlaceholderText(QCoreApplication::translate("TransferDialogs", "nur XMODEM: Name der Datei"));
+    form.form->addRow(QCoreApplication::translate("TransferDialogs", "Dateiname:"), name);
     auto showName = [&] { name->setEnabled(!TransferProtocolInfoOf(chosen(form.protocol)).CarriesNames); };
     showName();
     QObject::connect(form.protocol, &QComboBox::currentIndexChanged, &form.dialog, showName);
     QObject::connect(choose, &QPushButton::clicked, &form.dialog, [&] {
-        const QString picked =
-            QFileDialog::getExistingDirectory(&form.dialog, QStringLiteral("Wählen"), folder->text());
+        const QString picked = QFileDialog::getExistingDirectory(
+            &form.dialog, QCoreApplication::translate("TransferDialogs", "Wählen"), folder->text());
         if (!picked.isEmpty()) folder->setText(picked);
     });
     if (form.dialog.exec() != QDialog::Accepted) return;
     const TransferProtocol protocol = chosen(form.protocol);
     if (!QDir(folder->text()).exists()) {
-        QMessageBox::warning(parent, title, QStringLiteral("Den Ordner „%1“ gibt es nicht.").arg(folder->text()));
+        QMessageBox::warning(
+            parent, title,
+            QCoreApplication::translate("TransferDialogs", "Den Ordner „%1“ gibt es nicht.").arg(folder->text()));
         return;
     }
     TransferRequest request;

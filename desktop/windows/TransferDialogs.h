@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Datei übertragen…" and "Datei empfangen…": the protocol, the files or the
 // folder (and for XMODEM the name), remembered across launches; and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Per colour pair, what every coverage value 0..255 turns into at each bit
 // depth. For one foreground/background pair the blended pixel depends on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Blinking cells: shown or hidden by the phase the auto-update flips, each
 // flip redrawing only the cells that blink, and the flips ending when none does.
 #include "runtime/text/TextCore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cell plane's side of printing: the words of printed cells, characters
 // the cell byte cannot hold (kEscCharLow), two-cell characters and combining
 // marks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preconditions shared by every text operation, and the two ways output
 // leaves the runtime: standard output and the platform window's border.
 #include "runtime/text/TextCore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour byte, drawing colour, border colour and the other record settings
 // of text output (inverse, display mode, redirection).
 #include "runtime/text/TextCore.h"

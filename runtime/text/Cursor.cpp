@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cursor movement with its wrap and scroll rules, clearing, and the visible
 // cursor (one inverted cell).
 #include "runtime/text/TextCore.h"

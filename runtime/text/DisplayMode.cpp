@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character translation by display mode, and the one-character escape
 // commands of the escape mode.
 #include "runtime/text/TextCore.h"

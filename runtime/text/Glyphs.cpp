@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One text cell: its character and displayed colour into text memory, its
 // glyph, blended between the two colours, into the picture.
 #include "runtime/text/Blend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bookkeeping of lagging pictures: which cells were printed since the
 // picture was last brought up to date, and how far the whole-width text
 // window has scrolled meanwhile. Everything here runs under the runtime lock.

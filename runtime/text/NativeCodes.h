@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The native code set: the bytes t_Print interprets. The decoders produce
 // them and the text runtime performs them, so both sides spell them by these

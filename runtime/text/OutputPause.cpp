@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/text/OutputPause.h"
 
 #include "runtime/text/TextCore.h"

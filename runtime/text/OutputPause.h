@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Control-S holds text output. The queue of typed keys lives above the text
 // runtime, so the events hand printing this hook when the queue comes to be;

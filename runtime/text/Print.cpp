@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing strings and characters at the cursor, and the native control codes.
 #include "runtime/text/TextCore.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain lines printed with one scroll. When the cursor stands on the text
 // window's last line, every line move scrolls; a stretch of plain characters
 // and line moves then scrolls the window once by all its lines and prints

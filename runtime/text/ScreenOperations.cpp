@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen operations full-screen programs need: lines and cells inserted
 // and deleted at the cursor, the scroll region, cursor moves that stop at the
 // edges, tab stops, a kept cursor and a kept screen, the cursor report.

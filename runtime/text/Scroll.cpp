@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving the text window by lines. A text window as wide as the screen is
 // moved with three block moves (colour plane, character plane, pixels; the
 // last one left to the catching-up picture when it may lag); a narrower one is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text runtime of the program windows: printing with the native control
 // codes, display modes, colours, the text cursor, glyph drawing and scrolling.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared internals of the text runtime. The public operations check the
 // window and take the runtime lock once; everything here runs with that lock

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a window's text screen ends: a connection may shorten it to the
 // height of the terminal it stands for.
 #include "runtime/text/Text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Blinking text. The text layer, which draws it, notes each cell printed
 // blinking and installs the flip; the auto-update flips about twice a second

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a text cell's byte shows. A cell holds one byte, so the fonts have
 // 256 shapes: 32..126 and 160..255 are the Latin-1 characters, 0..31 small

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cell plane of a text window: one word per cell of its text memory
 // (same geometry, TextWidth x TextHeight; layout in CellWord.h) and a side

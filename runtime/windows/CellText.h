@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text cell as text: the one reading of a cell for copying, the selection
 // and the screen text. A cell shows the code point of its plane word

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the cell plane (CellPlane.h) holds for a text cell: one word of 32
 // bits beside the cell's character and colour bytes, for what one byte cannot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/windows/Color.h"
 
 int t_NearestPaletteIndex(int red, int green, int blue) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colour record, the fixed sixteen-colour palette and its conversions.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bitmap-font record. A font is present exactly when Data is not empty.
 #include <array>

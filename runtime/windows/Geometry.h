@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Placing, sizing, titling, showing and hiding the windows behind window numbers.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A glyph page: the glyphs of one block of 256 code points (the page is the
 // code point >> 8) in one face, each one or two cells wide, and which of

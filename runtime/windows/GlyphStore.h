@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Glyphs beyond a window font's 256 cells: the bold, italic and bold italic
 // faces and the glyph pages of every face, read from their files when first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Integer arithmetic that clips to the int64_t range instead of overflowing.
 // Geometry answers are built from record fields and frames that any caller

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record of one program window: where its picture and text live in the
 // emulated memory, its frame, colours, font and cursor.

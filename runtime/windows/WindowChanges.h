@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Change counters of the program windows' pictures. Every write to a
 // window's graphic video memory, its size, depth or visibility bumps the

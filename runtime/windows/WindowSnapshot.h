@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A consistent copy of the plain fields of one window record, taken under the
 // runtime lock in one go. Readers outside the text runtime (geometry answers,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A byte queue in blocks of fixed size: appending never moves what is
 // stored, and dropping from the front frees whole blocks. A flood's backlog

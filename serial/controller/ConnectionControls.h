@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The widgets of the connection window that the controller drives. The
 // desktop implements them; tests use fakes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one sender of long texts: "Datei senden…" and pasted text go through
 // it one job after another, with an optional pause after each character and

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/controller/Paste.h"
+
+#include "platform/Translate.h"
 
 #include "emulation/TerminalDecoderState.h"
 #include "events/InputEvents.h"
@@ -65,7 +68,9 @@ size_t PasteLineCount(std::string_view text) {
     return lines;
 }
 
-std::string PasteQuestion(size_t lines) { return std::to_string(lines) + " Zeilen einfügen?"; }
+std::string PasteQuestion(size_t lines) {
+    return zel::fillIn(zel::translate("Paste", "%1 Zeilen einfügen?"), {std::to_string(lines)});
+}
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pasting text to the line. The text goes as typed keys, so echo, the printer
 // copy and the sent capture see it as they see typing; its line ends become

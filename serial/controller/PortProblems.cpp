@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/controller/PortProblems.h"
+
+#include "platform/Translate.h"
 
 #include "serial/network/NetworkAddress.h"
 #include "serial/network/NetworkProblems.h"
@@ -9,37 +12,43 @@
 
 namespace {
 
-constexpr const char* kOpenFailed = "Verbindung fehlgeschlagen";
-constexpr const char* kConnectionLost = "Verbindung verloren";
+constexpr const char* kOpenFailed = QT_TRANSLATE_NOOP("PortProblems", "Verbindung fehlgeschlagen");
+constexpr const char* kConnectionLost = QT_TRANSLATE_NOOP("PortProblems", "Verbindung verloren");
 // Debian's group for serial devices, named when the device's own is unknown.
 constexpr const char* kSerialGroup = "dialout";
 
 std::string systemText(int code) {
-    return std::system_category().message(code) + " (Fehler " + std::to_string(code) + ")";
+    return zel::fillIn(zel::translate("PortProblems", "%1 (Fehler %2)"),
+                       {std::system_category().message(code), std::to_string(code)});
 }
 
 std::string busy(const OpenFailureFacts& f) {
-    if (f.Holders.empty()) return f.Path + " ist belegt: ein anderes Programm hat den Anschluss geöffnet";
-    std::string text = f.Path + " ist belegt: geöffnet von ";
+    if (f.Holders.empty())
+        return zel::fillIn(
+            zel::translate("PortProblems", "%1 ist belegt: ein anderes Programm hat den Anschluss geöffnet"), {f.Path});
+    std::string text;
     for (size_t i = 0; i < f.Holders.size(); ++i) {
         if (i) text += ", ";
         text += (f.Holders[i].command.empty() ? std::string("?") : f.Holders[i].command) + " (PID " +
                 std::to_string(f.Holders[i].pid) + ")";
     }
-    return text;
+    return zel::fillIn(zel::translate("PortProblems", "%1 ist belegt: geöffnet von %2"), {f.Path, text});
 }
 
 std::string noPermission(const OpenFailureFacts& f) {
     const std::string group = f.AccessGroup.empty() ? kSerialGroup : f.AccessGroup;
-    return "Keine Berechtigung für " + f.Path + " – Mitglied der Gruppe " + group + " werden (sudo usermod -aG " +
-           group + " $USER) und neu anmelden";
+    return zel::fillIn(zel::translate("PortProblems", "Keine Berechtigung für %1 – Mitglied der Gruppe %2 werden "
+                                                      "(sudo usermod -aG %2 $USER) und neu anmelden"),
+                       {f.Path, group});
 }
 
 std::string notThere(const OpenFailureFacts& f) {
-    return "Gerät " + f.Path + " nicht gefunden – ist es angeschlossen?";
+    return zel::fillIn(zel::translate("PortProblems", "Gerät %1 nicht gefunden – ist es angeschlossen?"), {f.Path});
 }
 
-std::string noAnswer(const OpenFailureFacts& f) { return f.Path + " antwortet nicht: Ein-/Ausgabefehler"; }
+std::string noAnswer(const OpenFailureFacts& f) {
+    return zel::fillIn(zel::translate("PortProblems", "%1 antwortet nicht: Ein-/Ausgabefehler"), {f.Path});
+}
 
 struct OpenText {
     std::initializer_list<int> codes;
@@ -61,11 +70,14 @@ constexpr int kGoneCodes[] = {EIO, ENXIO, ENODEV};
 
 PortProblem OpenFailure(const OpenFailureFacts& facts) {
     if (zel::net::LooksLikeNetworkAddress(facts.Path))
-        if (auto text = zel::net::NetworkFailureText(facts.Code, facts.Path)) return {kOpenFailed, *text};
+        if (auto text = zel::net::NetworkFailureText(facts.Code, facts.Path))
+            return {zel::translate("PortProblems", kOpenFailed), *text};
     for (const OpenText& entry : kOpenTexts)
         for (int code : entry.codes)
-            if (code == facts.Code) return {kOpenFailed, entry.text(facts)};
-    return {kOpenFailed, facts.Path + " konnte nicht geöffnet werden: " + systemText(facts.Code)};
+            if (code == facts.Code) return {zel::translate("PortProblems", kOpenFailed), entry.text(facts)};
+    return {zel::translate("PortProblems", kOpenFailed),
+            zel::fillIn(zel::translate("PortProblems", "%1 konnte nicht geöffnet werden: %2"),
+                        {facts.Path, systemText(facts.Code)})};
 }
 
 std::optional<std::string> OpenPortErrorText(int code, const std::string& path) {
@@ -74,16 +86,21 @@ std::optional<std::string> OpenPortErrorText(int code, const std::string& path) 
     if (code == kNoModemLines) return std::nullopt;
     for (int gone : kGoneCodes)
         if (code == gone) return std::nullopt;
-    return "Fehler an " + path + ": " + systemText(code);
+    return zel::fillIn(zel::translate("PortProblems", "Fehler an %1: %2"), {path, systemText(code)});
 }
 
 PortProblem ConnectionLost(const std::string& name, const std::string& path) {
     if (zel::net::LooksLikeNetworkAddress(path))
-        return {kConnectionLost, "Verbindung zu " + path + " verloren – Gegenstelle beendet oder Netz unterbrochen"};
-    return {kConnectionLost,
-            "Verbindung zu „" + name + "“ (" + path + ") verloren – Gerät entfernt oder Leitung getrennt"};
+        return {zel::translate("PortProblems", kConnectionLost),
+                zel::fillIn(zel::translate("PortProblems",
+                                           "Verbindung zu %1 verloren – Gegenstelle beendet oder Netz unterbrochen"),
+                            {path})};
+    return {zel::translate("PortProblems", kConnectionLost),
+            zel::fillIn(zel::translate("PortProblems",
+                                       "Verbindung zu „%1“ (%2) verloren – Gerät entfernt oder Leitung getrennt"),
+                        {name, path})};
 }
 
 std::string SelectedPortGone(const std::string& name, const std::string& path) {
-    return "Gerät „" + name + "“ (" + path + ") wurde entfernt";
+    return zel::fillIn(zel::translate("PortProblems", "Gerät „%1“ (%2) wurde entfernt"), {name, path});
 }

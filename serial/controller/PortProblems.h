@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the user is told, in German, when a port cannot be opened, fails while
 // open or goes away: the connection window's status line shows Text, a

@@ -1,7 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/controller/ReceiveCapture.h"
 
+#include "platform/Translate.h"
+
 #include "platform/Log.h"
+#include "platform/Time.h"
+#include "serial/monitor/LineLog.h"
 #include "serial/monitor/LineMonitor.h"
+#include "serial/monitor/LineRecorder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,15 +28,15 @@ const char* germanReason(int error) {
         int error;
         const char* reason;
     } kReasons[] = {
-        {ENOSPC, "auf dem Datenträger ist kein Platz mehr"},
-        {EDQUOT, "das Speicherkontingent ist erschöpft"},
-        {EFBIG, "die Datei ist zu groß geworden"},
-        {EIO, "beim Schreiben ist ein Ein-/Ausgabefehler aufgetreten"},
-        {ENOENT, "die Datei oder ihr Ordner wurde gelöscht"},
+        {ENOSPC, QT_TRANSLATE_NOOP("ReceiveCapture", "auf dem Datenträger ist kein Platz mehr")},
+        {EDQUOT, QT_TRANSLATE_NOOP("ReceiveCapture", "das Speicherkontingent ist erschöpft")},
+        {EFBIG, QT_TRANSLATE_NOOP("ReceiveCapture", "die Datei ist zu groß geworden")},
+        {EIO, QT_TRANSLATE_NOOP("ReceiveCapture", "beim Schreiben ist ein Ein-/Ausgabefehler aufgetreten")},
+        {ENOENT, QT_TRANSLATE_NOOP("ReceiveCapture", "die Datei oder ihr Ordner wurde gelöscht")},
     };
     for (const auto& r : kReasons)
         if (r.error == error) return r.reason;
-    return "die Datei kann nicht mehr geschrieben werden";
+    return QT_TRANSLATE_NOOP("ReceiveCapture", "die Datei kann nicht mehr geschrieben werden");
 }
 
 void tellFailure(const std::string& message) {
@@ -80,7 +86,8 @@ struct Capture {
         }
         zel::logLine(std::string(writer) + ": Write failed: " +
                      (error == ENOENT ? std::string("file deleted") : std::strerror(error)) + "; capture stopped.");
-        tellFailure("Der Mitschnitt in „" + stoppedPath + "“ wurde beendet: " + germanReason(error) + ".");
+        tellFailure(zel::fillIn(zel::translate("ReceiveCapture", "Der Mitschnitt in „%1“ wurde beendet: %2."),
+                                {stoppedPath, zel::translate("ReceiveCapture", germanReason(error))}));
     }
 
     // 0 when every byte went into a file that still has a name; else why not
@@ -115,14 +122,22 @@ bool SetReceiveCapture(const std::string& path) { return received.set(path); }
 // Every byte either way passes the two capture points: the line monitor
 // records it there as well, capture file or not.
 void CaptureReceived(std::span<const uint8_t> chunk) {
-    SharedLineMonitor().record(Direction::Received, chunk);
+    const int64_t now = zel::absoluteMilliseconds();
+    SharedLineMonitor().record(Direction::Received, chunk, now);
+    SharedLineRecorder().record(Direction::Received, chunk, now);
     received.append(chunk);
+    const std::string logPath = SharedLineLog().path();
+    if (const int error = SharedLineLog().received(chunk, now, LineCharset()))
+        tellFailure(zel::fillIn(zel::translate("ReceiveCapture", "Das Protokoll in „%1“ wurde beendet: %2."),
+                                {logPath, zel::translate("ReceiveCapture", germanReason(error))}));
 }
 bool ReceiveCaptureOn() { return received.on(); }
 
 bool SetSendCapture(const std::string& path) { return sent.set(path); }
 void CaptureSent(std::span<const uint8_t> bytes) {
-    SharedLineMonitor().record(Direction::Sent, bytes);
+    const int64_t now = zel::absoluteMilliseconds();
+    SharedLineMonitor().record(Direction::Sent, bytes, now);
+    SharedLineRecorder().record(Direction::Sent, bytes, now);
     sent.append(bytes);
 }
 

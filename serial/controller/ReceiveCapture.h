@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A raw copy of everything received, appended to a file (--log): for bug
 // reports and for replaying a session later. The bytes sent can be kept in a

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reconnect after unplug: the controller's wait for a device that went away.
 #include "serial/controller/ZelTerminalController.h"
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/Translate.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
 #include "serial/network/NetworkAddress.h"
@@ -55,7 +57,7 @@ void ZelTerminalController::cancelWaitForDevice() {
     zel::logLine("Reconnect: No longer waiting for " + awaited_->name() + ".");
     awaited_ = nullptr;
     ++waitNumber_;
-    setButtonTitle("Anschluss wählen");
+    setButtonTitle(zel::translate("ZelTerminalController", "Anschluss wählen"));
 }
 
 void ZelTerminalController::awaitReturnOf(const TamSerialPortPtr& port) {
@@ -67,7 +69,7 @@ void ZelTerminalController::awaitReturnOf(const TamSerialPortPtr& port) {
     awaited_ = port;
     ++waitNumber_;
     heldNoted_ = false;
-    setButtonTitle("Warte auf Gerät…");
+    setButtonTitle(zel::translate("ZelTerminalController", "Warte auf Gerät…"));
     zel::logLine("Reconnect: Waiting for " + port->name() + ".");
     if (network || byPath) tryPortLater(port, 0);
 }

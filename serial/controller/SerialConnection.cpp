@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/controller/SerialConnection.h"
 
+#include "platform/Translate.h"
 #include "render/Graphics.h"
 #include "runtime/text/Text.h"
 #include "runtime/windows/Geometry.h"
@@ -44,7 +46,7 @@ void SerialConnectionLink::setCursorDuringOutput(bool on) { SerialConnection.Cur
 
 void SerialConnectionLink::openGraphicsWindow(int64_t width, int64_t height) {
     t_InitWindow(kGraphicsWindow, 4, true, width, height, 0, 0, EmptyFont, true);
-    t_WindowTitle(kGraphicsWindow, "ZelTerminal Grafikfenster");
+    t_WindowTitle(kGraphicsWindow, zel::translate("SerialConnection", "ZelTerminal Grafikfenster"));
     t_WindowFront(kGraphicsWindow);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process-wide state of the connection: which port is open, the text
 // window's size, and the copies of the port's settings that the keyboard path

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The buffer of native codes between the decoder (main thread) and the main
 // program (program thread). Appending, taking and compaction each run under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/controller/ZelTerminalController.h"
 
 #include "serial/network/NetworkProblems.h"
@@ -6,6 +7,7 @@
 #include "emulation/EmulationRegistry.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/Translate.h"
 #include "runtime/text/NativeCodes.h"
 #include "runtime/text/Text.h"
 #include "runtime/windows/Geometry.h"
@@ -16,6 +18,7 @@
 #include "serial/controller/SerialReceiveBuffer.h"
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
+#include "serial/monitor/LineRecorder.h"
 #include "serial/transfer/TransferSession.h"
 
 #include <sys/stat.h>
@@ -139,7 +142,7 @@ void ZelTerminalController::setSerialPort(TamSerialPortPtr port) {
     serialPort_ = std::move(port);
     if (serialPort_) serialPort_->setDelegate(shared_from_this());
     controls().setStatusText("");
-    setButtonTitle("Verbinden");
+    setButtonTitle(zel::translate("ZelTerminalController", "Verbinden"));
     zel::logLine("serialPort didSet: Called.");
 }
 
@@ -183,6 +186,7 @@ void ZelTerminalController::copySettings(const TamTerminalSettings& settings) {
     const EmulationEntry* emulation = EntryNamed(settings.terminalEmulation);
     SerialConnection.OriginalKeys = settings.originalKeys && emulation ? emulation->originalKeys : nullptr;
     SerialConnection.SendCharset = EffectiveCharset(settings.charset, settings.terminalEmulation);
+    zel::serial::SetLineCharset(SerialConnection.SendCharset);
     SerialConnection.FontColor = FontColorIndex();
     SerialConnection.BackgroundColor = BackgroundColorIndex();
 }
@@ -233,10 +237,11 @@ void ZelTerminalController::serialPreferencesUpdateHandler() {
 }
 
 void ZelTerminalController::showConnectedTitle(const TamSerialPort& port) {
-    const std::string connected = "ZelTerminal • Verbunden mit „" + port.name() + "“ • ";
     // A server without the COM port option carries bytes only: no speed applies.
-    t_WindowTitle(0, connected +
-                         (plainTelnet_ ? std::string("einfaches Telnet") : std::to_string(port.baudRate()) + " Baud"));
+    const std::string line = plainTelnet_ ? zel::translate("ZelTerminalController", "einfaches Telnet")
+                                          : std::to_string(port.baudRate()) + " Baud";
+    t_WindowTitle(0, zel::fillIn(zel::translate("ZelTerminalController", "ZelTerminal • Verbunden mit „%1“ • %2"),
+                                 {port.name(), line}));
 }
 
 void ZelTerminalController::serialColorPrefsUpdateHandler() {
@@ -262,7 +267,7 @@ void ZelTerminalController::serialPortWasOpened(const TamSerialPortPtr& port) {
     const TamTerminalSettings settings = port->terminalSettings();
     connectedPort_ = port;
     controls().setStatusText("");
-    setButtonTitle("Trennen");
+    setButtonTitle(zel::translate("ZelTerminalController", "Trennen"));
     SerialConnection.PortId = portIdentity(*port);
     SerialConnection.setPortPathAndName(port->path(), port->name());
     plainTelnet_ = false;
@@ -289,7 +294,7 @@ void ZelTerminalController::serialPortWasClosed(const TamSerialPortPtr& port) {
     connectedPort_ = nullptr;
     restoreScreenLines();
     restoreMargin();
-    setButtonTitle("Verbinden");
+    setButtonTitle(zel::translate("ZelTerminalController", "Verbinden"));
     SerialConnection.PortId = -1;
     SerialConnection.setPortPathAndName("", "");
     t_WindowTitle(0, "ZelTerminal");
@@ -301,9 +306,9 @@ void ZelTerminalController::serialPortWasRemovedFromSystem(const TamSerialPortPt
     const bool wasConnected = wasSelected && port == connectedPort_;
     if (!SerialConnection.ResetInProgress) {
         setSerialPort(nullptr);
-        setButtonTitle("Anschluss wählen");
+        setButtonTitle(zel::translate("ZelTerminalController", "Anschluss wählen"));
     } else {
-        setButtonTitle("Reset ausführen");
+        setButtonTitle(zel::translate("ZelTerminalController", "Reset ausführen"));
     }
     zel::logLine("serialPortWasRemovedFromSystem: Called.");
     if (SerialConnection.ResetInProgress || !port) return;
@@ -372,8 +377,7 @@ void ZelTerminalController::reply(const std::string& text) {
 void ZelTerminalController::setCursorDuringOutput(bool on) { SerialConnection.CursorDuringOutput = on; }
 
 void ZelTerminalController::announce(const zel::Notification& notification, const char* key, const std::string& handler,
-                                     const std::string& title, const std::string& before, const std::string& after,
-                                     const std::string& finished) {
+                                     const std::string& title, const std::string& text, const std::string& finished) {
     if (!notification.userInfo) {
         zel::logLine(handler + ": Called.");
         return;
@@ -385,7 +389,9 @@ void ZelTerminalController::announce(const zel::Notification& notification, cons
     }
     zel::logLine(handler + ": " + describe(*ports));
     for (const TamSerialPortPtr& port : *ports) {
-        const uint32_t id = zel::platform().notify(title, before + port->name() + after);
+        const uint32_t id =
+            zel::platform().notify(zel::translate("ZelTerminalController", title.c_str()),
+                                   zel::fillIn(zel::translate("ZelTerminalController", text.c_str()), {port->name()}));
         if (id != 0) userNotificationCenterDidDeliverNotification(id);
     }
     zel::logLine(finished + ": Called.");
@@ -395,13 +401,17 @@ void ZelTerminalController::serialPortsWereConnected(const zel::Notification& no
     if (awaited_ && notification.userInfo)
         if (auto ports = TamSerialPortsInNotification(notification, TamConnectedSerialPortsKey))
             devicesReturned(*ports);
-    announce(notification, TamConnectedSerialPortsKey, "serialPortsWereConnected", "Serielles Gerät angeschlossen",
-             "Serielles Gerät ", " wurde an Ihren Computer angeschlossen.", "postUserNotificationForConnectedPorts");
+    announce(notification, TamConnectedSerialPortsKey, "serialPortsWereConnected",
+             QT_TRANSLATE_NOOP("ZelTerminalController", "Serielles Gerät angeschlossen"),
+             QT_TRANSLATE_NOOP("ZelTerminalController", "Serielles Gerät %1 wurde an Ihren Computer angeschlossen."),
+             "postUserNotificationForConnectedPorts");
 }
 
 void ZelTerminalController::serialPortsWereDisconnected(const zel::Notification& notification) {
-    announce(notification, TamDisconnectedSerialPortsKey, "serialPortsWereDisconnected", "Serielles Gerät entfernt",
-             "Serielles Gerät ", " wurde von Ihren Computer entfernt.", "postUserNotificationForDisconnectedPorts");
+    announce(notification, TamDisconnectedSerialPortsKey, "serialPortsWereDisconnected",
+             QT_TRANSLATE_NOOP("ZelTerminalController", "Serielles Gerät entfernt"),
+             QT_TRANSLATE_NOOP("ZelTerminalController", "Serielles Gerät %1 wurde von Ihren Computer entfernt."),
+             "postUserNotificationForDisconnectedPorts");
 }
 
 bool ZelTerminalController::userNotificationCenterShouldPresentNotification() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ties one serial port to the terminal: the choices of the interface, the
 // selected port, the port's events, device announcements and sending.
@@ -110,8 +111,7 @@ private:
     void tell(const PortProblem& problem);
     void tellAboutError(const TamSerialPortPtr& port, const TamSerialError& error);
     void announce(const zel::Notification& notification, const char* key, const std::string& handler,
-                  const std::string& title, const std::string& before, const std::string& after,
-                  const std::string& finished);
+                  const std::string& title, const std::string& text, const std::string& finished);
 
     void awaitReturnOf(const TamSerialPortPtr& port);
     void devicesReturned(const std::vector<TamSerialPortPtr>& ports);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Demo" port: listed by every registry the application uses, opened as
 // a pseudo-terminal with the demo machine at its far end.

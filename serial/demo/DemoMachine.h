@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The demo machine on its own thread behind a pseudo-terminal: the port opens
 // the slave side, the machine reads and writes the master side.

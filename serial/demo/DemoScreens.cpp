@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/demo/DemoScreens.h"
+
+#include "platform/Translate.h"
 
 #include "emulation/AsciiCodes.h"
 #include "runtime/windows/Color.h"
@@ -133,7 +136,7 @@ std::string DemoTestScreen(const EmulationEntry& emulation) {
 std::string DemoColours(int64_t fontColour, int64_t backgroundColour) {
     auto textColour = [](int64_t n) { return esc('f') + ch(static_cast<uint8_t>(64 + (n & 15))); };
     auto background = [](int64_t n) { return esc('b') + ch(static_cast<uint8_t>(64 + (n & 15))); };
-    std::string out = DemoLatin1("Die sechzehn Farben:") + kNewLine;
+    std::string out = DemoLatin1(zel::translate("DemoScreens", "Die sechzehn Farben:")) + kNewLine;
     for (int n = 0; n < 16; ++n) {
         // Black text on a black background would not be seen.
         out += background(n == 0 ? 15 : 0) + textColour(n);
@@ -170,6 +173,6 @@ std::string DemoGraphics() {
         const double a = step * 2 * 3.14159265358979 / 180;
         out += plot(static_cast<int>(480 + 100 * std::cos(a)), static_cast<int>(240 + 100 * std::sin(a)));
     }
-    out += DemoLatin1("Die Zeichnung steht im Grafik-Fenster.") + kNewLine;
+    out += DemoLatin1(zel::translate("DemoScreens", "Die Zeichnung steht im Grafik-Fenster.")) + kNewLine;
     return out;
 }

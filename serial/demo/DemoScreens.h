@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the demo machine draws: the test screen of each emulation in that
 // emulation's own control sequences, the sixteen colours and a drawing in the

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/demo/DemoSession.h"
 
 #include "emulation/AsciiCodes.h"
+#include "platform/Translate.h"
 #include "serial/demo/DemoScreens.h"
 
 #include <algorithm>
@@ -20,20 +22,39 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-constexpr std::string_view kHelp = "Befehle des Demo-Rechners:\r\n"
-                                   "  hilfe        diese Liste\r\n"
-                                   "  farben       die sechzehn Farben (Emulation „ZelTerminal“)\r\n"
-                                   "  grafik       eine Zeichnung im Grafik-Fenster (Emulation „ZelTerminal“)\r\n"
-                                   "  test NAME    das Testbild einer Emulation (ohne NAME: die eingestellte):\r\n"
-                                   "               tty0, tty, vt52, soroc, hazeltine, adm3a, tvi950, zelterminal,\r\n"
-                                   "               ansi\r\n"
-                                   "  flut N       N KiB nummerierte Zeilen, so schnell es geht\r\n"
-                                   "  datum        Datum und Uhrzeit des Demo-Rechners\r\n";
+// One text a line; the commands keep their German names in every language,
+// and the English ones are understood too.
+constexpr const char* kHelp[] = {
+    QT_TRANSLATE_NOOP("DemoSession", "Befehle des Demo-Rechners:"),
+    QT_TRANSLATE_NOOP("DemoSession", "  hilfe        diese Liste"),
+    QT_TRANSLATE_NOOP("DemoSession", "  farben       die sechzehn Farben (Emulation „ZelTerminal“)"),
+    QT_TRANSLATE_NOOP("DemoSession", "  grafik       eine Zeichnung im Grafik-Fenster (Emulation „ZelTerminal“)"),
+    QT_TRANSLATE_NOOP("DemoSession", "  test NAME    das Testbild einer Emulation (ohne NAME: die eingestellte):"),
+    QT_TRANSLATE_NOOP("DemoSession", "               tty0, tty, vt52, soroc, hazeltine, adm3a, tvi950, zelterminal,"),
+    QT_TRANSLATE_NOOP("DemoSession", "               ansi"),
+    QT_TRANSLATE_NOOP("DemoSession", "  flut N       N KiB nummerierte Zeilen, so schnell es geht"),
+    QT_TRANSLATE_NOOP("DemoSession", "  datum        Datum und Uhrzeit des Demo-Rechners"),
+};
+
+// English command names beside the German ones.
+constexpr std::pair<std::string_view, std::string_view> kEnglishCommands[] = {
+    {"help", "hilfe"},      {"colours", "farben"}, {"colors", "farben"},
+    {"graphics", "grafik"}, {"flood", "flut"},     {"date", "datum"},
+};
+
+std::string germanCommand(std::string command) {
+    for (const auto& [english, german] : kEnglishCommands)
+        if (command == english) return std::string(german);
+    return command;
+}
 
 bool isNative(const DemoSettings& s) { return s.emulation == TitleOf(EmulationId::ZelTerminal); }
 
-std::string onlyNative(std::string_view what) {
-    return DemoLatin1(std::string(what) + " gibt es nur in der Emulation „ZelTerminal“ (Einstellungen).") + kNewLine;
+std::string onlyNative(const char* what) {
+    return DemoLatin1(zel::fillIn(
+               zel::translate("DemoSession", "%1 gibt es nur in der Emulation „ZelTerminal“ (Einstellungen)."),
+               {zel::translate("DemoSession", what)})) +
+           kNewLine;
 }
 
 }  // namespace
@@ -52,19 +73,29 @@ const EmulationEntry* DemoEmulationNamed(std::string_view name) {
 }
 
 std::string DemoDateLine(int64_t seconds) {
-    static constexpr std::array<const char*, 7> days = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
-                                                        "Donnerstag", "Freitag", "Samstag"};
-    static constexpr std::array<const char*, 12> months = {"Januar",    "Februar", "März",     "April",
-                                                           "Mai",       "Juni",    "Juli",     "August",
-                                                           "September", "Oktober", "November", "Dezember"};
+    static constexpr std::array<const char*, 7> days = {
+        QT_TRANSLATE_NOOP("DemoSession", "Sonntag"),    QT_TRANSLATE_NOOP("DemoSession", "Montag"),
+        QT_TRANSLATE_NOOP("DemoSession", "Dienstag"),   QT_TRANSLATE_NOOP("DemoSession", "Mittwoch"),
+        QT_TRANSLATE_NOOP("DemoSession", "Donnerstag"), QT_TRANSLATE_NOOP("DemoSession", "Freitag"),
+        QT_TRANSLATE_NOOP("DemoSession", "Samstag")};
+    static constexpr std::array<const char*, 12> months = {
+        QT_TRANSLATE_NOOP("DemoSession", "Januar"),    QT_TRANSLATE_NOOP("DemoSession", "Februar"),
+        QT_TRANSLATE_NOOP("DemoSession", "März"),      QT_TRANSLATE_NOOP("DemoSession", "April"),
+        QT_TRANSLATE_NOOP("DemoSession", "Mai"),       QT_TRANSLATE_NOOP("DemoSession", "Juni"),
+        QT_TRANSLATE_NOOP("DemoSession", "Juli"),      QT_TRANSLATE_NOOP("DemoSession", "August"),
+        QT_TRANSLATE_NOOP("DemoSession", "September"), QT_TRANSLATE_NOOP("DemoSession", "Oktober"),
+        QT_TRANSLATE_NOOP("DemoSession", "November"),  QT_TRANSLATE_NOOP("DemoSession", "Dezember")};
     const std::time_t t = static_cast<std::time_t>(seconds);
     std::tm tm{};
-    if (!localtime_r(&t, &tm)) return "Datum unbekannt";
+    if (!localtime_r(&t, &tm)) return zel::translate("DemoSession", "Datum unbekannt");
     char clock[16];
     std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return std::string(days[static_cast<size_t>(tm.tm_wday % 7)]) + ", " + std::to_string(tm.tm_mday) + ". " +
-           months[static_cast<size_t>(tm.tm_mon % 12)] + " " + std::to_string(tm.tm_year + 1900) + ", " + clock +
-           " Uhr";
+    // %1 the day, %2 its number in the month, %3 the month, %4 the year, %5 the time.
+    return zel::fillIn(zel::translate("DemoSession", "%1, %2. %3 %4, %5 Uhr"),
+                       {zel::translate("DemoSession", days[static_cast<size_t>(tm.tm_wday % 7)]),
+                        std::to_string(tm.tm_mday),
+                        zel::translate("DemoSession", months[static_cast<size_t>(tm.tm_mon % 12)]),
+                        std::to_string(tm.tm_year + 1900), clock});
 }
 
 DemoSession::DemoSession(Sink sink, std::function<DemoSettings()> settings)
@@ -73,8 +104,9 @@ DemoSession::DemoSession(Sink sink, std::function<DemoSettings()> settings)
 bool DemoSession::send(std::string_view bytes) { return sink_(bytes); }
 
 void DemoSession::greet() {
-    send(DemoLatin1("Guten Tag! Hier ist der Demo-Rechner von ZelTerminal.") + kNewLine +
-         DemoLatin1("„hilfe“ und Eingabetaste zeigt die Befehle.") + kNewLine + kDemoPrompt);
+    send(DemoLatin1(zel::translate("DemoSession", "Guten Tag! Hier ist der Demo-Rechner von ZelTerminal.")) + kNewLine +
+         DemoLatin1(zel::translate("DemoSession", "„hilfe“ und Eingabetaste zeigt die Befehle.")) + kNewLine +
+         kDemoPrompt);
 }
 
 void DemoSession::receive(std::string_view bytes) {
@@ -116,7 +148,8 @@ void DemoSession::run(const std::string& line) {
     const size_t start = line.find_first_not_of(' ');
     if (start == std::string::npos) return;
     const size_t end = line.find(' ', start);
-    const std::string command = lower(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    const std::string command =
+        germanCommand(lower(line.substr(start, end == std::string::npos ? std::string::npos : end - start)));
     std::string argument;
     if (end != std::string::npos) {
         const size_t from = line.find_first_not_of(' ', end);
@@ -124,11 +157,14 @@ void DemoSession::run(const std::string& line) {
     }
     const DemoSettings settings = settings_ ? settings_() : DemoSettings{};
     if (command == "hilfe") {
-        send(DemoLatin1(kHelp));
+        std::string help;
+        for (const char* text : kHelp) help += zel::translate("DemoSession", text) + kNewLine;
+        send(DemoLatin1(help));
     } else if (command == "farben") {
-        send(isNative(settings) ? DemoColours(settings.fontColour, settings.backgroundColour) : onlyNative("Farben"));
+        send(isNative(settings) ? DemoColours(settings.fontColour, settings.backgroundColour)
+                                : onlyNative(QT_TRANSLATE_NOOP("DemoSession", "Farben")));
     } else if (command == "grafik") {
-        send(isNative(settings) ? DemoGraphics() : onlyNative("Grafik"));
+        send(isNative(settings) ? DemoGraphics() : onlyNative(QT_TRANSLATE_NOOP("DemoSession", "Grafik")));
     } else if (command == "test") {
         testScreen(argument, settings);
     } else if (command == "flut") {
@@ -136,7 +172,9 @@ void DemoSession::run(const std::string& line) {
     } else if (command == "datum") {
         send(DemoLatin1(DemoDateLine(static_cast<int64_t>(std::time(nullptr)))) + kNewLine);
     } else {
-        send(DemoLatin1("Unbekannter Befehl „" + command + "“ – „hilfe“ zeigt die Befehle.") + kNewLine);
+        send(DemoLatin1(zel::fillIn(
+                 zel::translate("DemoSession", "Unbekannter Befehl „%1“ – „hilfe“ zeigt die Befehle."), {command})) +
+             kNewLine);
     }
 }
 
@@ -144,13 +182,16 @@ void DemoSession::testScreen(const std::string& argument, const DemoSettings& se
     const EmulationEntry* chosen = EntryNamed(settings.emulation);
     const EmulationEntry* emulation = argument.empty() ? chosen : DemoEmulationNamed(argument);
     if (!emulation) {
-        send(DemoLatin1("Unbekannte Emulation „" + argument + "“ – „hilfe“ zeigt die Namen.") + kNewLine);
+        send(DemoLatin1(zel::fillIn(
+                 zel::translate("DemoSession", "Unbekannte Emulation „%1“ – „hilfe“ zeigt die Namen."), {argument})) +
+             kNewLine);
         return;
     }
     send(DemoTestScreen(*emulation));
     if (emulation != chosen)
-        send(DemoLatin1("Hinweis: eingestellt ist „" + settings.emulation + "“, das Testbild ist für „" +
-                        std::string(emulation->title) + "“.") +
+        send(DemoLatin1(
+                 zel::fillIn(zel::translate("DemoSession", "Hinweis: eingestellt ist „%1“, das Testbild ist für „%2“."),
+                             {settings.emulation, emulation->title})) +
              kNewLine);
 }
 
@@ -159,13 +200,16 @@ void DemoSession::flood(const std::string& argument) {
     const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), kib);
     if (argument.empty() || error != std::errc() || end != argument.data() + argument.size() || kib < 1 ||
         kib > kDemoMostFloodKiB) {
-        send(DemoLatin1("Bitte „flut N“ mit N von 1 bis " + std::to_string(kDemoMostFloodKiB) + " (KiB).") + kNewLine);
+        send(DemoLatin1(zel::fillIn(zel::translate("DemoSession", "Bitte „flut N“ mit N von 1 bis %1 (KiB)."),
+                                    {std::to_string(kDemoMostFloodKiB)})) +
+             kNewLine);
         return;
     }
     const int64_t lines = kib * 1024 / static_cast<int64_t>(kDemoFloodLine);
     std::string batch;
+    const std::string text = DemoLatin1(zel::translate("DemoSession", "Zeile %1 von %2 "));
     for (int64_t n = 1; n <= lines; ++n) {
-        std::string line = "Zeile " + std::to_string(n) + " von " + std::to_string(lines) + " ";
+        std::string line = zel::fillIn(text, {std::to_string(n), std::to_string(lines)});
         line.resize(kDemoFloodLine - 2, '.');
         batch += line + kNewLine;
         if (batch.size() >= 4096 || n == lines) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The demo machine's conversation: a greeting, a prompt, the typed line
 // echoed and edited, and the commands. Pure of threads and descriptors: bytes

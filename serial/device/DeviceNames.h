@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Device names and the defaults they imply. A USB device is named by its
 // driver and serial number, so that its remembered settings and defaults

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A registry driven by hand: tests list devices and plug them in and out.
 // Its descriptor (an eventfd) becomes readable when events wait, like the

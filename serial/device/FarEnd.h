@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Devices whose node exists only while they are open: opening the port makes
 // the far end (a pseudo-terminal with a program behind it) and closing the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process's notification centre: named notifications with a sender and
 // optional user info, delivered synchronously on the posting thread to every

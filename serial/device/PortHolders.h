@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which processes hold a device open, as far as /proc tells: only the
 // descriptors of processes whose /proc entries the caller may read are seen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Received bytes that wait to be printed: read from a port but not yet
 // decoded (on their way to the main thread) plus decoded text the main

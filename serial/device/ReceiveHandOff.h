@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a port's reader hands to the main thread: the bytes it read and the
 // port's events, in the order they happened. While a pass of the main thread

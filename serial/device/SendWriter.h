@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one writer thread of all ports: it hands the bytes of every port's
 // send queue to the driver as the line takes them, and is the only thread

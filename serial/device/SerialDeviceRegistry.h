@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The machine's list of serial devices and their comings and goings. The
 // libudev implementation serves the application; a fake serves the tests.

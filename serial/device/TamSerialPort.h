@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One serial device: opens it as a raw byte line with the chosen speed,
 // framing and flow control, moves bytes both ways, watches the modem lines

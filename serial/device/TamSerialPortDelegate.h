@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The receiver of every event of a serial port. Every operation is optional:
 // the default bodies do nothing. All of them run on the main thread.

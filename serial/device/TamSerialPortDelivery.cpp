@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port's side of the hand-off to the main thread: bytes read and the
 // delegate's events go through one ordered queue, so the delegate hears a
 // close, an error or a removal only after every byte read before it.

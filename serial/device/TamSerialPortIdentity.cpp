@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One live port object per device path: the process-wide registry of ports,
 // making a port, and its identity.
 #include "serial/device/DeviceNames.h"

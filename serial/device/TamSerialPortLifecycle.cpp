@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and closing a port: the exclusive open, the two-stage close, the
 // close-and-reopen of a flow-control change, and removal. Every step of the
 // lifecycle moves the one TamPortLifecycle state under the lifecycle lock.

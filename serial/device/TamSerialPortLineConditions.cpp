@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Break and flush, which a user asks for now and then: a local device gets
 // them from its driver (tcsendbreak, tcflush), a network port asks the server
 // with COM port commands, and a raw TCP stream has neither.

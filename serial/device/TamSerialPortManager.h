@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The list of serial ports present on the machine, kept current by hot-plug
 // events. Every change of the list, and every arrival that changes nothing,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A port on another machine: its descriptor is a TCP socket, made by a
 // connecting thread of its own so that no caller waits for the network.
 // Data and COM port commands share the link's wire, which only the writer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second way out to the device for a program that writes to the line
 // itself: a file of its own (its blocking mode is not the port's), opened on
 // the same device while the port holds it. Our own writes and reads are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port's properties: the line settings, which take effect at once on an
 // open port, the modem lines, the delegate and the terminal settings.
 #include "platform/Log.h"

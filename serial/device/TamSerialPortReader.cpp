@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader thread of an open port: reads what arrives (as much as is
 // there, up to 64 KiB at a time) and hands it on in order, polls the modem
 // lines every 10 ms, notices a device that went away, and performs the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The inside of a TamSerialPort, shared by the files that each do one job of
 // the port: identity (TamSerialPortIdentity.cpp), open and close
@@ -209,6 +210,9 @@ struct TamSerialPort::State {
     // Network ports (TamSerialPortNetwork.cpp). The writer's turn: queued
     // data through the link's wire to the socket.
     WriterTurn writeNetwork(const TamSerialPortPtr& port, int& descriptor);
+    // Hands the driver what it takes now of bytes that nothing waits before;
+    // the rest is returned. Under sendMutex and a shared ioMutex.
+    std::span<const uint8_t> writeDirectLocked(std::span<const uint8_t> data);
     // Protocol bytes for the server, behind what is on the wire already.
     void queueWire(const TamSerialPortPtr& port, std::vector<uint8_t> bytes);
     // Setting up the open connection; io lock held exclusively.

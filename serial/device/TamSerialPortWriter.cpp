@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sending: bytes wait in the port's bounded send queue until the one writer
 // thread (SendWriter.cpp) hands them to the driver, and, with DTR/DSR or DCD
 // flow control, only while those lines are up. Nobody but the writer ever
@@ -149,10 +150,31 @@ TamQueueResult TamSerialPort::queueData(std::span<const uint8_t> data) {
     State& s = *state_;
     if (!s.isUsable()) return TamQueueResult::NotOpen;
     if (data.empty()) return TamQueueResult::Queued;
+    // Bytes with nothing waiting before them (a typed key, mostly) go to the
+    // driver at once from this thread: the writer's wake-up is most of a
+    // key's way to the line. Never waits: a close holding the port, a gated
+    // or network line, and whatever the driver does not take now go the
+    // queue's way.
+    std::shared_lock io(s.ioMutex, std::defer_lock);
+    const bool direct = !s.network && !s.gatingWanted() && io.try_lock() && s.fd.load() != 0 && s.isUsable();
     std::lock_guard lock(s.sendMutex);
     if (data.size() > kSendQueueCapacity - (s.sendQueue.size() - s.sendHead)) return TamQueueResult::Full;
-    s.enqueueLocked(shared_from_this(), data);
+    if (direct && !s.inWriterList && s.sendQueue.size() == s.sendHead) data = s.writeDirectLocked(data);
+    if (!data.empty()) s.enqueueLocked(shared_from_this(), data);
     return TamQueueResult::Queued;
+}
+
+std::span<const uint8_t> TamSerialPort::State::writeDirectLocked(std::span<const uint8_t> data) {
+    ssize_t n;
+    do {
+        n = ::write(fd.load(), data.data(), data.size());
+    } while (n < 0 && errno == EINTR);
+    // A failing driver is the writer's to report, with the bytes still queued.
+    if (n <= 0) return data;
+    sendQueued += static_cast<uint64_t>(n);
+    sendDone += static_cast<uint64_t>(n);
+    sendProgress.notify_all();
+    return data.subspan(static_cast<size_t>(n));
 }
 
 size_t TamSerialPort::queuedBytes() const {

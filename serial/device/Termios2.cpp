@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // termios2 lives in <asm/termbits.h>, which must not meet <termios.h>.
 #include "serial/device/Termios2.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Terminal attributes through termios2 (any speed with BOTHER). Kept apart
 // because <asm/termbits.h> clashes with <termios.h>: this header includes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The libudev registry: tty devices with a parent device (USB serial
 // adapters, on-board UARTs); no consoles, virtual terminals or

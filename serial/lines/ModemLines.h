@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Access to a device's modem-control lines. The system driver uses
 // TIOCMGET/TIOCMSET; tests install a scripted one to play a device with lines.

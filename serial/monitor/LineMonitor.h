@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The line monitor: every byte that goes either way, with the time it went,
 // kept in a bounded ring for the connection window. Recording is a copy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The monitor's records as text: a header with the time and the direction
 // for each burst, then the bytes as readable text (control characters by
@@ -11,7 +12,8 @@
 #include <vector>
 
 namespace zel::serial {
-enum class MonitorMode : uint8_t { Text, Hex, Both };
+// Lines: one row per line (LineRecorder) instead of the bursts.
+enum class MonitorMode : uint8_t { Text, Hex, Both, Lines };
 enum class MonitorFilter : uint8_t { Both, ReceivedOnly, SentOnly };
 enum class TimeStamps : uint8_t { WallClock, SincePrevious };
 }  // namespace zel::serial

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The connection window's send line: what an entry becomes on the line (its
 // text and a chosen line end, or hex bytes) and the history of entries.
+#include "platform/Translate.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +24,7 @@ struct LineEndChoice {
 }  // namespace zel::serial
 
 inline constexpr std::array<zel::serial::LineEndChoice, 4> kSendLineEnds = {{
-    {zel::serial::SendLineEnd::None, "keine", "none", ""},
+    {zel::serial::SendLineEnd::None, QT_TRANSLATE_NOOP("SendLine", "keine"), "none", ""},
     {zel::serial::SendLineEnd::CR, "CR", "cr", "\r"},
     {zel::serial::SendLineEnd::LF, "LF", "lf", "\n"},
     {zel::serial::SendLineEnd::CRLF, "CR LF", "crlf", "\r\n"},

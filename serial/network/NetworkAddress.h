@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names of network ports: rfc2217://HOST:PORT (Telnet with the COM port
 // control option) and tcp://HOST:PORT (the bytes as they are). HOST is a

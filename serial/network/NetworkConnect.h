@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens the TCP connection of a network port: resolves the host, tries its
 // addresses in turn, and gives up after the connect time-out. Blocks the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One open connection of a network port, between the port's threads and the
 // socket: the reader thread turns what arrives into data for the terminal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The German words for a network port that cannot be reached or stopped
 // making sense, by errno; nullopt for the codes that need no network words.

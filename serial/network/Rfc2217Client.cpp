@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/network/Rfc2217Client.h"
 
 #include "serial/network/TelnetProtocol.h"

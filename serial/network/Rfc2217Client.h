@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The client side of Telnet negotiation with the COM port control option:
 // what to offer at the start, how to answer the server's negotiations, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The protocol values of Telnet (RFC 854/856/858) and of its COM port
 // control option (RFC 2217), by name.

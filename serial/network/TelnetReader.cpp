@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/network/TelnetReader.h"
 
 #include "serial/network/TelnetProtocol.h"

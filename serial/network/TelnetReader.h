@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Splits a received Telnet stream into the data bytes and the protocol
 // events, however the stream is cut into pieces: the state between two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Choosing an emulation, on the command line or in the preferences: the
 // settings that depend on the emulation follow it, so both ways give the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Wie das Original" and --original: the settings that make an emulation
 // behave like the real terminal it stands for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Settings kept across launches: each device's line and terminal settings
 // (keyed by its USB serial number, else by its name), the port selected last

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/transfer/FileTransfer.h"
 
 #include "platform/Log.h"
 #include "platform/Threads.h"
+#include "platform/Translate.h"
 #include "serial/transfer/ReceivedFiles.h"
 #include "serial/transfer/TransferTexts.h"
 
@@ -253,20 +255,25 @@ std::optional<std::string> FileTransfer::prepare(std::vector<std::string>& argv,
     countWritten_ = countable && TransferCountsWrittenBytes(request_.Protocol, request_.Direction);
     const auto program = findProgram(argv[0]);
     if (!program)
-        return "Dateiübertragung nicht möglich: Das Programm „" + argv[0] + "“ fehlt. Bitte das Paket „" +
-               std::string(kTransferPackage) + "“ installieren.";
+        return zel::fillIn(zel::translate("FileTransfer", "Dateiübertragung nicht möglich: Das Programm „%1“ fehlt. "
+                                                          "Bitte das Paket „%2“ installieren."),
+                           {argv[0], kTransferPackage});
     argv[0] = *program;
     if (!port_ || !port_->isOpen())
-        return std::string("Dateiübertragung nicht möglich: Es ist keine Verbindung offen.");
+        return zel::translate("FileTransfer", "Dateiübertragung nicht möglich: Es ist keine Verbindung offen.");
     const bool carriesNames = TransferProtocolInfoOf(request_.Protocol).CarriesNames;
     if (sending) {
-        if (request_.Files.empty()) return std::string("Dateiübertragung nicht möglich: Keine Datei gewählt.");
+        if (request_.Files.empty())
+            return zel::translate("FileTransfer", "Dateiübertragung nicht möglich: Keine Datei gewählt.");
         if (!carriesNames && request_.Files.size() > 1)
-            return std::string("Dateiübertragung nicht möglich: XMODEM überträgt nur eine Datei.");
+            return zel::translate("FileTransfer", "Dateiübertragung nicht möglich: XMODEM überträgt nur eine Datei.");
         for (const std::string& file : request_.Files) {
             struct stat info {};
             if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(file.c_str(), R_OK) != 0)
-                return "Dateiübertragung nicht möglich: Die Datei „" + file + "“ kann nicht gelesen werden.";
+                return zel::fillIn(
+                    zel::translate("FileTransfer",
+                                   "Dateiübertragung nicht möglich: Die Datei „%1“ kann nicht gelesen werden."),
+                    {file});
             totalToSend_ += static_cast<uint64_t>(info.st_size);
             fileSizes_.push_back(static_cast<uint64_t>(info.st_size));
             argv.push_back(file);
@@ -275,13 +282,18 @@ std::optional<std::string> FileTransfer::prepare(std::vector<std::string>& argv,
     }
     if (!carriesNames) {
         if (!IsPlainFileName(request_.XmodemName))
-            return "Dateiübertragung nicht möglich: „" + request_.XmodemName + "“ ist kein zulässiger Dateiname.";
+            return zel::fillIn(
+                zel::translate("FileTransfer", "Dateiübertragung nicht möglich: „%1“ ist kein zulässiger Dateiname."),
+                {request_.XmodemName});
         argv.push_back(request_.XmodemName);
     }
     const auto target = UsableReceiveFolder(request_.Folder);
     const auto folder = target ? MakeReceiveFolder(*target) : std::nullopt;
     if (!folder)
-        return "Dateiübertragung nicht möglich: In den Ordner „" + request_.Folder + "“ kann nicht geschrieben werden.";
+        return zel::fillIn(
+            zel::translate("FileTransfer",
+                           "Dateiübertragung nicht möglich: In den Ordner „%1“ kann nicht geschrieben werden."),
+            {request_.Folder});
     if (*target != request_.Folder)
         zel::logLine("FileTransfer: The folder " + request_.Folder + " cannot be made; receiving into " + *target +
                      ".");
@@ -309,7 +321,8 @@ TransferResult FileTransfer::transfer() {
     countWritten_ = countWritten_ && direct;
     if (!pipes.make(lineOutput) || wake_ < 0) {
         if (!receiveFolder_.empty()) RemoveReceiveFolder(receiveFolder_);
-        result.Message = "Dateiübertragung nicht möglich: " + std::string(std::strerror(errno));
+        result.Message =
+            zel::fillIn(zel::translate("FileTransfer", "Dateiübertragung nicht möglich: %1"), {std::strerror(errno)});
         return result;
     }
     {
@@ -354,8 +367,9 @@ TransferResult FileTransfer::transfer() {
         if (!receiveFolder_.empty()) RemoveReceiveFolder(receiveFolder_);
         result.CancelledHere = spawnError == ECANCELED;
         result.Message = result.CancelledHere
-                             ? "Übertragung abgebrochen."
-                             : "Dateiübertragung nicht möglich: " + std::string(std::strerror(spawnError));
+                             ? zel::translate("FileTransfer", "Übertragung abgebrochen.")
+                             : zel::fillIn(zel::translate("FileTransfer", "Dateiübertragung nicht möglich: %1"),
+                                           {std::strerror(spawnError)});
         return result;
     }
 
@@ -422,9 +436,9 @@ TransferResult FileTransfer::transfer() {
     // A file left out is never a success.
     const bool leftOut = !outcome.Skipped.empty() || outcome.MoreSkipped > 0;
     if (cancelled)
-        result.Message = "Übertragung abgebrochen.";
+        result.Message = zel::translate("FileTransfer", "Übertragung abgebrochen.");
     else if (lineLost)
-        result.Message = "Übertragung fehlgeschlagen: Die Verbindung ist getrennt.";
+        result.Message = zel::translate("FileTransfer", "Übertragung fehlgeschlagen: Die Verbindung ist getrennt.");
     else if (noRoom)
         result.Message = TooLittleRoomText(request_.KeepFree);
     else if (!result.Message.empty())
@@ -463,8 +477,9 @@ void FileTransfer::takeReceived(const TransferReport& report, bool succeeded, Tr
             if (safe != name) outcome.Renamed.push_back(*stored);
             outcome.Bytes += static_cast<uint64_t>(info.st_size);
         } else if (result.Message.empty()) {
-            result.Message = "Übertragung fehlgeschlagen: " + ShownName(name) + " kann nicht in den Ordner „" +
-                             targetFolder_ + "“ gelegt werden.";
+            result.Message = zel::fillIn(zel::translate("FileTransfer", "Übertragung fehlgeschlagen: %1 kann nicht in "
+                                                                        "den Ordner „%2“ gelegt werden."),
+                                         {ShownName(name), targetFolder_});
         }
     }
     RemoveReceiveFolder(receiveFolder_);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One file transfer through an lrzsz program: the child's standard input
 // gets the bytes the port reads (through the port's receive tap, straight

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where received files end up: lrzsz writes into a fresh private folder
 // inside the target folder, and each finished file then moves beside the

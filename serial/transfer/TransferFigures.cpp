@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/transfer/TransferFigures.h"
+
+#include "platform/Translate.h"
 
 #include "serial/transfer/TransferTexts.h"
 
@@ -20,20 +23,27 @@ std::string withComma(double value) {
     return t;
 }
 
-std::string fileText(const std::string& names) { return "Datei: " + (names.empty() ? kUnknown : names); }
+std::string fileText(const std::string& names) {
+    return zel::fillIn(zel::translate("TransferFigures", "Datei: %1"), {names.empty() ? kUnknown : names});
+}
 
 std::string speedText(uint64_t bytes, double seconds) {
-    if (bytes == 0 || !(seconds > 0) || !std::isfinite(seconds)) return std::string("Geschwindigkeit: ") + kUnknown;
-    return "Geschwindigkeit: " + ByteAmountText(static_cast<double>(bytes) / seconds) + "/s";
+    const char* text = QT_TRANSLATE_NOOP("TransferFigures", "Geschwindigkeit: %1");
+    if (bytes == 0 || !(seconds > 0) || !std::isfinite(seconds))
+        return zel::fillIn(zel::translate("TransferFigures", text), {kUnknown});
+    return zel::fillIn(zel::translate("TransferFigures", text),
+                       {ByteAmountText(static_cast<double>(bytes) / seconds) + "/s"});
 }
 
 std::string timeText(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    if (seconds < kSecondsPerMinute) return "Zeit: " + TransferSecondsText(seconds) + " s";
+    const char* time = QT_TRANSLATE_NOOP("TransferFigures", "Zeit: %1");
+    if (seconds < kSecondsPerMinute)
+        return zel::fillIn(zel::translate("TransferFigures", time), {TransferSecondsText(seconds) + " s"});
     const auto whole = static_cast<unsigned long long>(seconds);
     char text[32];
     std::snprintf(text, sizeof text, "%llu:%02llu", whole / 60, whole % 60);
-    return std::string("Zeit: ") + text;
+    return zel::fillIn(zel::translate("TransferFigures", time), {text});
 }
 
 }  // namespace
@@ -51,8 +61,9 @@ TransferFigures FiguresOf(const TransferProgress& p) {
     figures.Bytes = ByteAmountText(static_cast<double>(p.Bytes));
     if (p.Total > 0) {
         figures.Percent = static_cast<int>(std::min<uint64_t>(100, p.Bytes * 100 / p.Total));
-        figures.Bytes +=
-            " von " + ByteAmountText(static_cast<double>(p.Total)) + " (" + std::to_string(figures.Percent) + " %)";
+        figures.Bytes =
+            zel::fillIn(zel::translate("TransferFigures", "%1 von %2 (%3 %)"),
+                        {figures.Bytes, ByteAmountText(static_cast<double>(p.Total)), std::to_string(figures.Percent)});
     }
     figures.Speed = speedText(p.Bytes, p.Seconds);
     figures.Time = timeText(p.Seconds);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The figures the progress dialog shows, as German texts: while a transfer
 // runs from its progress, and at its end from its result, so that the last

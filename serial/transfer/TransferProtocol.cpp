@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/transfer/TransferProtocol.h"
+
+#include "platform/Translate.h"
 
 namespace {
 
@@ -10,7 +13,14 @@ namespace {
 // XMODEM's checksum or CRC is the receiver's choice; the sender follows
 // whichever the receiver asks for.
 const std::vector<TransferProtocolInfo> kProtocols = {
-    {TransferProtocol::XmodemChecksum, "xmodem", "XMODEM (Prüfsumme)", "sx", {}, "rx", {}, false},
+    {TransferProtocol::XmodemChecksum,
+     "xmodem",
+     QT_TRANSLATE_NOOP("TransferProtocol", "XMODEM (Prüfsumme)"),
+     "sx",
+     {},
+     "rx",
+     {},
+     false},
     {TransferProtocol::XmodemCrc, "xmodem-crc", "XMODEM-CRC", "sx", {}, "rx", {"-c"}, false},
     {TransferProtocol::Xmodem1K, "xmodem-1k", "XMODEM-1K", "sx", {"-k"}, "rx", {"-c"}, false},
     {TransferProtocol::Ymodem, "ymodem", "YMODEM", "sb", {"-k"}, "rb", {}, true},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file-transfer protocols and how lrzsz speaks each of them, as one table.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads what an lrzsz program reports on standard error: the file it works
 // on, the bytes done of how many, whether it moves, and the reason of a

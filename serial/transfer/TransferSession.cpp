@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/transfer/TransferSession.h"
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
+#include "platform/Translate.h"
 #include "serial/transfer/ZmodemSessionEnd.h"
 #include "serial/transfer/ZmodemStart.h"
 
@@ -30,8 +32,9 @@ struct Session {
     bool asking = false;
 };
 
-constexpr const char* kZmodemQuestion = "Gegenstelle möchte Dateien senden (ZMODEM). Annehmen?";
-constexpr const char* kZmodemAlways = "Immer für diesen Anschluss";
+constexpr const char* kZmodemQuestion =
+    QT_TRANSLATE_NOOP("TransferSession", "Gegenstelle möchte Dateien senden (ZMODEM). Annehmen?");
+constexpr const char* kZmodemAlways = QT_TRANSLATE_NOOP("TransferSession", "Immer für diesen Anschluss");
 Session& session() {
     static Session s;
     return s;
@@ -169,7 +172,8 @@ std::span<const uint8_t> ReceivedForTerminal(const TamSerialPortPtr& port, std::
     zel::logLine("ZMODEM sender noticed: asking whether to receive.");
     s.asking = true;
     zel::platform().ask(
-        {"Dateien empfangen", kZmodemQuestion, kZmodemAlways},
+        {zel::translate("TransferSession", "Dateien empfangen"), zel::translate("TransferSession", kZmodemQuestion),
+         zel::translate("TransferSession", kZmodemAlways)},
         [weak = std::weak_ptr<TamSerialPort>(port)](const zel::Answer& answer) { answered(weak.lock(), answer); });
     return text;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one file transfer at a time, on the main thread: starting
 // it (asked, or by a ZMODEM sender on the far end), cancelling it, and

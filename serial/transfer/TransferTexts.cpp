@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/transfer/TransferTexts.h"
 
+#include "platform/Translate.h"
 #include "serial/transfer/ReceivedFiles.h"
 
 #include <algorithm>
@@ -14,12 +16,18 @@ struct FailureText {
     const char* Text;
 };
 constexpr std::array<FailureText, 6> kFailureTexts = {{
-    {TransferFailure::None, "Übertragung fehlgeschlagen."},
-    {TransferFailure::Timeout, "Übertragung fehlgeschlagen: Zeitüberschreitung, die Gegenseite antwortet nicht."},
-    {TransferFailure::TooManyErrors, "Übertragung fehlgeschlagen: zu viele Fehler auf der Leitung."},
-    {TransferFailure::CancelledByFarEnd, "Übertragung fehlgeschlagen: von der Gegenseite abgebrochen."},
-    {TransferFailure::FileExists, "Übertragung fehlgeschlagen: Die Datei gibt es auf der Gegenseite schon."},
-    {TransferFailure::NoSpace, "Übertragung fehlgeschlagen: Auf dem Datenträger ist kein Platz mehr."},
+    {TransferFailure::None, QT_TRANSLATE_NOOP("TransferTexts", "Übertragung fehlgeschlagen.")},
+    {TransferFailure::Timeout,
+     QT_TRANSLATE_NOOP("TransferTexts",
+                       "Übertragung fehlgeschlagen: Zeitüberschreitung, die Gegenseite antwortet nicht.")},
+    {TransferFailure::TooManyErrors,
+     QT_TRANSLATE_NOOP("TransferTexts", "Übertragung fehlgeschlagen: zu viele Fehler auf der Leitung.")},
+    {TransferFailure::CancelledByFarEnd,
+     QT_TRANSLATE_NOOP("TransferTexts", "Übertragung fehlgeschlagen: von der Gegenseite abgebrochen.")},
+    {TransferFailure::FileExists,
+     QT_TRANSLATE_NOOP("TransferTexts", "Übertragung fehlgeschlagen: Die Datei gibt es auf der Gegenseite schon.")},
+    {TransferFailure::NoSpace,
+     QT_TRANSLATE_NOOP("TransferTexts", "Übertragung fehlgeschlagen: Auf dem Datenträger ist kein Platz mehr.")},
 }};
 
 struct SkipText {
@@ -27,20 +35,28 @@ struct SkipText {
     const char* Text;
 };
 constexpr std::array<SkipText, 5> kSkipTexts = {{
-    {TransferSkip::NotAPlainName, "kein zulässiger Dateiname"},
-    {TransferSkip::SameNameAgain, "der Name kam in dieser Sendung schon vor"},
-    {TransferSkip::NameTooLong, "der Name ist zu lang"},
-    {TransferSkip::CannotCreate, "die Datei kann nicht angelegt werden"},
-    {TransferSkip::FarEndSkipped, "von der Gegenseite abgelehnt"},
+    {TransferSkip::NotAPlainName, QT_TRANSLATE_NOOP("TransferTexts", "kein zulässiger Dateiname")},
+    {TransferSkip::SameNameAgain, QT_TRANSLATE_NOOP("TransferTexts", "der Name kam in dieser Sendung schon vor")},
+    {TransferSkip::NameTooLong, QT_TRANSLATE_NOOP("TransferTexts", "der Name ist zu lang")},
+    {TransferSkip::CannotCreate, QT_TRANSLATE_NOOP("TransferTexts", "die Datei kann nicht angelegt werden")},
+    {TransferSkip::FarEndSkipped, QT_TRANSLATE_NOOP("TransferTexts", "von der Gegenseite abgelehnt")},
 }};
 
 std::string skipText(TransferSkip why) {
     for (const SkipText& text : kSkipTexts)
-        if (text.Why == why) return text.Text;
-    return kSkipTexts.back().Text;
+        if (text.Why == why) return zel::translate("TransferTexts", text.Text);
+    return zel::translate("TransferTexts", kSkipTexts.back().Text);
 }
 
-std::string quoted(const std::string& name) { return "„" + ShownName(name) + "“"; }
+std::string quoted(const std::string& name) {
+    return zel::fillIn(zel::translate("TransferTexts", "„%1“"), {ShownName(name)});
+}
+
+// text: %1 the names, %2 the bytes, %3 the seconds.
+std::string successText(const char* text, const std::vector<std::string>& names, uint64_t bytes, double seconds) {
+    return zel::fillIn(zel::translate("TransferTexts", text),
+                       {NameList(names), std::to_string(bytes), TransferSecondsText(seconds)});
+}
 
 std::string baseName(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -51,8 +67,8 @@ std::string baseName(const std::string& path) {
 
 std::string TransferFailureText(TransferFailure failure) {
     for (const FailureText& text : kFailureTexts)
-        if (text.Failure == failure) return text.Text;
-    return kFailureTexts[0].Text;
+        if (text.Failure == failure) return zel::translate("TransferTexts", text.Text);
+    return zel::translate("TransferTexts", kFailureTexts[0].Text);
 }
 
 std::string TransferSecondsText(double seconds) {
@@ -66,14 +82,18 @@ std::string TransferSecondsText(double seconds) {
 }
 
 std::string TransferSuccessText(const std::vector<std::string>& names, uint64_t bytes, double seconds) {
-    return "Übertragung beendet: " + NameList(names) + ", " + std::to_string(bytes) + " Bytes in " +
-           TransferSecondsText(seconds) + " s";
+    return successText(QT_TRANSLATE_NOOP("TransferTexts", "Übertragung beendet: %1, %2 Bytes in %3 s"), names, bytes,
+                       seconds);
 }
 
 std::string TooLittleRoomText(uint64_t keep, bool started) {
-    const std::string amount = std::to_string(keep >> 20) + " MiB";
-    return started ? "Übertragung abgebrochen: Auf dem Datenträger blieben weniger als " + amount + " frei."
-                   : "Dateiübertragung nicht möglich: Auf dem Datenträger sind weniger als " + amount + " frei.";
+    const std::string amount = std::to_string(keep >> 20);
+    return zel::fillIn(
+        started ? zel::translate("TransferTexts",
+                                 "Übertragung abgebrochen: Auf dem Datenträger blieben weniger als %1 MiB frei.")
+                : zel::translate("TransferTexts",
+                                 "Dateiübertragung nicht möglich: Auf dem Datenträger sind weniger als %1 MiB frei."),
+        {amount});
 }
 
 std::string ShownName(const std::string& name) {
@@ -88,7 +108,9 @@ std::string ShownName(const std::string& name) {
 std::string NameList(const std::vector<std::string>& names) {
     std::string text;
     for (size_t i = 0; i < names.size() && i < kShownNames; ++i) text += (i ? ", " : "") + ShownName(names[i]);
-    if (names.size() > kShownNames) text += " und " + std::to_string(names.size() - kShownNames) + " weitere";
+    if (names.size() > kShownNames)
+        text += zel::fillIn(zel::translate("TransferTexts", " und %1 weitere"),
+                            {std::to_string(names.size() - kShownNames)});
     return text;
 }
 
@@ -96,22 +118,27 @@ std::string TransferOutcomeText(const TransferOutcome& o) {
     const bool leftOut = !o.Skipped.empty() || o.MoreSkipped > 0;
     std::string text;
     if (!o.Files.empty()) {
-        text = TransferSuccessText(o.Files, o.Bytes, o.Seconds);
-        if (leftOut) text.replace(0, std::string_view("Übertragung beendet").size(), "Übertragung unvollständig");
-        if (o.Receiving) text += ", gespeichert in " + quoted(o.Folder);
+        text = leftOut
+                   ? successText(QT_TRANSLATE_NOOP("TransferTexts", "Übertragung unvollständig: %1, %2 Bytes in %3 s"),
+                                 o.Files, o.Bytes, o.Seconds)
+                   : TransferSuccessText(o.Files, o.Bytes, o.Seconds);
+        if (o.Receiving)
+            text += zel::fillIn(zel::translate("TransferTexts", ", gespeichert in %1"), {quoted(o.Folder)});
         if (!o.Renamed.empty())
-            text += ". Geänderte Namen: " + NameList(o.Renamed) +
-                    " (Steuerzeichen und ungültige Zeichen durch „_“ ersetzt, „-“ am Anfang durch „_-“)";
+            text += zel::fillIn(zel::translate("TransferTexts", ". Geänderte Namen: %1 (Steuerzeichen und ungültige "
+                                                                "Zeichen durch „_“ ersetzt, „-“ am Anfang durch „_-“)"),
+                                {NameList(o.Renamed)});
         if (!leftOut) return text;
         text += ". ";
     } else {
-        text = "Übertragung fehlgeschlagen: ";
+        text = zel::translate("TransferTexts", "Übertragung fehlgeschlagen: ");
     }
-    text += o.Receiving ? "Nicht empfangen: " : "Nicht übertragen: ";
+    text += o.Receiving ? zel::translate("TransferTexts", "Nicht empfangen: ")
+                        : zel::translate("TransferTexts", "Nicht übertragen: ");
     for (size_t i = 0; i < o.Skipped.size() && i < kShownNames; ++i)
         text += (i ? ", " : "") + quoted(o.Receiving ? o.Skipped[i].Name : baseName(o.Skipped[i].Name)) + " (" +
                 skipText(o.Skipped[i].Why) + ")";
     const uint64_t more = o.MoreSkipped + (o.Skipped.size() > kShownNames ? o.Skipped.size() - kShownNames : 0);
-    if (more > 0) text += " und " + std::to_string(more) + " weitere";
+    if (more > 0) text += zel::fillIn(zel::translate("TransferTexts", " und %1 weitere"), {std::to_string(more)});
     return text + ".";
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The German result lines of a transfer, put together from its parts. Names
 // from the far end are shown made safe and cut short; long lists are cut

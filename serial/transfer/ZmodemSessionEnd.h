@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The end of a ZMODEM session sent by the far end, for the receiver that
 // runs here. The sender's ZFIN ends it: every file has arrived and been

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Notices a ZMODEM sender's hex headers in the bytes from the far end, also
 // when a chunk boundary splits one: its ZRQINIT ("**" ZDLE "B00"), which

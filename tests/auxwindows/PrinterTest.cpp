@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual printer: its ruler, the byte conversion and the refresh of the
 // text view.
 #include "auxwindows/Printer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ANSI emulation on a real window 0, where one run of it must end as
 // another does: what it decodes is printed and the windows compared.
 #include "DecoderHarness.h"

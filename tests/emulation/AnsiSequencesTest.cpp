@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ANSI/VT100 emulation's tables of sequences (AnsiSequences.h) against
 // its dispatch: every entry acts, and nothing the tables leave out does
 // anything, from a fresh terminal or from one with every mode set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ANSI/VT100 emulation: entering and leaving it, the modes the keys
 // read, that no split of the bytes changes what it gives, and its keys. What
 // each sequence gives is in the scripts tests/emulation/ansi_*.test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character set of a port: received bytes become cells, typed
 // characters bytes; and the one table of the cells' shapes.
 #include "emulation/Charset.h"

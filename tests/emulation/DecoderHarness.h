@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Feeding chunks to the decoder without a port: answers, the cursor switch
 // and the graphics commands are recorded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules that come before the emulation tables and those shared by them:
 // line ends, visible control characters, cursor addressing, answers and the
 // printer copy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every control character and every character after ESC, per emulation,
 // against the emulation tables as the terminals define them.
 #include "DecoderHarness.h"

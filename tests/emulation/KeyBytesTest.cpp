@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a typed key sends: the real terminal's key where it had one, else the
 // character in the port's set.
 #include "emulation/KeyBytes.h"

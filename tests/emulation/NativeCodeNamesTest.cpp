@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Native byte strings spelled by name and read back, whole and in chunks.
 #include "DecoderHarness.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Native byte strings compared in tests are printed by name (see
 // emulation/NativeCodeNames.h), so that a failing decoder test says what went

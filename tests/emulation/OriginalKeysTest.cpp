@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the keys of the real terminals sent, per emulation.
 #include "emulation/OriginalKeys.h"
 #include "emulation/EmulationRegistry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sequence split across two chunks decodes as if it had come in one: for
 // every emulation, setting and split point, the same native codes, printer
 // copy, answers, graphics calls and state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What programs written for the real terminals need beyond the basic tables:
 // carriage return to column 1, the 24-line screen's addressing and size,
 // Hazeltine's "~" lead-in. Each command on its own is in the scripts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh runtime and empty event queues for every test.
 #include "events/InputEvents.h"

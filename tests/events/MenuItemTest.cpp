@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/DesktopFixture.h"
 
 #include "events/MenuBar.h"
@@ -185,11 +186,12 @@ TEST(MenuBarTest, GermanMenusWithControlShiftKeys) {
     std::vector<std::string> menus;
     for (const Menu& m : bar.Menus) menus.push_back(m.Title);
     EXPECT_EQ(menus, (std::vector<std::string>{"ZelTerminal", "Ablage", "Bearbeiten", "Fenster"}));
-    // The last five are the desktop's own: sending a file, file transfers and the session capture.
+    // The last seven are the desktop's own: sending a file, file transfers, the line log and the session capture.
     EXPECT_EQ(titlesOf(bar, "Ablage"),
               (std::vector<std::string>{"Reset seriellen Anschluß", "Break senden", "", "Grafik-Fenster löschen",
                                         "ZelTerminal-Fenster löschen", "", "Datei senden…", "Datei übertragen…",
-                                        "Datei empfangen…", "Mitschnitt starten…", "Mitschnitt beenden"}));
+                                        "Datei empfangen…", "Protokoll starten…", "Protokoll beenden",
+                                        "Mitschnitt starten…", "Mitschnitt beenden"}));
     for (const MenuItem& i : bar.Menus[1].Items) {
         if (i.Role == zel::MenuRole::Ordinary) continue;
         EXPECT_EQ(i.Tag, 0) << i.Title;  // no menu action of the runtime

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "EventsTestSupport.h"
 
 #include "events/PauseOnKey.h"
@@ -118,3 +119,27 @@ TEST_F(PauseOnKeyTest, ConcurrentTypingKeepsOrder) {
 }
 
 }  // namespace
+
+// A key that may go to the line at once does not while output is held: it
+// is the key that ends the hold, and the pause takes it.
+TEST_F(PauseOnKeyTest, WhileHeldAKeyIsQueuedNotSentAtOnce) {
+    static std::atomic<int> sentAtOnce{0};
+    sentAtOnce = 0;
+    InstallDirectKeySend([](const t_Event&) { return ++sentAtOnce, true; });
+    press("a");
+    EXPECT_EQ(sentAtOnce.load(), 1);
+    EXPECT_EQ(KeyEventQueue.size(), 0u);
+    pressControlS();
+    EXPECT_EQ(KeyEventQueue.size(), 1u) << "control-S is the pause's to judge";
+    std::thread mainThread([] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!OutputHeldOnKey() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        press("q");
+    });
+    t_PauseOnKey(kControlS, true);
+    mainThread.join();
+    InstallDirectKeySend(nullptr);
+    EXPECT_EQ(CurrentEvent.Value, 'q');
+    EXPECT_EQ(sentAtOnce.load(), 1);
+    EXPECT_FALSE(OutputHeldOnKey());
+}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hexadecimal digits both ways, and the formatting of the allocation log lines.
 #include "platform/Hex.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log of an event a far end repeats without end: the first line at once,
 // then at most a line a second with the count, and nothing counted lost.
 #include "platform/RateLimitedLog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thread names: ours in the registry, the OS's in /proc.
 #include "platform/Threads.h"
 

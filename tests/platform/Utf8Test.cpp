@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding and decoding UTF-8, at every length boundary and for each kind of
 // malformed input.
 #include "platform/Utf8.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wake-up of waiting threads: no signal is lost, whether it comes before
 // or during the wait, a stop ends the wait, and a timed wait ends by its
 // condition or at its deadline.

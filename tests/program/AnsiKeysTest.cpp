@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ANSI/VT100 emulation's keys against xterm's: every cursor, editing and
 // function key with every modifier, from what the view hands over (key code,
 // characters, modifier flags) to the bytes on a pseudo-terminal.

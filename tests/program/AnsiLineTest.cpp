@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ANSI/VT100 emulation on a real line: what the far end asks is answered
 // on the line, the cursor report only once everything before it is printed,
 // and the title it sets is the terminal window's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start banner: its two lines, the version under a German locale, and
 // its frame of asterisks on the screen.
 #include "ProgramFixture.h"

@@ -1,10 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line before any window: what ends the process at once, with
 // which output and status, and what goes on to the start.
 #include "program/CommandLineFront.h"
 #include "serial/controller/ReceiveCapture.h"
+#include "serial/monitor/LineLog.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <sstream>
 
 using zel::program::CommandLineOutcome;
@@ -35,6 +40,10 @@ TEST(CommandLineFrontTest, WhatEndsTheProcessAtOnce) {
          1,
          "",
          "zelterminal: Datei „/nonexistent/folder/log“ kann nicht geöffnet werden\n"},
+        {{"--log-lines", "/nonexistent/folder/lines.log"},
+         1,
+         "",
+         "zelterminal: Datei „/nonexistent/folder/lines.log“ kann nicht geöffnet werden\n"},
     };
     for (const auto& c : cases) {
         std::ostringstream out, err;
@@ -56,6 +65,22 @@ TEST(CommandLineFrontTest, ARunGoesOnWithItsPlan) {
     EXPECT_EQ(front.plan.eventFiles, std::vector<std::string>{"/tmp/a.zev"});
     EXPECT_EQ(out.str() + err.str(), "");
     zel::serial::SetReceiveCapture("");
+}
+
+// Given a folder, the text log gets a file in it named from the device.
+TEST(CommandLineFrontTest, ALineLogInAFolderIsNamedFromTheDevice) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zel-front-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ostringstream out, err;
+    const CommandLineOutcome front = CommandLineFront({"--log-lines", folder.string(), "/dev/null"}, out, err, {});
+    EXPECT_FALSE(front.exitStatus) << err.str();
+    const std::string path = zel::serial::SharedLineLog().path();
+    zel::serial::SharedLineLog().stop();
+    EXPECT_EQ(std::filesystem::path(path).parent_path(), folder);
+    EXPECT_EQ(std::filesystem::path(path).filename().string().rfind("null_", 0), 0u) << path;
+    EXPECT_TRUE(std::filesystem::is_regular_file(path));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

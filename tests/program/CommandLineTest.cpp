@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line parser: a table of good command lines and one of bad ones.
 #include "program/CommandLine.h"
 #include "emulation/EmulationRegistry.h"
@@ -81,6 +82,7 @@ TEST(CommandLineTest, GoodCommandLines) {
         {{"-l"}, [](CommandLine& c) { c.list = true; }},
         {{"--list"}, [](CommandLine& c) { c.list = true; }},
         {{"--log", "capture.bin"}, [](CommandLine& c) { c.logFile = "capture.bin"; }},
+        {{"--log-lines", "lines.log"}, [](CommandLine& c) { c.lineLogFile = "lines.log"; }},
         {{"--replay", "in.cap", "--screenshot", "out.png", "--screen-text", "out.txt", "-t", "vt52"},
          [](CommandLine& c) {
              c.replayFile = "in.cap";
@@ -163,6 +165,8 @@ TEST(CommandLineTest, EveryEmulationNameAndShortFormIsKnown) {
 
 TEST(CommandLineTest, HelpAndVersion) {
     EXPECT_EQ(VersionLine(), "ZelTerminal 1.59");
+    // The version shown is the project's as CMake writes it, digit for digit.
+    EXPECT_EQ(VersionLine(), std::string("ZelTerminal ") + ZEL_VERSION_TEXT);
     const std::string help = CommandLineHelp();
     for (const char* option :
          {"--baud", "--flow", "--parity", "--stopbits", "--echo", "--emulation", "--cr", "--rows", "--port", "--list",

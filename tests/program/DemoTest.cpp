@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo machine: its conversation on its own, and the "Demo" port with the
 // real serial stack on a pseudo-terminal, the main program drawing what it sends.
 #include "ProgramFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files handed to the program become event-file events; saving is refused.
 #include "ProgramFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A flood of 80-column lines from the line while the whole program runs: the
 // receive backlog holds the line back while the program prints, and the
 // screen ends with exactly the flood's last lines.

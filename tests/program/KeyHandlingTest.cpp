@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed keys: the bell while not connected, what is sent, the printer copy
 // and the orange local echo; and the keyboard step of a pass.
 #include "ProgramFixture.h"
@@ -286,3 +287,28 @@ TEST_F(KeyHandlingTest, TheCursorIsHiddenWhilePrintingOnlyWhenAsked) {
 }
 
 }  // namespace
+
+// A typed key with nothing queued before it goes to the line from the thread
+// that has it; whatever the program must do more for a key (echo, the pause
+// on control-S, a key behind others) keeps the key in the queue.
+TEST_F(KeyHandlingTest, AKeyWithNothingBeforeItGoesToTheLineAtOnce) {
+    RemoteEnd remote;
+    TamSerialPortPtr port = openRemote(remote);
+    t_KeyEventHandler(0, {0, "a", 0});
+    EXPECT_EQ(KeyEventQueue.size(), 0u);
+    EXPECT_EQ(readRemote(remote, 1), "a");
+
+    t_KeyEventHandler(0, {0, "\x13", 0});  // control-S pauses output, the program's to judge
+    EXPECT_EQ(KeyEventQueue.size(), 1u);
+    t_KeyEventHandler(0, {0, "b", 0});  // behind it
+    EXPECT_EQ(KeyEventQueue.size(), 2u);
+    while (t_NextKeyEvent() != -1) HandleKey(CurrentEvent.Value, KeyKindOf(CurrentEvent));
+    EXPECT_EQ(readRemote(remote, 2), "\x13"
+                                     "b");
+
+    port->setShouldEchoKeyboardData(true);
+    controller->serialPreferencesUpdateHandler();
+    t_KeyEventHandler(0, {0, "c", 0});  // echoed by the program after the send
+    EXPECT_EQ(KeyEventQueue.size(), 1u);
+    KeyEventQueue.clear();
+}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal's reactions to its "Ablage" menu, one menu event per pass.
 #include "ProgramFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pasting: the text goes as typed keys (sent, echoed, copied to the printer,
 // captured), its line ends and pauses are the port's, it waits behind a file
 // being sent, and not connected it only rings the bell.

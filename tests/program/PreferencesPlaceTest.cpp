@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferences open beside the terminal window, never over it.
 #include "program/PreferencesPlace.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The connection fixture with the main program's state back at its start,
 // a timeline of desktop calls and log lines, and helpers that run the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main program's loop sleeps until there is work: a queued key, a queued
 // menu event, received text or a queued event file wakes it, and a stop
 // request ends its wait.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Remembered device settings: keys, the round trip through a backend, what a
 // record that does not read back leaves alone, and the store installed for
 // new port objects.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replaying a small capture per emulation through the decoder, the receive
 // buffer and the main program; the screen text is compared with the expected
 // text beside the capture (tests/program/replay/NAME.cap and NAME.txt).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Putting the command line to work: port settings over the name defaults,
 // opening the device at start, the port list, and the capture of received bytes.
 #include "ProgramFixture.h"

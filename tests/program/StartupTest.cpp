@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up of the main program: its steps in order and their results.
 #include "ProgramFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a cell with a plane word looks like, drawn with the faces and glyph
 // pages made at build time: its lines, faces, width, mark, dimming and hiding,
 // counted as ink (how far each pixel is from the background) in its cells.

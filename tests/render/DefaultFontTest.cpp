@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The default font made at build time by the font converter.
 #include "render/FontLoader.h"
 #include "render/GlyphPageLoader.h"

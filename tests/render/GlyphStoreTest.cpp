@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The glyph store with the faces and glyph pages made at build time.
 #include "runtime/windows/GlyphStore.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Selecting text cells: what a drag and a double click select, the selected
 // text, and a selection that goes when the text under it changes.
 #include "render/TextSelection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A runtime with the start-up windows, a fresh connection state, a controller
 // over a fake device registry with recording widgets, and pseudo-terminals

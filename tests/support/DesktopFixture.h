@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh runtime, menu state, console and menu bar on the headless desktop
 // for every test; the test's thread is the main thread.

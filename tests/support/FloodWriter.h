@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A flood written to the far end of a pseudo-terminal on a thread of its own,
 // as fast as the line takes it, generated on the fly so that tens of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A random mix of text, graphics, memory and picture operations on window 0,
 // driven by a byte string, run once with pictures allowed to lag and once

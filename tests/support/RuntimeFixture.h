@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh runtime on a headless desktop for every test. The test's thread is
 // the main thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A real ser2net serving pseudo-terminals on free local ports, from a
 // generated configuration; stopped and started again at will.

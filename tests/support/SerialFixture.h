@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A headless desktop whose main thread is the test's, a fake device registry,
 // pseudo-terminal pairs standing in for serial devices, and a delegate that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Grey fonts made in code for tests, benchmarks and fuzzers: glyph cells of
 // width x height coverage bytes for the codes first..last. The data is indexed

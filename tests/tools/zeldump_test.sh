@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # zeldump on every replay capture: it reads each to the end (exit 0) and
 # names native codes; the VT52 capture begins as its bytes say.
 #   zeldump_test.sh ZELDUMP REPLAY_FOLDER

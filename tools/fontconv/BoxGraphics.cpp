@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/fontconv/BoxGraphics.h"
 
 #include "runtime/windows/CellCodes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shapes drawn to fit the cell rather than taken from a face, so that
 // neighbouring cells join: box-drawing lines (light, heavy, double, dashed,

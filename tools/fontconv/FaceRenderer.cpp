@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/fontconv/FaceRenderer.h"
 
 #include "runtime/windows/CellCodes.h"

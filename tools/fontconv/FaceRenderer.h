@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws the characters of a FreeType face into glyph cells: the printable
 // ASCII and Latin-1 characters at the largest size whose glyphs all fit the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // 256 glyph cells of Width x Height coverage bytes, row by row, code 0 first.
 #include <algorithm>

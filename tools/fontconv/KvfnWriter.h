@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing "kvfn" font files.
 #include "tools/fontconv/GlyphSet.h"

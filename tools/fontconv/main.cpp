@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fontconv: makes "kvfn" font files from a scalable face.
 //
 //   fontconv --cell 16x32 [--compress] --face FONT.ttf [--fit FONT.ttf] --out FILE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the application icon: a dark screen in a light frame with a green
 // prompt, at the sizes the desktop's icon theme asks for.
 //   zelicon --out FOLDER --sizes 48,128,256

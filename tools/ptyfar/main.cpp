@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ptyfar: the far end of a serial line, for tests and measurements. Opens a
 // pseudo-terminal, prints its slave path (the "device" the terminal opens)
 // and then, driven by commands on standard input, writes bytes to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The section of the ANSI/VT100 emulation: its parser's rules and the
 // tables of AnsiSequences.h, each entry with its example decoded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bytes through an emulation as the program decodes them, with what came of
 // them: the native codes, the answers to the line and the other effects.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The emulations in menu order, as the tool walks them. The ANSI/VT100 one
 // decodes with a parser of its own and has no table (nullptr).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Markdown for the sequence tables: code spans, table rows, and received
 // bytes spelled as the manuals write them ("ESC Y", "CSI 3;9 H").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The native emulation's commands with argument bytes: what the bytes are,
 // with an example, and the coordinate encoding of the graphics commands.

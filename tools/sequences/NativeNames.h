@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The native codes by their names in runtime/text/NativeCodes.h and what
 // each does, and native byte strings spelled with those names.

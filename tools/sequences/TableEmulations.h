@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The section of an emulation that is a translation table (Emulations.h):
 // its control characters, escape commands and lead-in commands.

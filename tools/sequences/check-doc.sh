@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails with a diff when docs/sequences.md is not what the tool makes now.
 # Usage: check-doc.sh TOOL DOC
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelsequences: docs/sequences.md on stdout, made from the emulations'
 // tables, each entry decoded as the program decodes it.
 //   build/tools/zelsequences > docs/sequences.md

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the bell sound: a short sine tone with a soft start and end, written
 // as a 16-bit mono AIFF file.
 //   sysbeep --out FILE [--hz 880] [--ms 120]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zeldump: what an emulation's decoder makes of a capture, one native code a
 // line by name (emulation/NativeCodeNames.h), a run of text a line of its own.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second start hands its files to the running terminal: the wire format,
 // the socket's clean-up and both ends in one process.
 #include "support/qt/QtFixture.h"

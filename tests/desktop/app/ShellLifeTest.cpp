@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell around the terminal as a Linux user meets it: ending the
 // program, windows that cannot get lost, a port opened at start, Qt's own
 // texts in German and windows sized to their content.
@@ -178,15 +179,23 @@ TEST_F(ShellLifeTest, APortOpenedAtStartWaitsForWindowZeroAndGivesItTitleAndText
     EXPECT_FALSE(log.contains("t_DisplayMode: Window is not a graphic window."));
 }
 
-TEST_F(ShellLifeTest, QtsOwnButtonsSpeakGerman) {
-    QTranslator* translator = installQtTranslation(*QCoreApplication::instance());
-    ASSERT_NE(translator, nullptr);
-    QDialogButtonBox buttons(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
-    EXPECT_EQ(buttons.button(QDialogButtonBox::Yes)->text(), QStringLiteral("&Ja"));
-    EXPECT_EQ(buttons.button(QDialogButtonBox::No)->text(), QStringLiteral("&Nein"));
-    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
-    QCoreApplication::removeTranslator(translator);
-    delete translator;
+TEST_F(ShellLifeTest, QtsOwnButtonsSpeakTheChosenLanguage) {
+    struct Case {
+        zel::qt::Language language;
+        QString yes, no, cancel;
+    };
+    for (const Case& c : {Case{zel::qt::Language::German, "&Ja", "&Nein", "Abbrechen"},
+                          Case{zel::qt::Language::English, "&Yes", "&No", "Cancel"}}) {
+        zel::qt::useLanguage(c.language);
+        QTranslator* translator = installQtTranslation(*QCoreApplication::instance());
+        EXPECT_EQ(translator != nullptr, c.language == zel::qt::Language::German);
+        QDialogButtonBox buttons(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Yes)->text(), c.yes);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::No)->text(), c.no);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), c.cancel);
+    }
+    // The other tests read German texts.
+    zel::qt::useLanguage(zel::qt::Language::German);
 }
 
 TEST_F(ShellLifeTest, PreferencesAreSizedToTheirControlsAndUseTheHelpsTerms) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Launch, window numbers, close boxes, layouts and the program thread start.
 #include "support/qt/QtFixture.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program's picture of attributes: a replayed capture (ANSI) with
 # bold and underlined letters, its screenshot read back with ImageMagick.
 # Line 1: "HHHH" plain, then "HHHH" bold. Line 2: "xxxx" underlined, then

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program's replay exit status: done is 0; anything it cannot set
 # up, read or write ends it with a non-zero status and one "zelterminal:"
 # line on standard error, never an abort or a hang.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The session capture as a user starts it, on a desktop with a window manager
 # (openbox): "Ablage → Mitschnitt starten…" from window 0's menu, a file name
 # and Return, and the line typed next reaches the far end and the capture of

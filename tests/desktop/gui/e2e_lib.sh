@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The one script library for the virtual display, shared by the Xvfb tests,
 # the screenshots and the measurements: a virtual display with a session bus,
 # private runtime and configuration folders, a pseudo-terminal far end
@@ -75,7 +76,7 @@ start_app() {
     wait_for 60 grep -q "t_InitWindow: GraphicWindow #1 End." "$work/log" || fail "the program did not start"
     window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ZelTerminal' | while read -r w; do
         name=$(xdotool getwindowname "$w")
-        [[ "$name" == "ZelTerminal Serielles"* || "$name" == "ZelTerminal •"* ]] && { echo "$w"; break; }
+        [[ "$name" == "ZelTerminal Serielles"* || "$name" == "ZelTerminal Serial"* || "$name" == "ZelTerminal •"* ]] && { echo "$w"; break; }
     done) || true
     [ -n "$window" ] || fail "window 0 not found"
     xdotool windowfocus --sync "$window"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Paste end to end on a virtual display: the clipboard set with xclip goes to
 # a pseudo-terminal's far end with Ctrl+Shift+V, the primary selection with
 # the middle button, and more than five lines ask first.

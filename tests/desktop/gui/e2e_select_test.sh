@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Selecting with the mouse and a busy port, end to end on a virtual display:
 # a drag and a double click in window 0 select exactly the text under them
 # (primary selection and Ctrl+Shift+C), drawn inverted on the screen while

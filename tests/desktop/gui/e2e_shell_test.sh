@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The shell around the terminal on a desktop with a window manager (openbox):
 # a port given at start shows the connected title, "Beenden" (Ctrl+Q) ends
 # the program in one press, closing every window ends it too, and each end

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real terminal end to end on a virtual display, with a pseudo-terminal
 # standing in for the device, driven as a user would.
 # Usage: e2e_test.sh ZELTERMINAL RESOURCE_DIR PTYFAR    (exit 77: tools missing)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A file transfer through the real program on a virtual display: "Datei
 # übertragen…" (Ctrl+Shift+T), its dialog, the progress dialog and the result
 # line, with lrzsz's rz on the far end of the line. The file chooser answers

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real terminal on a virtual X display, as a user would use it:
 # focuses window 0, copies its text with Ctrl+Shift+C and reads the
 # clipboard, copies its picture with Ctrl+Shift+B and compares it with a

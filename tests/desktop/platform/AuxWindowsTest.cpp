@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pasteboard, printer and console windows and the menu bar on Qt.
 #include "support/qt/QtFixture.h"
 

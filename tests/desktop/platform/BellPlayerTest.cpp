@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bell: one sound at a time, the fallback without sound or device.
 #include "desktop/platform/BellPlayer.h"
 

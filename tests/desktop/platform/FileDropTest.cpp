@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped on any window of the terminal become event files in order.
 #include "support/qt/QtFixture.h"
 

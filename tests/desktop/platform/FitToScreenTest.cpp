@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program window larger than the screen opens scaled down to fit it.
 #include "support/qt/QtFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A question asked through the platform on Qt: a message box that does not
 // block, with the box to tick, "Nein" as its default, and the answer later.
 #include "support/qt/QtFixture.h"

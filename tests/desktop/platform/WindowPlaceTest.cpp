@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window with a place memory opens where it was left and remembers where
 // it is moved to once it rests; a place on no screen is forgotten.
 #include "support/qt/QtFixture.h"

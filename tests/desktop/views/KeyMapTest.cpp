@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key map needs no display: it is data.
 #include "desktop/views/KeyMap.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys from a Qt key event to the bytes on the line: the view, the key
 // translation, the main program's pass and the ANSI/VT100 emulation's keys,
 // with a pseudo-terminal as the far end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Selecting text with the mouse in a program view: the cells a drag or a
 // double click selects, drawn inverted over the picture while video memory
 // stays as it was, and the program's own mouse events as before.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program views: pictures, keys and mouse presses.
 #include "support/qt/QtFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zooming program windows: the keys, the steps, crisp whole multiples, a
 // freely resized window keeping the picture's aspect ratio, the zoom kept.
 #include "support/qt/QtFixture.h"

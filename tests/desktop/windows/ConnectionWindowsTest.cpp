@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main and preferences windows over a controller whose ports come from a
 // fake registry or a pseudo-terminal.
 #include "support/qt/QtFixture.h"
@@ -5,6 +6,7 @@
 #include "desktop/windows/MainWindow.h"
 #include "desktop/windows/MonitorView.h"
 #include "desktop/windows/NetworkPortDialog.h"
+#include "desktop/windows/PlotterWindow.h"
 #include "desktop/windows/PreferencesWindow.h"
 #include "events/InputEvents.h"
 #include "program/CommandLine.h"
@@ -17,6 +19,7 @@
 #include "serial/device/TamSerialPort.h"
 #include "serial/device/TamSerialPortManager.h"
 #include "serial/lines/ModemLines.h"
+#include "serial/monitor/LineLog.h"
 #include "serial/settings/RememberedSettings.h"
 
 #include <QAbstractButton>
@@ -782,4 +785,95 @@ TEST_F(ConnectionWindowsTest, ANetworkPortJoinsTheListIsRememberedAndRawTcpGreys
     EXPECT_TRUE(preferences->speed()->toolTip().isEmpty());
     EXPECT_EQ(store->networkPorts(), (std::vector<std::string>{"tcp://127.0.0.1:7000", "rfc2217://127.0.0.1:7001"}));
     InstallSettingsStore(nullptr);
+}
+
+// Lines from a far end on a pseudo-terminal: the monitor's "Zeilen" rows
+// with sent lines between them, the text log, and the plotter, which takes
+// nothing while closed and catches up when shown again.
+TEST_F(ConnectionWindowsTest, LinesReachTheMonitorTheLogAndThePlotter) {
+    auto store = std::make_shared<SettingsStore>(std::make_shared<MemorySettings>());
+    InstallSettingsStore(store);
+    struct Uninstall {
+        ~Uninstall() {
+            InstallSettingsStore(nullptr);
+            zel::serial::SharedLineLog().stop();
+        }
+    } uninstall;
+    QTemporaryDir dir;
+    const QString logPath = dir.filePath(QStringLiteral("lines.log"));
+    ASSERT_TRUE(zel::serial::SharedLineLog().start(logPath.toStdString()));
+    FarEnd far;
+    ASSERT_FALSE(far.path().empty());
+    controller()->setSerialPort(TamSerialPort::serialPortWithPath(far.path()));
+    main->show();
+    main->openCloseButton()->click();
+    ASSERT_TRUE(pumpUntil([&] { return title() == "Trennen"; }));
+    zel::qt::MonitorView* monitor = main->monitor();
+    monitor->modeChoice()->setCurrentText(QStringLiteral("Zeilen"));
+    const auto shown = [&] { return monitor->textView()->toPlainText(); };
+    const QString stamp = QStringLiteral("\\d\\d:\\d\\d:\\d\\d\\.\\d{3}");
+
+    far.write("boot\r\nte");
+    far.write("mp:21,hum:40\r\n");
+    // Sent once the answer is shown, as a user would: the reader may take the far end's bytes later.
+    ASSERT_TRUE(pumpUntil([&] { return shown().contains(QStringLiteral("temp:21,hum:40")); })) << shown().toStdString();
+    main->lineEndChoice()->setCurrentIndex(static_cast<int>(SendLineEnd::CR));
+    main->sendTextField()->setText(QStringLiteral("ATI"));
+    emit main->sendTextField()->returnPressed();
+    typeQueuedKeys();
+    EXPECT_EQ(readFar(far, 4), "ATI\r");
+    far.write("temp:22,hum:41\n");
+    const QRegularExpression rows(
+        QStringLiteral("^%1 ← boot\n%1 ← temp:21,hum:40\n%1 → ATI\n%1 ← temp:22,hum:41$").arg(stamp));
+    ASSERT_TRUE(pumpUntil([&] { return rows.match(shown()).hasMatch(); })) << shown().toStdString();
+    monitor->sincePreviousToggle()->setChecked(true);
+    EXPECT_TRUE(shown().startsWith(QStringLiteral("+0.000 ← boot"))) << shown().toStdString();
+
+    // The log has the received lines only, each with its date and time.
+    const auto logText = [&] {
+        QFile file(logPath);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QRegularExpression logged(
+        QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d %1 (boot|temp:21,hum:40|temp:22,hum:41)\n){3}$").arg(stamp));
+    EXPECT_TRUE(pumpUntil([&] { return logged.match(logText()).hasMatch(); })) << logText().toStdString();
+
+    // The plotter takes what came before it opened, a curve per label.
+    zel::qt::PlotterWindow* plotter = zel::qt::showPlotter();
+    ASSERT_TRUE(plotter);
+    EXPECT_TRUE(plotter->refreshing());
+    EXPECT_TRUE(pumpUntil([&] {
+        return plotter->legendNames() == QStringList({"temp", "hum"});
+    })) << plotter->legendNames().join(',').toStdString();
+    const auto points = [&](size_t curve) {
+        return curve < plotter->data().curves().size() ? plotter->data().curves()[curve].points.size() : 0;
+    };
+    EXPECT_EQ(points(0), 2u);
+
+    // Closed, it does nothing; shown again, it has the lines of meanwhile.
+    plotter->close();
+    EXPECT_FALSE(plotter->refreshing());
+    far.write("temp:23,hum:42\n");
+    ASSERT_TRUE(pumpUntil([&] { return shown().contains(QStringLiteral("temp:23")); }));
+    EXPECT_EQ(points(0), 2u);
+    zel::qt::showPlotter();
+    EXPECT_TRUE(pumpUntil([&] { return points(0) == 3u && points(1) == 3u; }));
+
+    // Paused, nothing is taken; the CSV has a column per curve.
+    plotter->pauseButton()->click();
+    EXPECT_FALSE(plotter->refreshing());
+    far.write("temp:24\n");
+    ASSERT_TRUE(pumpUntil([&] { return shown().contains(QStringLiteral("temp:24")); }));
+    EXPECT_EQ(points(0), 3u);
+    const QString csvPath = dir.filePath(QStringLiteral("plot.csv"));
+    ASSERT_TRUE(plotter->saveCsv(csvPath));
+    QFile csv(csvPath);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList csvLines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(csvLines.size(), 4);
+    EXPECT_EQ(csvLines[0], "Zeit,temp,hum");
+    EXPECT_TRUE(csvLines[3].endsWith(",23,42")) << csvLines[3].toStdString();
+    plotter->pauseButton()->click();
+    EXPECT_TRUE(pumpUntil([&] { return points(0) == 4u; }));
+    plotter->close();
 }

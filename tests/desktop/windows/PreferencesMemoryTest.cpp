@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection windows remember through the installed store: a changed
 // preference, the port chosen, and the automatic reconnect switch.
 #include "support/qt/QtFixture.h"

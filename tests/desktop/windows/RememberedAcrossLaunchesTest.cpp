@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings survive a restart: one process writes them through QSettings into
 // a fresh XDG_CONFIG_HOME and ends, a second one reads them back.
 #include "desktop/windows/DesktopMemory.h"

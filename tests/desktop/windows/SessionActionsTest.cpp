@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's own "Ablage" items: the send-file dialog and the session
 // capture, on Qt's offscreen platform.
 #include "support/qt/QtFixture.h"

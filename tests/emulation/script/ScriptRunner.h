@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scripted emulation tests: tests/emulation/NAME.test, one topic a file, each
 // its own ctest entry (emulation_script.NAME). A script pushes received bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The words of one script line: bare words, and quoted strings with C-style
 // escapes (see ScriptRunner.h for the format).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runner of the emulation scripts: test_emulation_script FILE.test (see
 // ScriptRunner.h for the format).
 #include "ScriptRunner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running a program of the reference comparison: its environment exactly as
 // given, its output into a file, and never longer than a deadline.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A screen printed as text with SGR sequences, the form of
 // `tmux capture-pane -p -e`: one row a line, attributes and colours set by

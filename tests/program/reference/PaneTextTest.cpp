@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading screens printed with SGR: what tmux's capture says must come out as
 // the attributes, colours and columns it means, however it was spelled.
 #include "PaneText.h"

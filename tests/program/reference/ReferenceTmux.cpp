@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen of a byte sample against tmux as the reference terminal: the
 // same bytes replayed by zelterminal (ANSI/VT100, UTF-8, 80 x 24) and shown
 // by a detached tmux pane of 80 x 24, the two screens compared row by row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cell plane through t_Print: code points and renditions printed with the
 // native codes, kept in step with text memory by every operation that moves
 // or blanks cells; two-cell characters and combining marks.

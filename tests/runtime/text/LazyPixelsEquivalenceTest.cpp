@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures that lag behind their text must look exactly like pictures drawn
 // at once wherever anyone can look: random mixes of text, graphics, memory
 // and picture operations run both ways leave byte-identical memory.

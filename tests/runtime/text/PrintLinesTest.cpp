@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines printed with one scroll leave memory, picture and cursor exactly as
 // printing them one code at a time (one scroll per line) does.
 #include "TextFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // t_PrintTab to a column far beyond the window prints fewer characters than
 // the difference of columns, but must leave exactly what printing all of them
 // one by one leaves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen operations of full-screen programs as native codes: lines and
 // cells inserted and deleted, the scroll region, moves that stop at edges,
 // wrap modes, tab stops, kept cursor and screen, the cursor report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window 0 with an inked 16 x 32 font (the start-up geometry unless a test
 // asks for another), and read-back helpers for its cells and pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The glyph store with pages made in code: which pages it takes, and many
 // threads asking at once while pages come and go.
 #include "runtime/windows/GlyphStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every public operation that takes 64-bit numbers, called with the values
 // that break bounds checks: the ends of the range, values whose product with
 // a cell or pixel size wraps back into range, and the first values outside.

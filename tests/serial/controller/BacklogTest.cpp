@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A flood from the line while nobody prints: the port's reader stops reading
 // above 4 MiB of unprinted text and goes on below 1 MiB, so memory stays
 // bounded and nothing is lost; a close or an unplug while it waits still ends

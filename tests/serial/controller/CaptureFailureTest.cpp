@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A capture that cannot write any more stops and says so once: the disk is
 // full, or its file or folder was deleted while it ran (the bytes would go
 // into a file nobody can open).

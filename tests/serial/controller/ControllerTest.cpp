@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection controller: its lists, the port's events, the colour
 // indexes, device announcements and the receive path.
 #include "support/ConnectionFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sending a file: the line-end conversions, and the bytes arriving complete
 // and in order at the far end of a pseudo-terminal, with and without pauses;
 // cancel stops it; only regular files are read; jobs take turns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The native emulation: its escape commands, arguments and the graphics
 // window it drives.
 #include "emulation/DecoderHarness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A network port behind a real ser2net, through the controller: a server
 // that goes away is waited for like an unplugged device (tried again after
 // growing pauses, then opened with the settings it had), and the capture and

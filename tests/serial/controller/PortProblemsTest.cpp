@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user is told when a port fails: the texts, and with real peers a
 // device held by another process, a far end that hangs up and an open that
 // succeeds after a failure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection against a pseudo-terminal whose far end plays the remote
 // machine: answers, the send action, the line reset and the buffer flush.
 #include "support/ConnectionFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The receive buffer between the decoder and the main program: compaction
 // above 10000 bytes, taking at most 1000, both sides at once.
 #include "support/ConnectionFixture.h"

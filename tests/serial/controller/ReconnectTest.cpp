@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reconnect after unplug: the fake registry announces a pseudo-terminal
 // device going away and coming back.
 #include "support/ConnectionFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What is sent waits in the port's bounded queue for the one writer thread:
 // a far end that does not read never holds the main thread, answers beyond a
 // full queue are dropped with one log line, typed text and the send field are

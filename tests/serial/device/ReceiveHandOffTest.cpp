@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The queue between a port's reader and the main thread: bytes join the
 // pass already queued, a pass delivers one block at most with the events in
 // their place, and the backlog's count follows every byte exactly.

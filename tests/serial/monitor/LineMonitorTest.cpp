@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monitor's ring: bursts by gap and direction, pieces, both bounds, and
 // what the window may take while a burst is still open.
 #include "serial/monitor/LineMonitor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monitor's records as text: control names, UTF-8 across bursts, the
 // hex dump, the three modes, the filter and both kinds of time stamps.
 #include "serial/monitor/MonitorText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The send line: hex entries, line ends, and the history.
 #include "serial/monitor/SendLine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Network ports against a real ser2net serving pseudo-terminals: bytes both
 // ways, line settings arriving in the device's termios, a server that goes
 // away and comes back, and the ways a connection fails; and servers of our

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Telnet/COM port option layer on its own: the stream split into data
 // and events however it is cut, the client's negotiation, the commands it
 // sends and the meaning of the server's answers; a connection's link with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A connected terminal on a pseudo-terminal whose far end runs lrzsz itself,
 // and a recording of what the transfer session tells the desktop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces of a transfer that need no far end.
 #include "serial/transfer/ReceivedFiles.h"
 #include "serial/transfer/TransferReport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Transfers with lrzsz itself on the far end of a pseudo-terminal.
 #include "TransferFixture.h"
 #include "ZmodemSender.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A ZMODEM sender of the test's own on the far end's master, for what
 // lrzsz's sz never sends: names such as ".", ".." or longer than a file

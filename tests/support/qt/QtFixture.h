@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application with its real interface on Qt's offscreen platform. Each
 // test gets a fresh delegate and runtime; the program thread runs the
