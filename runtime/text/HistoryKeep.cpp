@@ -34,8 +34,7 @@ void keepLines(const t_Window& w, int64_t first, int64_t count) {
         for (int64_t c = 0; c < cells; ++c) {
             const uint32_t word = w.Cells.word(start + c);
             if (word == 0) continue;
-            if (kept->words.empty()) kept->words.assign(static_cast<size_t>(cells), 0);
-            kept->words[static_cast<size_t>(c)] = word;
+            kept->setWord(c, word);
             if (word & kWordMark) kept->marks.emplace_back(static_cast<uint32_t>(c), w.Cells.mark(start + c));
         }
     }

@@ -93,13 +93,8 @@ void keepPrinted(const t_Window& w, int64_t back, int64_t column, std::span<cons
     if (at < 0 || count <= 0) return;
     std::memcpy(kept.chars.data() + at, glyphs.data(), static_cast<size_t>(count));
     std::memset(kept.colours.data() + at, colour, static_cast<size_t>(count));
-    if (w.TextRendition == 0 && kept.words.empty()) return;  // the bytes say it all
-    for (int64_t i = 0; i < count; ++i) {
-        const auto c = static_cast<size_t>(at + i);
-        const uint32_t word = byteWord(w, glyphs[static_cast<size_t>(i)]);
-        if (word != 0 && kept.words.empty()) kept.words.assign(kept.chars.size(), 0);
-        if (!kept.words.empty()) kept.words[c] = word;
-    }
+    if (w.TextRendition == 0 && kept.words.empty() && kept.renditions.empty()) return;  // the bytes say it all
+    for (int64_t i = 0; i < count; ++i) kept.setWord(at + i, byteWord(w, glyphs[static_cast<size_t>(i)]));
 }
 
 }  // namespace

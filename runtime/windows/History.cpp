@@ -11,10 +11,32 @@ char32_t HistoryLine::mark(int64_t cell) const {
     return 0;
 }
 
+void HistoryLine::setWord(int64_t cell, uint32_t word) {
+    if (cell < 0 || cell >= cells()) return;
+    const auto c = static_cast<size_t>(cell);
+    const uint8_t rendition = WordRendition(word);
+    // The byte's shape with a rendition: a byte of it is enough.
+    if (words.empty() && (word == 0 || (rendition != 0 && (word & ~kWordRendition) == CellCodePoint(chars[c])))) {
+        if (rendition == 0 && renditions.empty()) return;
+        if (renditions.empty()) renditions.assign(chars.size(), 0);
+        renditions[c] = rendition;
+        return;
+    }
+    if (words.empty()) {
+        // From now on every word in full, those stored compactly so far too.
+        std::vector<uint32_t> full(chars.size());
+        for (size_t i = 0; i < chars.size(); ++i) full[i] = this->word(static_cast<int64_t>(i));
+        words = std::move(full);
+        renditions.clear();
+    }
+    words[c] = word;
+}
+
 void HistoryLine::reset(int64_t count, uint8_t ch, uint8_t colour) {
     chars.assign(static_cast<size_t>(count), ch);
     colours.assign(static_cast<size_t>(count), colour);
     words.clear();
+    renditions.clear();
     marks.clear();
 }
 
@@ -22,6 +44,7 @@ void HistoryLine::resize(int64_t count) {
     chars.resize(static_cast<size_t>(count));
     colours.resize(static_cast<size_t>(count));
     words.clear();
+    renditions.clear();
     marks.clear();
 }
 

@@ -6,6 +6,9 @@
 // they were. A ring of at most capacity() lines; the oldest goes first, and
 // a full ring reuses its storage, so a flood costs no allocation per line.
 // Guarded by the runtime lock (VideoMemory.h) like the window table.
+#include "runtime/windows/CellCodes.h"
+#include "runtime/windows/CellWord.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -15,13 +18,23 @@ namespace zel::windows {
 
 struct HistoryLine {
     std::vector<uint8_t> chars, colours;
-    std::vector<uint32_t> words;                       // empty: every word 0
+    std::vector<uint32_t> words;  // empty: every word 0, or as `renditions` gives it
+    // With `words` empty, a cell's rendition: its word is its byte's shape
+    // with it (0: word 0). Lines printed with renditions alone, most of
+    // those that have any, keep a byte per cell instead of four.
+    std::vector<uint8_t> renditions;
     std::vector<std::pair<uint32_t, char32_t>> marks;  // (cell, mark) of cells with kWordMark
 
     int64_t cells() const { return static_cast<int64_t>(chars.size()); }
     uint32_t word(int64_t cell) const {
-        return cell >= 0 && cell < static_cast<int64_t>(words.size()) ? words[static_cast<size_t>(cell)] : 0;
+        if (cell < 0 || cell >= cells()) return 0;
+        const auto c = static_cast<size_t>(cell);
+        if (!words.empty()) return words[c];
+        if (renditions.empty() || renditions[c] == 0) return 0;
+        return CellCodePoint(chars[c]) | RenditionBits(renditions[c]);
     }
+    // Stores a cell's word the compact way while it can.
+    void setWord(int64_t cell, uint32_t word);
     char32_t mark(int64_t cell) const;
     // Back to `count` cells of `ch` in `colour`, words and marks gone; the
     // storage stays.
