@@ -501,6 +501,25 @@ A terminal for serial lines.</translation>
     </message>
 </context>
 <context>
+    <name>HistorySearch</name>
+    <message>
+        <source>Suchen</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Groß-/Kleinschreibung beachten</source>
+        <translation>Match case</translation>
+    </message>
+    <message>
+        <source>Regulärer Ausdruck</source>
+        <translation>Regular expression</translation>
+    </message>
+    <message>
+        <source>Nicht gefunden</source>
+        <translation>Not found</translation>
+    </message>
+</context>
+<context>
     <name>Interface</name>
     <message>
         <source>Fenster %1</source>
@@ -746,6 +765,14 @@ A terminal for serial lines.</translation>
     <message>
         <source>Plotter</source>
         <translation>Plotter</translation>
+    </message>
+    <message>
+        <source>Verlauf löschen</source>
+        <translation>Clear History</translation>
+    </message>
+    <message>
+        <source>Verlauf sichern…</source>
+        <translation>Save History…</translation>
     </message>
 </context>
 <context>
@@ -1155,6 +1182,17 @@ A terminal for serial lines.</translation>
     <message>
         <source>Größe:</source>
         <translation>Size:</translation>
+    </message>
+    <message>
+        <source>Zeilen im Verlauf:</source>
+        <translation>Lines of history:</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramView</name>
+    <message>
+        <source>%1 neue Zeilen</source>
+        <translation>%1 new lines</translation>
     </message>
 </context>
 <context>

@@ -49,6 +49,7 @@ void changeEverything(TamSerialPort& port) {
     t.fontColor = "Rot";
     t.backgroundColor = "Weiß";
     t.terminalEmulation = "DEC VT52";
+    t.historyLines = 54321;
     port.setTerminalSettings(t);
 }
 
@@ -111,12 +112,27 @@ TEST_F(RememberedSettingsTest, ValuesThatDoNotReadBackKeepTheDefault) {
         const char* value;
     };
     const Case cases[] = {
-        {"baudRate", "0"},      {"baudRate", "fast"},       {"baudRate", "4294967296"},
-        {"baudRate", "-9600"},  {"baudRate", ""},           {"stopBits", "3"},
-        {"parity", "5"},        {"rtsCts", "yes"},          {"emulation", "VT100"},
-        {"dataBits", "4"},      {"dataBits", "9"},          {"xonXoff", "on"},
-        {"fontColor", "Lila"},  {"backgroundColor", "Rot"}, {"twentyFourLines", "1"},
-        {"screenSize", "80×1"}, {"screenSize", "groß"},     {"columnsOnRequest", "ja"},
+        {"baudRate", "0"},
+        {"baudRate", "fast"},
+        {"baudRate", "4294967296"},
+        {"baudRate", "-9600"},
+        {"baudRate", ""},
+        {"stopBits", "3"},
+        {"parity", "5"},
+        {"rtsCts", "yes"},
+        {"emulation", "VT100"},
+        {"dataBits", "4"},
+        {"dataBits", "9"},
+        {"xonXoff", "on"},
+        {"fontColor", "Lila"},
+        {"backgroundColor", "Rot"},
+        {"twentyFourLines", "1"},
+        {"screenSize", "80×1"},
+        {"screenSize", "groß"},
+        {"columnsOnRequest", "ja"},
+        {"historyLines", "100001"},
+        {"historyLines", "-1"},
+        {"historyLines", "viele"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + "=" + c.value);
