@@ -1194,6 +1194,10 @@ A terminal for serial lines.</translation>
         <source>%1 neue Zeilen</source>
         <translation>%1 new lines</translation>
     </message>
+    <message>
+        <source>1 neue Zeile</source>
+        <translation>1 new line</translation>
+    </message>
 </context>
 <context>
     <name>QtPlatform</name>

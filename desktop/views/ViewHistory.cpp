@@ -197,7 +197,7 @@ void ProgramView::paintHistory(QPainter& painter) {
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     if (back_ > 0 && newLines_ > 0) {
-        const QString text = tr("%1 neue Zeilen").arg(newLines_);
+        const QString text = newLines_ == 1 ? tr("1 neue Zeile") : tr("%1 neue Zeilen").arg(newLines_);
         const QFontMetrics metrics(painter.font());
         const QRect box = metrics.boundingRect(text).adjusted(-6, -3, 6, 3);
         const QRect at(width() - kScrollBarWidth - box.width() - 8, height() - box.height() - 8, box.width(),
