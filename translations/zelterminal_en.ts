@@ -441,6 +441,10 @@ A terminal for serial lines.</translation>
         <source>Zeile %1 von %2 </source>
         <translation>Line %1 of %2 </translation>
     </message>
+    <message>
+        <source>Befehl&gt; </source>
+        <translation>Command&gt; </translation>
+    </message>
 </context>
 <context>
     <name>FilePanels</name>
@@ -543,6 +547,10 @@ A terminal for serial lines.</translation>
     <message>
         <source>Serielles Terminal für Linux</source>
         <translation>Serial terminal for Linux</translation>
+    </message>
+    <message>
+        <source>Terminal-Emulation</source>
+        <translation>Terminal emulation</translation>
     </message>
 </context>
 <context>
