@@ -13,7 +13,10 @@
 // its word in the cell plane; BM_FloodPath_ColourUtf8 is today's screen: the
 // ANSI emulation on UTF-8 lines of wide characters, box drawing, Greek and
 // Cyrillic with colour and bold changes between them, in the real faces and
-// glyph pages.
+// glyph pages. All of them keep window 0's
+// history at its default of 10,000 lines, full before the clock starts (the
+// flood fills it anew in its first quarter); BM_FloodPath_NoHistory keeps
+// none, as the terminal did before it had one, to compare with in the same run.
 #include "emulation/DecodeChunk.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/Log.h"
@@ -22,6 +25,7 @@
 #include "render/WindowImage.h"
 #include "runtime/text/Text.h"
 #include "runtime/windows/CellWord.h"
+#include "runtime/windows/History.h"
 #include "runtime/windows/InitWindow.h"
 #include "runtime/windows/VideoMemory.h"
 #include "serial/controller/SerialReceiveBuffer.h"
@@ -161,8 +165,11 @@ constexpr Handoff kBufferOnly{
 };
 
 void runFlood(benchmark::State& state, const Handoff& handoff, const std::string& text, const DecoderContext& context,
-              const t_Font& font, uint8_t rendition = 0) {
+              const t_Font& font, uint8_t rendition = 0, int64_t historyLines = zel::windows::History::kDefaultLines) {
     openTerminalWindow(font);
+    zel::text::SetHistoryLines(historyLines);
+    zel::text::ClearHistory();
+    for (int64_t i = 0; i < historyLines + 30; ++i) t_Print(0, "a line the history holds already\r");
     const uint8_t setRendition[] = {kCtrlEscape, kEscRendition, rendition};
     t_Print(0, std::span<const uint8_t>(setRendition));
     int64_t pictures = 0;
@@ -200,6 +207,11 @@ void runPlainFlood(benchmark::State& state, const Handoff& handoff, uint8_t rend
 
 void BM_FloodPath(benchmark::State& state) { runPlainFlood(state, kProgramHandoff); }
 BENCHMARK(BM_FloodPath)->Arg(80)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_FloodPath_NoHistory(benchmark::State& state) {
+    runFlood(state, kProgramHandoff, floodText(printableFor(state.range(0))), DecoderContext{}, syntheticFont(), 0, 0);
+}
+BENCHMARK(BM_FloodPath_NoHistory)->Arg(80)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_FloodPath_BufferOnly(benchmark::State& state) { runPlainFlood(state, kBufferOnly); }
 BENCHMARK(BM_FloodPath_BufferOnly)->Arg(80)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

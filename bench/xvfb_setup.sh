@@ -9,6 +9,8 @@ ptyfar=$build/tools/ptyfar
 for f in "$app" "$ptyfar"; do
     [ -x "$f" ] || { echo "missing $f: cmake --build build first"; exit 1; }
 done
+# The scripts wait for the program's German texts, whatever the machine's locale.
+export ZELTERMINAL_LANG=${ZELTERMINAL_LANG:-de}
 source "$here/../tests/desktop/gui/e2e_lib.sh"
 
 # CPU ticks (user + system) of process $1 so far.

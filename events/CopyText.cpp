@@ -4,6 +4,7 @@
 
 #include "render/ScreenText.h"
 #include "render/TextSelection.h"
+#include "runtime/text/HistoryView.h"
 
 #include <algorithm>
 
@@ -14,6 +15,13 @@ std::string SelectionCopyText(uint8_t n) {
 }
 
 std::string WindowCopyText(uint8_t n) {
+    // The terminal window's view scrolled back: its selection, else what it shows.
+    if (n == 0) {
+        const text::TerminalViewState view = text::TerminalView();
+        if (view.Back > 0)
+            return DisplayCharacters(view.Selection ? text::ViewRangeText(*view.Selection, "\n")
+                                                    : text::ViewText(view.TopLine, view.Rows, "\n"));
+    }
     if (const auto range = render::CurrentSelection(n)) return DisplayCharacters(render::CellRangeText(n, *range));
     // The screen text is tidied line by line at carriage returns.
     std::string text = DisplayCharacters(t_GetScreen(n, "\r"));

@@ -5,15 +5,21 @@
 
 #include "auxwindows/Console.h"
 #include "auxwindows/Printer.h"
+#include "events/MenuBar.h"
 #include "files/FilePanels.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/Translate.h"
 #include "platform/WindowNumber.h"
 #include "render/WindowImage.h"
+#include "runtime/text/HistoryView.h"
+#include "runtime/text/Text.h"
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/VideoMemory.h"
 
 #include <array>
+#include <cstdio>
+#include <memory>
 #include <string>
 
 using zel::events::FrontWindow;
@@ -140,6 +146,23 @@ void filePanel(int64_t action, int64_t tag) {
     MenuActionTable.storeFile(tag, fileNameOf(path), path);
 }
 
+// The history and the screen as UTF-8 text, one line each, to a file the user names.
+void saveHistory() {
+    const char* title = QT_TRANSLATE_NOOP("Menu", "Verlauf sichern…");  // the menu item's own text
+    const std::string path = f_SavePanel("Verlauf.txt", zel::translate("Menu", title), "", "");
+    if (path.empty()) return;
+    const zel::text::HistoryExtent extent = zel::text::TerminalHistoryExtent();
+    const auto first = static_cast<int64_t>(extent.added) - extent.lines;
+    const std::string text = zel::text::ViewText(first, extent.lines + extent.rows, "\n") + "\n";
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    const bool written =
+        file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() && std::fclose(file.release()) == 0;
+    if (!written) {
+        logLine("Verlauf sichern: cannot write " + path);
+        SystemBeep();
+    }
+}
+
 }  // namespace
 
 namespace zel::events {
@@ -165,6 +188,8 @@ void RunMenuAction(int64_t action, int64_t tag) {
     case 112: clearPrinter(); break;
     case 113: windowAction(); break;
     case 114: c_ClearConsole(); break;
+    case kTagClearHistory: zel::text::ClearHistory(); break;
+    case kTagSaveHistory: saveHistory(); break;
     case 200:
         for (uint8_t n = 0; n <= zel::kMainWindow; ++n) t_WindowVisible(n, false);
         break;

@@ -42,7 +42,7 @@ zel::MenuBar ApplicationMenuBar() {
         {QT_TRANSLATE_NOOP("Menu", "Ablage"),
          {
              item(QT_TRANSLATE_NOOP("Menu", "Reset seriellen Anschluß"), kTagResetSerialLine, "r"),
-             item(QT_TRANSLATE_NOOP("Menu", "Break senden"), kTagSendBreak, "f"),
+             item(QT_TRANSLATE_NOOP("Menu", "Break senden"), kTagSendBreak, "y"),
              MenuItem{QT_TRANSLATE_NOOP("Menu", "Board zurücksetzen"), 0, {}, 0, MenuRole::ResetBoard},
              MenuItem{QT_TRANSLATE_NOOP("Menu", "Anschluss freigeben"), 0, {}, 0, MenuRole::ReleasePort},
              MenuItem{QT_TRANSLATE_NOOP("Menu", "Anschluss übernehmen"), 0, {}, 0, MenuRole::TakePort},
@@ -68,6 +68,8 @@ zel::MenuBar ApplicationMenuBar() {
                              separator(),
                              item(QT_TRANSLATE_NOOP("Menu", "Drucker löschen"), 112, "l"),
                              item(QT_TRANSLATE_NOOP("Menu", "Konsole löschen"), 114, "e"),
+                             item(QT_TRANSLATE_NOOP("Menu", "Verlauf löschen"), kTagClearHistory),
+                             item(QT_TRANSLATE_NOOP("Menu", "Verlauf sichern…"), kTagSaveHistory),
                              separator(),
                              item(QT_TRANSLATE_NOOP("Menu", "Fensteraktion"), 113, "a"),
                          }});

@@ -11,6 +11,9 @@ inline constexpr int64_t kTagResetSerialLine = 301;
 inline constexpr int64_t kTagClearGraphicsWindow = 302;
 inline constexpr int64_t kTagClearTerminalWindow = 303;
 inline constexpr int64_t kTagSendBreak = 304;
+// The terminal window's history: cleared, or saved as text.
+inline constexpr int64_t kTagClearHistory = 115;
+inline constexpr int64_t kTagSaveHistory = 116;
 
 namespace zel::events {
 zel::MenuBar ApplicationMenuBar();

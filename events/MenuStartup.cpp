@@ -2,6 +2,7 @@
 #include "events/MenuStartup.h"
 
 #include "auxwindows/Pasteboard.h"
+#include "events/MenuBar.h"
 #include "events/MenuEventCount.h"
 #include "events/MenuEvents.h"
 #include "events/MenuItems.h"
@@ -38,6 +39,8 @@ void FillMenuActionTable() {
     };
     for (int64_t tag = 200; tag <= 231; ++tag) add(tag);
     for (int64_t tag = 110; tag <= 114; ++tag) add(tag);
+    add(kTagClearHistory);
+    add(kTagSaveHistory);
 }
 
 void CleanUpMenus() {

@@ -67,7 +67,7 @@ void ProgramStartup() {
     zel::program::ProgramIdentity info;
     info.ProgramVersion = kTerminalVersion;
     info.ProgramName = kTerminalName;
-    info.ProgramKind = kTerminalKind;
+    info.ProgramKind = zel::translate("MainProgram", kTerminalKind);
     info.ProgramNotice = zel::translate("MainProgram", kTerminalNotice);
     SetProgramInfo(info);
 

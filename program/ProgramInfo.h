@@ -25,7 +25,7 @@ void SetProgramInfo(const zel::program::ProgramIdentity& info);
 // The project's version, from the build (CMake's project version).
 inline constexpr int64_t kTerminalVersion = ZEL_VERSION_HUNDREDTHS;
 inline constexpr const char* kTerminalName = "ZelTerminal";
-inline constexpr const char* kTerminalKind = "Terminal-Emulation";
+inline constexpr const char* kTerminalKind = QT_TRANSLATE_NOOP("MainProgram", "Terminal-Emulation");
 inline constexpr const char* kTerminalNotice = QT_TRANSLATE_NOOP("MainProgram", "Serielles Terminal für Linux");
 
 // A version in hundredths with exactly two decimals and "." as the decimal

@@ -15,6 +15,8 @@ app=$build/zelterminal
 resources=$build/resources
 ptyfar=$build/tools/ptyfar
 [ -x "$app" ] || { echo "no program at $app: build it first (cmake --build build)"; exit 1; }
+# German pictures, as the README describes the German program, whatever the locale.
+export ZELTERMINAL_LANG=${ZELTERMINAL_LANG:-de}
 source "$here/tests/desktop/gui/e2e_lib.sh"
 
 # Starts the program with the arguments and waits for window 0.

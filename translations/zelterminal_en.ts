@@ -473,6 +473,10 @@ A terminal for serial lines.</translation>
         <source>Zeile %1 von %2 </source>
         <translation>Line %1 of %2 </translation>
     </message>
+    <message>
+        <source>Befehl&gt; </source>
+        <translation>Command&gt; </translation>
+    </message>
 </context>
 <context>
     <name>FilePanels</name>
@@ -537,6 +541,25 @@ A terminal for serial lines.</translation>
     <message>
         <source>Der Name des Anschlusses ist zu lang.</source>
         <translation>The port&apos;s name is too long.</translation>
+    </message>
+</context>
+<context>
+    <name>HistorySearch</name>
+    <message>
+        <source>Suchen</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Groß-/Kleinschreibung beachten</source>
+        <translation>Match case</translation>
+    </message>
+    <message>
+        <source>Regulärer Ausdruck</source>
+        <translation>Regular expression</translation>
+    </message>
+    <message>
+        <source>Nicht gefunden</source>
+        <translation>Not found</translation>
     </message>
 </context>
 <context>
@@ -643,6 +666,10 @@ A terminal for serial lines.</translation>
     <message>
         <source>Serielles Terminal für Linux</source>
         <translation>Serial terminal for Linux</translation>
+    </message>
+    <message>
+        <source>Terminal-Emulation</source>
+        <translation>Terminal emulation</translation>
     </message>
 </context>
 <context>
@@ -865,6 +892,14 @@ A terminal for serial lines.</translation>
     <message>
         <source>Plotter</source>
         <translation>Plotter</translation>
+    </message>
+    <message>
+        <source>Verlauf löschen</source>
+        <translation>Clear History</translation>
+    </message>
+    <message>
+        <source>Verlauf sichern…</source>
+        <translation>Save History…</translation>
     </message>
     <message>
         <source>Board zurücksetzen</source>
@@ -1296,6 +1331,10 @@ A terminal for serial lines.</translation>
         <translation>Size:</translation>
     </message>
     <message>
+        <source>Zeilen im Verlauf:</source>
+        <translation>Lines of history:</translation>
+    </message>
+    <message>
         <source>Beim Öffnen nicht zurücksetzen</source>
         <translation>Do not reset on open</translation>
     </message>
@@ -1310,6 +1349,17 @@ A terminal for serial lines.</translation>
     <message>
         <source>Nach Freigabe automatisch übernehmen</source>
         <translation>Take back automatically after a release</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramView</name>
+    <message>
+        <source>%1 neue Zeilen</source>
+        <translation>%1 new lines</translation>
+    </message>
+    <message>
+        <source>1 neue Zeile</source>
+        <translation>1 new line</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 #include "desktop/views/ProgramView.h"
 
 #include "desktop/views/ViewHolder.h"
+#include "desktop/views/ViewSearch.h"
 
 #include "runtime/windows/VideoMemory.h"
 #include "runtime/windows/WindowSnapshot.h"
@@ -32,6 +33,13 @@ void ProgramView::paintEvent(QPaintEvent* event) {
     else
         drawRect(painter, event->rect());
     paintSelection(painter);
+    paintHistory(painter);
+}
+
+void ProgramView::openSearch() {
+    if (window_ != 0) return;
+    if (!search_) search_ = new HistorySearch(this);
+    search_->open();
 }
 
 ViewHolder* viewHolderOf(const QWidget* view) { return view ? dynamic_cast<ViewHolder*>(view->window()) : nullptr; }

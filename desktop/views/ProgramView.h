@@ -5,11 +5,15 @@
 // presses to the runtime's view functions.
 #include "platform/Platform.h"
 #include "render/TextSelection.h"
+#include "render/WindowImage.h"
+#include "runtime/text/HistoryView.h"
 
 #include <QWidget>
 
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -20,11 +24,28 @@ struct MouseInput;
 
 class QKeyEvent;
 class QMouseEvent;
+class QScrollBar;
+class QWheelEvent;
+class QResizeEvent;
+class HistorySearch;
 
 class ProgramView : public QWidget, public zel::PlatformView {
     Q_OBJECT
 public:
     explicit ProgramView(uint8_t window, QWidget* parent = nullptr);
+
+    // The terminal window's view over its history (ViewHistory.cpp): how many
+    // lines it stands above the screen, moved by lines (positive: back) or to
+    // a place; 0 is the screen itself.
+    int64_t historyBack() const { return back_; }
+    void scrollHistoryBy(int64_t lines);
+    void scrollHistoryTo(int64_t back);
+    // Brings line `line` (HistoryView.h's numbers) into view.
+    void showViewLine(int64_t line);
+    // Ctrl+Shift+F: the search field over the view (ViewSearch.cpp).
+    void openSearch();
+    // The matches the search field marks, in HistoryView.h's numbers.
+    void setSearchMarks(std::vector<zel::text::ViewMatch> marks, std::optional<zel::text::ViewMatch> current);
 
     uint8_t windowNumber() const { return window_; }
 
@@ -48,6 +69,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // Presses in the window's border around the view belong to the view too.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -71,7 +94,28 @@ private:
     // Inverts the selected cells over the picture just drawn.
     void paintSelection(QPainter& painter);
 
+    // The history view: keys that move it (true when the key was one), the
+    // view kept on its lines while output goes on, the mark of new lines.
+    bool historyKey(const QKeyEvent* event);
+    zel::render::ImageRef viewPicture();
+    void followHistory();
+    void updateScrollBar();
+    void publishView();
+    void paintHistory(QPainter& painter);
+    // A selection while scrolled back, in HistoryView.h's line numbers.
+    bool selectingInHistory() const { return window_ == 0 && back_ > 0; }
+    std::pair<int64_t, int64_t> viewCellAt(QPointF at) const;  // (line, column)
+
     uint8_t window_;
+    int64_t back_ = 0;
+    uint64_t seenAdded_ = 0;  // the history's added() when the view last looked
+    int64_t newLines_ = 0;    // lines come since the view was scrolled back
+    QScrollBar* scrollBar_ = nullptr;
+    HistorySearch* search_ = nullptr;
+    std::vector<zel::text::ViewMatch> searchMarks_;
+    std::optional<zel::text::ViewMatch> currentMark_;
+    std::optional<std::pair<int64_t, int64_t>> historyAnchor_;
+    std::optional<zel::text::ViewRange> historySelection_;
     int swallowedKey_ = 0;                                      // a zoom key whose release is not the program's either
     std::optional<zel::render::PicturePoint> selectionAnchor_;  // set while the button is down
     bool selectingWords_ = false;

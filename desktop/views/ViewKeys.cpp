@@ -70,10 +70,21 @@ bool ProgramView::zoomKey(const QKeyEvent* event) {
 void ProgramView::keyPressEvent(QKeyEvent* event) {
     // The desktop's own keys never reach the program.
     if (zoomKey(event)) return;
+    if (window_ == 0 && event->key() == Qt::Key_F &&
+        (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier)) ==
+            (Qt::ControlModifier | Qt::ShiftModifier)) {
+        swallowedKey_ = event->key();
+        openSearch();
+        return;
+    }
     const auto position = keyPositionOfEvent(event->nativeScanCode(), event->key(), event->modifiers());
     const uint64_t flags = keyFlags(event, position);
     if (isModifierKey(event->key())) {
         viewFlagsChanged(flags);
+        return;
+    }
+    if (historyKey(event)) {
+        swallowedKey_ = event->key();
         return;
     }
     const QString characters = keyCharacters(position, event->modifiers(), event->text());

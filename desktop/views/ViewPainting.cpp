@@ -2,6 +2,7 @@
 #include "desktop/views/ViewPainting.h"
 
 #include "desktop/views/ProgramView.h"
+#include "desktop/views/ViewSearch.h"
 #include "runtime/windows/VideoMemory.h"
 
 #include <QPaintDevice>
@@ -29,11 +30,22 @@ void paintPicture(QPainter& painter, const QImage& picture, const QRectF& target
     painter.drawImage(target, picture);
 }
 
+// Window 0's picture as its view shows it: scrolled back over the history
+// when it is.
+zel::render::ImageRef ProgramView::viewPicture() {
+    zel::render::ImageRef picture = t_WindowImage(windowNumber());
+    if (windowNumber() != 0) return picture;
+    followHistory();
+    if (picture && back_ > 0) zel::text::DrawScrolledBack(0, back_, picture->pixels(), picture->Width, picture->Height);
+    if (search_) search_->remark();
+    return picture;
+}
+
 // The layer path: the picture replaces the view's contents as a whole.
 void ProgramView::updateLayer(QPainter& painter) {
     if (!MemoryReady.load()) return;
     setVerticalBlank(false);
-    if (QImage picture = wrapPicture(t_WindowImage(windowNumber())); !picture.isNull()) {
+    if (QImage picture = wrapPicture(viewPicture()); !picture.isNull()) {
         picture.setDevicePixelRatio(1.0);
         paintPicture(painter, picture, QRectF(rect()));
     }
@@ -45,7 +57,7 @@ void ProgramView::updateLayer(QPainter& painter) {
 void ProgramView::drawRect(QPainter& painter, const QRect& dirty) {
     if (!MemoryReady.load()) return;
     setVerticalBlank(false);
-    if (QImage picture = wrapPicture(t_WindowImage(windowNumber())); !picture.isNull()) {
+    if (QImage picture = wrapPicture(viewPicture()); !picture.isNull()) {
         painter.setClipRect(dirty);
         paintPicture(painter, picture, QRectF(rect()));
     }

@@ -31,7 +31,15 @@ void ProgramView::beginSelection(QPointF at, bool byWords) {
     SelectCells(window_, std::nullopt);
     dragRange_.reset();
     selectionAnchor_.reset();
+    historySelection_.reset();
+    historyAnchor_.reset();
     update();
+    // Scrolled back, the selection counts in the view's lines, history and screen alike.
+    if (selectingInHistory()) {
+        historyAnchor_ = viewCellAt(at);
+        extendSelection(at);
+        return;
+    }
     const auto grid = TextGridOf(window_);
     if (!grid) return;
     selectionAnchor_ = toPicture(*grid, at, size());
@@ -40,6 +48,15 @@ void ProgramView::beginSelection(QPointF at, bool byWords) {
 }
 
 void ProgramView::extendSelection(QPointF at) {
+    if (historyAnchor_) {
+        const auto [line, column] = viewCellAt(at);
+        const auto [fromLine, fromColumn] = *historyAnchor_;
+        historySelection_ = zel::text::ViewRange{std::min(line, fromLine), std::max(line, fromLine),
+                                                 std::min(column, fromColumn), std::max(column, fromColumn)};
+        publishView();
+        update();
+        return;
+    }
     if (!selectionAnchor_) return;
     const auto grid = TextGridOf(window_);
     if (!grid) {
@@ -56,6 +73,16 @@ void ProgramView::extendSelection(QPointF at) {
 }
 
 void ProgramView::endSelection() {
+    if (historyAnchor_) {
+        historyAnchor_.reset();
+        const std::string text =
+            historySelection_ ? zel::events::DisplayCharacters(zel::text::ViewRangeText(*historySelection_, "\n"))
+                              : std::string();
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!text.empty() && clipboard && clipboard->supportsSelection())
+            clipboard->setText(QString::fromStdString(text), QClipboard::Selection);
+        return;
+    }
     if (!selectionAnchor_) return;
     selectionAnchor_.reset();
     const std::string text = zel::events::SelectionCopyText(window_);
@@ -65,6 +92,8 @@ void ProgramView::endSelection() {
 }
 
 void ProgramView::paintSelection(QPainter& painter) {
+    // The screen's lines stand elsewhere while the view is scrolled back.
+    if (window_ == 0 && back_ > 0) return;
     const auto range = zel::render::CurrentSelection(window_);
     if (!range) return;
     const auto grid = TextGridOf(window_);

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -140,7 +141,8 @@ PreferencesWindow::PreferencesWindow()
           dataBits_(comboOfTexts(kDataBits)), stopBits_(comboOfTexts(kStopBits)), parity_(comboOfTexts(kParities)),
           flowControl_(comboOfTexts(kFlowControls)), fontColor_(comboOfColours(AvailableFontColors)),
           backgroundColor_(comboOfColours(AvailableBackgroundColors)), emulation_(new QComboBox),
-          charset_(comboOf(AvailableCharsets)), screenSize_(comboOf(AvailableScreenSizes)), poll_(new QTimer(this)) {
+          charset_(comboOf(AvailableCharsets)), screenSize_(comboOf(AvailableScreenSizes)), historyLines_(new QSpinBox),
+          poll_(new QTimer(this)) {
     build();
     poll_->setInterval(kSettingsPollMilliseconds);
     connect(poll_, &QTimer::timeout, this, &PreferencesWindow::refresh);
@@ -220,6 +222,17 @@ void PreferencesWindow::buildTerminalGroup(QFormLayout* form) {
     form->addRow(QCoreApplication::translate("PreferencesWindow", "Größe:"), screenSize_);
     form->addRow(QCoreApplication::translate("PreferencesWindow", "Textfarbe:"), fontColor_);
     form->addRow(QCoreApplication::translate("PreferencesWindow", "Hintergrundfarbe:"), backgroundColor_);
+    historyLines_->setRange(0, static_cast<int>(kMostHistoryLines));
+    historyLines_->setSingleStep(1000);
+    historyLines_->setKeyboardTracking(false);  // a number typed counts when it is finished
+    form->addRow(QCoreApplication::translate("PreferencesWindow", "Zeilen im Verlauf:"), historyLines_);
+    connect(historyLines_, &QSpinBox::valueChanged, this, [this](int lines) {
+        if (loading_ || !shown_) return;
+        TamTerminalSettings settings = shown_->terminalSettings();
+        settings.historyLines = lines;
+        shown_->setTerminalSettings(settings);
+        preferencesChanged();
+    });
 
     connect(emulation_, &QComboBox::activated, this, [this](int index) {
         if (loading_ || !shown_ || index < 0) return;
@@ -287,6 +300,7 @@ void PreferencesWindow::showTerminalSettings() {
                             : settings.twentyFourLines   ? std::string("80×24")
                                                          : std::string("80×25"));
     screenSize_->setEnabled(emulation_->isEnabled() && zel::serial::EmulationTakesSize(settings.terminalEmulation));
+    historyLines_->setValue(static_cast<int>(std::clamp<int64_t>(settings.historyLines, 0, kMostHistoryLines)));
     for (auto& [s, box] : switches_) box->setChecked((shown_.get()->*s->get)());
     loading_ = wasLoading;
 }
@@ -490,6 +504,7 @@ void PreferencesWindow::setControlsEnabled(bool enabled) {
     for (QComboBox* combo : {speed_, dataBits_, stopBits_, parity_, flowControl_, fontColor_, backgroundColor_,
                              emulation_, charset_, screenSize_})
         combo->setEnabled(enabled);
+    historyLines_->setEnabled(enabled);
     original_->setEnabled(enabled);
     resetChoice_->setEnabled(enabled);
     for (auto& [s, box] : switches_) box->setEnabled(enabled);

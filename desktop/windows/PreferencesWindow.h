@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QSpinBox;
 class QFormLayout;
 class QLineEdit;
 class QPushButton;
@@ -45,6 +46,7 @@ public:
     QComboBox* emulation() const { return emulation_; }
     QComboBox* charset() const { return charset_; }
     QComboBox* screenSize() const { return screenSize_; }
+    QSpinBox* historyLines() const { return historyLines_; }
     // "Wie das Original": ticks every setting of the real terminal.
     QPushButton* originalButton() const { return original_; }
     QCheckBox* autoReconnect() const { return reconnect_; }
@@ -104,6 +106,7 @@ private:
     QComboBox* emulation_;
     QComboBox* charset_;
     QComboBox* screenSize_;
+    QSpinBox* historyLines_;
     QPushButton* original_ = nullptr;
     std::vector<std::pair<const Switch*, QCheckBox*>> switches_;
     std::vector<std::pair<const Indicator*, QCheckBox*>> indicators_;

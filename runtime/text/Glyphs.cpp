@@ -29,21 +29,34 @@ struct Cell {
     int64_t x0, y0;
 };
 
-void drawDepth32(const t_Window& w, const Cell& c, const BlendTable& t) {
+// Where a cell's pixels go: the window's graphic video memory at its depth,
+// or a 32-bit picture (0xAARRGGBB, as t_WindowImage makes them) of a view
+// that shows what video memory does not hold, in the colours that memory
+// would show at the window's depth.
+struct Target {
+    uint8_t* base;
+    int64_t width;  // pixels per row
+    int64_t depth;  // the window's
+    bool picture;
+};
+
+Target memoryOf(const t_Window& w) { return {Memory + w.MemoryStart, w.Width, w.BitDepth, false}; }
+
+void drawDepth32(const Target& w, const Cell& c, const BlendTable& t) {
     const uint8_t* src = c.coverage;
-    uint8_t* row = Memory + w.MemoryStart + (c.y0 * w.Width + c.x0) * 4;
-    for (int64_t r = 0; r < c.gh; ++r, row += w.Width * 4, src += c.gw)
+    uint8_t* row = w.base + (c.y0 * w.width + c.x0) * 4;
+    for (int64_t r = 0; r < c.gh; ++r, row += w.width * 4, src += c.gw)
         for (int64_t s = 0; s < c.gw; ++s) std::memcpy(row + 4 * s + 1, t.rgb[src[s]], 3);  // alpha kept
 }
 
-void drawDepth24(const t_Window& w, const Cell& c, const BlendTable& t) {
+void drawDepth24(const Target& w, const Cell& c, const BlendTable& t) {
     const uint8_t* src = c.coverage;
-    uint8_t* row = Memory + w.MemoryStart + (c.y0 * w.Width + c.x0) * 3;
+    uint8_t* row = w.base + (c.y0 * w.width + c.x0) * 3;
     const int64_t last = c.gw - 1;
     // Most of a cell is paper: eight pixels without ink are one copy.
     uint8_t paper[24];
     for (int k = 0; k < 8; ++k) std::memcpy(paper + 3 * k, t.rgb[0], 3);
-    for (int64_t r = 0; r < c.gh; ++r, row += w.Width * 3, src += c.gw) {
+    for (int64_t r = 0; r < c.gh; ++r, row += w.width * 3, src += c.gw) {
         // Four-byte stores; each spare byte is overwritten by the next pixel.
         int64_t s = 0;
         for (; s + 8 <= last; s += 8) {
@@ -60,25 +73,25 @@ void drawDepth24(const t_Window& w, const Cell& c, const BlendTable& t) {
     }
 }
 
-void drawDepth16(const t_Window& w, const Cell& c, const BlendTable& t) {
+void drawDepth16(const Target& w, const Cell& c, const BlendTable& t) {
     const uint8_t* src = c.coverage;
-    uint8_t* row = Memory + w.MemoryStart + (c.y0 * w.Width + c.x0) * 2 + 1;
-    for (int64_t r = 0; r < c.gh; ++r, row += w.Width * 2, src += c.gw)
+    uint8_t* row = w.base + (c.y0 * w.width + c.x0) * 2 + 1;
+    for (int64_t r = 0; r < c.gh; ++r, row += w.width * 2, src += c.gw)
         for (int64_t s = 0; s < c.gw; ++s) row[2 * s] = t.grey[src[s]];
 }
 
-void drawDepth8(const t_Window& w, const Cell& c, const BlendTable& t) {
+void drawDepth8(const Target& w, const Cell& c, const BlendTable& t) {
     const uint8_t* src = c.coverage;
-    uint8_t* row = Memory + w.MemoryStart + c.y0 * w.Width + c.x0;
-    for (int64_t r = 0; r < c.gh; ++r, row += w.Width, src += c.gw)
+    uint8_t* row = w.base + c.y0 * w.width + c.x0;
+    for (int64_t r = 0; r < c.gh; ++r, row += w.width, src += c.gw)
         for (int64_t s = 0; s < c.gw; ++s) row[s] = t.grey[src[s]];
 }
 
-void drawDepth4(const t_Window& w, const Cell& c, const BlendTable& t) {
+void drawDepth4(const Target& w, const Cell& c, const BlendTable& t) {
     const uint8_t* src = c.coverage;
     for (int64_t r = 0; r < c.gh; ++r, src += c.gw) {
         const int64_t y = c.y0 + r;
-        uint8_t* row = Memory + w.MemoryStart + y * (w.Width / 2);
+        uint8_t* row = w.base + y * (w.width / 2);
         for (int64_t s = 0; s < c.gw; ++s) {
             const int64_t x = c.x0 + s;
             uint8_t& b = row[x / 2];
@@ -88,11 +101,11 @@ void drawDepth4(const t_Window& w, const Cell& c, const BlendTable& t) {
     }
 }
 
-void drawDepth1(const t_Window& w, const Cell& c, const BlendTable& t) {
+void drawDepth1(const Target& w, const Cell& c, const BlendTable& t) {
     const uint8_t* src = c.coverage;
     for (int64_t r = 0; r < c.gh; ++r, src += c.gw) {
         const int64_t y = c.y0 + r;
-        uint8_t* row = Memory + w.MemoryStart + y * (w.Width / 8);
+        uint8_t* row = w.base + y * (w.width / 8);
         for (int64_t s = 0; s < c.gw; ++s) {
             const int64_t x = c.x0 + s;
             const uint8_t mask = static_cast<uint8_t>(0x80 >> (x % 8));
@@ -102,6 +115,48 @@ void drawDepth1(const t_Window& w, const Cell& c, const BlendTable& t) {
                 row[x / 8] &= static_cast<uint8_t>(~mask);
         }
     }
+}
+
+constexpr uint32_t kOpaque = 0xFF000000u;
+
+uint32_t paletteArgb(int i) {
+    return kOpaque | uint32_t{PaletteRed[i]} << 16 | uint32_t{PaletteGreen[i]} << 8 | PaletteBlue[i];
+}
+
+// A cell into a picture: per coverage value the pixel the window's depth
+// stores, as t_WindowImage turns it into 32 bits.
+struct PictureTable {
+    const BlendTable* blend = nullptr;
+    int64_t depth = 0;
+    uint32_t pixels[256];
+};
+
+const uint32_t* pictureTable(const BlendTable& t, int64_t depth) {
+    // One per colour pair, made when first drawn at a depth.
+    thread_local std::vector<PictureTable> tables(256);
+    PictureTable& p = tables[static_cast<size_t>(&t - &blendTable(0, 0)) & 255];
+    if (p.blend == &t && p.depth == depth) return p.pixels;
+    for (int a = 0; a < 256; ++a) {
+        switch (depth) {
+        case 32:
+        case 24: p.pixels[a] = kOpaque | uint32_t{t.rgb[a][0]} << 16 | uint32_t{t.rgb[a][1]} << 8 | t.rgb[a][2]; break;
+        case 16:
+        case 8: p.pixels[a] = kOpaque | t.grey[a] * 0x010101u; break;
+        case 4: p.pixels[a] = paletteArgb(t.nibble[a]); break;
+        default: p.pixels[a] = paletteArgb(t.bit[a] ? 15 : 0); break;
+        }
+    }
+    p.blend = &t;
+    p.depth = depth;
+    return p.pixels;
+}
+
+void drawPicture(const Target& w, const Cell& c, const BlendTable& t) {
+    const uint32_t* pixels = pictureTable(t, w.depth);
+    const uint8_t* src = c.coverage;
+    uint32_t* row = reinterpret_cast<uint32_t*>(w.base) + c.y0 * w.width + c.x0;
+    for (int64_t r = 0; r < c.gh; ++r, row += w.width, src += c.gw)
+        for (int64_t s = 0; s < c.gw; ++s) row[s] = pixels[src[s]];
 }
 
 // Whether a run of cells can be drawn as one drawn cell copied sideways: the
@@ -124,8 +179,9 @@ bool laggingRun(const t_Window& w, uint8_t code, int64_t c1, int64_t c2, int64_t
            cellsFit(line, f.Height, w.Height) && glyphDrawn(w, code);
 }
 
-void drawCoverage(const t_Window& w, const Cell& cell, const BlendTable& t) {
-    switch (w.BitDepth) {
+void drawCoverage(const Target& w, const Cell& cell, const BlendTable& t) {
+    if (w.picture) return drawPicture(w, cell, t);
+    switch (w.depth) {
     case 32: drawDepth32(w, cell, t); break;
     case 24: drawDepth24(w, cell, t); break;
     case 16: drawDepth16(w, cell, t); break;
@@ -157,23 +213,55 @@ bool fits(const windows::Glyph& g, const t_Font& f, int cells) {
     return g.coverage && g.height == f.Height && g.width == cells * f.Width;
 }
 
+// The glyph of `code` from the window font at a cell of a target.
+void drawGlyphTo(const t_Font& f, const Target& to, uint8_t code, unsigned fg, unsigned bg, int64_t column,
+                 int64_t line) {
+    const int64_t cellBytes = f.Width * f.Height;
+    const int64_t offset = int64_t{code} * cellBytes;
+    if (cellBytes <= 0 || offset + cellBytes > static_cast<int64_t>(f.Data.size())) return;
+    drawCoverage(to, {f.Data.data() + offset, f.Width, f.Height, (column - 1) * f.Width, (line - 1) * f.Height},
+                 blendTable(fg, bg));
+}
+
+// The cells of one line of the text screen, by column.
+struct ScreenLine {
+    const t_Window& w;
+    int64_t line;
+    int64_t index(int64_t column) const { return (line - 1) * w.TextWidth + (column - 1); }
+    int64_t columns() const { return w.TextWidth; }
+    uint32_t word(int64_t column) const { return w.Cells.word(index(column)); }
+    uint8_t byte(int64_t column) const { return Memory[w.TextMemoryStart + index(column)]; }
+    uint8_t colour(int64_t column) const { return Memory[w.colourPlaneStart() + index(column)]; }
+    windows::CellMarks marks(int64_t column) const { return w.Cells.marks(index(column)); }
+};
+
+// The cells of a line of the history, by column.
+struct KeptLine {
+    const windows::HistoryLine& kept;
+    int64_t columns() const { return kept.cells(); }
+    uint32_t word(int64_t column) const { return kept.word(column - 1); }
+    uint8_t byte(int64_t column) const { return kept.chars[static_cast<size_t>(column - 1)]; }
+    uint8_t colour(int64_t column) const { return kept.colours[static_cast<size_t>(column - 1)]; }
+    windows::CellMarks marks(int64_t column) const { return kept.marksOf(column - 1); }
+};
+
 // A cell with a plane word: its character in its face, one cell or (the
 // first of two) both, its mark over it, its lines, dimmed or hidden; the
 // second cell of a pair draws the pair from the first. Each half of a pair
 // shows its own cell's colours (the cursor may invert one), the second's
-// `secondColour` (-1: as text memory holds it).
-void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsigned bg, int64_t column, int64_t line,
-              int secondColour = -1, bool fromSecond = false) {
-    const t_Font& f = w.Font;
-    const int64_t index = (line - 1) * w.TextWidth + (column - 1);
+// `secondColour` (-1: as the line holds it). Drawn at `line` of the target,
+// from the cells of `from`; `fromSecond`: the second half asked for the pair.
+template <class Cells>
+void drawWord(const t_Font& f, const Target& to, const Cells& from, uint8_t code, uint32_t word, unsigned fg,
+              unsigned bg, int64_t column, int64_t line, int secondColour = -1, bool fromSecond = false) {
     if (word & kWordWideRight) {
-        const uint32_t first = column > 1 ? w.Cells.word(index - 1) : 0;
+        const uint32_t first = column > 1 ? from.word(column - 1) : 0;
         if (first & kWordWideLeft) {
-            const uint8_t colour = Memory[w.colourPlaneStart() + index - 1];
-            drawWord(w, Memory[w.TextMemoryStart + index - 1], first, colour >> 4, colour & 15, column - 1, line,
+            const uint8_t colour = from.colour(column - 1);
+            drawWord(f, to, from, from.byte(column - 1), first, colour >> 4, colour & 15, column - 1, line,
                      static_cast<int>(fg << 4 | bg), true);
         } else {
-            drawGlyph(w, code, fg, bg, column, line);  // a half on its own: its byte, a blank
+            drawGlyphTo(f, to, code, fg, bg, column, line);  // a half on its own: its byte, a blank
         }
         return;
     }
@@ -182,7 +270,7 @@ void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsig
     const bool wide = (word & kWordWideLeft) != 0;
     const windows::Glyph g = windows::glyphStore().glyph(f, face, WordCodePoint(word), wide);
     if (!fits(g, f, g.cells)) {
-        drawGlyph(w, code, fg, bg, column, line);
+        drawGlyphTo(f, to, code, fg, bg, column, line);
         return;
     }
     // Both cells only for the second half being drawn, or while the next cell
@@ -190,8 +278,8 @@ void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsig
     // its second cell is not printed yet) draws its own cell, never into a
     // neighbour that shows something else. The second cell past the
     // picture's edge is left out.
-    const bool paired = fromSecond || (column < w.TextWidth && (w.Cells.word(index + 1) & kWordWideRight));
-    const int64_t cells = g.cells == 2 && paired && cellsFit(column + 1, f.Width, w.Width) ? 2 : 1;
+    const bool paired = fromSecond || (column < from.columns() && (from.word(column + 1) & kWordWideRight));
+    const int64_t cells = g.cells == 2 && paired && cellsFit(column + 1, f.Width, to.width) ? 2 : 1;
     const int64_t width = cells * f.Width, height = f.Height;
     thread_local std::vector<uint8_t> scratch;
     scratch.resize(static_cast<size_t>(width * height));
@@ -203,7 +291,7 @@ void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsig
         for (int64_t y = 0; y < height; ++y)
             std::memcpy(cov + y * width, g.coverage + y * g.width, static_cast<size_t>(width));
         if (word & kWordMark)
-            for (const char32_t mark : w.Cells.marks(index).Mark) {
+            for (const char32_t mark : from.marks(column).Mark) {
                 if (mark == 0) continue;
                 const windows::Glyph m = windows::glyphStore().glyph(f, face, mark, false);
                 // Centred over the base; a mark no face has is left out rather
@@ -229,10 +317,10 @@ void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsig
             for (size_t i = 0; i < scratch.size(); ++i) cov[i] = static_cast<uint8_t>(cov[i] / 2);
     }
     const int64_t x0 = (column - 1) * f.Width, y0 = (line - 1) * f.Height;
-    if (secondColour < 0 && cells == 2 && column < w.TextWidth && (w.Cells.word(index + 1) & kWordWideRight))
-        secondColour = Memory[w.colourPlaneStart() + index + 1];
+    if (secondColour < 0 && cells == 2 && column < from.columns() && (from.word(column + 1) & kWordWideRight))
+        secondColour = from.colour(column + 1);
     if (cells == 1 || secondColour < 0 || secondColour == static_cast<int>(fg << 4 | bg)) {
-        drawCoverage(w, {cov, width, height, x0, y0}, blendTable(fg, bg));
+        drawCoverage(to, {cov, width, height, x0, y0}, blendTable(fg, bg));
         return;
     }
     // Halves in different colours: each drawn from a copy of its half.
@@ -243,7 +331,7 @@ void drawWord(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsig
             std::memcpy(half.data() + y * f.Width, cov + y * width + side * f.Width, static_cast<size_t>(f.Width));
         const unsigned sideFg = side == 0 ? fg : static_cast<unsigned>(secondColour) >> 4;
         const unsigned sideBg = side == 0 ? bg : static_cast<unsigned>(secondColour) & 15;
-        drawCoverage(w, {half.data(), f.Width, height, x0 + side * f.Width, y0}, blendTable(sideFg, sideBg));
+        drawCoverage(to, {half.data(), f.Width, height, x0 + side * f.Width, y0}, blendTable(sideFg, sideBg));
     }
 }
 
@@ -253,19 +341,29 @@ void printSymbolAt(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t
 }  // namespace
 
 void drawGlyph(const t_Window& w, uint8_t code, unsigned fg, unsigned bg, int64_t column, int64_t line) {
-    const t_Font& f = w.Font;
-    const int64_t cellBytes = f.Width * f.Height;
-    const int64_t offset = int64_t{code} * cellBytes;
-    if (cellBytes <= 0 || offset + cellBytes > static_cast<int64_t>(f.Data.size())) return;
-    drawCoverage(w, {f.Data.data() + offset, f.Width, f.Height, (column - 1) * f.Width, (line - 1) * f.Height},
-                 blendTable(fg, bg));
+    drawGlyphTo(w.Font, memoryOf(w), code, fg, bg, column, line);
 }
 
 void drawCell(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsigned bg, int64_t column, int64_t line) {
     if (word == 0) [[likely]]
         drawGlyph(w, code, fg, bg, column, line);
     else
-        drawWord(w, code, word, fg, bg, column, line);
+        drawWord(w.Font, memoryOf(w), ScreenLine{w, line}, code, word, fg, bg, column, line);
+}
+
+void drawKeptLine(const t_Window& w, const windows::HistoryLine& kept, uint32_t* picture, int64_t width, int64_t line) {
+    const t_Font& f = w.Font;
+    const Target to{reinterpret_cast<uint8_t*>(picture), width, w.BitDepth, true};
+    const int64_t columns = std::min(kept.cells(), f.Width > 0 ? width / f.Width : 0);
+    const KeptLine from{kept};
+    for (int64_t c = 1; c <= columns; ++c) {
+        const uint8_t colour = from.colour(c);
+        const uint32_t word = from.word(c);
+        if (word == 0)
+            drawGlyphTo(f, to, from.byte(c), colour >> 4, colour & 15, c, line);
+        else
+            drawWord(f, to, from, from.byte(c), word, colour >> 4, colour & 15, c, line);
+    }
 }
 
 void printSymbolRun(uint8_t n, t_Window& w, uint8_t code, uint8_t colour, int64_t c1, int64_t c2, int64_t line) {

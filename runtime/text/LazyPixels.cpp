@@ -158,17 +158,20 @@ void notePrinted(uint8_t n, const t_Window& w, int64_t c1, int64_t c2, int64_t l
     lag.rowPrinted[row] = 1;
 }
 
-bool scrollLagging(uint8_t n, t_Window& w, int64_t fl, int64_t ll, int64_t lines, ScrollDirection direction) {
+bool scrollMayLag(const t_Window& w, int64_t lines) {
     const int64_t gw = w.Font.Width, gh = w.Font.Height;
     const int64_t W = w.TextWidth, cells = W * w.TextHeight;
     // Whole pixel rows that belong to the text lines alone, planes inside the
     // text block, and a blank line that is printed in full (applyShift relies on it).
-    const bool rows = lines >= 1 && mayLag(w) && w.TextRedirectOutput == 1 && glyphDrawn(w, 32) &&
-                      knownDepth(w.BitDepth) && gw > 0 && gh > 0 && w.Width == W * gw &&
-                      (w.Width * w.BitDepth) % 8 == 0 && w.TextHeight * gh <= w.Height &&
-                      cells <= (w.TextMemoryEnd - w.TextMemoryStart + 1) / 2 &&
-                      w.MemoryStart + w.Width * w.BitDepth / 8 * w.Height <= w.MemoryEnd + 1;
-    if (!rows) return false;
+    return lines >= 1 && mayLag(w) && w.TextRedirectOutput == 1 && glyphDrawn(w, 32) && knownDepth(w.BitDepth) &&
+           gw > 0 && gh > 0 && w.Width == W * gw && (w.Width * w.BitDepth) % 8 == 0 && w.TextHeight * gh <= w.Height &&
+           cells <= (w.TextMemoryEnd - w.TextMemoryStart + 1) / 2 &&
+           w.MemoryStart + w.Width * w.BitDepth / 8 * w.Height <= w.MemoryEnd + 1;
+}
+
+bool scrollLagging(uint8_t n, t_Window& w, int64_t fl, int64_t ll, int64_t lines, ScrollDirection direction) {
+    if (!scrollMayLag(w, lines)) return false;
+    const int64_t W = w.TextWidth;
     Lag& lag = lags[n];
     const bool down = direction == ScrollDirection::Down;
     const int64_t height = ll - fl + 1, k = std::min(lines, height);

@@ -82,6 +82,21 @@ bool stretchFits(const t_Window& w) {
            !__builtin_mul_overflow(w.TextLastLine, f.Height, &bottom) && bottom <= w.Height;
 }
 
+// Glyphs printed into a line that left the window before they were drawn:
+// the history line `back` lines before the newest, if it is still held.
+void keepPrinted(const t_Window& w, int64_t back, int64_t column, std::span<const uint8_t> glyphs, int colour) {
+    windows::History& history = windows::TerminalHistory();
+    if (back < 0 || back >= history.size()) return;
+    windows::HistoryLine& kept = history.line(history.size() - 1 - back);
+    const int64_t at = column - w.TextFirstColumn;
+    const int64_t count = std::min<int64_t>(static_cast<int64_t>(glyphs.size()), kept.cells() - at);
+    if (at < 0 || count <= 0) return;
+    std::memcpy(kept.chars.data() + at, glyphs.data(), static_cast<size_t>(count));
+    std::memset(kept.colours.data() + at, colour, static_cast<size_t>(count));
+    if (w.TextRendition == 0 && kept.words.empty() && kept.renditions.empty()) return;  // the bytes say it all
+    for (int64_t i = 0; i < count; ++i) kept.setWord(at + i, byteWord(w, glyphs[static_cast<size_t>(i)]));
+}
+
 }  // namespace
 
 size_t printPlainLines(uint8_t n, t_Window& w, std::span<const uint8_t> codes, unsigned limit) {
@@ -89,7 +104,14 @@ size_t printPlainLines(uint8_t n, t_Window& w, std::span<const uint8_t> codes, u
     // A command first (colours, renditions, code points) starts no stretch: no checks for it.
     if (codes.empty() || stepOf(codes[0], limit) == Step::Stop || !stretchFits(w)) return 0;
     const Walk ahead = walk(w, codes, limit, [](int64_t, int64_t, size_t, size_t) {});
+    const bool keep = keepsHistory(n, w, w.TextFirstLine);
     if (ahead.lines < 1 || !scrollUpLines(n, w, ahead.lines)) return 0;
+    // Lines scrolled up past the whole window go into the history after the
+    // screen's lines: the cursor's old line (printed into before it left,
+    // kept last by scrollUpLines) is `passing` lines before the newest.
+    const int64_t height = w.TextLastLine - w.TextFirstLine + 1, passing = std::max<int64_t>(0, ahead.lines - height);
+    if (keep)
+        for (int64_t i = 0; i < passing; ++i) keepBlankLine(w);
     unsigned fg = w.TextColor >> 4, bg = w.TextColor & 15;
     if (w.TextInverse) std::swap(fg, bg);
     const auto colour = static_cast<int>(fg << 4 | bg);
@@ -98,7 +120,10 @@ size_t printPlainLines(uint8_t n, t_Window& w, std::span<const uint8_t> codes, u
     const int64_t first = w.TextLastLine - ahead.lines;
     walk(w, codes.first(ahead.used), limit, [&](int64_t moved, int64_t column, size_t from, size_t count) {
         const int64_t line = first + moved;
-        if (line < w.TextFirstLine) return;
+        if (line < w.TextFirstLine) {
+            if (keep) keepPrinted(w, passing - moved, column, codes.subspan(from, count), colour);
+            return;
+        }
         const int64_t index = (line - 1) * w.TextWidth + (column - 1);
         std::memcpy(Memory + w.TextMemoryStart + index, codes.data() + from, count);
         std::memset(Memory + w.colourPlaneStart() + index, colour, count);

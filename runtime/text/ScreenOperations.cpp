@@ -88,7 +88,7 @@ void shiftLines(uint8_t n, t_Window& w, int64_t count, bool insert) {
     if (insert)
         scrollLinesDown(n, w, line, bottom, atLeastOne(count));
     else
-        scrollLinesUp(n, w, line, bottom, atLeastOne(count));
+        deleteLines(n, w, line, bottom, atLeastOne(count));
 }
 
 void scrollRegion(uint8_t n, t_Window& w, int64_t count, bool up) {
@@ -380,6 +380,8 @@ void screenCommand(uint8_t n, t_Window& w, int64_t command, int64_t argument, De
     default: break;
     }
 }
+
+bool screenKept(uint8_t n) { return n < states.size() && states[n].screenKept; }
 
 void forgetScreenState(uint8_t n) {
     if (n < states.size()) states[n] = ScreenState{};

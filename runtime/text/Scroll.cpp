@@ -120,10 +120,15 @@ bool allOrNoGlyphsDrawn(const t_Window& w) {
     return (glyphDrawn(w, 0) && glyphDrawn(w, 255)) || !glyphDrawn(w, w.Font.Start);
 }
 
-void scroll(uint8_t n, t_Window& w, Direction d, int64_t fl, int64_t ll, int64_t lines) {
+// What leaves the top: kept in the history, or gone (deleted lines).
+enum class Leaving : uint8_t { Kept, Gone };
+
+void scroll(uint8_t n, t_Window& w, Direction d, int64_t fl, int64_t ll, int64_t lines,
+            Leaving leaving = Leaving::Kept) {
     expectRuntimeLock();
     if (!canScroll(n, w, d == Direction::Up ? "t_ScrollUp" : "t_ScrollDown", fl, ll)) return;
     const int64_t k = std::clamp<int64_t>(lines, 1, ll - fl + 1);
+    if (d == Direction::Up && leaving == Leaving::Kept && keepsHistory(n, w, fl)) keepLines(w, fl, k);
     if (fl < ll) {
         if (wholeWidth(w)) {
             if (!scrollLagging(n, w, fl, ll, k, d)) {
@@ -135,7 +140,7 @@ void scroll(uint8_t n, t_Window& w, Direction d, int64_t fl, int64_t ll, int64_t
         } else {
             // A cell whose code has no glyph keeps the pixels of what passed
             // through it, blanks included: one line at a time.
-            for (int64_t i = 0; i < k; ++i) scroll(n, w, d, fl, ll, 1);
+            for (int64_t i = 0; i < k; ++i) scroll(n, w, d, fl, ll, 1, Leaving::Gone);
             return;
         }
     }
@@ -150,6 +155,9 @@ void scrollDown(uint8_t n, t_Window& w) { scroll(n, w, Direction::Down, w.TextFi
 void scrollLinesUp(uint8_t n, t_Window& w, int64_t first, int64_t last, int64_t lines) {
     scroll(n, w, Direction::Up, first, last, lines);
 }
+void deleteLines(uint8_t n, t_Window& w, int64_t first, int64_t last, int64_t lines) {
+    scroll(n, w, Direction::Up, first, last, lines, Leaving::Gone);
+}
 void scrollLinesDown(uint8_t n, t_Window& w, int64_t first, int64_t last, int64_t lines) {
     scroll(n, w, Direction::Down, first, last, lines);
 }
@@ -157,8 +165,13 @@ void scrollLinesDown(uint8_t n, t_Window& w, int64_t first, int64_t last, int64_
 bool scrollUpLines(uint8_t n, t_Window& w, int64_t lines) {
     expectRuntimeLock();
     if (!usable(w) || w.ScrollLock || !insideScreen(w, w.TextFirstLine, w.TextLastLine) || !wholeWidth(w) ||
-        !scrollLagging(n, w, w.TextFirstLine, w.TextLastLine, lines, Direction::Up))
+        !scrollMayLag(w, lines))
         return false;
+    // The lines that leave, before they move; lines that pass through without
+    // ever being on the screen are the caller's (printPlainLines).
+    if (keepsHistory(n, w, w.TextFirstLine))
+        keepLines(w, w.TextFirstLine, std::min(lines, w.TextLastLine - w.TextFirstLine + 1));
+    scrollLagging(n, w, w.TextFirstLine, w.TextLastLine, lines, Direction::Up);
     for (int64_t l = std::max(w.TextFirstLine, w.TextLastLine - lines + 1); l <= w.TextLastLine; ++l)
         blankLine(n, w, l);
     return true;

@@ -87,6 +87,11 @@ struct ScreenSize {
 ScreenSize FittingScreenSize(uint8_t n, int64_t columns, int64_t lines);
 // kEscScreenCell, kEscScreenColumns and kEscScreenLines at once, outside the printed stream.
 void ResizeTextScreen(uint8_t n, int64_t columns, int64_t lines, int64_t cell = kScreenCellKept);
+
+// The terminal window's history (runtime/windows/History.h): at most `lines`
+// lines (held to 0..100,000; the oldest beyond go), or none at all.
+void SetHistoryLines(int64_t lines);
+void ClearHistory();
 }  // namespace zel::text
 
 // --- Attributes ------------------------------------------------------------

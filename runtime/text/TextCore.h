@@ -6,6 +6,7 @@
 // one lock and not one per cell.
 #include "platform/MainThread.h"
 #include "runtime/text/Text.h"
+#include "runtime/windows/History.h"
 #include "runtime/windows/VideoMemory.h"
 
 #include <cassert>
@@ -88,6 +89,8 @@ void scrollDown(uint8_t n, t_Window& w);
 // refused), blanking the lines that come in: one move that leaves what as
 // many moves of one line would.
 void scrollLinesUp(uint8_t n, t_Window& w, int64_t first, int64_t last, int64_t lines = 1);
+// scrollLinesUp for lines deleted: what leaves never enters the history.
+void deleteLines(uint8_t n, t_Window& w, int64_t first, int64_t last, int64_t lines);
 void scrollLinesDown(uint8_t n, t_Window& w, int64_t first, int64_t last, int64_t lines = 1);
 void invertRect(uint8_t n, t_Window& w, int64_t c1, int64_t l1, int64_t c2, int64_t l2);
 void cursorDraw(uint8_t n, t_Window& w);
@@ -98,6 +101,11 @@ void drawGlyph(const t_Window& w, uint8_t code, unsigned fg, unsigned bg, int64_
 // every cell's pixels are drawn here, at once or when a lagging picture
 // catches up.
 void drawCell(const t_Window& w, uint8_t code, uint32_t word, unsigned fg, unsigned bg, int64_t column, int64_t line);
+// A history line's cells drawn the same way into text line `line` of a
+// 32-bit picture `width` pixels wide (t_WindowImage's layout), in the colours
+// the window's depth shows; cells past the picture's width are left out.
+void drawKeptLine(const t_Window& w, const zel::windows::HistoryLine& kept, uint32_t* picture, int64_t width,
+                  int64_t line);
 
 // The cell plane (Cells.cpp; runtime/windows/CellPlane.h).
 // Blinking (Blink.cpp): whether blinking cells are in their hidden half, and
@@ -143,6 +151,8 @@ void notePrinted(uint8_t n, const t_Window& w, int64_t c1, int64_t c2, int64_t l
 // false when it cannot lag (the caller moves it at once). The lines that come
 // in are left for the caller to blank.
 bool scrollLagging(uint8_t n, t_Window& w, int64_t first, int64_t last, int64_t lines, ScrollDirection direction);
+// Whether scrollLagging takes a scroll by `lines` of this window.
+bool scrollMayLag(const t_Window& w, int64_t lines);
 // Brings window n's picture up to date before pixels are drawn at once.
 void catchUpPixels(uint8_t n);
 
@@ -183,6 +193,20 @@ void reshapeKeptScreen(uint8_t n, const t_Window& w);
 // kEscScreenLines: the text screen at `columns` x `lines`, in the cell of
 // kEscScreenCell's argument `cell` (ScreenSize.cpp).
 void resizeScreen(uint8_t n, t_Window& w, int64_t columns, int64_t lines, int64_t cell, Deferred& later);
+
+// Whether window n shows a full-screen program's screen over a kept one.
+bool screenKept(uint8_t n);
+
+// The history of lines leaving the terminal window's top (HistoryKeep.cpp;
+// runtime/windows/History.h).
+// Whether lines scrolled up from line `first` of window n go into the history.
+bool keepsHistory(uint8_t n, const t_Window& w, int64_t first);
+// Lines first..first + count - 1 of the text window into the history, as text
+// memory and the plane hold them.
+void keepLines(const t_Window& w, int64_t first, int64_t count);
+// A line that scrolls through without ever being on the screen: blank, as a
+// line coming in is, for the caller to print into; nullptr when none is kept.
+zel::windows::HistoryLine* keepBlankLine(const t_Window& w);
 
 // Output.
 DisplayResult applyDisplayMode(uint8_t n, t_Window& w, uint32_t code, Deferred& later);

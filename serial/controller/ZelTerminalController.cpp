@@ -290,6 +290,7 @@ void ZelTerminalController::serialPreferencesUpdateHandler() {
     const TamTerminalSettings settings = serialPort_->terminalSettings();
     copySettings(settings);
     if (connectedPort_ == serialPort_) {
+        zel::text::SetHistoryLines(settings.historyLines);
         fitScreenLines(cutToTwentyFour(settings));
         fitScreenSize(settings);
         fitMargin(settings.noWrapAtMargin);
@@ -337,6 +338,7 @@ void ZelTerminalController::serialPortWasOpened(const TamSerialPortPtr& port) {
     const uint8_t window = DefaultWindow;
     SerialConnection.TextColumns = t_WindowPos(window, kWindowPosTextWidth);
     SerialConnection.TextRows = t_WindowPos(window, kWindowPosTextHeight);
+    zel::text::SetHistoryLines(settings.historyLines);
     fitScreenLines(cutToTwentyFour(settings));
     port->setWindowSize(SerialConnection.TextRows, SerialConnection.TextColumns);
     fitScreenSize(settings);

@@ -106,7 +106,7 @@ bool DemoSession::send(std::string_view bytes) { return sink_(bytes); }
 void DemoSession::greet() {
     send(DemoLatin1(zel::translate("DemoSession", "Guten Tag! Hier ist der Demo-Rechner von ZelTerminal.")) + kNewLine +
          DemoLatin1(zel::translate("DemoSession", "„hilfe“ und Eingabetaste zeigt die Befehle.")) + kNewLine +
-         kDemoPrompt);
+         DemoLatin1(zel::translate("DemoSession", kDemoPrompt)));
 }
 
 void DemoSession::receive(std::string_view bytes) {
@@ -141,7 +141,7 @@ void DemoSession::lineEnded() {
     const std::string line = std::exchange(line_, {});
     send(kNewLine);
     run(line);
-    send(kDemoPrompt);
+    send(DemoLatin1(zel::translate("DemoSession", kDemoPrompt)));
 }
 
 void DemoSession::run(const std::string& line) {

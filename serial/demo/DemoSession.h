@@ -4,6 +4,7 @@
 // echoed and edited, and the commands. Pure of threads and descriptors: bytes
 // come in through receive(), answers go out through the sink.
 #include "emulation/EmulationRegistry.h"
+#include "platform/Translate.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +18,7 @@ struct DemoSettings {
     int64_t backgroundColour = 0;
 };
 
-inline constexpr const char* kDemoPrompt = "Befehl> ";
+inline constexpr const char* kDemoPrompt = QT_TRANSLATE_NOOP("DemoSession", "Befehl> ");
 // The most `flut` sends, in KiB.
 inline constexpr int64_t kDemoMostFloodKiB = 64 * 1024;
 inline constexpr size_t kDemoFloodLine = 64;  // bytes per numbered line, line end included

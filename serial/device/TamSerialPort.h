@@ -53,6 +53,9 @@ enum class TamFlush { Receive, Transmit, Both };
 enum class TamLineEnds { AsTheyAre, CR, CRLF };
 // The longest pause the sender takes after a character or a line.
 inline constexpr int64_t kLongestSendDelayMs = 10'000;
+// The lines the terminal window's history holds ("Zeilen im Verlauf").
+inline constexpr int64_t kDefaultHistoryLines = 10'000;
+inline constexpr int64_t kMostHistoryLines = 100'000;
 
 // A named macro of a port: its steps as the user wrote them (one a line).
 struct TamMacro {
@@ -88,6 +91,7 @@ struct TamTerminalSettings {
     int64_t sendCharacterDelayMs = 0;
     int64_t sendLineDelayMs = 0;
     TamLineEnds sendLineEnds = TamLineEnds::CR;
+    int64_t historyLines = kDefaultHistoryLines;  // lines that left the terminal window, kept to look back at
     // "Board zurücksetzen": the kind of reset (zel::lines::ResetChoice) and
     // the steps of the user's own.
     int resetChoice = 0;

@@ -220,6 +220,7 @@ const std::vector<Field>& fields() {
          }},
         terminalNumber("sendCharacterDelayMs", &TamTerminalSettings::sendCharacterDelayMs, kLongestSendDelayMs),
         terminalNumber("sendLineDelayMs", &TamTerminalSettings::sendLineDelayMs, kLongestSendDelayMs),
+        terminalNumber("historyLines", &TamTerminalSettings::historyLines, kMostHistoryLines),
         {"sendLineEnds",
          [](const PortSettings& s) { return std::to_string(static_cast<int>(s.terminal.sendLineEnds)); },
          [](PortSettings& s, const std::string& v) {

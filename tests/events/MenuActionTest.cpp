@@ -9,6 +9,13 @@
 #include "runtime/windows/Geometry.h"
 #include "runtime/windows/InitWindow.h"
 
+#include "events/MenuBar.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 using zel::auxwindows::PrinterAppend;
@@ -212,6 +219,42 @@ TEST_F(MenuActionTest, CopyTextByFrontWindow) {
     choose(111);
     EXPECT_EQ(desktop->pasteboardText, "vorher");
     EXPECT_EQ(desktop->beepCount(), 1);
+}
+
+TEST_F(MenuActionTest, HistoryIsSavedWithTheScreenAsTextAndCleared) {
+    ready();
+    t_WindowFront(0);
+    zel::text::SetHistoryLines(10);
+    zel::text::ClearHistory();
+    t_Print(0, std::string("\x0c"));
+    for (int i = 1; i <= 40; ++i) t_Print(0, "Zeile " + std::to_string(i) + (i == 40 ? "" : "\r"));
+    char folder[] = "/tmp/zel-history-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/Verlauf.txt";
+    auto saved = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // The kept lines (the newest ten: 6..15), then the screen (16..40), one
+    // line each; a cancelled panel writes nothing.
+    desktop->nextPanelResult = "";
+    choose(kTagSaveHistory);
+    EXPECT_EQ(saved(), "");
+    desktop->nextPanelResult = "file://" + path;
+    choose(kTagSaveHistory);
+    std::string expected;
+    for (int i = 6; i <= 40; ++i) expected += "Zeile " + std::to_string(i) + "\n";
+    EXPECT_EQ(saved(), expected);
+    choose(kTagClearHistory);
+    choose(kTagSaveHistory);
+    EXPECT_EQ(saved(), expected.substr(expected.find("Zeile 16")));
+    // A file that cannot be written: a log line and the bell.
+    desktop->nextPanelResult = std::string("file://") + folder + "/fehlt/Verlauf.txt";
+    choose(kTagSaveHistory);
+    EXPECT_EQ(desktop->beepCount(), 1);
+    std::remove(path.c_str());
+    rmdir(folder);
+    zel::text::SetHistoryLines(10'000);
 }
 
 TEST_F(MenuActionTest, DisplayMappingLeavesOtherCharactersAlone) {

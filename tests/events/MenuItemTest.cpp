@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/DesktopFixture.h"
 
+#include "events/MenuBar.h"
 #include "events/MenuItems.h"
 #include "events/MenuStartup.h"
 #include "platform/Threads.h"
@@ -122,10 +123,10 @@ TEST_F(MenuItemTest, OperationsFromAnotherThreadRunOnTheMainThread) {
     EXPECT_EQ(titles("Edit"), (std::vector<std::string>{"Zwei", "Drei"}));
 }
 
-TEST_F(MenuItemTest, ActionTableHoldsThirtySevenEntries) {
+TEST_F(MenuItemTest, ActionTableHoldsThirtyNineEntries) {
     zel::events::FillMenuActionTable();
     const std::vector<t_MenuAction> entries = MenuActionTable.entries();
-    ASSERT_EQ(entries.size(), 37u);
+    ASSERT_EQ(entries.size(), 39u);
     std::vector<int64_t> tags;
     for (const t_MenuAction& e : entries) {
         EXPECT_EQ(e.Tag, e.Action);
@@ -135,7 +136,8 @@ TEST_F(MenuItemTest, ActionTableHoldsThirtySevenEntries) {
     }
     EXPECT_EQ(tags.front(), 200);
     EXPECT_EQ(tags[31], 231);
-    EXPECT_EQ(std::vector<int64_t>(tags.begin() + 32, tags.end()), (std::vector<int64_t>{110, 111, 112, 113, 114}));
+    EXPECT_EQ(std::vector<int64_t>(tags.begin() + 32, tags.end()),
+              (std::vector<int64_t>{110, 111, 112, 113, 114, kTagClearHistory, kTagSaveHistory}));
     EXPECT_FALSE(MenuActionTable.find(0));
 }
 
@@ -174,7 +176,7 @@ TEST_F(MenuItemTest, RuntimeStartPreparesMenusAndPasteboard) {
     ASSERT_TRUE(desktop->pumpUntil([] { return MemoryReady.load(); }));
     program.join();
     runtimeHooks() = RuntimeHooks{};
-    EXPECT_EQ(MenuActionTable.entries().size(), 37u);
+    EXPECT_EQ(MenuActionTable.entries().size(), 39u);
     EXPECT_EQ(desktop->textOf(8), "");
     EXPECT_TRUE(log.contains("t_MenuItemDelete: Menu not found."));
 }

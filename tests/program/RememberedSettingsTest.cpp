@@ -50,6 +50,7 @@ void changeEverything(TamSerialPort& port) {
     t.fontColor = "Rot";
     t.backgroundColor = "Weiß";
     t.terminalEmulation = "DEC VT52";
+    t.historyLines = 54321;
     t.resetChoice = 2;
     t.customReset = "RTS=1 wait 50 RTS=0";
     port.setTerminalSettings(t);
@@ -116,13 +117,30 @@ TEST_F(RememberedSettingsTest, ValuesThatDoNotReadBackKeepTheDefault) {
         const char* value;
     };
     const Case cases[] = {
-        {"baudRate", "0"},      {"baudRate", "fast"},       {"baudRate", "4294967296"},
-        {"baudRate", "-9600"},  {"baudRate", ""},           {"stopBits", "3"},
-        {"parity", "5"},        {"rtsCts", "yes"},          {"emulation", "VT100"},
-        {"dataBits", "4"},      {"dataBits", "9"},          {"xonXoff", "on"},
-        {"fontColor", "Lila"},  {"backgroundColor", "Rot"}, {"twentyFourLines", "1"},
-        {"screenSize", "80×1"}, {"screenSize", "groß"},     {"columnsOnRequest", "ja"},
-        {"resetChoice", "3"},   {"resetChoice", "-1"},      {"keepLines", "on"},
+        {"baudRate", "0"},
+        {"baudRate", "fast"},
+        {"baudRate", "4294967296"},
+        {"baudRate", "-9600"},
+        {"baudRate", ""},
+        {"stopBits", "3"},
+        {"parity", "5"},
+        {"rtsCts", "yes"},
+        {"emulation", "VT100"},
+        {"dataBits", "4"},
+        {"dataBits", "9"},
+        {"xonXoff", "on"},
+        {"fontColor", "Lila"},
+        {"backgroundColor", "Rot"},
+        {"twentyFourLines", "1"},
+        {"screenSize", "80×1"},
+        {"screenSize", "groß"},
+        {"columnsOnRequest", "ja"},
+        {"historyLines", "100001"},
+        {"historyLines", "-1"},
+        {"historyLines", "viele"},
+        {"resetChoice", "3"},
+        {"resetChoice", "-1"},
+        {"keepLines", "on"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + "=" + c.value);
