@@ -115,12 +115,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Moves the window, with its frame, into its screen's free area.
+    void keepOnScreen();
 
 private:
     void layoutChrome();
     void placeScaledChildren();
-    // Moves the window, with its frame, into its screen's free area.
-    void keepOnScreen();
     // The least size of a laid-out content, with the menu bar above it.
     void keepContentMinimum();
 

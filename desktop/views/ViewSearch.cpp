@@ -52,8 +52,16 @@ constexpr int64_t kMostMarkedLines = 1024;
 HistorySearch::HistorySearch(ProgramView* view) : QFrame(view), view_(view) {
     setObjectName("historySearch");
     setFrameShape(QFrame::StyledPanel);
-    // The desktop's colours, not the terminal view's black.
-    setPalette(QApplication::palette());
+    // The desktop's colours, not the terminal view's black: every role set
+    // here, since a role left unset is taken from the black window.
+    QPalette desktop = QApplication::palette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = static_cast<QPalette::ColorGroup>(group);
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            desktop.setColor(g, r, desktop.color(g, r));
+        }
+    setPalette(desktop);
     setAutoFillBackground(true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 4, 6, 4);

@@ -451,6 +451,8 @@ void PreferencesWindow::showEvent(QShowEvent* event) {
     // Settings may have changed while hidden (command line, another window).
     shown_ = nullptr;
     refresh();
+    // The refresh may have grown the panel, and the window with it.
+    keepOnScreen();
     poll_->start();
 }
 
