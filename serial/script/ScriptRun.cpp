@@ -14,6 +14,7 @@ extern "C" {
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -93,6 +94,10 @@ int send(lua_State* L) {
     return 1;
 }
 
+// Lua raises its errors with longjmp, past C++ destructors: while a call
+// that may raise runs, nothing of ours that owns memory or a lock is alive.
+// So what was received is copied into memory Lua owns, and a lock is held
+// only between such calls.
 int expect(lua_State* L) {
     State& state = stateOf(L);
     size_t patternSize = 0;
@@ -104,28 +109,41 @@ int expect(lua_State* L) {
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     for (;;) {
         checkStop(L);
-        std::string text;
-        uint64_t base = 0, seen = 0;
+        size_t size = 0;
         {
             std::lock_guard lock(state.mutex);
-            text = state.received;
+            size = state.received.size();
+        }
+        auto* text = static_cast<char*>(lua_newuserdatauv(L, std::max<size_t>(size, 1), 0));
+        uint64_t base = 0, seen = 0;
+        bool whole = true;  // all that has arrived is in the copy
+        {
+            std::lock_guard lock(state.mutex);
+            whole = state.received.size() <= size;
+            size = std::min(size, state.received.size());
+            std::memcpy(text, state.received.data(), size);
             base = state.dropped;
             seen = state.arrived;
         }
         lua_rawgeti(L, LUA_REGISTRYINDEX, state.findReference);
-        lua_pushlstring(L, text.data(), text.size());
+        lua_pushlstring(L, text, size);
         lua_pushlstring(L, pattern, patternSize);
         if (lua_pcall(L, 2, 2, 0) != LUA_OK) {
             // A malformed pattern: told at the script's line.
-            const std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-            lua_pop(L, 1);
-            return luaL_error(L, "%s", message.c_str());
+            if (!lua_isstring(L, -1)) {
+                lua_pop(L, 1);
+                lua_pushliteral(L, "?");
+            }
+            luaL_where(L, 1);
+            lua_insert(L, -2);
+            lua_concat(L, 2);
+            return lua_error(L);
         }
         if (!lua_isnil(L, -2)) {
             const lua_Integer from = lua_tointeger(L, -2), to = lua_tointeger(L, -1);
             lua_pop(L, 2);
-            const size_t begin = static_cast<size_t>(std::max<lua_Integer>(from, 1) - 1);
-            const size_t end = static_cast<size_t>(std::max<lua_Integer>(to, 0));
+            const size_t begin = std::min(static_cast<size_t>(std::max<lua_Integer>(from, 1) - 1), size);
+            const size_t end = std::min(static_cast<size_t>(std::max<lua_Integer>(to, 0)), size);
             {
                 // What matched and what came before it is used up.
                 std::lock_guard lock(state.mutex);
@@ -137,15 +155,16 @@ int expect(lua_State* L) {
                     state.dropped += cut;
                 }
             }
-            lua_pushlstring(L, text.data() + begin, end > begin ? end - begin : 0);
+            lua_pushlstring(L, text + begin, end > begin ? end - begin : 0);
             return 1;
         }
-        lua_pop(L, 2);
+        lua_pop(L, 3);  // the two results and the copy
         if (Clock::now() >= deadline) {
             lua_pushnil(L);
             return 1;
         }
-        waitUntil(state, deadline, seen, true);
+        // Bytes that came between the two looks are looked at at once.
+        if (whole) waitUntil(state, deadline, seen, true);
     }
 }
 
@@ -157,15 +176,19 @@ int sleep(lua_State* L) {
 }
 
 int log(lua_State* L) {
+    // Every argument made text first, while nothing of ours is alive.
+    const int n = lua_gettop(L);
+    for (int i = 1; i <= n; ++i) {
+        luaL_tolstring(L, i, nullptr);
+        lua_replace(L, i);
+    }
     State& state = stateOf(L);
     std::string text;
-    for (int i = 1, n = lua_gettop(L); i <= n; ++i) {
+    for (int i = 1; i <= n && text.size() < state.limits.logBytes; ++i) {
         size_t size = 0;
-        const char* part = luaL_tolstring(L, i, &size);
+        const char* part = lua_tolstring(L, i, &size);
         if (i > 1) text += ' ';
         text.append(part, std::min(size, state.limits.logBytes));
-        lua_pop(L, 1);
-        if (text.size() >= state.limits.logBytes) break;
     }
     if (text.size() > state.limits.logBytes) text.resize(state.limits.logBytes);
     state.line->log(text);
