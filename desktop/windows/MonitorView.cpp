@@ -15,11 +15,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <malloc.h>
 
 #include <chrono>
 
@@ -249,6 +251,9 @@ void MonitorView::clear() {
     serial::SharedLineRecorder().clear();
     renderer_.reset();
     text_->clear();
+    // A flood's records were many small blocks among others still in use:
+    // the allocator hands their pages back only when asked.
+    malloc_trim(0);
 }
 
 bool MonitorView::saveTo(const QString& path) const {
