@@ -97,7 +97,6 @@ void startprocess(std::function<void()> entry, int64_t stackSize) {
     }
     slot.entry = std::move(entry);
     slot.stackSize = stackSize;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
     runOnMainAndWait([&slot] {
         // The request leaves the slot before the thread exists: once it runs,
         // it lets the next request in, which must not lose its entry to us.

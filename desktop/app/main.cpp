@@ -8,6 +8,7 @@
 #include "platform/Translate.h"
 #include "program/CommandLineFront.h"
 #include "program/MainProgram.h"
+#include "runtime/windows/VideoMemory.h"
 #include "serial/demo/DemoDevice.h"
 #include "serial/device/UdevRegistry.h"
 
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
                                                 "werden hier geöffnet")
                       << '\n';
     }
+    // The 16 MiB of emulated memory fill while Qt starts.
+    zel::windows::FillMemoryAhead();
     QApplication app(argc, argv);
     const int rc = runApplication(app, TerminalMainProgram, &front);
     // The program thread never ends; the process ends with it, without clean-up.

@@ -10,6 +10,9 @@
 #include "runtime/windows/WindowChanges.h"
 
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 uint8_t* Memory = nullptr;
 int64_t HighMemory = kTopOfMemory;
@@ -67,15 +70,45 @@ RuntimeHooks& runtimeHooks() {
     return hooks;
 }
 
+namespace {
+// The memory filled ahead, on a thread of its own while the desktop starts.
+std::mutex aheadMutex;
+std::thread ahead;
+uint8_t* filledAhead = nullptr;
+
+uint8_t* takeFilledAhead() {
+    std::lock_guard lock(aheadMutex);
+    if (ahead.joinable()) ahead.join();
+    return std::exchange(filledAhead, nullptr);
+}
+}  // namespace
+
+namespace zel::windows {
+void FillMemoryAhead() {
+    std::lock_guard lock(aheadMutex);
+    if (ahead.joinable() || filledAhead || Memory) return;
+    ahead = std::thread([] {
+        auto* memory = new uint8_t[kMemorySize];
+        std::memset(memory, 0xFF, kMemorySize);
+        filledAhead = memory;  // read after the join
+    });
+}
+}  // namespace zel::windows
+
 void t_InitMemory() {
     if (MemoryInitStarted.exchange(true)) return;
     zel::logLine("t_InitMemory: Start.");
     if (zel::currentThreadNumber() == 2) zel::nameCurrentThread("Main Program");
+    uint8_t* const filled = Memory ? nullptr : takeFilledAhead();
     {
         RuntimeGuard guard;
         HighMemory = kTopOfMemory;
-        if (!Memory) Memory = new uint8_t[kMemorySize];
-        std::memset(Memory, 0xFF, kMemorySize);
+        if (filled) {
+            Memory = filled;  // every byte 0xFF already
+        } else {
+            if (!Memory) Memory = new uint8_t[kMemorySize];
+            std::memset(Memory, 0xFF, kMemorySize);
+        }
         WindowTable.fill(t_Window{});
     }
     if (auto hook = runtimeHooks().prepareMenusAndPasteboard) hook();

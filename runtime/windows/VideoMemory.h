@@ -49,6 +49,11 @@ private:
     bool text_ = false;
 };
 
+// Starts filling the emulated memory on a thread of its own, for
+// t_InitMemory to take when it comes: the desktop starts meanwhile.
+namespace zel::windows {
+void FillMemoryAhead();
+}  // namespace zel::windows
 void t_InitMemory();
 
 namespace zel::windows {
