@@ -6,8 +6,9 @@
 # and once with it shown. For each: how long the far end's writer took, and
 # when the program was last busy before 200 ms of rest, both from the first
 # byte written; then the medians, shown against hidden, the machine's
-# load, the program's peak resident memory, and the time a key typed during
-# a longer flood takes to reach the far end.
+# load, the program's peak resident memory, the time a key typed during
+# a longer flood takes to reach the far end, and, as the floor, the time a
+# plain read() loop on the same pseudo-terminal takes for the same floods.
 # Usage: bash bench/flood_xvfb.sh [BUILD_DIR]
 #        (FLOOD_MIB to change 4, FLOOD_RUNS to change 3, FLOOD_KEY_MIB to change 64)
 set -euo pipefail
@@ -195,4 +196,33 @@ for ((i = 0; i < 5; i++)); do
 done
 echo "key during a $key_mib MiB flood, press to far end (ms): $(tr '\n' ' ' < "$work/keys")"
 echo "peak resident memory after the key flood: $(peak_mb)"
+
+# The floor: the same floods taken by a plain read() loop on the same
+# pseudo-terminal, with the terminal gone (it holds the line exclusively).
+kill "$app_pid"
+wait "$app_pid" 2> /dev/null || true
+python3 - "$far_dev" << 'PY' &
+import os, sys, termios, tty
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY)
+tty.setraw(fd)
+while os.read(fd, 65536):
+    pass
+PY
+pids+=($!)
+sleep 0.5
+for width in 80 8; do
+    : > "$work/floor$width"
+    for ((run = 1; run <= runs; run++)); do
+        make_flood "$width" "floor$run" "$work/flood"
+        mark=$(far_lines)
+        far "file $work/flood"
+        wait_for 120 bash -c "tail -n +$((mark + 1)) '$work/far.out' | grep -q '^wrote '" || fail "the floor's flood was not taken"
+        first=$(wrote_since "$mark" 2)
+        written=$(wrote_since "$mark" 3)
+        awk -v f="$first" -v w="$written" 'BEGIN { printf "%.3f\n", (w - f) / 1e6 }' >> "$work/floor$width"
+    done
+    awk -v floor="$(median < "$work/floor$width")" -v idle="$(median < "$work/idle${width}hidden")" -v width="$width" 'BEGIN {
+        printf "%d-column lines: a plain read() loop takes them in %.3f s; the terminal is idle again after %.3f s, %.1f times that\n",
+            width, floor, idle, (floor > 0 ? idle / floor : 0) }'
+done
 echo "load after: $(load)"
