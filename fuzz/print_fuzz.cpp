@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer harness for t_Print: any byte stream printed into a text window of
-// any depth, size and font cell must stay inside the window's blocks. The
+// any depth, size and font cell must stay inside the window's blocks (those
+// it has at the end: a new screen size takes new ones). The
 // first four bytes choose the window, the rest is printed, as a string
 // (UTF-8) or as bytes.
 #include "platform/HeadlessPlatform.h"
@@ -57,7 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t_InitMemory();
     t_InitWindow(0, depth, false, columns * fontWidth + spareX, lines * fontHeight + spareY, border, border,
                  greyFont(fontWidth, fontHeight, printableOnly), true);
-    const int64_t low = HighMemory;
 
     const auto* text = data + kSetupBytes;
     const size_t length = size - kSetupBytes;
@@ -66,6 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
         t_Print(0, std::string_view(reinterpret_cast<const char*>(text), length));
 
+    // Below the window's blocks as they are now: a new size of the text
+    // screen takes new blocks below the old ones.
+    const int64_t low = HighMemory;
     static const std::vector<uint8_t> freeBytes(kGuardBytes, kFreeMemory);
     const int64_t from = std::max<int64_t>(0, low - kGuardBytes + 1);
     if (std::memcmp(Memory + from, freeBytes.data(), static_cast<size_t>(low - from + 1)) != 0) __builtin_trap();

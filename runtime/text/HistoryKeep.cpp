@@ -31,12 +31,11 @@ void keepLines(const t_Window& w, int64_t first, int64_t count) {
         std::copy_n(Memory + w.TextMemoryStart + start, cells, kept->chars.begin());
         std::copy_n(Memory + w.colourPlaneStart() + start, cells, kept->colours.begin());
         if (!w.Cells.allocated()) continue;
-        for (int64_t c = 0; c < cells; ++c) {
-            const uint32_t word = w.Cells.word(start + c);
-            if (word == 0) continue;
-            kept->setWord(c, word);
-            if (word & kWordMark) kept->marks.emplace_back(static_cast<uint32_t>(c), w.Cells.marks(start + c));
-        }
+        int64_t count = cells;
+        const uint32_t* row = w.Cells.span(start, count);
+        kept->setWords(row, count);
+        for (int64_t c = 0; row && c < count; ++c)
+            if (row[c] & kWordMark) kept->marks.emplace_back(static_cast<uint32_t>(c), w.Cells.marks(start + c));
     }
 }
 

@@ -94,6 +94,12 @@ void keepPrinted(const t_Window& w, int64_t back, int64_t column, std::span<cons
     std::memcpy(kept.chars.data() + at, glyphs.data(), static_cast<size_t>(count));
     std::memset(kept.colours.data() + at, colour, static_cast<size_t>(count));
     if (w.TextRendition == 0 && kept.words.empty() && kept.renditions.empty()) return;  // the bytes say it all
+    if (kept.words.empty()) {
+        // Each cell its byte's shape in the window's rendition: a byte each.
+        if (kept.renditions.empty()) kept.renditions.assign(kept.chars.size(), 0);
+        std::memset(kept.renditions.data() + at, w.TextRendition, static_cast<size_t>(count));
+        return;
+    }
     for (int64_t i = 0; i < count; ++i) kept.setWord(at + i, byteWord(w, glyphs[static_cast<size_t>(i)]));
 }
 

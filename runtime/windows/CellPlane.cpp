@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace zel::windows {
 
@@ -29,6 +30,10 @@ void CellPlane::move(int64_t from, int64_t to, int64_t count) {
 }
 
 uint32_t* CellPlane::span(int64_t first, int64_t& count) {
+    return const_cast<uint32_t*>(std::as_const(*this).span(first, count));
+}
+
+const uint32_t* CellPlane::span(int64_t first, int64_t& count) const {
     if (first < 0 || first >= cells() || count <= 0) return nullptr;
     count = std::min(count, cells() - first);
     return words_.data() + first;

@@ -45,6 +45,7 @@ public:
     // The words of cells first.. for a loop that stores one each; `count` is
     // cut to what the plane holds. nullptr when nothing of it is there.
     uint32_t* span(int64_t first, int64_t& count);
+    const uint32_t* span(int64_t first, int64_t& count) const;
 
     // The marks of a cell whose word has kWordMark.
     CellMarks marks(int64_t cell) const {

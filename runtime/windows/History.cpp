@@ -2,6 +2,7 @@
 #include "runtime/windows/History.h"
 
 #include <algorithm>
+#include <array>
 
 namespace zel::windows {
 
@@ -30,6 +31,38 @@ void HistoryLine::setWord(int64_t cell, uint32_t word) {
         renditions.clear();
     }
     words[c] = word;
+}
+
+namespace {
+// The code point each byte's shape stands for, looked up per cell.
+constexpr std::array<char32_t, 256> kShapes = [] {
+    std::array<char32_t, 256> a{};
+    for (int c = 0; c < 256; ++c) a[c] = CellCodePoint(static_cast<uint8_t>(c));
+    return a;
+}();
+}  // namespace
+
+void HistoryLine::setWords(const uint32_t* row, int64_t count) {
+    words.clear();
+    renditions.clear();
+    const size_t n = static_cast<size_t>(std::clamp<int64_t>(count, 0, cells()));
+    if (!row || n == 0) return;
+    // One pass decides: nothing to keep, a rendition byte per cell (a word
+    // that is its byte's shape with a rendition, or 0), or every word.
+    bool any = false, compact = true;
+    for (size_t c = 0; c < n; ++c) {
+        const uint32_t word = row[c];
+        any |= word != 0;
+        compact &= word == 0 || (WordRendition(word) != 0 && (word & ~kWordRendition) == kShapes[chars[c]]);
+    }
+    if (!any) return;
+    if (compact) {
+        renditions.assign(chars.size(), 0);
+        for (size_t c = 0; c < n; ++c) renditions[c] = WordRendition(row[c]);
+    } else {
+        words.assign(chars.size(), 0);
+        std::copy_n(row, n, words.begin());
+    }
 }
 
 void HistoryLine::reset(int64_t count, uint8_t ch, uint8_t colour) {

@@ -36,6 +36,9 @@ struct HistoryLine {
     }
     // Stores a cell's word the compact way while it can.
     void setWord(int64_t cell, uint32_t word);
+    // The words of all cells at once, from a row of the plane (`count`
+    // of them, the rest 0), the compact way when every one allows it.
+    void setWords(const uint32_t* row, int64_t count);
     CellMarks marksOf(int64_t cell) const;
     char32_t mark(int64_t cell) const { return marksOf(cell).Mark[0]; }
     // Back to `count` cells of `ch` in `colour`, words and marks gone; the
