@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer harness for t_Print: any byte stream printed into a text window of
-// any depth, size and font cell must stay inside the window's blocks (those
-// it has at the end: a new screen size takes new ones). The
+// any depth, size and font cell must stay inside the window's blocks (every
+// block it had: a new screen size takes new ones). The
 // first four bytes choose the window, the rest is printed, as a string
 // (UTF-8) or as bytes.
 #include "platform/HeadlessPlatform.h"
@@ -66,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
         t_Print(0, std::string_view(reinterpret_cast<const char*>(text), length));
 
-    // Below the window's blocks as they are now: a new size of the text
-    // screen takes new blocks below the old ones.
-    const int64_t low = HighMemory;
+    // Below every block the window has had: a new size of the text screen
+    // takes new blocks, and the space of the old ones keeps what they held.
+    const int64_t low = LowestHighMemory;
     static const std::vector<uint8_t> freeBytes(kGuardBytes, kFreeMemory);
     const int64_t from = std::max<int64_t>(0, low - kGuardBytes + 1);
     if (std::memcmp(Memory + from, freeBytes.data(), static_cast<size_t>(low - from + 1)) != 0) __builtin_trap();

@@ -225,7 +225,7 @@ bool allocateBlocks(InitRequest& r) {
 
     w.MemoryStart = blockStart(HighMemory, r.g);
     w.MemoryEnd = HighMemory;
-    HighMemory = w.MemoryStart - 1;
+    LowerHighMemory(w.MemoryStart - 1);
     logLine(r.P + " = " + std::to_string(r.width) + " x " + std::to_string(r.height) + " pixel x " +
             std::to_string(r.bitDepth) + " bit = " + Kilobytes(r.g) + "K video-memory = $" + Hex8(w.MemoryStart) + ".");
 
@@ -252,7 +252,7 @@ bool allocateBlocks(InitRequest& r) {
     } else {
         w.TextMemoryStart = blockStart(HighMemory, r.textBytes);
         w.TextMemoryEnd = HighMemory;
-        HighMemory = w.TextMemoryStart - 1;
+        LowerHighMemory(w.TextMemoryStart - 1);
     }
     return true;
 }
@@ -335,10 +335,10 @@ bool ResizeBlocks(uint8_t n, int64_t width, int64_t height) {
     const int64_t g = pictureBytes(w.BitDepth, width, height);
     w.MemoryStart = blockStart(HighMemory, g);
     w.MemoryEnd = HighMemory;
-    HighMemory = w.MemoryStart - 1;
+    LowerHighMemory(w.MemoryStart - 1);
     w.TextMemoryStart = blockStart(HighMemory, columns * lines * 2);
     w.TextMemoryEnd = HighMemory;
-    HighMemory = w.TextMemoryStart - 1;
+    LowerHighMemory(w.TextMemoryStart - 1);
     w.Width = width;
     w.Height = height;
     w.TextWidth = columns;

@@ -9,6 +9,7 @@
 #include "runtime/windows/LazyPixels.h"
 #include "runtime/windows/WindowChanges.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -16,6 +17,12 @@
 
 uint8_t* Memory = nullptr;
 int64_t HighMemory = kTopOfMemory;
+int64_t LowestHighMemory = kTopOfMemory;
+
+void LowerHighMemory(int64_t below) {
+    HighMemory = below;
+    LowestHighMemory = std::min(LowestHighMemory, below);
+}
 std::atomic<bool> MemoryInitStarted{false};
 std::atomic<bool> MemoryReady{false};
 std::atomic<uint8_t> DefaultWindow{kNoWindow};
@@ -102,7 +109,7 @@ void t_InitMemory() {
     uint8_t* const filled = Memory ? nullptr : takeFilledAhead();
     {
         RuntimeGuard guard;
-        HighMemory = kTopOfMemory;
+        HighMemory = LowestHighMemory = kTopOfMemory;
         if (filled) {
             Memory = filled;  // every byte 0xFF already
         } else {
@@ -194,7 +201,7 @@ void ResetRuntimeForTests() {
     MemoryInitStarted.store(false);
     MemoryReady.store(false);
     DefaultWindow.store(kNoWindow);
-    HighMemory = kTopOfMemory;
+    HighMemory = LowestHighMemory = kTopOfMemory;
     WindowTable.fill(t_Window{});
     // Pages read for another test's fonts.
     zel::windows::glyphStore().clear();

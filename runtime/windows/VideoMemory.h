@@ -20,6 +20,12 @@ inline constexpr uint8_t kNoWindow = 0xFF;
 
 extern uint8_t* Memory;
 extern int64_t HighMemory;
+// The lowest HighMemory has been since the memory was set up: below it no
+// block has ever been (for the checks of tests; a deleted block's space keeps
+// what it held).
+extern int64_t LowestHighMemory;
+// HighMemory := below, for a block just given out below it.
+void LowerHighMemory(int64_t below);
 extern std::atomic<bool> MemoryInitStarted;
 extern std::atomic<bool> MemoryReady;
 extern std::atomic<uint8_t> DefaultWindow;
