@@ -49,7 +49,7 @@ std::string LogLineStamp(int64_t absoluteMs) {
 
 std::string DefaultLogFolder() {
     const char* state = std::getenv("XDG_STATE_HOME");
-    // The base directory specification ignores a relative value.
+    // A relative XDG_STATE_HOME counts as unset, as for every XDG folder.
     if (state && state[0] == '/') return std::string(state) + "/zelterminal/logs";
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') return std::string(home) + "/.local/state/zelterminal/logs";
