@@ -57,15 +57,6 @@ protected:
         RunningProgramFixture::TearDown();
     }
     void setMacros(const TamSerialPortPtr& port, std::vector<TamMacro> macros) { port->setMacros(std::move(macros)); }
-    std::string readAll(RemoteEnd& remote, size_t count) {
-        std::string got;
-        while (got.size() < count) {
-            const std::string piece = readRemote(remote, count - got.size());
-            if (piece.empty()) break;
-            got += piece;
-        }
-        return got;
-    }
 };
 
 TEST_F(MacroTest, AMacroTypesWaitsForTheFarEndAndGoesOn) {

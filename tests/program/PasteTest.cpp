@@ -48,16 +48,6 @@ protected:
         zel::serial::CancelPastes();
         RunningProgramFixture::TearDown();
     }
-    // Reads from the far end until `count` bytes came, while the main thread runs.
-    std::string readAll(RemoteEnd& remote, size_t count) {
-        std::string got;
-        while (got.size() < count) {
-            const std::string piece = readRemote(remote, count - got.size());
-            if (piece.empty()) break;
-            got += piece;
-        }
-        return got;
-    }
 };
 
 // A far end that asked for bracketed paste (ANSI mode 2004) gets the marks

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -119,6 +120,16 @@ TamSerialPortPtr ConnectionFixture::openRemote(RemoteEnd& remote) {
 
 std::string ConnectionFixture::readRemote(RemoteEnd& remote, size_t count) {
     return remote.read(count, [this] { desktop->processEvents(); });
+}
+
+std::string ConnectionFixture::readAll(RemoteEnd& remote, size_t count, size_t piece) {
+    std::string got;
+    while (got.size() < count) {
+        const std::string part = readRemote(remote, std::min(piece, count - got.size()));
+        if (part.empty()) break;
+        got += part;
+    }
+    return got;
 }
 
 void ConnectionFixture::runOnProgramThread(const std::function<void()>& fn) {

@@ -10,6 +10,7 @@
 #include "serial/device/TamSerialPortManager.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +59,10 @@ protected:
     TamSerialPortPtr openRemote(RemoteEnd& remote);
     // Reads from the far end while the main thread runs.
     std::string readRemote(RemoteEnd& remote, size_t count);
+    // Reads until `count` bytes came or a read brings none, in reads of at
+    // most `piece` bytes, so that slow sending does not run into one read's
+    // time limit.
+    std::string readAll(RemoteEnd& remote, size_t count, size_t piece = SIZE_MAX);
     // Runs fn on a thread of its own (the program thread) while pumping.
     void runOnProgramThread(const std::function<void()>& fn);
 

@@ -26,6 +26,9 @@ using zel::serial::SetSendCapture;
 
 namespace {
 
+// Reads in pieces, so that slow sending does not run into one read's time limit.
+constexpr size_t kReadPiece = 500;
+
 TEST(LineEndsTest, EveryKindOfLineEndBecomesTheOneAsked) {
     struct Case {
         const char* in;
@@ -80,17 +83,6 @@ protected:
                 run.done = true;
             });
     }
-
-    // Reads count bytes in pieces, so that slow sending does not run into the read's time limit.
-    std::string readAll(RemoteEnd& remote, size_t count) {
-        std::string got;
-        while (got.size() < count) {
-            const std::string piece = readRemote(remote, std::min<size_t>(500, count - got.size()));
-            if (piece.empty()) break;
-            got += piece;
-        }
-        return got;
-    }
 };
 
 TEST_F(FileSenderTest, TenThousandBytesArriveCompleteAndInOrder) {
@@ -111,7 +103,7 @@ TEST_F(FileSenderTest, TenThousandBytesArriveCompleteAndInOrder) {
         Run run;
         auto sender = start(file, c.options, run);
         const std::string expected = ConvertLineEnds(file, c.options.lineEnds);
-        EXPECT_EQ(readAll(remote, expected.size()), expected) << c.name;
+        EXPECT_EQ(readAll(remote, expected.size(), kReadPiece), expected) << c.name;
         EXPECT_TRUE(pumpUntil([&] { return run.done.load(); })) << c.name;
         EXPECT_EQ(run.outcome, SendOutcome::Done) << c.name;
         EXPECT_EQ(run.sent, expected.size()) << c.name;
@@ -130,7 +122,7 @@ TEST_F(FileSenderTest, CancelStopsSendingAndWhatWasSentArrived) {
     EXPECT_TRUE(pumpUntil([&] { return run.done.load(); }));
     EXPECT_EQ(run.outcome, SendOutcome::Cancelled);
     EXPECT_LT(run.sent, file.size());
-    EXPECT_EQ(readAll(remote, run.sent), file.substr(0, run.sent));
+    EXPECT_EQ(readAll(remote, run.sent, kReadPiece), file.substr(0, run.sent));
 }
 
 TEST_F(FileSenderTest, WithoutAnOpenPortSendingFailsAtOnce) {
@@ -182,7 +174,7 @@ TEST_F(FileSenderTest, AFileOfManyPiecesArrivesWholeWithALineEndSplitBetweenPiec
         Run run;
         auto sender = startFile(path, {0, 0, ends}, run);
         const std::string expected = ConvertLineEnds(file, ends);
-        EXPECT_EQ(readAll(remote, expected.size()), expected) << static_cast<int>(ends);
+        EXPECT_EQ(readAll(remote, expected.size(), kReadPiece), expected) << static_cast<int>(ends);
         EXPECT_TRUE(pumpUntil([&] { return run.done.load(); }));
         EXPECT_EQ(run.outcome, SendOutcome::Done);
         EXPECT_EQ(run.sent, expected.size());
@@ -201,7 +193,7 @@ TEST_F(FileSenderTest, JobsTakeTurnsAndACancelledWaitingJobEndsAtOnce) {
     waiting->cancel();
     EXPECT_TRUE(second.done.load());
     EXPECT_EQ(second.outcome, SendOutcome::Cancelled);
-    EXPECT_EQ(readAll(remote, 9), "a\nb\nc\nXYZ");
+    EXPECT_EQ(readAll(remote, 9, kReadPiece), "a\nb\nc\nXYZ");
     EXPECT_TRUE(pumpUntil([&] { return first.done && third.done; }));
     EXPECT_EQ(first.outcome, SendOutcome::Done);
     EXPECT_EQ(third.outcome, SendOutcome::Done);
@@ -217,11 +209,11 @@ TEST_F(FileSenderTest, TheSentCaptureKeepsWhatWasSent) {
     openRemote(remote);
     Run run;
     auto sender = start("eins\nzwei\n", {0, 0, LineEnds::CR}, run);
-    EXPECT_EQ(readAll(remote, 10), "eins\rzwei\r");
+    EXPECT_EQ(readAll(remote, 10, kReadPiece), "eins\rzwei\r");
     EXPECT_TRUE(pumpUntil([&] { return run.done.load(); }));
     controls.field = "Feld";
     controller->send();
-    EXPECT_EQ(readAll(remote, 4), "Feld");
+    EXPECT_EQ(readAll(remote, 4, kReadPiece), "Feld");
     SetSendCapture("");
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "eins\rzwei\rFeld");
