@@ -8,6 +8,7 @@
 #include "runtime/text/Text.h"
 #include "runtime/windows/Blink.h"
 #include "runtime/windows/InitWindow.h"
+#include "support/NativeBytes.h"
 #include "support/RuntimeFixture.h"
 
 #include <cstdlib>
@@ -17,19 +18,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-Bytes bytes(std::string_view s) { return Bytes(s.begin(), s.end()); }
-Bytes command(uint8_t c, uint8_t argument) { return {kCtrlEscape, c, argument}; }
-Bytes rendition(uint8_t r) { return command(kEscRendition, r); }
-Bytes character(char32_t cp, uint8_t flags = 0) {
-    return command(kEscCharHigh, static_cast<uint8_t>(cp >> 16 | flags)) +
-           command(kEscCharMid, static_cast<uint8_t>(cp >> 8)) + command(kEscCharLow, static_cast<uint8_t>(cp));
-}
+using namespace zel::nativebytes;
 
 constexpr int kW = 16, kH = 32;
 constexpr uint8_t kColour = 0xF0;  // white on black: ink is the red channel

@@ -7,6 +7,7 @@
 #include "runtime/text/NativeCodes.h"
 #include "runtime/windows/CellCodes.h"
 #include "runtime/windows/CellText.h"
+#include "support/NativeBytes.h"
 
 #include <span>
 #include <string>
@@ -14,20 +15,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-Bytes bytes(std::string_view s) { return Bytes(s.begin(), s.end()); }
-Bytes command(uint8_t c, uint8_t argument) { return {kCtrlEscape, c, argument}; }
-Bytes rendition(uint8_t r) { return command(kEscRendition, r); }
-// A character as the decoders send it: high byte and flags, middle, low.
-Bytes character(char32_t cp, uint8_t flags = 0) {
-    return command(kEscCharHigh, static_cast<uint8_t>(cp >> 16 | flags)) +
-           command(kEscCharMid, static_cast<uint8_t>(cp >> 8)) + command(kEscCharLow, static_cast<uint8_t>(cp));
-}
+using namespace zel::nativebytes;
 Bytes wide(char32_t cp) { return character(cp, kCharHighWide); }
 Bytes mark(char32_t cp) { return character(cp, kCharHighCombining); }
 
