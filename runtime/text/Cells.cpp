@@ -7,17 +7,8 @@
 #include "platform/Utf8.h"
 #include "runtime/windows/CellCodes.h"
 
-#include <array>
-
 namespace zel::text {
 namespace {
-
-// The code point each byte's shape stands for.
-constexpr std::array<char32_t, 256> kShapes = [] {
-    std::array<char32_t, 256> a{};
-    for (int c = 0; c < 256; ++c) a[c] = CellCodePoint(static_cast<uint8_t>(c));
-    return a;
-}();
 
 int64_t cellOf(const t_Window& w, int64_t column, int64_t line) { return (line - 1) * w.TextWidth + (column - 1); }
 
@@ -56,7 +47,7 @@ void joinMark(uint8_t n, t_Window& w, char32_t mark) {
     const int64_t cell = cellOf(w, column, line);
     uint32_t word = w.Cells.word(cell);
     const uint8_t byte = Memory[w.TextMemoryStart + cell];
-    if (word == 0) word = kShapes[byte];
+    if (word == 0) word = kCellCodePoints[byte];
     if (word & kWordMark) {
         if (!w.Cells.addMark(cell, mark)) return;
     } else {
@@ -69,7 +60,7 @@ void joinMark(uint8_t n, t_Window& w, char32_t mark) {
 }  // namespace
 
 uint32_t byteWord(const t_Window& w, uint8_t code) {
-    return w.TextRendition == 0 ? 0 : kShapes[code] | RenditionBits(w.TextRendition);
+    return w.TextRendition == 0 ? 0 : kCellCodePoints[code] | RenditionBits(w.TextRendition);
 }
 
 void storeByteWords(t_Window& w, int64_t cell, const uint8_t* codes, int64_t count) {
@@ -81,7 +72,7 @@ void storeByteWords(t_Window& w, int64_t cell, const uint8_t* codes, int64_t cou
     if (w.TextRendition & kRenditionBlink) noteBlinking();
     const uint32_t bits = RenditionBits(w.TextRendition);
     if (uint32_t* words = w.Cells.span(cell, count))
-        for (int64_t i = 0; i < count; ++i) words[i] = kShapes[codes[i]] | bits;
+        for (int64_t i = 0; i < count; ++i) words[i] = kCellCodePoints[codes[i]] | bits;
 }
 
 void mendPairs(uint8_t n, t_Window& w, int64_t c1, int64_t c2, int64_t line) {
@@ -143,7 +134,8 @@ void printCodePoint(uint8_t n, t_Window& w, uint8_t low) {
         mendPairs(n, w, column, column + 1, line);
         w.TextHpos = column + 1;
     } else {
-        printSymbol(n, w, byte, w.TextColor, column, line, kShapes[byte] == cp && rendition == 0 ? 0 : cp | rendition);
+        printSymbol(n, w, byte, w.TextColor, column, line,
+                    kCellCodePoints[byte] == cp && rendition == 0 ? 0 : cp | rendition);
         mendPairs(n, w, column, column, line);
     }
     advanceAfterPrint(n, w);

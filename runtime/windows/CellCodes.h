@@ -156,6 +156,13 @@ constexpr char32_t CellCodePoint(uint8_t cell) {
     return cell;
 }
 
+// CellCodePoint of every byte, for the loops that look it up per cell.
+inline constexpr std::array<char32_t, 256> kCellCodePoints = [] {
+    std::array<char32_t, 256> a{};
+    for (int c = 0; c < 256; ++c) a[c] = CellCodePoint(static_cast<uint8_t>(c));
+    return a;
+}();
+
 // How a cell reads when copied as text: lines and blocks in ASCII ("-", "|",
 // "+", "#"), so that a copied frame survives any editor; the diamond as "*",
 // the euro and the replacement shape as themselves (UTF-8). Empty for the

@@ -2,7 +2,6 @@
 #include "runtime/windows/History.h"
 
 #include <algorithm>
-#include <array>
 
 namespace zel::windows {
 
@@ -33,15 +32,6 @@ void HistoryLine::setWord(int64_t cell, uint32_t word) {
     words[c] = word;
 }
 
-namespace {
-// The code point each byte's shape stands for, looked up per cell.
-constexpr std::array<char32_t, 256> kShapes = [] {
-    std::array<char32_t, 256> a{};
-    for (int c = 0; c < 256; ++c) a[c] = CellCodePoint(static_cast<uint8_t>(c));
-    return a;
-}();
-}  // namespace
-
 void HistoryLine::setWords(const uint32_t* row, int64_t count) {
     words.clear();
     renditions.clear();
@@ -53,7 +43,7 @@ void HistoryLine::setWords(const uint32_t* row, int64_t count) {
     for (size_t c = 0; c < n; ++c) {
         const uint32_t word = row[c];
         any |= word != 0;
-        compact &= word == 0 || (WordRendition(word) != 0 && (word & ~kWordRendition) == kShapes[chars[c]]);
+        compact &= word == 0 || (WordRendition(word) != 0 && (word & ~kWordRendition) == kCellCodePoints[chars[c]]);
     }
     if (!any) return;
     if (compact) {
