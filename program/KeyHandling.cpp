@@ -98,24 +98,22 @@ std::optional<std::string> keyLineBytes(int64_t k, const t_Event& e, zel::emulat
     return bytes;
 }
 
-zel::emulation::KeyKind kindOf(const t_Event& e) {
+}  // namespace
+
+zel::emulation::KeyKind KeyKindOf(const t_Event& e) {
     using zel::emulation::KeyKind;
     return e.CursorKeyPressed ? KeyKind::Cursor : e.FunctionKeyPressed ? KeyKind::Function : KeyKind::Character;
 }
-
-}  // namespace
 
 bool SendKeyAtOnce(const t_Event& e) {
     // An echo or a printer copy is printed by the program after the send,
     // a bell or a refusal is the program's too: those keys take its way.
     if (!SerialConnection.connected() || SerialConnection.EchoKeyboard || e.Value < 0) return false;
-    const std::optional<std::string> bytes = keyLineBytes(e.Value, e, kindOf(e));
+    const std::optional<std::string> bytes = keyLineBytes(e.Value, e, KeyKindOf(e));
     if (!bytes) return false;
     s_SerialSendString(*bytes);
     return true;
 }
-
-zel::emulation::KeyKind KeyKindOf(const t_Event& e) { return kindOf(e); }
 
 void HandleKey(int64_t k, zel::emulation::KeyKind kind) {
     if (!SerialConnection.connected()) {
